@@ -77,25 +77,10 @@ std::vector<Vertex> MakeTriangles(const TriangleCase &c, int count, double *pixe
 
 void SetState(const TriangleCase &c) {
   bench::PixelProjection(kWidth, kHeight);
-  glDisable(GL_DITHER);
-  glShadeModel(c.smooth ? GL_SMOOTH : GL_FLAT);
-  glClearColor(0.1f, 0.1f, 0.2f, 1);
-  if (c.depthBits) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-  }
-  if (c.stencil) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_GEQUAL, 0x80, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-  }
+  bench::SetFragmentTests({c.smooth, c.depthBits != 0, c.stencil, c.alphaTest});
   if (c.offset) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1, 2);
-  }
-  if (c.alphaTest) {
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.25f);
   }
   if (c.fog) {
     static const GLfloat kGrey[4] = {0.5f, 0.5f, 0.55f, 1};

@@ -23,4 +23,30 @@ inline void PixelProjection(int32_t width, int32_t height) {
   glLoadIdentity();
 }
 
+// The fragment state the triangle benchmarks share: no dither, the shading,
+// a GL_LESS depth test, a stencil test that passes while the count is at
+// most 0x80 and counts each pixel, an alpha test that drops the faintest
+// quarter.
+struct FragmentTests {
+  bool smooth, depth, stencil, alphaTest;
+};
+inline void SetFragmentTests(const FragmentTests &t) {
+  glDisable(GL_DITHER);
+  glShadeModel(t.smooth ? GL_SMOOTH : GL_FLAT);
+  glClearColor(0.1f, 0.1f, 0.2f, 1);
+  if (t.depth) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+  }
+  if (t.stencil) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_GEQUAL, 0x80, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  }
+  if (t.alphaTest) {
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.25f);
+  }
+}
+
 }  // namespace bench

@@ -123,22 +123,7 @@ void SetTexture(Tex tex) {
 
 void SetState(const Case &c) {
   bench::PixelProjection(kWidth, kHeight);
-  glDisable(GL_DITHER);
-  glShadeModel(c.smooth ? GL_SMOOTH : GL_FLAT);
-  glClearColor(0.1f, 0.1f, 0.2f, 1);
-  if (c.depthBits) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-  }
-  if (c.stencil) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_GEQUAL, 0x80, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-  }
-  if (c.alphaTest) {
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.25f);
-  }
+  bench::SetFragmentTests({c.smooth, c.depthBits != 0, c.stencil, c.alphaTest});
   if (c.blend) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
