@@ -5,6 +5,7 @@
 #include "platform/control.h"
 #include "platform/kernel.h"
 #include "platform/vlxdesktop.h"
+#include "tests/support/depth_format.h"
 
 namespace hwstates {
 namespace {
@@ -49,21 +50,10 @@ bool DrawState(const StateRow &row, std::vector<uint32_t> *argb, std::string *ve
   if (!w.hwnd) return Fail(why, "DesktopCreateWindow failed");
   w.hdc = GetDC(w.hwnd);
   if (!w.hdc) return Fail(why, "GetDC failed");
-  PIXELFORMATDESCRIPTOR wanted{};
-  wanted.nSize = sizeof wanted;
-  wanted.nVersion = 1;
-  wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  wanted.iPixelType = PFD_TYPE_RGBA;
-  wanted.cColorBits = 16;
-  wanted.cDepthBits = 16;
-  wanted.iLayerType = PFD_MAIN_PLANE;
-  const int format = ChoosePixelFormat(w.hdc, &wanted);
-  PIXELFORMATDESCRIPTOR got{};
-  if (format == 0 || !DescribePixelFormat(w.hdc, format, sizeof got, &got))
-    return Fail(why, "no pixel format");
+  PIXELFORMATDESCRIPTOR got;
+  if (!SetDepthFormat16(w.hdc, &got)) return Fail(why, "no pixel format could be set");
   if (!(got.dwFlags & PFD_DOUBLEBUFFER) || got.cDepthBits == 0)
     return Fail(why, "format without back or depth buffer");
-  if (!SetPixelFormat(w.hdc, format, &got)) return Fail(why, "SetPixelFormat failed");
   w.context = wglCreateContext(w.hdc);
   if (!w.context) return Fail(why, "wglCreateContext failed");
   if (!wglMakeCurrent(w.hdc, w.context)) return Fail(why, "wglMakeCurrent failed");

@@ -206,8 +206,9 @@ TEST_P(StateTableRoad, ChipDrawsWhatTheSoftwareDeviceDraws) {
       if (ChannelGap(hw[i], sw[i], bits) > 1) decidedOtherwise++;
       hw[i] = sw[i];
     }
-  if (row.name.rfind("alpha_", 0) == 0)
+  if (row.name.rfind("alpha_", 0) == 0) {
     EXPECT_GT(nearReference, 0u) << "no alpha near the reference";
+  }
   const uint32_t code = bits == 15 ? 0x10 : 0x11;
   const SiS6326Frame hwFrame{hw.data(), kWidth, kHeight, kWidth * 2, code};
   const SiS6326Frame swFrame{sw.data(), kWidth, kHeight, kWidth * 2, code};

@@ -19,6 +19,7 @@
 #include "platform/vlxdesktop.h"
 #include "tests/sis/hw_states/state_road.h"
 #include "tests/sis/hw_states/state_table.h"
+#include "tests/support/depth_format.h"
 
 namespace {
 
@@ -61,17 +62,8 @@ class Recovery : public ::testing::Test {
     hwnd = DesktopCreateWindow(24, 24, kWidth, kHeight);
     ASSERT_NE(hwnd, nullptr);
     hdc = GetDC(hwnd);
-    PIXELFORMATDESCRIPTOR wanted{};
-    wanted.nSize = sizeof wanted;
-    wanted.nVersion = 1;
-    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    wanted.iPixelType = PFD_TYPE_RGBA;
-    wanted.cColorBits = 16;
-    wanted.cDepthBits = 16;
-    const int format = ChoosePixelFormat(hdc, &wanted);
-    PIXELFORMATDESCRIPTOR got{};
-    ASSERT_TRUE(format && DescribePixelFormat(hdc, format, sizeof got, &got) &&
-                SetPixelFormat(hdc, format, &got));
+    PIXELFORMATDESCRIPTOR got;
+    ASSERT_TRUE(SetDepthFormat16(hdc, &got));
     context = wglCreateContext(hdc);
     ASSERT_NE(context, nullptr);
     ASSERT_TRUE(wglMakeCurrent(hdc, context));

@@ -15,6 +15,7 @@
 
 #include "platform/sis6326.h"
 #include "platform/vlxdesktop.h"
+#include "tests/support/depth_format.h"
 
 namespace {
 
@@ -56,19 +57,9 @@ void DrawFrame(int who, int frame) {
 void Drawer(int who, Frames *frames, std::atomic<int> *ready, std::string *failure) {
   HWND hwnd = DesktopCreateWindow(40 + who * 120, 60, kWidth, kHeight);
   HDC hdc = hwnd ? GetDC(hwnd) : nullptr;
-  PIXELFORMATDESCRIPTOR wanted{};
-  wanted.nSize = sizeof wanted;
-  wanted.nVersion = 1;
-  wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  wanted.iPixelType = PFD_TYPE_RGBA;
-  wanted.cColorBits = 16;
-  wanted.cDepthBits = 16;
-  const int format = hdc ? ChoosePixelFormat(hdc, &wanted) : 0;
-  PIXELFORMATDESCRIPTOR got{};
+  PIXELFORMATDESCRIPTOR got;
   HGLRC context = nullptr;
-  if (format && DescribePixelFormat(hdc, format, sizeof got, &got) &&
-      SetPixelFormat(hdc, format, &got))
-    context = wglCreateContext(hdc);
+  if (hdc && SetDepthFormat16(hdc, &got)) context = wglCreateContext(hdc);
   ready->fetch_add(1);
   while (ready->load() < 2) std::this_thread::yield();
   if (!context || !wglMakeCurrent(hdc, context)) {
