@@ -1,6 +1,7 @@
 // The window-space triangle clipper of front-buffer drawing: each triangle
 // is cut to every visible rectangle of the drawable in turn, and each portion
 // goes to procs.renderClippedTriangle as a fan.
+#include <math.h>
 #include <stdint.h>
 
 #include "core/context.h"
@@ -54,6 +55,42 @@ GLfloat EdgeBound(const GlContext *gc, const GlRect *rect, int edge) {
 
 GLfloat Lerp(GLfloat a, GLfloat b, GLfloat t) { return (a - b) * t + b; }
 
+// The uncut triangle's window depth as a plane, in double. A cut corner's
+// position is rounded to a float (1/2048 of a pixel at the biased
+// coordinates); depth taken along the cut side would belong to the
+// unrounded point, and on a steep triangle that misplacement tilts a small
+// piece's plane by thousands of 32-bit depth units. Taken from the plane
+// at the rounded position, every corner lies on the triangle's plane up to
+// the rounding of its own depth.
+struct DepthPlane {
+  double x, y, z;  // at the first vertex
+  double dzdx, dzdy;
+  double zMin, zMax;  // inside the triangle the plane stays between these
+  bool valid;         // false for no area or coordinates that are not finite
+};
+
+DepthPlane PlaneOf(const GlVertex *a, const GlVertex *b, const GlVertex *c) {
+  DepthPlane p;
+  p.x = a->window.x, p.y = a->window.y, p.z = a->window.z;
+  const double bx = b->window.x - p.x, by = b->window.y - p.y, bz = b->window.z - p.z;
+  const double cx = c->window.x - p.x, cy = c->window.y - p.y, cz = c->window.z - p.z;
+  const double det = bx * cy - cx * by;
+  p.dzdx = (bz * cy - cz * by) / det;
+  p.dzdy = (cz * bx - bz * cx) / det;
+  p.zMin = fmin(p.z, fmin(b->window.z, c->window.z));
+  p.zMax = fmax(p.z, fmax(b->window.z, c->window.z));
+  p.valid = det != 0 && isfinite(p.dzdx) && isfinite(p.dzdy) && isfinite(p.zMin) &&
+            isfinite(p.zMax);
+  return p;
+}
+
+// A corner off the triangle by its rounding may see the plane a hair past
+// the triangle's depth range; it is kept inside.
+GLfloat DepthAt(const DepthPlane &p, GLfloat x, GLfloat y) {
+  const double z = p.z + p.dzdx * (x - p.x) + p.dzdy * (y - p.y);
+  return GLfloat(fmin(fmax(z, p.zMin), p.zMax));
+}
+
 // The three copies and the records new vertices take; the new ones are
 // handed out afresh for every rectangle.
 struct RecordPool {
@@ -63,9 +100,10 @@ struct RecordPool {
 
 // Makes the vertex where the boundary of `edge` cuts cur -> next. The edge
 // is always cut from the same end (the one with the smaller window x, then
-// smaller y), so a side two triangles share is cut bit-identically.
-void CutEdge(GlContext *gc, const GlRect *rect, int edge, GLfloat bound, GlClipVertex2D *cur,
-             GlClipVertex2D *next, GlClipVertex2D *made) {
+// smaller y), so a side two triangles share is cut bit-identically; only
+// depth comes from each triangle's own plane.
+void CutEdge(GlContext *gc, const GlRect *rect, int edge, GLfloat bound, const DepthPlane &plane,
+             GlClipVertex2D *cur, GlClipVertex2D *next, GlClipVertex2D *made) {
   const RectEdge &e = kEdges[edge];
   GlClipVertex2D *p1 = cur, *p2 = next;
   const bool swapped = p2->v.window.x > p1->v.window.x ||
@@ -87,7 +125,8 @@ void CutEdge(GlContext *gc, const GlRect *rect, int edge, GLfloat bound, GlClipV
     v.window.y = bound;
     v.window.x = Lerp(a.window.x, b.window.x, t);
   }
-  v.window.z = Lerp(a.window.z, b.window.z, t);
+  v.window.z = plane.valid ? DepthAt(plane, v.window.x, v.window.y)
+                           : Lerp(a.window.z, b.window.z, t);
   gc->procs.polygonClipParam(gc, &v, &a, &b, t);
   // The rasterizer steps s, t, q and fog linearly in window space: take
   // them from there rather than from the clip-space interpolation.
@@ -111,8 +150,8 @@ void CutEdge(GlContext *gc, const GlRect *rect, int edge, GLfloat bound, GlClipV
 
 // One rectangle edge: from `in` (n entries) into `out`. Returns the count
 // written, 0 when the portion is given up.
-int ClipToEdge(GlContext *gc, const GlRect *rect, int edge, GlClipVertex2D **in, int n,
-               GlClipVertex2D **out, RecordPool *pool) {
+int ClipToEdge(GlContext *gc, const GlRect *rect, int edge, const DepthPlane &plane,
+               GlClipVertex2D **in, int n, GlClipVertex2D **out, RecordPool *pool) {
   const uint32_t bit = kEdges[edge].bit;
   const GLfloat bound = EdgeBound(gc, rect, edge);
   int count = 0, crossings = 0;
@@ -130,7 +169,7 @@ int ClipToEdge(GlContext *gc, const GlRect *rect, int edge, GlClipVertex2D **in,
       if (++crossings > kMaxCrossings) return 0;
       if (count == kListEntries || pool->used == kRecords) return 0;
       GlClipVertex2D *made = &pool->records[pool->used++];
-      CutEdge(gc, rect, edge, bound, cur, next, made);
+      CutEdge(gc, rect, edge, bound, plane, cur, next, made);
       out[count++] = made;
     }
   }
@@ -170,6 +209,7 @@ void GLFASTCALL __glClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *
       gc->procs.validateVertex[(v->has & __GL_HAS_SIZE_MASK) >> 14](gc, v, needs);
   }
 
+  const DepthPlane plane = PlaneOf(a, b, c);
   RecordPool pool;
   for (int i = 0; i < kCopies; ++i) CopyVertex(&pool.records[i], originals[i]);
 
@@ -194,7 +234,7 @@ void GLFASTCALL __glClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *
     int n = kCopies;
     for (int edge = 0; edge < kRectEdges && n >= 3; ++edge) {
       GlClipVertex2D **out = lists[(edge + 1) & 1];
-      n = ClipToEdge(gc, rect, edge, list, n, out, &pool);
+      n = ClipToEdge(gc, rect, edge, plane, list, n, out, &pool);
       list = out;
     }
     if (n < 3) continue;

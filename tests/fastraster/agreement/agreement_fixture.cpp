@@ -52,11 +52,6 @@ std::string ImagePath(const std::string &name) {
 // Disagreements between the paths that are understood and accepted: each
 // row says which scenes, on which paths, and why. Nothing is listed today.
 const std::vector<KnownDisagreement> kKnown = {
-    // The window clipper makes the cut corners' depth in single precision;
-    // on a 32-bit buffer the planes of small pieces tilt by up to a few
-    // thousand stored units, beyond the uncut triangle's drift.
-    {"z32-bottomup-front-overlapped", nullptr, "cut corners' float depth on 32-bit depth"},
-    {"z32-topdown-front-overlapped", nullptr, "cut corners' float depth on 32-bit depth"},
     // The kernels dither left-aligned colours by a rule made for 0..255
     // values, so a dithered blend stores up to one unit low, two after
     // the blend's own rounding.

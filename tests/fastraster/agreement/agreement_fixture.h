@@ -90,5 +90,7 @@ class AgreementTest : public scene_test::SceneTest {
 // The window part another window hides in the overlapped cases (memory
 // columns x0..x1, rows y0..y1, ends exclusive).
 constexpr GlRect kHidden = {20, 12, 44, 30};
+// The window's visible rectangles: all of it, or all but kHidden.
+std::vector<GlRect> VisibleRects(bool overlapped);
 
 }  // namespace agreement

@@ -1,8 +1,9 @@
 // Scenes that take the clipper's roads or hostile input, and the large
 // drawable the fast path declines, each against the generic image: a
 // triangle cut by the near plane under GL_LESS, clipped triangles with
-// two-sided lighting, vertices with NaN window coordinates, and a 2048 x
-// 2048 drawable with a full viewport.
+// two-sided lighting, vertices with NaN window coordinates, steep
+// triangles another window cuts on a 32-bit depth buffer, and a 2048 x 2048
+// drawable with a full viewport.
 #include <math.h>
 
 #include <gtest/gtest.h>
@@ -185,6 +186,67 @@ TEST_F(RowsTest, NanWindowCoordinatesDrawNothing) {
       EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
       AgainstGeneric("nan-" + std::to_string(axis) + (depth ? "-depth" : ""), Snapshot(), NoSkip());
     }
+}
+
+// Small triangles whose depth runs from near to far across a few pixels,
+// drawn into a front buffer another window partly hides, each crossing a
+// side of the hidden part in one row order or the other. The cut corners'
+// positions round to a float, and on a 32-bit depth buffer a piece's depth
+// must still lie on its uncut triangle's plane: against the generic image,
+// which draws the triangles uncut, within the tolerance of uncut ones.
+TEST_F(RowsTest, SteepTrianglesCutByAnotherWindowKeepTheirDepthPlanes) {
+  const float tris[5][3][3] = {
+      {{16.3f, 20.6f, 0.05f}, {24.7f, 22.1f, 0.95f}, {18.9f, 27.4f, 0.5f}},
+      {{40.2f, 19.3f, 0.9f}, {47.9f, 21.8f, 0.1f}, {43.1f, 26.6f, 0.6f}},
+      {{27.6f, 9.4f, 0.15f}, {34.9f, 14.2f, 0.85f}, {29.3f, 20.7f, 0.45f}},
+      {{26.8f, 28.3f, 0.8f}, {35.4f, 31.9f, 0.2f}, {30.2f, 38.6f, 0.05f}},
+      {{41.5f, 8.7f, 0.3f}, {48.3f, 13.9f, 0.95f}, {42.6f, 16.2f, 0.1f}},
+  };
+  for (bool inverted : {false, true}) {
+    SCOPED_TRACE(inverted ? "top-down" : "bottom-up");
+    ASSERT_TRUE(Start(kRgbFormats[2], 32, inverted));
+    glDrawBuffer(GL_FRONT);
+    colorMemory = frontMemory;
+    overlapped = true;
+    window->SetClipRects(VisibleRects(true));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glShadeModel(GL_SMOOTH);
+    glBegin(GL_TRIANGLES);
+    for (const auto &t : tris)
+      for (const auto &p : t) {
+        glColor3f(p[2], 0.5f, 1 - p[2]);
+        glVertex3f(p[0], p[1], p[2]);
+      }
+    glEnd();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const Image image = Snapshot();
+    overlapped = false;
+    // The hidden part is the window system's; and where a fast path may
+    // cover a cut triangle otherwise (the cuts in either row order).
+    std::vector<bool> skip = NoSkip();
+    for (int32_t row = kHidden.y0; row < kHidden.y1; row++)
+      for (int32_t x = kHidden.x0; x < kHidden.x1; x++) skip[size_t(row * kWidth + x)] = true;
+    if (!IsGenericProcess()) {
+      std::vector<ViewBox> boxes;
+      for (const GlRect &r : VisibleRects(true)) {
+        boxes.push_back({double(r.x0), double(r.y0), double(r.x1), double(r.y1)});
+        boxes.push_back({double(r.x0), double(kHeight - r.y1), double(r.x1), double(kHeight - r.y0)});
+      }
+      for (const auto &t : tris) {
+        scene_test::SceneVertex v[3];
+        for (int i = 0; i < 3; i++) v[i] = {t[i][0], t[i][1], t[i][2], {0, 0, 0, 1}};
+        const scene_test::SceneVertex *corners[3] = {&v[0], &v[1], &v[2]};
+        for (const ViewBox &box : boxes) scene_test::MarkSnapBand(*ref, box, corners, &skip);
+      }
+    }
+    int drawn = 0;
+    for (int32_t row = 0; row < kHeight; row++)
+      for (int32_t x = 0; x < kWidth; x++)
+        drawn += !skip[size_t(row * kWidth + x)] && Drawn(image, x, row);
+    EXPECT_GT(drawn, 100) << "the comparison must see the pieces";
+    AgainstGeneric(std::string("front-cut-steep-z32") + (inverted ? "-topdown" : ""), image, skip);
+  }
 }
 
 // Every row of a large image folded to one word, so that the generic

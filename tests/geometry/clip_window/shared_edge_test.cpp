@@ -1,8 +1,11 @@
 // Two triangles that share a side, wound the usual way (a -> b in one,
 // b -> a in the other): wherever a rectangle boundary cuts that side, both
 // get the very same vertex, bit for bit, so no pixel along it is drawn
-// twice or missed.
+// twice or missed. Depth alone is each triangle's own: the cut's position
+// rounds off the side, where the two planes part, and each piece must stay
+// on the plane of the triangle it was cut from.
 #include <gtest/gtest.h>
+#include <math.h>
 #include <string.h>
 
 #include "tests/geometry/clip_window/window_cases.h"
@@ -38,15 +41,24 @@ class SharedEdge : public WindowClipTest {
   }
   std::vector<GlVertex> CutsOfOne() { return CutsOn(&v_[0], &v_[1], &v_[2]); }
   std::vector<GlVertex> CutsOfOther() { return CutsOn(&v_[1], &v_[0], &v_[3]); }
+  // Whether u's depth is the plane's of triangle x, y, z at u's position.
+  static bool OnPlane(const GlVertex &u, const GlVertex &x, const GlVertex &y, const GlVertex &z) {
+    const double want = DepthOnPlane(x, y, z, PosOf(u));
+    return fabs(u.window.z - want) <= FloatStep(want);
+  }
+  bool OnPlaneOfOne(const GlVertex &u) const { return OnPlane(u, v_[0], v_[1], v_[2]); }
+  bool OnPlaneOfOther(const GlVertex &u) const { return OnPlane(u, v_[1], v_[0], v_[3]); }
 
  private:
   GlVertex v_[4];
 };
 
-// What both triangles must agree on: position, depth, colours, texture
+// What both triangles must agree on: position, colours, texture
 // coordinates and fog.
 bool SameCut(const GlVertex &u, const GlVertex &w) {
-  return memcmp(&u.window, &w.window, sizeof u.window) == 0 &&
+  return memcmp(&u.window.x, &w.window.x, sizeof u.window.x) == 0 &&
+         memcmp(&u.window.y, &w.window.y, sizeof u.window.y) == 0 &&
+         memcmp(&u.window.w, &w.window.w, sizeof u.window.w) == 0 &&
          memcmp(&u.colors, &w.colors, sizeof u.colors) == 0 &&
          memcmp(&u.texture, &w.texture, sizeof u.texture) == 0 &&
          memcmp(&u.fog, &w.fog, sizeof u.fog) == 0;
@@ -83,10 +95,16 @@ TEST_F(SharedEdge, BothTrianglesGetTheSameVerticesAlongIt) {
       Make(p.a, p.b, p.c, p.d);
       const std::vector<GlVertex> one = CutsOfOne();
       const std::vector<GlVertex> other = CutsOfOther();
-      for (const GlVertex &u : one)
+      for (const GlVertex &u : one) {
         EXPECT_TRUE(Contains(other, u)) << "cut at " << u.window.x << ", " << u.window.y;
-      for (const GlVertex &u : other)
+        EXPECT_TRUE(OnPlaneOfOne(u)) << "depth " << u.window.z << " at " << u.window.x << ", "
+                                     << u.window.y;
+      }
+      for (const GlVertex &u : other) {
         EXPECT_TRUE(Contains(one, u)) << "cut at " << u.window.x << ", " << u.window.y;
+        EXPECT_TRUE(OnPlaneOfOther(u)) << "depth " << u.window.z << " at " << u.window.x << ", "
+                                       << u.window.y;
+      }
       if (HasFailure()) return;
     }
   }

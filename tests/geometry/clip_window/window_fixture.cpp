@@ -1,5 +1,7 @@
 #include "tests/geometry/clip_window/window_fixture.h"
 
+#include <math.h>
+
 #include "geometry/s_pgclip.h"
 
 namespace clip_window_test {
@@ -124,6 +126,17 @@ std::vector<Validated> WindowClipTest::TakeValidated() {
   std::vector<Validated> v;
   v.swap(ValidatedLog());
   return v;
+}
+
+double DepthOnPlane(const GlVertex &a, const GlVertex &b, const GlVertex &c, Pt p) {
+  const Pt tri[3] = {PosOf(a), PosOf(b), PosOf(c)};
+  const std::array<double, 3> w = Barycentric(tri, p);
+  return w[0] * a.window.z + w[1] * b.window.z + w[2] * c.window.z;
+}
+
+double FloatStep(double z) {
+  const float f = float(fabs(z));
+  return double(nextafterf(f, INFINITY)) - double(f);
 }
 
 int WindowClipTest::TakeMade() {

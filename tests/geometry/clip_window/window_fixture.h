@@ -83,4 +83,10 @@ class WindowClipTest : public life_test::BoundContextTest {
 // Window position of a vertex.
 inline Pt PosOf(const GlVertex &v) { return {v.window.x, v.window.y}; }
 
+// The depth of the plane through a, b and c (window positions and depths)
+// at p, in double.
+double DepthOnPlane(const GlVertex &a, const GlVertex &b, const GlVertex &c, Pt p);
+// One float step at z: the rounding a depth kept in a float may have.
+double FloatStep(double z);
+
 }  // namespace clip_window_test
