@@ -1,5 +1,5 @@
-// The MMX memory fill: its generator, and the process-wide routine made
-// once and published only when complete.
+// The MMX memory fills: their generators, and the process-wide routines
+// made once and published only when complete.
 #include "codegen/og_fill.h"
 
 #include <mutex>
@@ -18,6 +18,12 @@ uint8_t *clear_code;   // OG_FILL_BUFFER_SIZE bytes of executable memory
 // null when the memory or the code could not be had, and the callers then
 // store the words themselves until the code is released.
 const uint8_t *klank;
+// The pattern fill behind it in the same memory, likewise.
+const uint8_t *klankPattern;
+
+struct Fills {
+  const uint8_t *words, *pattern;
+};
 
 class Emitter {
  public:
@@ -39,18 +45,24 @@ void MakeTheFill(GlContext *gc) {
   if (end == nullptr) return;
   og_dump(gc, "mmx_fill", clear_code, uint32_t(end - clear_code));
   klank = clear_code;
+  uint8_t *pattern = clear_code + ((end - clear_code + 15) & ~15);
+  uint8_t *patternEnd =
+      __glGenerateMMXPatternFill(gc, pattern, clear_code + OG_FILL_BUFFER_SIZE);
+  if (patternEnd == nullptr) return;
+  og_dump(gc, "mmx_pattern_fill", pattern, uint32_t(patternEnd - pattern));
+  klankPattern = pattern;
 }
 
 // Threads that arrive while the first one generates wait for it, and every
 // thread sees the finished code. One uncontended lock per fill of a
 // rectangle costs nothing next to the fill.
-const uint8_t *TheFill(GlContext *gc) {
+Fills TheFills(GlContext *gc) {
   std::lock_guard<std::mutex> hold(fillLock);
   if (!tried) {
     tried = true;
     MakeTheFill(gc);
   }
-  return klank;
+  return {klank, klankPattern};
 }
 
 }  // namespace
@@ -97,7 +109,7 @@ uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
 GLbool8 __glMMXFillRect(GlContext *gc, void *dst, uint32_t width, uint32_t height,
                         uint32_t skip, uint32_t value) {
   if (!(gc->constants.cpuFlags & __GL_CPU_MMX)) return 0;
-  const uint8_t *code = TheFill(gc);
+  const uint8_t *code = TheFills(gc).words;
   if (code == nullptr) return 0;
   if (width == 0 || height == 0 || dst == nullptr) return 1;
   const uint64_t all = uint64_t(width) * height;
@@ -108,6 +120,48 @@ GLbool8 __glMMXFillRect(GlContext *gc, void *dst, uint32_t width, uint32_t heigh
   return 1;
 }
 
+uint8_t *__glGenerateMMXPatternFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
+  og_warmup(gc);
+  og_buffer(gc, cb, end);
+  Emitter e(gc, cb);
+  OgCode *fours = near_label(gc);
+  OgCode *foursDone = near_label(gc);
+  OgCode *ones = near_label(gc);
+  OgCode *done = near_label(gc);
+
+  // Groups of four stores, then the one to three groups left.
+  e(mov(gc, ebx, ecx));
+  e(shr(gc, ecx, value(gc, 2)));
+  e(je(gc, foursDone));
+  fours->data.label.where = e.cursor();
+  for (int32_t at = 0; at < 32; at += 8)
+    e(movq(gc, mem2(gc, at ? value(gc, at) : nullptr, edi), mm0));
+  e(add(gc, edi, value(gc, 32)));
+  e(dec(gc, ecx));
+  e(jne(gc, fours));
+  resolve(gc, foursDone, e.cursor());
+  e(and_(gc, ebx, value(gc, 3)));
+  e(je(gc, done));
+  ones->data.label.where = e.cursor();
+  e(movq(gc, mem2(gc, nullptr, edi), mm0));
+  e(add(gc, edi, value(gc, 8)));
+  e(dec(gc, ebx));
+  e(jne(gc, ones));
+  resolve(gc, done, e.cursor());
+  e(ret(gc));
+  return gc->ogs.failure ? nullptr : e.cursor();
+}
+
+GLbool8 __glMMXFillPatternRect(GlContext *gc, void *dst, uint32_t groups, uint32_t height,
+                               uint32_t skip, const void *pattern) {
+  if (!(gc->constants.cpuFlags & __GL_CPU_MMX)) return 0;
+  const uint8_t *code = TheFills(gc).pattern;
+  if (code == nullptr) return 0;
+  if (groups == 0 || height == 0 || dst == nullptr) return 1;
+  __glMMXPatternRun(code, dst, pattern, groups, height, skip);
+  return 1;
+}
+
 GLbool8 __glMMXFill(GlContext *gc, void *dst, uint32_t value, uint32_t words) {
   return __glMMXFillRect(gc, dst, words, 1, 0, value);
 }
@@ -115,6 +169,7 @@ GLbool8 __glMMXFill(GlContext *gc, void *dst, uint32_t value, uint32_t words) {
 void __glFreeMMXFill(void) {
   std::lock_guard<std::mutex> hold(fillLock);
   klank = nullptr;
+  klankPattern = nullptr;
   if (clear_code != nullptr) VirtualFree(clear_code, 0, MEM_RELEASE);
   clear_code = nullptr;
   tried = false;

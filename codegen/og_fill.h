@@ -1,6 +1,6 @@
-// The MMX memory fill: a routine generated once per process that fills runs
-// of 32-bit words eight bytes per store, for the buffer clears of MMX
-// processors.
+// The MMX memory fills: routines generated once per process that fill runs
+// of 32-bit words, or of one 8-byte pattern, eight bytes per store, for the
+// buffer clears of MMX processors.
 #pragma once
 
 #include <stdint.h>
@@ -17,6 +17,11 @@ struct GlContext;
 // and ecx = words (at least 1); it returns with edi behind the last word,
 // ebx and ecx changed, eax and edx kept, and MMX in use.
 uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end);
+// Emits the pattern fill at `cb` likewise. Entered by a near call with edi =
+// destination (8-byte aligned), mm0 = the 8-byte pattern and ecx = groups of
+// 8 bytes (at least 1); returns with edi behind the last group, ebx and ecx
+// changed, eax, edx and mm0 kept, and MMX in use. Four stores a loop step.
+uint8_t *__glGenerateMMXPatternFill(GlContext *gc, uint8_t *cb, uint8_t *end);
 
 // Fills `height` rows of `width` 32-bit words with `value`; `skip` bytes lie
 // between the end of one row and the start of the next (0: one contiguous
@@ -27,7 +32,13 @@ uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end);
 // stores the words itself.
 GLbool8 __glMMXFillRect(GlContext *gc, void *dst, uint32_t width, uint32_t height,
                         uint32_t skip, uint32_t value);
-// Gives the routine's memory back; the next fill makes it again. Only when
+// Fills `height` rows of `groups` 8-byte groups with the 8 bytes at
+// `pattern`, lowest address first; `dst` is 8-byte aligned and `skip` as
+// above. For the dithered clears, whose rows repeat every four pixels. False,
+// with nothing written, as __glMMXFillRect.
+GLbool8 __glMMXFillPatternRect(GlContext *gc, void *dst, uint32_t groups, uint32_t height,
+                               uint32_t skip, const void *pattern);
+// Gives the routines' memory back; the next fill makes it again. Only when
 // no thread can be filling: the driver's process detach at unload.
 void __glFreeMMXFill(void);
 // One contiguous run of `words` words.
@@ -38,3 +49,7 @@ GLbool8 __glMMXFill(GlContext *gc, void *dst, uint32_t value, uint32_t words);
 // apart, and ends with EMMS. Rows or words of 0 fill nothing.
 extern "C" void __glMMXFillRun(const void *code, void *dst, uint32_t value, uint32_t words,
                                uint32_t rows, uint32_t skip);
+// As __glMMXFillRun for the pattern fill: loads the 8 bytes at `pattern`
+// into mm0 and runs `rows` rows of `groups` groups.
+extern "C" void __glMMXPatternRun(const void *code, void *dst, const void *pattern,
+                                  uint32_t groups, uint32_t rows, uint32_t skip);

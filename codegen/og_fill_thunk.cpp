@@ -1,7 +1,10 @@
-// __glMMXFillRun(code, dst, value, words, rows, skip), cdecl.
-// The generated fill has a register convention of its own (edi, eax, ecx;
-// ebx changed) and leaves MMX in use: this keeps ebx, esi, edi and ebp for
-// the compiled caller and ends with emms so x87 code may follow.
+// __glMMXFillRun(code, dst, value, words, rows, skip) and
+// __glMMXPatternRun(code, dst, pattern, groups, rows, skip), cdecl.
+// The generated fills have a register convention of their own (edi, eax or
+// mm0, ecx; ebx changed) and leave MMX in use: the run keeps ebx, esi, edi
+// and ebp for the compiled caller and ends with emms so x87 code may follow.
+// The pattern run loads mm0, which the run keeps, and goes on as the run:
+// the pattern fill reads mm0 and ignores eax (there the pattern's address).
 #include "codegen/og_fill.h"
 
 asm(R"(
@@ -36,6 +39,16 @@ __glMMXFillRun:
         pop ebp
         ret
         .size __glMMXFillRun, . - __glMMXFillRun
+
+        .globl __glMMXPatternRun
+        .hidden __glMMXPatternRun
+        .type __glMMXPatternRun, @function
+        .p2align 4
+__glMMXPatternRun:
+        mov eax, [esp + 12]
+        movq mm0, [eax]
+        jmp __glMMXFillRun
+        .size __glMMXPatternRun, . - __glMMXPatternRun
         .att_syntax prefix
         .popsection
 )");

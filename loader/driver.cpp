@@ -46,12 +46,11 @@ std::recursive_mutex loaderLock;
 using Hold = std::lock_guard<std::recursive_mutex>;
 
 std::atomic<int> state{kNotLoaded};
-std::atomic<uint32_t> generation{1};
 DWORD failure = 0;  // the last error of the failed load
 DriverLibrary driver;
 
 // Every thread's state goes stale and starts afresh at the thread's next call.
-uint32_t NewGeneration() { return generation.fetch_add(1, std::memory_order_acq_rel) + 1; }
+uint32_t NewGeneration() { return __vlxglGeneration.fetch_add(1, std::memory_order_acq_rel) + 1; }
 
 void DetachAtExit();
 
@@ -135,7 +134,7 @@ void DetachAtExit() {
 // it, and other threads join it here, under the lock, only once it is loaded.
 void SyncThread(LoaderThread *thread) {
   Hold hold(loaderLock);
-  uint32_t now = generation.load(std::memory_order_relaxed);
+  uint32_t now = __vlxglGeneration.load(std::memory_order_relaxed);
   if (thread->generation == now) return;
   LoaderThreadReset(*thread);
   thread->generation = now;
@@ -149,7 +148,7 @@ void SyncThread(LoaderThread *thread) {
 void ThreadEnding(LoaderThread *thread) {
   Hold hold(loaderLock);
   if (state.load(std::memory_order_relaxed) != kLoaded ||
-      thread->generation != generation.load(std::memory_order_relaxed))
+      thread->generation != __vlxglGeneration.load(std::memory_order_relaxed))
     return;
   // A context left current would stay bound to a thread that no longer
   // exists. The loader lets it go even when the driver refuses the release:
@@ -162,6 +161,8 @@ void ThreadEnding(LoaderThread *thread) {
 }
 
 }  // namespace
+
+constinit std::atomic<uint32_t> __vlxglGeneration{1};
 
 const DriverEntries *DriverIfLoaded(void) {
   return state.load(std::memory_order_acquire) == kLoaded ? &driver.entries : nullptr;
@@ -196,7 +197,7 @@ bool DriverUnload(void) {
   return true;
 }
 
-uint32_t DriverGeneration(void) { return generation.load(std::memory_order_acquire); }
+uint32_t DriverGeneration(void) { return __vlxglGeneration.load(std::memory_order_acquire); }
 
 LoaderThread &LoaderThreadEnter(void) {
   LoaderThread &thread = LoaderThreadRaw();

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 #include "loader/driver_entries.h"
 #include "loader/thread_state.h"
 
@@ -20,6 +22,14 @@ bool DriverUnload(void);
 
 // The current generation.
 uint32_t DriverGeneration(void);
+
+extern "C" {
+// The generation itself; the forwarders compare a thread's with it from
+// assembly, where a plain load is an acquire load.
+__attribute__((visibility("hidden"))) extern std::atomic<uint32_t> __vlxglGeneration;
+}
+static_assert(sizeof(std::atomic<uint32_t>) == 4 && std::atomic<uint32_t>::is_always_lock_free,
+              "read by the forwarders as a plain word");
 
 // The calling thread's state, brought up to date with the driver first: a
 // thread of an older generation gets a fresh state, and its thread attach

@@ -14,12 +14,18 @@
 //   thunk:    movl $s, %eax ; movl $words, %ecx ; jmp __vlxglForwardExtension
 //
 // The core forwarder looks the entry up in the calling thread's table, the
-// extension forwarder in __vlxglExtensionEntries; both go through a C++
-// helper first, which is also where a thread's first call attaches it.
+// extension forwarder in __vlxglExtensionEntries. A thread whose state is of
+// the current driver generation is attached and up to date: its table is
+// read straight from the thread-local state (initial-exec, so its offset
+// from %gs sits in the GOT, found through a routine that loads its own
+// return address), with no call. Any other thread goes through a C++ helper,
+// which is where a thread's first call attaches it and where a driver's
+// reload is seen.
 #include "loader/gl_forwarders.h"
 
 #include "core/dispatch.h"
 #include "loader/driver.h"
+#include "loader/thread_state.h"
 
 extern "C" {
 
@@ -63,20 +69,29 @@ __attribute__((used, visibility("hidden"))) const GlDispatchState *__vlxglExtens
   ".endif\n"
 
 // A forwarder's start: its frame, the slot and the word count kept on the
-// stack, and the table asked of `lookup` (C++, answers in EAX); the shared
-// tail goes on from there.
-#define LOADER_FORWARD_HEAD_ASM(name, lookup) \
-  ".p2align 4\n"                              \
-  ".type " name ", @function\n"               \
-  name ":\n"                                  \
-  "\tpushl %ebp\n"                            \
-  "\tmovl %esp, %ebp\n"                       \
-  "\tpushl %esi\n"                            \
-  "\tpushl %edi\n"                            \
-  "\tpushl %ecx\n"                            \
-  "\tpushl %eax\n"                            \
-  "\tcall " lookup "\n"                       \
-  "\tjmp __vlxglForwardTail\n"                \
+// stack, then the table in EAX: `fast` when the thread's generation is the
+// driver's (ESI = the state's offset from %gs, EDX = the GOT), else asked of
+// `lookup` (C++); the shared tail goes on from there.
+#define LOADER_FORWARD_HEAD_ASM(name, fast, lookup)                     \
+  ".p2align 4\n"                                                       \
+  ".type " name ", @function\n"                                        \
+  name ":\n"                                                           \
+  "\tpushl %ebp\n"                                                     \
+  "\tmovl %esp, %ebp\n"                                                \
+  "\tpushl %esi\n"                                                     \
+  "\tpushl %edi\n"                                                     \
+  "\tpushl %ecx\n"                                                     \
+  "\tpushl %eax\n"                                                     \
+  "\tcall __vlxglGetPC\n"                                              \
+  "\taddl $_GLOBAL_OFFSET_TABLE_, %edx\n"                              \
+  "\tmovl __vlxglThisThread@gotntpoff(%edx), %esi\n"                   \
+  "\tmovl %gs:(%esi), %ecx\n"                                          \
+  "\tcmpl __vlxglGeneration@GOTOFF(%edx), %ecx\n"                      \
+  "\tjne 1f\n"                                                         \
+  "\t" fast "\n"                                                       \
+  "\tjmp __vlxglForwardTail\n"                                         \
+  "1:\tcall " lookup "\n"                                              \
+  "\tjmp __vlxglForwardTail\n"                                         \
   ".size " name ", . - " name "\n"
 
 // The loader's no-op entries, by argument words: pop them, return 0.
@@ -118,8 +133,18 @@ asm(".pushsection .data.rel.ro.__vlxglExtensionThunks, \"aw\"\n"
     ".size __vlxglExtensionThunks, . - __vlxglExtensionThunks\n"
     ".popsection\n"
 
-    LOADER_FORWARD_HEAD_ASM("__vlxglForwardCore", "__vlxglThreadTable")
-    LOADER_FORWARD_HEAD_ASM("__vlxglForwardExtension", "__vlxglExtensionTable")
+    // EDX = the address of the instruction after the call.
+    ".p2align 4\n"
+    ".type __vlxglGetPC, @function\n"
+    "__vlxglGetPC:\n"
+    "\tmovl (%esp), %edx\n"
+    "\tret\n"
+    ".size __vlxglGetPC, . - __vlxglGetPC\n"
+
+    LOADER_FORWARD_HEAD_ASM("__vlxglForwardCore", "movl %gs:4(%esi), %eax", "__vlxglThreadTable")
+    LOADER_FORWARD_HEAD_ASM("__vlxglForwardExtension",
+                            "leal __vlxglExtensionEntries@GOTOFF(%edx), %eax",
+                            "__vlxglExtensionTable")
 
     // EAX = the table; the slot and the word count come off the stack.
     ".p2align 4\n"

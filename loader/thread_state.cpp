@@ -4,13 +4,9 @@
 #include "loader/context_table.h"
 #include "loader/gl_forwarders.h"
 
-namespace {
+constinit thread_local LoaderThread __vlxglThisThread = {0, &__vlxglNopTable, 0, nullptr};
 
-constinit thread_local LoaderThread thisThread = {0, &__vlxglNopTable, 0, nullptr};
-
-}  // namespace
-
-LoaderThread &LoaderThreadRaw(void) { return thisThread; }
+LoaderThread &LoaderThreadRaw(void) { return __vlxglThisThread; }
 
 void LoaderThreadReset(LoaderThread &thread) {
   thread.table = &__vlxglNopTable;
@@ -34,5 +30,5 @@ bool ReleaseCurrentContext(LoaderThread &thread, const DriverEntries &driver) {
 // meantime, the thread's next call starts afresh anyway. Bringing the state up
 // to date here would wait for the loader lock inside the driver.
 void GLENTRY LoaderSetProcTable(const GlDispatchState *table) {
-  thisThread.table = table ? table : &__vlxglNopTable;
+  __vlxglThisThread.table = table ? table : &__vlxglNopTable;
 }

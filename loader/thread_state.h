@@ -4,6 +4,7 @@
 // thread's state up to date.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "core/calling.h"
@@ -17,6 +18,19 @@ typedef struct LoaderThread {
   uint32_t current;              // handle of the context current here, 0 for none
   HDC currentDC;                 // the device context it was bound with
 } LoaderThread;
+
+// The forwarders read the first two fields from assembly.
+static_assert(offsetof(LoaderThread, generation) == 0, "read by __vlxglForwardCore");
+static_assert(offsetof(LoaderThread, table) == 4, "read by __vlxglForwardCore");
+
+extern "C" {
+// The calling thread's state itself. Initial-exec, so that its offset from
+// the thread pointer is fixed and the forwarders read it with one load;
+// constant-initialised, so that a thread's first read finds the no-op table
+// and generation 0, which no driver generation is.
+__attribute__((visibility("hidden"))) extern constinit thread_local LoaderThread
+    __vlxglThisThread __attribute__((tls_model("initial-exec")));
+}
 
 // The calling thread's state as it is; LoaderThreadEnter (driver.h) brings it
 // up to date with the driver first.

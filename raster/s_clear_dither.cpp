@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "codegen/og_fill.h"
 #include "core/context.h"
 #include "core/s_setters.h"
 #include "raster/s_buffers.h"
@@ -100,6 +101,68 @@ void Fill16(const GlClearTarget &t, int32_t x0, int32_t y0, const DitherPixels p
   }
 }
 
+// The pixels of one 8-byte group from column x on, lowest address first: a
+// dither row repeats every four pixels, so every aligned group of a row is
+// one of these.
+uint64_t Group(const uint32_t *row, int32_t x, uint32_t bytes) {
+  const uint32_t mask = bytes == 1 ? 0xFFu : 0xFFFFu;
+  uint64_t group = 0;
+  for (uint32_t i = 0; i < 8 / bytes; i++)
+    group |= uint64_t(row[(x + int32_t(i)) & 3] & mask) << (8 * bytes * i);
+  return group;
+}
+
+void StoreSingles(uint8_t *p, int32_t x, int32_t end, const uint32_t *row, uint32_t bytes) {
+  for (; x < end; x++, p += bytes) {
+    if (bytes == 1)
+      *p = uint8_t(row[x & 3]);
+    else
+      Store16(p, row[x & 3]);
+  }
+}
+
+// Rows j, j + step, ... (`rows` of them) of the rectangle, all at the same
+// address modulo 8 and on the same dither row: single pixels up to the first
+// 8-byte boundary, the whole groups by the MMX pattern fill, single pixels
+// after. False, with nothing written, when the MMX fill cannot run.
+bool FillRowsAlike(const GlClearTarget &t, int32_t x0, int32_t j, int32_t step, int32_t rows,
+                   const uint32_t *row) {
+  const uint32_t bytes = t.elementSize;
+  uint8_t *first = t.first + j * t.rowBytes;
+  const int32_t head = int32_t(((8 - (reinterpret_cast<uintptr_t>(first) & 7)) & 7) / bytes);
+  const int32_t groups = (t.width - head) * int32_t(bytes) / 8;
+  const int32_t tail = head + groups * 8 / int32_t(bytes);
+  const uint64_t group = Group(row, x0 + head, bytes);
+  if (!__glMMXFillPatternRect(t.gc, first + head * bytes, uint32_t(groups), uint32_t(rows),
+                              uint32_t(step * t.rowBytes - groups * 8), &group))
+    return false;
+  for (int32_t r = 0; r < rows; r++) {
+    uint8_t *p = first + r * step * t.rowBytes;
+    StoreSingles(p, x0, x0 + head, row, bytes);
+    StoreSingles(p + tail * bytes, x0 + tail, x0 + t.width, row, bytes);
+  }
+  return true;
+}
+
+// The dithered rectangle by the MMX pattern fill: when every row starts at
+// the same address modulo 8, four runs of every fourth row, else row by
+// row. False, with nothing written, when the fill cannot run or rows are too
+// narrow to hold a whole group wherever they start; the C rows then do it.
+bool FillGroups(const GlClearTarget &t, int32_t x0, int32_t y0, const DitherPixels pixels) {
+  const uint32_t bytes = t.elementSize;
+  if (reinterpret_cast<uintptr_t>(t.first) & (bytes - 1)) return false;
+  // Up to 7 bytes go before the first boundary: 16 hold a group after them.
+  if (int64_t(t.width) * bytes < 16) return false;
+  const bool alike = (t.rowBytes & 7) == 0;
+  const int32_t runs = alike ? (t.height < 4 ? t.height : 4) : t.height;
+  const int32_t step = alike ? 4 : 1;
+  for (int32_t j = 0; j < runs; j++) {
+    const int32_t rows = alike ? (t.height - j + 3) / 4 : 1;
+    if (!FillRowsAlike(t, x0, j, step, rows, pixels[(y0 + j) & 3])) return false;
+  }
+  return true;
+}
+
 // The finished pixels of each dither position, laid over the rectangle.
 void ClearDithered(GlColorBuffer *cfb, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                    void (*makePixels)(GlColorBuffer *, DitherPixels),
@@ -108,11 +171,10 @@ void ClearDithered(GlColorBuffer *cfb, int32_t x0, int32_t y0, int32_t x1, int32
   if (!__glClearTarget(cfb, x0, y0, x1, y1, &t)) return;
   DitherPixels pixels;
   makePixels(cfb, pixels);
-  fill(t, x0, y0, pixels);
+  if (!FillGroups(t, x0, y0, pixels)) fill(t, x0, y0, pixels);
 }
 
 }  // namespace
-
 void __glI386ClearRectRGB_8_Dither(GlColorBuffer *cfb, int32_t x0, int32_t y0, int32_t x1,
                                    int32_t y1) {
   ClearDithered(cfb, x0, y0, x1, y1, RgbPixels, Fill8);

@@ -1,5 +1,6 @@
-// The MMX memory fill: the generated routine itself, its register contract,
-// and the public fill against a plain one for every alignment and count.
+// The MMX memory fills: the generated routines themselves, their register
+// contracts, and the public fills against plain ones for every alignment and
+// count.
 #include <math.h>
 #include <string.h>
 
@@ -169,6 +170,117 @@ TEST_F(FillTest, TheThunkKeepsTheCallersRegistersAndEndsMmx) {
                {uint32_t(uintptr_t(fill)), uint32_t(uintptr_t(dst)), 7u, r.words, r.rows, r.skip});
     EXPECT_EQ(memcmp(area, want, sizeof area), 0);
   }
+}
+
+TEST_F(FillTest, ThePatternRoutineAsObjdumpReadsIt) {
+  uint8_t *end = __glGenerateMMXPatternFill(gc, code, code + OG_FILL_BUFFER_SIZE);
+  ASSERT_NE(end, nullptr) << Failure();
+  if (!HaveObjdump()) GTEST_SKIP() << "objdump is not installed";
+  std::vector<std::vector<std::string>> texts;
+  ASSERT_TRUE(Disassemble({std::vector<uint8_t>(code, end)}, &texts));
+  const std::vector<std::string> want = {
+      "mov ebx,ecx",
+      "shr ecx,0x2",
+      "je 0x1f",
+      "movq QWORD PTR [edi],mm0",
+      "movq QWORD PTR [edi+0x8],mm0",
+      "movq QWORD PTR [edi+0x10],mm0",
+      "movq QWORD PTR [edi+0x18],mm0",
+      "add edi,0x20",
+      "dec ecx",
+      "jne 0x7",
+      "and ebx,0x3",
+      "je 0x33",
+      "movq QWORD PTR [edi],mm0",
+      "add edi,0x8",
+      "dec ebx",
+      "jne 0x27",
+      "ret",
+  };
+  EXPECT_EQ(texts[0], want);
+}
+
+TEST_F(FillTest, ThePatternGeneratorKeepsToItsBuffer) {
+  for (uint32_t room : {0u, 1u, 20u, 41u}) {
+    memset(code, 0xF4, 128);
+    EXPECT_EQ(__glGenerateMMXPatternFill(gc, code, code + room), nullptr) << room;
+    EXPECT_EQ(Failure(), "cb >= ogs->start && cb + length <= ogs->end");
+    for (uint32_t i = room; i < 128; i++) ASSERT_EQ(code[i], 0xF4) << "room " << room;
+  }
+}
+
+// The pattern routine's convention, through a generated wrapper: edi, mm0
+// and ecx in; edi behind the last group, eax, edx and mm0 kept.
+TEST_F(FillTest, ThePatternRoutineKeepsItsRegisterContract) {
+  uint8_t *fill = code + 4096;
+  ASSERT_NE(__glGenerateMMXPatternFill(gc, fill, fill + OG_FILL_BUFFER_SIZE), nullptr);
+  Begin();
+  Gen g{gc, code};
+  OgCode *target = label(gc);
+  target->data.label.where = fill;
+  g.E(push(gc, edi));
+  g.E(push(gc, ebx));
+  g.E(mov(gc, edi, mem2(gc, g.V(12), esp)));
+  g.E(mov(gc, eax, mem2(gc, g.V(16), esp)));
+  g.E(movq(gc, mm0, mem2(gc, nullptr, eax)));
+  g.E(mov(gc, ecx, mem2(gc, g.V(20), esp)));
+  g.E(mov(gc, edx, g.V(0x0EDC0EDC)));
+  g.E(call(gc, target));
+  g.E(mov(gc, ecx, mem2(gc, g.V(24), esp)));
+  g.E(mov(gc, mem2(gc, nullptr, ecx), edi));
+  g.E(mov(gc, mem2(gc, g.V(4), ecx), eax));
+  g.E(mov(gc, mem2(gc, g.V(8), ecx), edx));
+  g.E(movq(gc, mem2(gc, g.V(12), ecx), mm0));
+  g.E(emms(gc));
+  g.E(pop(gc, ebx));
+  g.E(pop(gc, edi));
+  g.E(ret(gc));
+  ASSERT_EQ(Failure(), "");
+
+  // Counts on both sides of the groups of four.
+  const uint8_t pattern[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  alignas(8) uint8_t area[8 * 24];
+  for (uint32_t groups : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 13u, 20u}) {
+    memset(area, 0, sizeof area);
+    uint8_t *dst = area + 8;
+    uint32_t out[5] = {};
+    RunChecked(code, {uint32_t(uintptr_t(dst)), uint32_t(uintptr_t(pattern)), groups,
+                      uint32_t(uintptr_t(out))});
+    EXPECT_EQ(out[0], uint32_t(uintptr_t(dst + 8 * groups))) << "edi after " << groups;
+    EXPECT_EQ(out[1], uint32_t(uintptr_t(pattern))) << "eax kept";
+    EXPECT_EQ(out[2], 0x0EDC0EDCu) << "edx kept";
+    EXPECT_EQ(memcmp(&out[3], pattern, 8), 0) << "mm0 kept";
+    for (uint32_t i = 0; i < sizeof area; i++) {
+      const bool inside = area + i >= dst && area + i < dst + 8 * groups;
+      ASSERT_EQ(area[i], inside ? pattern[i % 8] : 0) << "byte " << i << ", " << groups;
+    }
+  }
+}
+
+TEST_F(FillTest, PatternRectanglesSkipBetweenRows) {
+  struct Rect {
+    uint32_t groups, height, skip;
+  };
+  const Rect rects[] = {{1, 1, 0}, {5, 3, 0}, {5, 3, 8}, {4, 4, 16}, {1, 9, 24}, {9, 2, 1000}};
+  const uint8_t pattern[8] = {0xF0, 0x0D, 0xBE, 0xEF, 0x12, 0x34, 0x56, 0x78};
+  std::vector<uint64_t> area(1024), want;
+  for (const Rect &r : rects) {
+    std::fill(area.begin(), area.end(), 0x1111111111111111u);
+    want = area;
+    uint64_t value;
+    memcpy(&value, pattern, 8);
+    for (uint32_t y = 0, at = 3; y < r.height; y++, at += r.groups + r.skip / 8)
+      for (uint32_t x = 0; x < r.groups; x++) want[at + x] = value;
+    ASSERT_TRUE(__glMMXFillPatternRect(gc, area.data() + 3, r.groups, r.height, r.skip, pattern));
+    EXPECT_EQ(area, want) << r.groups << " x " << r.height << " skip " << r.skip;
+  }
+  // Nothing to fill: nothing written; without MMX, no fill at all.
+  std::fill(area.begin(), area.end(), 0x22u);
+  EXPECT_TRUE(__glMMXFillPatternRect(gc, area.data(), 0, 5, 0, pattern));
+  EXPECT_TRUE(__glMMXFillPatternRect(gc, area.data(), 5, 0, 0, pattern));
+  gc->constants.cpuFlags = 0;
+  EXPECT_FALSE(__glMMXFillPatternRect(gc, area.data(), 5, 5, 0, pattern));
+  EXPECT_EQ(area, std::vector<uint64_t>(1024, 0x22u));
 }
 
 TEST_F(FillTest, X87WorksAfterAFill) {

@@ -42,6 +42,53 @@ TEST_F(LoaderThreads, AnotherThreadIsAttachedAtItsFirstCallAndDetachedWhenItEnds
   EXPECT_EQ(Attachments(), expected);
 }
 
+// The extension forwarder reads the thread's state as the core one does: an
+// extension call can be a thread's first call too.
+TEST_F(LoaderThreads, AnExtensionCallAsAThreadsFirstCallAttachesIt) {
+  Bound();
+  typedef void (*LockArrays)(GLint first, GLsizei count);
+  LockArrays lock = reinterpret_cast<LockArrays>(wglGetProcAddress("glLockArraysVLX"));
+  ASSERT_NE(lock, nullptr);
+  DWORD id = OnThread([&] {
+    lock(1, 2);
+    lock(1, 2);  // attached once
+  });
+  EXPECT_EQ(ReasonsOf(id), (std::vector<DWORD>{DLL_THREAD_ATTACH, DLL_THREAD_DETACH}));
+}
+
+// A thread that drew through the old driver's table, with the driver
+// unloaded and loaded again meanwhile by another thread: its next call goes
+// to neither driver's table but attaches it to the new driver, with nothing
+// current.
+TEST_F(LoaderThreads, AThreadOfAnOlderDriverStartsAfreshAfterAReload) {
+  ASSERT_EQ(DescribePixelFormat(WindowDC(), 1, 0, nullptr), FAKE_PIXEL_FORMATS);
+  Stages stages;
+  unsigned drawn = 0, afterReload = 1;
+  HGLRC currentAfter = reinterpret_cast<HGLRC>(1);
+  DWORD drawerId = 0;
+  std::thread drawer([&] {
+    drawerId = GetCurrentThreadId();
+    HGLRC context = BoundHere();
+    drawn = glGetError();
+    stages.Reach(1);
+    stages.WaitFor(2);
+    afterReload = glGetError();
+    currentAfter = wglGetCurrentContext();
+    wglDeleteContext(context);
+  });
+  stages.WaitFor(1);
+  ASSERT_TRUE(VlxGlUnloadDriver());
+  FakeDriverReset();
+  ASSERT_EQ(DescribePixelFormat(WindowDC(), 1, 0, nullptr), FAKE_PIXEL_FORMATS);
+  stages.Reach(2);
+  drawer.join();
+  EXPECT_NE(drawn, 0u);
+  EXPECT_EQ(afterReload, 0u) << "the old driver's table was called";
+  EXPECT_EQ(currentAfter, nullptr);
+  EXPECT_EQ(ReasonsOf(drawerId), (std::vector<DWORD>{DLL_THREAD_ATTACH, DLL_THREAD_DETACH}))
+      << "the drawer joins the new driver";
+}
+
 TEST_F(LoaderThreads, TheThreadThatLoadsTheDriverGetsNoThreadAttach) {
   DWORD loader = OnThread([] { DescribePixelFormat(ThreadDC(), 1, 0, nullptr); });
   // The loading thread is the driver's from the process attach on, so it is
@@ -202,6 +249,15 @@ TEST_F(LoaderThreads, TheCallbackSwitchesTheCallingThreadsTableAtOnce) {
   ASSERT_NE(callback, nullptr);
   callback(nullptr);
   EXPECT_EQ(glGetError(), 0u);
+  // And from the no-op table to a driver's table again, call after call.
+  for (unsigned table : {4u, 0u, 7u}) {
+    if (table)
+      FakeDriverSwitchTable(table);
+    else
+      callback(nullptr);
+    EXPECT_EQ(glGetError(), table ? FAKE_MARKER(table) : 0u);
+    EXPECT_EQ(glGetError(), table ? FAKE_MARKER(table) : 0u);
+  }
 }
 
 TEST_F(LoaderThreads, ATableHandedOverInsideTheBindTakesEffectAtOnce) {
