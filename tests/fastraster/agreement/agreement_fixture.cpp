@@ -57,10 +57,6 @@ const std::vector<KnownDisagreement> kKnown = {
     // thousand stored units, beyond the uncut triangle's drift.
     {"z32-bottomup-front-overlapped", nullptr, "cut corners' float depth on 32-bit depth"},
     {"z32-topdown-front-overlapped", nullptr, "cut corners' float depth on 32-bit depth"},
-    // The kernels dither left-aligned colours by a rule made for 0..255
-    // values, so a dithered blend stores up to one unit low, two after
-    // the blend's own rounding.
-    {"5-5-5-z32-bottomup-blend-6", nullptr, "dither of left-aligned blend results"},
 };
 
 }  // namespace
