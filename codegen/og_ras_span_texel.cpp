@@ -32,9 +32,10 @@ TexelLayout LayoutOf(uint32_t formatBits) {
 }
 
 enum class Form {
-  kFixed,  // 16.16 in buffer units
-  kUnits,  // whole buffer units
-  kLo8,    // an 8-bit component
+  kFixed,    // 16.16 in buffer units
+  kUnits,    // whole buffer units
+  kLo8,      // an 8-bit component, 0 to 255 for 0 to 1
+  kAligned,  // buffer units in the top bits of a byte, a fraction below
 };
 
 uint32_t FormatBits(const Gen &g) { return (g.key2 >> kKeyBaseFormatShift) & 7; }
@@ -111,7 +112,8 @@ Form Combine(Gen &g, SpanLabels &l, int c, int32_t offset, uint32_t max) {
     g.E(movzx(gc, eax, TexelByte(g, offset)));
     return Form::kLo8;
   }
-  const Form product = g.dither ? Form::kLo8 : Form::kUnits;
+  // With dither the product keeps the colour's byte form: units on top.
+  const Form product = g.dither ? Form::kAligned : Form::kUnits;
   if (!g.colorIterated) {
     // The channel's __glBlendTab row, chosen once per triangle.
     g.E(mov(gc, eax, g.Local(g.blendRows + 4 * c)));
@@ -139,10 +141,16 @@ void Gather(Gen &g, SpanLabels &l, int c, Form form, uint32_t max, uint32_t shif
     g.cb = gobit(gc, g.cb, eax, low, int32_t(shift));
   } else {
     if (form == Form::kLo8) {
-      // To the buffer's precision, then 16.16 for the dither.
+      // A full-range component scaled to the buffer's range, c - c / 2^bits:
+      // units on top as in the aligned form.
       g.E(mov(gc, edx, eax));
       g.E(shr(gc, edx, g.V(bits)));
       g.E(sub(gc, eax, edx));
+      form = Form::kAligned;
+    }
+    if (form == Form::kAligned) {
+      // 16.16 for the dither. The aligned byte is already in the buffer's
+      // range: scaling it again would pull the top unit down.
       g.E(shl(gc, eax, g.V(bits + 8)));
       form = Form::kFixed;
     }

@@ -36,7 +36,7 @@ inline uint32_t BlendValue(uint32_t c, uint32_t a, uint32_t p) {
 template <class Class, int C, unsigned Pair, bool Dither>
 inline uint32_t BlendField(const uint8_t *entry, uint32_t p, uint32_t d) {
   uint32_t v = BlendValue<Class, C, Pair>(entry[C], entry[3], p);
-  if constexpr (Dither) v += d >> Class::Shift(C);
+  if constexpr (Dither) v = FrDitherComponent(v, Class::Bits(C), d);
   return FrPlaceField<Class, C>(v);
 }
 

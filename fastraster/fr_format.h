@@ -64,11 +64,17 @@ constexpr uint32_t FrPack(const FrPixelFormat &f, FrRGBA c) {
          FrPackField(c.a, f.alpha);
 }
 
-// Dithers component c (0..255) for a field of `bits` < 8 with dither entry d
-// (matrix value x 4096): c - (c >> bits) + (d >> (8 + bits)), at most 255.
-// The field then takes its top bits as in packing.
+// Dithers component c for a field of `bits` < 8 with dither entry d (matrix
+// value M x 4096: M / 16 of one field unit in 16.16). c is in the left-aligned
+// encoding of the span colours and blends: the field's value with 8 - bits
+// bits of fraction below it (a full 5-bit field is 248). Adding d >> (8 +
+// bits) adds the dither at the fraction's own precision; the bits of d below
+// it never change the field, so the field, c' >> (8 - bits) as in packing,
+// is the floor of value + M / 16, the generic path's dither. The sum is held
+// at 255 so that a byte above the ceiling cannot carry out of its field.
 constexpr uint32_t FrDitherComponent(uint32_t c, uint32_t bits, uint32_t d) {
-  return c - (c >> bits) + (d >> (8 + bits));
+  const uint32_t v = c + (d >> (8 + bits));
+  return v < 255 ? v : 255;
 }
 // A 16.16 colour index dithered: its integer part after adding d.
 constexpr uint32_t FrDitherIndex(uint32_t index, uint32_t d) { return (index + d) >> 16; }

@@ -28,7 +28,7 @@ inline uint32_t IteratedField(uint32_t it, uint32_t d) {
 template <class Class, int C, FrColorRule Rule>
 inline uint32_t TexturedField(uint32_t it, uint32_t ct, uint32_t at, uint32_t cc, uint32_t d) {
   const uint32_t x = FrTexColor<Class, C, Rule>(FrIteratorByte(it, Class::Shift(C)), ct, at, cc);
-  return FrPlaceField<Class, C>(x + (d >> Class::Shift(C)));
+  return FrPlaceField<Class, C>(FrDitherComponent(x, Class::Bits(C), d));
 }
 
 }  // namespace

@@ -374,9 +374,11 @@ void TexSpanTest::ExpectCombined(const TexCase &c, const std::vector<TexTriangle
           const int64_t t = texel[size_t(k)];
           // The 8-bit results and, without dither, the buffer units they
           // give; with dither every 8-bit result p may land on floor(v) or
-          // the unit above, v = (p - (p >> bits)) in buffer units.
+          // the unit above, v in buffer units: a texel (0 to 255 for 0 to
+          // 1) scaled to the buffer, v = p - (p >> bits), or a product of
+          // the colour's byte (units in its top bits) taken as it is.
           std::set<int64_t> results;
-          bool lo8 = true;
+          bool lo8 = true, aligned = false;
           // GL_DECAL on an RGB texture replaces.
           if (c.env == GL_REPLACE || c.cook || (c.env == GL_DECAL && c.internal == GL_RGB)) {
             results.insert(t);
@@ -391,6 +393,7 @@ void TexSpanTest::ExpectCombined(const TexCase &c, const std::vector<TexTriangle
               results.insert(c.smooth ? SquareProduct(cc, t) : cc * t / 255);
             }
             lo8 = c.dither;
+            aligned = true;
           }
           for (int64_t p : results) {
             if (!lo8) {
@@ -398,7 +401,7 @@ void TexSpanTest::ExpectCombined(const TexCase &c, const std::vector<TexTriangle
             } else if (!c.dither) {
               ok.insert(p >> (8 - bits));
             } else {
-              const int64_t v = (p - (p >> bits)) << bits;  // x 256
+              const int64_t v = (aligned ? p : p - (p >> bits)) << bits;  // x 256
               for (int64_t n : {v >> 8, (v >> 8) + 1}) ok.insert(std::min(std::max(n, int64_t(0)), max));
             }
           }

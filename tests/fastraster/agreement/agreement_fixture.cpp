@@ -51,12 +51,7 @@ std::string ImagePath(const std::string &name) {
 
 // Disagreements between the paths that are understood and accepted: each
 // row says which scenes, on which paths, and why. Nothing is listed today.
-const std::vector<KnownDisagreement> kKnown = {
-    // The kernels dither left-aligned colours by a rule made for 0..255
-    // values, so a dithered blend stores up to one unit low, two after
-    // the blend's own rounding.
-    {"5-5-5-z32-bottomup-blend-6", nullptr, "dither of left-aligned blend results"},
-};
+const std::vector<KnownDisagreement> kKnown = {};
 
 }  // namespace
 

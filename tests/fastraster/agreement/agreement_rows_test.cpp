@@ -3,8 +3,11 @@
 // triangle cut by the near plane under GL_LESS, clipped triangles with
 // two-sided lighting, vertices with NaN window coordinates, steep
 // triangles another window cuts on a 32-bit depth buffer, and a 2048 x 2048
-// drawable with a full viewport.
+// drawable with a full viewport; and dithered white and black, which must
+// come out exact on every path.
 #include <math.h>
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +249,97 @@ TEST_F(RowsTest, SteepTrianglesCutByAnotherWindowKeepTheirDepthPlanes) {
         drawn += !skip[size_t(row * kWidth + x)] && Drawn(image, x, row);
     EXPECT_GT(drawn, 100) << "the comparison must see the pieces";
     AgainstGeneric(std::string("front-cut-steep-z32") + (inverted ? "-topdown" : ""), image, skip);
+  }
+}
+
+// Dithering moves a colour by less than one unit, so white and black come
+// out exactly on every path and through every road that dithers: the
+// pixel kernels, the generated span code, blends, the combine kernels'
+// logic-op words and the store spans. (A tolerance of one unit elsewhere
+// would hide a dither that pulls the top unit down.)
+TEST_F(RowsTest, DitheredWhiteAndBlackStayExact) {
+  struct Road {
+    const char *what;
+    GLenum shade;
+    GLenum blendSrc, blendDst;  // GL_ZERO twice: no blending
+    GLenum logicOp;             // 0: none
+    bool texture;               // a texel of the colour, GL_REPLACE
+    bool adds;                  // black goes over black, as it would keep white
+  };
+  constexpr GLenum kOr = GL_CLEAR + 7;  // GL_OR
+  const Road kRoads[] = {
+      {"flat", GL_FLAT, GL_ZERO, GL_ZERO, 0, false, false},
+      {"smooth", GL_SMOOTH, GL_ZERO, GL_ZERO, 0, false, false},
+      {"blend source alpha", GL_SMOOTH, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, 0, false, false},
+      {"blend source alpha, one", GL_FLAT, GL_SRC_ALPHA, GL_ONE, 0, false, true},
+      {"blend one, zero", GL_SMOOTH, GL_ONE, GL_ZERO, 0, false, false},
+      {"blend one, one", GL_FLAT, GL_ONE, GL_ONE, 0, false, true},
+      {"logic op copy", GL_SMOOTH, GL_ZERO, GL_ZERO, GL_COPY, false, false},
+      {"logic op or", GL_FLAT, GL_ZERO, GL_ZERO, kOr, false, true},
+      {"texture replace", GL_SMOOTH, GL_ZERO, GL_ZERO, 0, true, false},
+  };
+  for (const ColorFormat &f : {kRgbFormats[0], kRgbFormats[1], kRgbFormats[2]}) {
+    const uint32_t white = f.masks[0] | f.masks[1] | f.masks[2];
+    for (const Road &road : kRoads) {
+      SCOPED_TRACE(testing::Message() << f.name << ", " << road.what);
+      ASSERT_TRUE(Start(f, 16, false));
+      glEnable(GL_DITHER);
+      glShadeModel(road.shade);
+      if (road.blendSrc != GL_ZERO || road.blendDst != GL_ZERO) {
+        glBlendFunc(road.blendSrc, road.blendDst);
+        glEnable(GL_BLEND);
+      }
+      if (road.logicOp) {
+        glLogicOp(road.logicOp);
+        glEnable(GL_COLOR_LOGIC_OP);
+      }
+      GLuint name = 0;
+      if (road.texture) {
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glEnable(GL_TEXTURE_2D);
+      }
+      // White over the cleared black, then black over the white.
+      for (const float level : {1.0f, 0.0f}) {
+        if (level == 0 && road.adds) {
+          glClearColor(0, 0, 0, 0);
+          glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (road.texture) {
+          const uint8_t byte = uint8_t(level * 255);
+          uint8_t texels[2 * 2 * 4];
+          for (size_t i = 0; i < sizeof texels; i++) texels[i] = (i & 3) == 3 ? 255 : byte;
+          glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        }
+        glBegin(GL_TRIANGLES);
+        const float quad[6][2] = {{4, 4}, {60, 4}, {60, 44}, {4, 4}, {60, 44}, {4, 44}};
+        for (const auto &p : quad) {
+          glColor4f(level, level, level, 1);
+          glTexCoord2f((p[0] - 4) / 56, (p[1] - 4) / 40);
+          glVertex3f(p[0], p[1], 0.5f);
+        }
+        glEnd();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        const uint32_t want = level > 0 ? white : 0;
+        int wrong = 0;
+        std::ostringstream first;
+        for (int32_t row = 6; row < 42; row++)
+          for (int32_t x = 6; x < 58; x++) {
+            const uint32_t got = colorMemory->Read(x, row) & white;
+            if (got != want && wrong++ < 4)
+              first << "\n  pixel " << x << ", " << row << ": " << std::hex << got << std::dec;
+          }
+        EXPECT_EQ(wrong, 0) << (level > 0 ? "white" : "black") << " pixels not " << std::hex << want
+                            << first.str();
+      }
+      glDisable(GL_BLEND);
+      glDisable(GL_COLOR_LOGIC_OP);
+      glDisable(GL_TEXTURE_2D);
+      if (name) glDeleteTextures(1, &name);
+    }
   }
 }
 

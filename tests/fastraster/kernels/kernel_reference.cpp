@@ -131,7 +131,7 @@ const uint32_t *Combine(const Class &c, int slot, const CombineInput &in, uint32
         uint32_t src = 0;
         for (int comp = 0; comp < 3; comp++) {
           uint32_t v = e[comp];
-          if (dither) v = v - (v >> c.bits[comp]) + (D >> (8 + c.bits[comp]));
+          if (dither) v += D >> (8 + c.bits[comp]);
           src |= Place(c, comp, v, limit);
         }
         out = LogicOp(low, src, p);

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -101,9 +102,10 @@ uint32_t RefPixel(const Layout &l, const State &st, uint32_t color, uint32_t p, 
       c = sum;
       if (c > Ceiling(fs[i])) c = Ceiling(fs[i]);
     }
-    if ((st.flags & __GL_SHADE_DITHER) && fs[i].bits < 8)
-      c = c - (c >> fs[i].bits) + int(d >> (8 + fs[i].bits));
-    v |= uint32_t(c >> (8 - fs[i].bits)) << fs[i].shift;
+    // A colour byte holds the field's units on top: the dither adds M / 16
+    // of a unit, and the field keeps its largest value.
+    if ((st.flags & __GL_SHADE_DITHER) && fs[i].bits < 8) c += int(d >> (8 + fs[i].bits));
+    v |= uint32_t(std::min(c >> (8 - fs[i].bits), (1 << fs[i].bits) - 1)) << fs[i].shift;
   }
   if (st.flags & __GL_SHADE_LOGIC_OP) v = Logic(st.op, v, p);
   if (st.flags & __GL_SHADE_MASK) v = (st.sourceMask & v) | (st.destMask & p);

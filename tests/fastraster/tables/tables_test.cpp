@@ -1,16 +1,21 @@
 // Every entry of the fast path's tables against its rule, the byte product's
 // statistics and identities, the dither tables' promise that a pixel's
 // dither depends on its window column alone, mask mirroring, and the pixel
-// formats' unpack, pack and dither rules with their examples.
+// formats' unpack, pack and dither rules with their examples; the dither
+// rule against the generic path's dither of the same colour.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <string>
 
+#include "core/context.h"
+#include "fastraster/fr_class.h"
 #include "fastraster/fr_format.h"
 #include "fastraster/fr_tables.h"
+#include "raster/s_span_ops.h"
 
 namespace {
 
@@ -145,21 +150,120 @@ TEST(FrFormats, UnpackPackAndCeilings) {
   }
 }
 
-TEST(FrFormats, Dithering) {
-  // RGB332 full red with the largest dither value: 255 - 31 + 30 = 254.
-  EXPECT_EQ(FrDitherComponent(255, 3, 15 * 4096), 254u);
-  EXPECT_EQ(FrPackField(FrDitherComponent(255, 3, 15 * 4096), {5, 3}) >> 5, 7u);
-  EXPECT_EQ(FrDitherComponent(255, 3, 0), 224u);
-  for (uint32_t m = 0; m < 16; m++) EXPECT_EQ(FrDitherComponent(0, 3, m * 4096), m * 4096 >> 11);
-  for (uint32_t bits : {2u, 3u, 5u, 6u}) {
+// The span colours and blends hold a field's units in the top bits of a
+// byte: dithering adds M / 16 of a unit and keeps the ends where they are.
+TEST(FrFormats, DitheringKeepsTheEndsAndTheField) {
+  struct Width {
+    const char *where;
+    uint32_t bits, largest;  // the largest dithered byte of an in-range colour
+  };
+  const Width kWidths[] = {{"RGB332 blue", 2, 252},
+                           {"RGB332 red, green", 3, 254},
+                           {"RGB555, RGB565 red, blue", 5, 255},
+                           {"RGB565 green", 6, 255}};
+  for (const Width &w : kWidths) {
+    SCOPED_TRACE(w.where);
+    const FrField f = {0, uint8_t(w.bits)};
+    const uint32_t ceiling = FrFieldCeiling(f), top = (1u << w.bits) - 1;
     uint32_t largest = 0;
-    for (uint32_t c = 0; c < 256; c++)
-      for (uint32_t m = 0; m < 16; m++) largest = std::max(largest, FrDitherComponent(c, bits, m * 4096));
-    const uint32_t kLargest[7] = {0, 0, 252, 254, 0, 255, 255};
-    EXPECT_EQ(largest, kLargest[bits]) << bits;
+    for (uint32_t m = 0; m < 16; m++) {
+      const uint32_t d = m * 4096;
+      EXPECT_EQ(FrPackField(FrDitherComponent(ceiling, w.bits, d), f), top) << "white, entry " << m;
+      EXPECT_EQ(FrPackField(FrDitherComponent(0, w.bits, d), f), 0u) << "black, entry " << m;
+      // Above the ceiling (a blend may give up to 255) the field stays at
+      // its top instead of carrying into the next one.
+      EXPECT_EQ(FrPackField(FrDitherComponent(255, w.bits, d), f), top) << "entry " << m;
+      for (uint32_t c = 0; c <= ceiling; c++)
+        largest = std::max(largest, FrDitherComponent(c, w.bits, d));
+    }
+    EXPECT_EQ(largest, w.largest);
   }
+  // RGB332 red 224 with the largest dither entry: 224 + 30 = 254, field 7.
+  EXPECT_EQ(FrDitherComponent(224, 3, 15 * 4096), 254u);
+  // Half a unit of RGB565 red (byte 4) reaches the next unit at the
+  // entries of 8 and above, as a half does on the generic path.
+  EXPECT_EQ(FrDitherComponent(4, 5, 7 * 4096) >> 3, 0u);
+  EXPECT_EQ(FrDitherComponent(4, 5, 8 * 4096) >> 3, 1u);
   EXPECT_EQ(FrDitherIndex(5u << 16, 15 * 4096), 5u);
   EXPECT_EQ(FrDitherIndex((5u << 16) + 0x1000, 15 * 4096), 6u);
+}
+
+// The generic path's dither of one colour v (buffer units) in a field of
+// `bits` at the four columns of row y: the span procedure generic
+// triangles run.
+class GenericDither {
+ public:
+  GenericDither() : gc_(static_cast<GlContext *>(calloc(1, sizeof(GlContext)))) {
+    GlShader &sh = gc_->polygon.shader;
+    sh.spanColors = colors_;
+    sh.stipplePat = stipple_;
+    sh.cfb = &cfb_;
+    sh.x = 0;
+    sh.length = 4;
+  }
+  ~GenericDither() { free(gc_); }
+
+  void Run(GLfloat v, uint32_t bits, int32_t y, uint32_t out[4]) {
+    cfb_.redMax = cfb_.greenMax = cfb_.blueMax = cfb_.alphaMax = (1u << bits) - 1;
+    gc_->polygon.shader.y = y;
+    for (GlColor &c : colors_) c = {v, v, v, v};
+    __glDitherRGBASpan(gc_);
+    for (int i = 0; i < 4; i++) out[i] = uint32_t(colors_[i].r);
+  }
+
+ private:
+  GlContext *gc_;
+  GlColorBuffer cfb_{};
+  GlColor colors_[4];
+  uint32_t stipple_[1] = {~0u};
+};
+
+// A colour's road through the fast path under dither: the set-up's 16.16
+// value with the dither bias of 1/32, the colour kernels' byte, the dither
+// rule. The generic path dithers the colour itself. Where the byte holds
+// every bit the dither can reach (4 bits of fraction or more: the 2- and
+// 3-bit fields, and every colour on the byte's own grid) the two agree
+// exactly; elsewhere the byte's truncation may give the unit below.
+TEST(FrFormats, DitherAgreesWithTheGenericPath) {
+  GenericDither generic;
+  for (uint32_t bits : {2u, 3u, 5u, 6u}) {
+    const uint32_t top = (1u << bits) - 1, fraction = 8 - bits;
+    int exact = 0, below = 0;
+    for (uint32_t step = 0; step <= top * 256; step++) {
+      const double v = step / 256.0;
+      const uint32_t iterator = uint32_t(llround((v + 1.0 / 32) * 65536));
+      const uint32_t byte = FrIteratorByte(iterator, 8 + bits);
+      const bool onGrid = (iterator & ((1u << (8 + bits)) - 1)) == 0;
+      for (int32_t y = 0; y < 4; y++) {
+        uint32_t want[4];
+        generic.Run(GLfloat(v), bits, y, want);
+        for (int32_t x = 0; x < 4; x++) {
+          const uint32_t d = __glFRDitherTable[y * FR_DITHER_ROW + x];
+          const uint32_t got = FrDitherComponent(byte, bits, d) >> fraction;
+          if (got == want[x]) {
+            exact++;
+            continue;
+          }
+          below++;
+          ASSERT_TRUE(bits > 4 && !onGrid && got + 1 == want[x])
+              << bits << " bits, colour " << v << ", pixel " << x << ", " << y << ": " << got
+              << ", generic " << want[x];
+        }
+      }
+      // The ends of the range: white and black at every dither entry.
+      if (step != 0 && step != top * 256) continue;
+      for (int32_t y = 0; y < 4; y++) {
+        for (int32_t x = 0; x < 4; x++) {
+          const uint32_t d = __glFRDitherTable[y * FR_DITHER_ROW + x];
+          EXPECT_EQ(FrDitherComponent(byte, bits, d) >> fraction, step ? top : 0u) << bits << " bits";
+        }
+      }
+    }
+    EXPECT_GT(exact, 0);
+    if (bits < 5) {
+      EXPECT_EQ(below, 0) << bits << " bits";
+    }
+  }
 }
 
 }  // namespace
