@@ -8,6 +8,8 @@
 #include "core/context.h"
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_setup_fixed.h"
+#include "fastraster/fr_tex.h"
+#include "fastraster/fr_tex_linear.h"
 #include "pixels/px_texture.h"
 
 enum class FrTexFamily { kAffine, kPC, kPCRho, kPCMipmap };
@@ -39,32 +41,61 @@ inline uint8_t *FrStoreTexel(uint8_t *out, const uint8_t texel[4]) {
   return out + V.count;
 }
 
+// A filter slot as a run of texels calls it with level value 0: the plain
+// bilinear filter inline, its level looked up once for the run, any other
+// procedure through the slot. The texels are the same either way.
+class FrRunFilter {
+ public:
+  FrRunFilter(FrTexelFilterProc proc, GlTextureObject *tex)
+      : proc_(proc), tex_(tex), linear_(proc == __glFRLinearFilter) {
+    if (linear_) level_ = FrLinearLevelOf(tex, 0);
+  }
+  void operator()(int32_t s, int32_t t, uint8_t out[4]) const {
+    if (linear_) {
+      FrLinearSampleScaled(level_, s, t, out);
+    } else {
+      proc_(tex_, 0, s, t, out);
+    }
+  }
+
+ private:
+  FrTexelFilterProc proc_;
+  GlTextureObject *tex_;
+  bool linear_;
+  FrLinearLevel level_{};
+};
+
 // Walks the mask from bit 31, stepping s and t (and rho) for every pixel,
 // live or not, until no live pixel is left; returns the next entry.
 template <FrTexFamily F, FrTexVariant V>
 uint8_t *FrExtractRun(GlContext *gc, GlTextureObject *tex, uint32_t mask, int32_t s,
                       int32_t t, int32_t dsdx, int32_t dtdx, float rho, float drho,
                       uint8_t *out) {
+  constexpr bool withRho = F == FrTexFamily::kPCRho || F == FrTexFamily::kPCMipmap;
+  if (mask == 0) return out;
+  // The mipmap family hands the minification filter a level value: that
+  // call always goes through the slot.
   const FrTexelFilterProc minify = gc->procs.texMinFilter;
-  const FrTexelFilterProc magnify = gc->procs.texMagFilter;
+  const FrRunFilter minifyRun(F == FrTexFamily::kPCMipmap ? nullptr : minify, tex);
+  const FrRunFilter magnifyRun(withRho ? gc->procs.texMagFilter : nullptr, tex);
   const float switchover = tex->switchover;
   for (; mask; mask <<= 1) {
     if (mask & 0x80000000u) {
       uint8_t texel[4] = {};
-      if constexpr (F == FrTexFamily::kAffine || F == FrTexFamily::kPC) {
-        minify(tex, 0, s, t, texel);
+      if constexpr (!withRho) {
+        minifyRun(s, t, texel);
       } else if (switchover >= rho) {
-        magnify(tex, 0, s, t, texel);
+        magnifyRun(s, t, texel);
       } else if constexpr (F == FrTexFamily::kPCMipmap) {
         minify(tex, FrLambdaOfRho(rho), s, t, texel);
       } else {
-        minify(tex, 0, s, t, texel);
+        minifyRun(s, t, texel);
       }
       out = FrStoreTexel<V>(out, texel);
     }
     s = int32_t(uint32_t(s) + uint32_t(dsdx));
     t = int32_t(uint32_t(t) + uint32_t(dtdx));
-    if constexpr (F == FrTexFamily::kPCRho || F == FrTexFamily::kPCMipmap) rho += drho;
+    if constexpr (withRho) rho += drho;
   }
   return out;
 }
