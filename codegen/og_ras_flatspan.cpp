@@ -1,21 +1,25 @@
 // The flat fill: one span of a flat colour without any per-pixel test.
 // Single pixels up to the alignment, then groups of four pixels in one
-// 32-bit store (1-byte pixels) or 64-bit x87 integer stores, then single
-// pixels again. Right-to-left spans are filled from their lowest address.
+// 32-bit store (1-byte pixels) or 64-bit stores (movq from mm0 with MMX,
+// x87 integer stores without), then single pixels again. Right-to-left
+// spans are filled from their lowest address.
 #include "codegen/og_ras_walk.h"
 #include "fastraster/fr_setup.h"
 
 namespace og_raster {
 namespace {
 
-// The pattern of four pixels: edx for 1-byte pixels, st(0) otherwise. With
-// dither esi points at the row of the table of dithered pixels.
+// The pattern of four pixels: edx for 1-byte pixels, otherwise mm0 with
+// MMX and st(0) without. With dither esi points at the row of the table of
+// dithered pixels.
 void LoadPattern(Gen &g) {
   GlContext *gc = g.gc;
   if (g.dither) {
     g.E(mov(gc, esi, g.Local(g.ditherRowLocal)));
     if (g.bpp == 1)
       g.E(mov(gc, edx, mem2(gc, nullptr, esi)));
+    else if (g.mmxFill)
+      g.E(movq(gc, mm0, mem2(gc, nullptr, esi)));
     else
       g.E(fildq(gc, mem2(gc, nullptr, esi)));
     return;
@@ -34,6 +38,11 @@ void LoadPattern(Gen &g) {
     g.E(or_(gc, edx, eax));
   }
   if (g.bpp == 1) return;
+  if (g.mmxFill) {
+    g.E(movd(gc, mm0, edx));
+    g.E(punpckldq(gc, mm0, mm0));
+    return;
+  }
   g.E(push(gc, edx));
   g.E(push(gc, edx));
   g.E(fildq(gc, mem2(gc, nullptr, esp)));
@@ -74,8 +83,13 @@ void StoreGroup(Gen &g) {
     g.E(mov(gc, mem2(gc, nullptr, edi), edx));
   } else {
     for (uint32_t at = 0; at < 4 * g.bpp; at += 8) {
+      OgCode *to = mem2(gc, at ? g.V(int32_t(at)) : nullptr, edi);
+      if (g.mmxFill) {
+        g.E(movq(gc, to, mm0));
+        continue;
+      }
       g.E(fld(gc, st0));
-      g.E(fistpq(gc, mem2(gc, at ? g.V(int32_t(at)) : nullptr, edi)));
+      g.E(fistpq(gc, to));
     }
   }
   g.E(add(gc, edi, g.V(int32_t(4 * g.bpp))));
@@ -138,7 +152,7 @@ void flatspan(Gen &g) {
   SingleLoop(g, done);
 
   g.Mark(done);
-  if (g.bpp != 1) g.E(fstp(gc, st0));
+  if (g.bpp != 1 && !g.mmxFill) g.E(fstp(gc, st0));
 }
 
 }  // namespace og_raster

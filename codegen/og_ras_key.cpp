@@ -123,6 +123,9 @@ void Decide(Gen &g) {
   }
   g.flatFill = !g.spanlet && g.bpp != 3 &&
                !(f & (__GL_SHADE_ITERATE_COLOR | __GL_SHADE_TEXTURE | __GL_SHADE_MASK)) && !g.depth;
+  // The x87 integer stores are for processors without MMX; with it the
+  // groups go out by movq, which writes the same bytes in one instruction.
+  g.mmxFill = g.flatFill && g.bpp != 1 && (gc->constants.cpuFlags & __GL_CPU_MMX);
   const GlTextureObject *tex = gc->texture.current;
   const GlTextureLevel *level = tex && tex->levels ? tex->levels[0] : nullptr;
   g.widthLog2 = level ? level->widthLog2 : 0;

@@ -196,6 +196,8 @@ void EmitWalk(Gen &g) {
 
   g.Mark(done);
   if (g.bias) g.E(add(gc, esp, g.V(g.bias)));
+  // Once a triangle: the caller's floating-point code needs the x87 stack.
+  if (g.mmxFill) g.E(emms(gc));
   g.E(mov(gc, eax, g.V(1)));
   g.E(jmpi(gc, g.Abs(&gc->setupContinuation)));
 }

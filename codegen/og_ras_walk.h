@@ -55,6 +55,7 @@ struct Gen {
   bool walkAlpha;
   bool depth;          // effective depth: a test that can fail or a write
   bool flatFill;
+  bool mmxFill;        // the flat fill of 2- and 4-byte pixels stores from mm0
   bool mmx;            // the body is the MMX rasterizer
   bool dual;           // an MMX body in front, small triangles below
   uint32_t bpp;
