@@ -40,13 +40,23 @@ TEST_F(FillTest, TheRoutineAsObjdumpReadsIt) {
   EXPECT_EQ(texts[0], want);
 }
 
-TEST_F(FillTest, TheGeneratorKeepsToItsBuffer) {
-  for (uint32_t room : {0u, 1u, 20u, 58u}) {
-    memset(code, 0xF4, 128);
-    EXPECT_EQ(__glGenerateMMXFill(gc, code, code + room), nullptr) << room;
-    EXPECT_EQ(Failure(), "cb >= ogs->start && cb + length <= ogs->end");
-    for (uint32_t i = room; i < 128; i++) ASSERT_EQ(code[i], 0xF4) << "room " << room;
-  }
+// Both generators, given less room than their routine needs (up to one
+// byte short), fail without writing past it.
+TEST_F(FillTest, TheGeneratorsKeepToTheirBuffers) {
+  struct Generator {
+    const char *name;
+    decltype(&__glGenerateMMXFill) generate;
+    uint32_t shortRoom;
+  };
+  for (const Generator &gen : {Generator{"fill", __glGenerateMMXFill, 58},
+                               Generator{"pattern fill", __glGenerateMMXPatternFill, 41}})
+    for (uint32_t room : {0u, 1u, 20u, gen.shortRoom}) {
+      SCOPED_TRACE(testing::Message() << gen.name << ", room " << room);
+      memset(code, 0xF4, 128);
+      EXPECT_EQ(gen.generate(gc, code, code + room), nullptr);
+      EXPECT_EQ(Failure(), "cb >= ogs->start && cb + length <= ogs->end");
+      for (uint32_t i = room; i < 128; i++) ASSERT_EQ(code[i], 0xF4) << i;
+    }
 }
 
 // The routine's own convention, through a generated wrapper: edi, eax and
@@ -198,15 +208,6 @@ TEST_F(FillTest, ThePatternRoutineAsObjdumpReadsIt) {
       "ret",
   };
   EXPECT_EQ(texts[0], want);
-}
-
-TEST_F(FillTest, ThePatternGeneratorKeepsToItsBuffer) {
-  for (uint32_t room : {0u, 1u, 20u, 41u}) {
-    memset(code, 0xF4, 128);
-    EXPECT_EQ(__glGenerateMMXPatternFill(gc, code, code + room), nullptr) << room;
-    EXPECT_EQ(Failure(), "cb >= ogs->start && cb + length <= ogs->end");
-    for (uint32_t i = room; i < 128; i++) ASSERT_EQ(code[i], 0xF4) << "room " << room;
-  }
 }
 
 // The pattern routine's convention, through a generated wrapper: edi, mm0
