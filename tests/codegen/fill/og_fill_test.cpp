@@ -19,6 +19,35 @@ class FillTest : public OgTest {
     OgTest::SetUp();
     gc->constants.cpuFlags = __GL_CPU_MMX;
   }
+
+  // A cdecl wrapper at `code` that calls the routine at `fill` by its own
+  // convention: (edi, eax, ecx, out) in, edx preset; out gets edi, eax and
+  // edx after the call, and mm0 too when `pattern` (eax then points at the
+  // 8 bytes loaded into mm0 first).
+  bool EmitWrapper(uint8_t *fill, bool pattern) {
+    Begin();
+    Gen g{gc, code};
+    OgCode *target = label(gc);
+    target->data.label.where = fill;
+    g.E(push(gc, edi));
+    g.E(push(gc, ebx));
+    g.E(mov(gc, edi, mem2(gc, g.V(12), esp)));
+    g.E(mov(gc, eax, mem2(gc, g.V(16), esp)));
+    if (pattern) g.E(movq(gc, mm0, mem2(gc, nullptr, eax)));
+    g.E(mov(gc, ecx, mem2(gc, g.V(20), esp)));
+    g.E(mov(gc, edx, g.V(0x0EDC0EDC)));
+    g.E(call(gc, target));
+    g.E(mov(gc, ecx, mem2(gc, g.V(24), esp)));
+    g.E(mov(gc, mem2(gc, nullptr, ecx), edi));
+    g.E(mov(gc, mem2(gc, g.V(4), ecx), eax));
+    g.E(mov(gc, mem2(gc, g.V(8), ecx), edx));
+    if (pattern) g.E(movq(gc, mem2(gc, g.V(12), ecx), mm0));
+    g.E(emms(gc));
+    g.E(pop(gc, ebx));
+    g.E(pop(gc, edi));
+    g.E(ret(gc));
+    return Failure().empty();
+  }
 };
 
 TEST_F(FillTest, TheRoutineAsObjdumpReadsIt) {
@@ -64,26 +93,7 @@ TEST_F(FillTest, TheGeneratorsKeepToTheirBuffers) {
 TEST_F(FillTest, TheRoutineKeepsItsRegisterContract) {
   uint8_t *fill = code + 4096;
   ASSERT_NE(__glGenerateMMXFill(gc, fill, fill + OG_FILL_BUFFER_SIZE), nullptr);
-  Begin();
-  Gen g{gc, code};
-  OgCode *target = label(gc);
-  target->data.label.where = fill;
-  g.E(push(gc, edi));
-  g.E(push(gc, ebx));
-  g.E(mov(gc, edi, mem2(gc, g.V(12), esp)));
-  g.E(mov(gc, eax, mem2(gc, g.V(16), esp)));
-  g.E(mov(gc, ecx, mem2(gc, g.V(20), esp)));
-  g.E(mov(gc, edx, g.V(0x0EDC0EDC)));
-  g.E(call(gc, target));
-  g.E(mov(gc, ecx, mem2(gc, g.V(24), esp)));
-  g.E(mov(gc, mem2(gc, nullptr, ecx), edi));
-  g.E(mov(gc, mem2(gc, g.V(4), ecx), eax));
-  g.E(mov(gc, mem2(gc, g.V(8), ecx), edx));
-  g.E(emms(gc));
-  g.E(pop(gc, ebx));
-  g.E(pop(gc, edi));
-  g.E(ret(gc));
-  ASSERT_EQ(Failure(), "");
+  ASSERT_TRUE(EmitWrapper(fill, false));
 
   // The cases: one word at 4 mod 8, three words aligned, two words at 4
   // mod 8, and longer runs either way.
@@ -215,28 +225,7 @@ TEST_F(FillTest, ThePatternRoutineAsObjdumpReadsIt) {
 TEST_F(FillTest, ThePatternRoutineKeepsItsRegisterContract) {
   uint8_t *fill = code + 4096;
   ASSERT_NE(__glGenerateMMXPatternFill(gc, fill, fill + OG_FILL_BUFFER_SIZE), nullptr);
-  Begin();
-  Gen g{gc, code};
-  OgCode *target = label(gc);
-  target->data.label.where = fill;
-  g.E(push(gc, edi));
-  g.E(push(gc, ebx));
-  g.E(mov(gc, edi, mem2(gc, g.V(12), esp)));
-  g.E(mov(gc, eax, mem2(gc, g.V(16), esp)));
-  g.E(movq(gc, mm0, mem2(gc, nullptr, eax)));
-  g.E(mov(gc, ecx, mem2(gc, g.V(20), esp)));
-  g.E(mov(gc, edx, g.V(0x0EDC0EDC)));
-  g.E(call(gc, target));
-  g.E(mov(gc, ecx, mem2(gc, g.V(24), esp)));
-  g.E(mov(gc, mem2(gc, nullptr, ecx), edi));
-  g.E(mov(gc, mem2(gc, g.V(4), ecx), eax));
-  g.E(mov(gc, mem2(gc, g.V(8), ecx), edx));
-  g.E(movq(gc, mem2(gc, g.V(12), ecx), mm0));
-  g.E(emms(gc));
-  g.E(pop(gc, ebx));
-  g.E(pop(gc, edi));
-  g.E(ret(gc));
-  ASSERT_EQ(Failure(), "");
+  ASSERT_TRUE(EmitWrapper(fill, true));
 
   // Counts on both sides of the groups of four.
   const uint8_t pattern[8] = {1, 2, 3, 4, 5, 6, 7, 8};
