@@ -175,6 +175,7 @@ void ClearDithered(GlColorBuffer *cfb, int32_t x0, int32_t y0, int32_t x1, int32
 }
 
 }  // namespace
+
 void __glI386ClearRectRGB_8_Dither(GlColorBuffer *cfb, int32_t x0, int32_t y0, int32_t x1,
                                    int32_t y1) {
   ClearDithered(cfb, x0, y0, x1, y1, RgbPixels, Fill8);
