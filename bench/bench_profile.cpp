@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_generated.h"
 #include "bench/bench_symbols.h"
 
 namespace bench {
@@ -49,11 +50,14 @@ const char *BaseName(const char *path) {
 }
 
 // "routine (file)", "file+0xoffset" for a place in a file with no routine
-// known there, or "generated code" outside every loaded file.
-std::string RoutineAt(uint32_t address, SymbolFiles *files) {
+// known there, "routine (generated)" for a routine the generator wrote out,
+// or "generated code" outside all of them.
+std::string RoutineAt(uint32_t address, SymbolFiles *files, const GeneratedRoutines &generated) {
   Dl_info info;
-  if (!dladdr(reinterpret_cast<void *>(uintptr_t(address)), &info) || !info.dli_fname)
-    return "generated code";
+  if (!dladdr(reinterpret_cast<void *>(uintptr_t(address)), &info) || !info.dli_fname) {
+    const std::string name = generated.Find(address);
+    return name.empty() ? "generated code" : name + " (generated)";
+  }
   const uintptr_t base = reinterpret_cast<uintptr_t>(info.dli_fbase);
   std::string name = info.dli_sname ? info.dli_sname : "";
   if (name.empty()) name = files->Find(info.dli_fname, base, address);
@@ -86,16 +90,18 @@ void StopProfile() {
   setitimer(ITIMER_PROF, &off, nullptr);
 }
 
-void PrintProfile(FILE *out, const char *prefix, int top) {
+void PrintProfile(FILE *out, const char *prefix, int top, const char *routines) {
   const int count = gCount;
   std::vector<uint32_t> samples(gSamples, gSamples + count);
   std::sort(samples.begin(), samples.end());
   SymbolFiles files;
+  GeneratedRoutines generated;
+  if (routines && *routines) generated.Load(routines);
   std::map<std::string, int> byRoutine;
   for (size_t i = 0; i < samples.size();) {
     size_t j = i;
     while (j < samples.size() && samples[j] == samples[i]) j++;
-    byRoutine[RoutineAt(samples[i], &files)] += int(j - i);
+    byRoutine[RoutineAt(samples[i], &files, generated)] += int(j - i);
     i = j;
   }
   std::vector<std::pair<int, std::string>> ranked;

@@ -16,7 +16,9 @@ void StopProfile();
 
 // The `top` routines that held the most samples since the start, with their
 // share, each line starting with `prefix`. Addresses inside no loaded file
-// are the code generator's routines, counted together as "generated code".
-void PrintProfile(FILE *out, const char *prefix, int top);
+// are the code generator's routines: named from the directory `routines`
+// the generator dumped them into (see bench_generated.h), or counted
+// together as "generated code" when it is null or does not hold them.
+void PrintProfile(FILE *out, const char *prefix, int top, const char *routines);
 
 }  // namespace bench

@@ -26,6 +26,7 @@
 
 #include "bench/bench_app_window.h"
 #include "bench/bench_cycles.h"
+#include "bench/bench_generated.h"
 #include "bench/bench_profile.h"
 #include "bench/bench_workload_scenes.h"
 #include "platform/sis6326.h"
@@ -99,6 +100,8 @@ int RunChild(const Options &o, const Device &device, const char *pathName) {
   setenv("VLX_GL_DRIVER", device.library, 1);
   // The stand-in's event log is for tests; a chip keeps none.
   PlatformSiS6326SetLogging(FALSE);
+  // The generator writes its routines out so that the profile can name them.
+  const std::string routines = o.profile ? bench::StartDumpingRoutines() : std::string();
   int status = 0;
   for (int w = 0; w < bench::kWorkloadCount; w++) {
     const bench::Workload &work = bench::kWorkloads[w];
@@ -138,11 +141,12 @@ int RunChild(const Options &o, const Device &device, const char *pathName) {
     if (o.profile) {
       printf("# %s-%d %s %s, %d-bit depth:\n", device.name, device.displayBits, pathName,
              work.name, window.depthBits);
-      bench::PrintProfile(stdout, "#   ", 15);
+      bench::PrintProfile(stdout, "#   ", 15, routines.c_str());
     }
     fflush(stdout);
     bench::CloseAppWindow(&window);
   }
+  bench::StopDumpingRoutines(routines);
   return status;
 }
 
