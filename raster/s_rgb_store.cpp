@@ -9,15 +9,29 @@
 
 namespace rgb {
 
+namespace {
+
+// A component on [0, top]; not a number gives 0.
+GLfloat Within(GLfloat c, GLfloat top) { return c > 0.0f ? (c < top ? c : top) : 0.0f; }
+
+}  // namespace
+
 uint32_t PixelValue(GlContext *gc, GlColorBuffer *cfb, const GlFragment *frag, uint32_t current,
                     uint32_t widthMask, bool dither, bool alpha) {
   const uint32_t flags = gc->polygon.shader.modeFlags;
   const GLfloat offset =
       __glColorRoundOffset(dither && (flags & __GL_SHADE_DITHER), frag->x, frag->y);
-  GlColor color = frag->color;
+  // A line's last pixel can run past its end colour, out of the buffer's
+  // range. Clamped before blending, no component wraps below 0 or spills
+  // into its neighbour, and blending sees a source alpha within 0 .. 1; the
+  // blends keep in-range colours in range.
+  GlFragment in = *frag;
+  in.color = {Within(frag->color.r, cfb->redScale), Within(frag->color.g, cfb->greenScale),
+              Within(frag->color.b, cfb->blueScale), Within(frag->color.a, cfb->alphaScale)};
+  GlColor color = in.color;
   // Without a blend procedure the fragment goes in as it is.
   if ((flags & __GL_SHADE_BLEND) && gc->procs.blend.blend)
-    gc->procs.blend.blend(gc, cfb, frag, &color);
+    gc->procs.blend.blend(gc, cfb, &in, &color);
   uint32_t value = __glColorBits(color.r, offset) << cfb->redShift |
                    __glColorBits(color.g, offset) << cfb->greenShift |
                    __glColorBits(color.b, offset) << cfb->blueShift;

@@ -61,8 +61,8 @@ struct SpanStats {
 
 class MmxPerspective : public TexSpanTest {
  protected:
-  uint32_t W(size_t id) const { return record[__glNSWhereIs(gc->rasterNameSpace, uint32_t(id), 4) / 4]; }
-  int32_t I(size_t id) const { return int32_t(W(id)); }
+  uint32_t W(size_t id) const { return RecordWord(id); }
+  int32_t I(size_t id) const { return RecordInt(id); }
 
   // The packed texel coordinates (t word high, s word low) of the span's
   // pixels in walk order.
@@ -95,19 +95,9 @@ class MmxPerspective : public TexSpanTest {
   }
 
   // The record's edge walk with the span model: coordinates by address.
-  std::map<uintptr_t, uint32_t> Walk(const TexCase &c, SpanStats *stats) {
-    std::map<uintptr_t, uint32_t> out;
-    int32_t yTop = I(offsetof(FrSpan, iyTop)), yMid = I(offsetof(FrSpan, iyMiddle));
-    const int32_t yBottom = I(offsetof(FrSpan, iyBottom));
-    int32_t xA = I(offsetof(FrSpan, ixLong)), xB = I(offsetof(FrSpan, ixShort));
-    int32_t xBStep[2] = {I(offsetof(FrSpan, dxShort)), I(offsetof(FrSpan, dxShortCarry))};
-    uint32_t errA = W(offsetof(FrSpan, fracLong)), errB = W(offsetof(FrSpan, fracShort));
-    uint32_t errBStep = W(offsetof(FrSpan, dfracShort));
-    const uint32_t errAStep = W(offsetof(FrSpan, dfracLong));
-    const int32_t xAStep[2] = {I(offsetof(FrSpan, dxLong)), I(offsetof(FrSpan, dxLongCarry))};
-    uint32_t dst = W(offsetof(FrSpan, pixelEdge));
+  Coords Walk(const TexCase &c, SpanStats *stats) {
+    Coords out;
     const int32_t dstDx = I(offsetof(FrSpan, dpixeldx));
-    const int32_t dstDy[2] = {I(offsetof(FrSpan, dpixelEdge)), I(offsetof(FrSpan, dpixelEdgeCarry))};
     int32_t s = I(offsetof(FrSpan, sEdge)), t = I(offsetof(FrSpan, tEdge)), q = I(offsetof(FrSpan, qEdge));
     const int32_t sDx = I(offsetof(FrSpan, dsdx)), tDx = I(offsetof(FrSpan, dtdx)), qDx = I(offsetof(FrSpan, dqdx));
     int32_t sDy[2], tDy[2], qDy[2];
@@ -118,32 +108,15 @@ class MmxPerspective : public TexSpanTest {
     }
     const uint32_t bytes = format.bytes(), group = 4 * bytes;
     const int lr = dstDx > 0;
-    for (;;) {
-      for (int32_t y = yTop; y < yMid; y++) {
-        const int32_t count = xB - xA;
-        if (count > 0) {
+    WalkRecord(
+        [&](int32_t count, uint32_t dst) {
           const int lane = int((dst & (group - 1)) / bytes);
           stats->lengths[count]++;
           if (count > 4) stats->startLanes[lr].insert(lane);
           const std::vector<uint32_t> coords = Span(c, count, lr, lane, s, t, q, sDx, tDx, qDx);
           for (int32_t i = 0; i < count; i++) out[uintptr_t(dst + uint32_t(i * dstDx))] = coords[size_t(i)];
-        }
-        uint32_t e = errA + errAStep;
-        const int carry = int(e >> 31);
-        errA = e & 0x7FFFFFFF;
-        xA += xAStep[carry];
-        dst += uint32_t(dstDy[carry]);
-        s += sDy[carry], t += tDy[carry], q += qDy[carry];
-        e = errB + errBStep;
-        errB = e & 0x7FFFFFFF;
-        xB += xBStep[e >> 31];
-      }
-      if (yBottom == yMid) break;
-      yTop = yMid, yMid = yBottom;
-      xB = I(offsetof(FrSpan, ixLower));
-      xBStep[0] = I(offsetof(FrSpan, dxLower)), xBStep[1] = I(offsetof(FrSpan, dxLowerCarry));
-      errB = W(offsetof(FrSpan, fracLower)), errBStep = W(offsetof(FrSpan, dfracLower));
-    }
+        },
+        [&](int carry) { s += sDy[carry], t += tDy[carry], q += qDy[carry]; });
     return out;
   }
 
@@ -152,58 +125,28 @@ class MmxPerspective : public TexSpanTest {
   void Check(const TexCase &c, const std::vector<TexTriangle> &tris, SpanStats *stats) {
     const GlColorBuffer *cfb = gc->drawBuffer;
     const int64_t max[3] = {cfb->redMax, cfb->greenMax, cfb->blueMax};
-    for (const TexTriangle &tri : tris) {
-      DrawTex(Path::kGenerated, c, {tri}, true);
-      const std::map<uintptr_t, uint32_t> coords = Walk(c, stats);
-      int wrong = 0, seen = 0;
-      std::ostringstream first;
-      for (int32_t row = 0; row < scene_test::kHeight; row++)
-        for (int32_t x = 0; x < scene_test::kWidth; x++) {
-          const auto it = coords.find(uintptr_t(colorMemory->At(x, row)));
-          if (it == coords.end()) continue;
-          seen++;
-          const int32_t col = int32_t((it->second & 0xFFFF) >> (16 - c.widthLog2));
-          const int32_t trow = int32_t((it->second >> 16) >> (16 - c.heightLog2));
-          const std::array<uint32_t, 4> texel = Texel(col, trow);
-          const uint32_t got = colorMemory->Read(x, row);
+    ExpectModelTexels(
+        c, tris, [&] { return Walk(c, stats); },
+        [&](uint32_t got, const std::array<uint32_t, 4> &texel) {
+          std::ostringstream o;
           for (int k = 0; k < 3; k++) {
             const int64_t want = (int64_t(texel[size_t(k)]) * max[k] + 127) / 255;
-            if (llabs(Channel(format, got, k) - want) <= 1) continue;
-            if (wrong++ < 8)
-              first << "\n  pixel " << x << ", " << row << " channel " << k << ": "
-                    << Channel(format, got, k) << ", texel " << col << ", " << trow << " gives " << want;
+            if (llabs(Channel(format, got, k) - want) > 1)
+              o << " channel " << k << ": " << Channel(format, got, k) << ", want " << want;
           }
-        }
-      EXPECT_GT(seen, 300) << Describe(c);
-      if (wrong) ADD_FAILURE() << Describe(c) << ": " << wrong << " channels" << first.str();
-    }
+          return o.str();
+        });
   }
 };
-
-// Strong perspective (w from 1 to 2.5), one triangle drawn left to right
-// and one right to left, spans from 1 to over 60 pixels.
-std::vector<TexTriangle> ModelScene() {
-  const double w[3] = {1, 2.5, 1.6};
-  return {
-      TexTriangle{TexVertex{0.6, 0.7, 0.5, w[0], 0.05, 0.1, {}},
-                  TexVertex{63.4, 5.2, 0.5, w[1], 2.9, 0.4, {}},
-                  TexVertex{8.2, 44.9, 0.5, w[2], 0.7, 3.3, {}}},
-      TexTriangle{TexVertex{61.7, 3.3, 0.5, w[2], 2.2, 0.6, {}},
-                  TexVertex{0.4, 20.1, 0.5, w[0], 0.3, 1.7, {}},
-                  TexVertex{44.8, 47.6, 0.5, w[1], 1.1, 0.2, {}}},
-  };
-}
-
-const int32_t kSizes[][2] = {{4, 3}, {0, 5}, {6, 0}, {3, 7}, {5, 5}};
 
 TEST_F(MmxPerspective, EveryTexelIsTheSubSpanModelsChoice) {
   for (const ColorFormat *f : {&kRgbFormats[0], &kRgbFormats[2]}) {
     SCOPED_TRACE(f->name);
     ASSERT_TRUE(OpenMmx(*f, 16));
     SpanStats stats;
-    for (const auto &size : kSizes) {
+    for (const auto &size : kModelSizes) {
       const TexCase c{"RGB replace", GL_RGB, 0, GL_REPLACE, false, true, false, false, size[0], size[1]};
-      Check(c, ModelScene(), &stats);
+      Check(c, ModelScene(true), &stats);
     }
     Close();
     // Every start lane in both directions; spans within one sub-span (up
@@ -227,23 +170,7 @@ const TexCase kCases[] = {
 };
 
 TEST_F(MmxPerspective, SpansMatchTheX87RoutineAndTheGenericPath) {
-  for (const ColorFormat *f : {&kRgbFormats[0], &kRgbFormats[1], &kRgbFormats[2]}) {
-    SCOPED_TRACE(f->name);
-    const std::vector<TexTriangle> tris = Scene(true);
-    std::vector<Image> x87;
-    ASSERT_TRUE(OpenPlain(*f, 16));
-    for (const TexCase &c : kCases) x87.push_back(DrawTex(Path::kGenerated, c, tris));
-    Close();
-    ASSERT_TRUE(OpenMmx(*f, 16));
-    for (size_t i = 0; i < std::size(kCases); i++) {
-      const TexCase &c = kCases[i];
-      const Image mmx = DrawTex(Path::kGenerated, c, tris);
-      ExpectNearGeneric(c, tris, mmx, x87[i]);
-      ExpectNearGeneric(c, tris, mmx, DrawTex(Path::kGeneric, c, tris));
-      if (c.depth) ExpectBlocked(c, mmx, DrawTex(Path::kGeneric, c, {}));
-    }
-    Close();
-  }
+  ExpectMmxNearX87AndGeneric(std::vector<TexCase>(std::begin(kCases), std::end(kCases)), true);
 }
 
 // Every stage at once, blended: the longest routine the body makes still
@@ -294,7 +221,7 @@ TEST_F(MmxPerspective, EqualWGivesUnitQ) {
 TEST_F(MmxPerspective, QWordsAndPartnersHavePlacesOfTheirOwn) {
   ASSERT_TRUE(OpenMmx(kRgbFormats[2], 16));
   const TexCase c{"RGB replace", GL_RGB, 0, GL_REPLACE, false, true, false, false, 4, 4};
-  DrawTex(Path::kGenerated, c, ModelScene(), true);
+  DrawTex(Path::kGenerated, c, ModelScene(true), true);
   OgNameSpace *ns = gc->rasterNameSpace;
   std::map<uint32_t, uint32_t> byPlace;
   for (uint32_t id = 0; id < 1000; id += 4) {

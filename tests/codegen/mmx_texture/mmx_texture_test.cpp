@@ -53,23 +53,7 @@ const TexCase kCases[] = {
 using MmxTextureTest = TexSpanTest;
 
 TEST_F(MmxTextureTest, AffineSpansMatchTheX87RoutineAndTheGenericPath) {
-  for (const ColorFormat *f : {&kRgbFormats[0], &kRgbFormats[1], &kRgbFormats[2]}) {
-    SCOPED_TRACE(f->name);
-    const std::vector<TexTriangle> tris = Scene(false);
-    std::vector<Image> x87;
-    ASSERT_TRUE(OpenPlain(*f, 16));
-    for (const TexCase &c : kCases) x87.push_back(DrawTex(Path::kGenerated, c, tris));
-    Close();
-    ASSERT_TRUE(OpenMmx(*f, 16));
-    for (size_t i = 0; i < std::size(kCases); i++) {
-      const TexCase &c = kCases[i];
-      const Image mmx = DrawTex(Path::kGenerated, c, tris);
-      ExpectNearGeneric(c, tris, mmx, x87[i]);
-      ExpectNearGeneric(c, tris, mmx, DrawTex(Path::kGeneric, c, tris));
-      if (c.depth) ExpectBlocked(c, mmx, DrawTex(Path::kGeneric, c, {}));
-    }
-    Close();
-  }
+  ExpectMmxNearX87AndGeneric(std::vector<TexCase>(std::begin(kCases), std::end(kCases)), false);
 }
 
 // Textured colour as the blend source: texel alpha (modulated or not) or

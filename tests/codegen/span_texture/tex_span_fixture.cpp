@@ -10,6 +10,7 @@
 #include "codegen/og_ns.h"
 #include "codegen/og_ras.h"
 #include "core/gl_api.h"
+#include "fastraster/fr_setup.h"
 #include "fastraster/fr_tables.h"
 #include "pixels/px_color_table.h"
 #include "pixels/px_enums.h"
@@ -40,6 +41,20 @@ std::vector<TexTriangle> Scene(bool perspective) {
                   TexVertex{44.8, 46.6, 0.5, ws[5], 1.1, 0.2, {0.3, 0.9, 0.6, 1}}},
   };
 }
+
+std::vector<TexTriangle> ModelScene(bool perspective) {
+  const double w[3] = {1, perspective ? 2.5 : 1, perspective ? 1.6 : 1};
+  return {
+      TexTriangle{TexVertex{0.6, 0.7, 0.5, w[0], 0.05, 0.1, {}},
+                  TexVertex{63.4, 5.2, 0.5, w[1], 2.9, 0.4, {}},
+                  TexVertex{8.2, 44.9, 0.5, w[2], 0.7, 3.3, {}}},
+      TexTriangle{TexVertex{61.7, 3.3, 0.5, w[2], 2.2, 0.6, {}},
+                  TexVertex{0.4, 20.1, 0.5, w[0], 0.3, 1.7, {}},
+                  TexVertex{44.8, 47.6, 0.5, w[1], 1.1, 0.2, {}}},
+  };
+}
+
+const int32_t kModelSizes[5][2] = {{4, 3}, {0, 5}, {6, 0}, {3, 7}, {5, 5}};
 
 namespace {
 
@@ -82,6 +97,89 @@ void TexSpanTest::ExpectBlocked(const TexCase &c, const Image &gen, const Image 
         ADD_FAILURE() << Describe(c) << ": pixel " << x << ", " << row << " behind the blocker changed";
     }
   EXPECT_GT(inside, 300);
+}
+
+void TexSpanTest::ExpectMmxNearX87AndGeneric(const std::vector<TexCase> &cases, bool perspective) {
+  for (const ColorFormat *f : {&kRgbFormats[0], &kRgbFormats[1], &kRgbFormats[2]}) {
+    SCOPED_TRACE(f->name);
+    const std::vector<TexTriangle> tris = Scene(perspective);
+    std::vector<Image> x87;
+    ASSERT_TRUE(OpenPlain(*f, 16));
+    for (const TexCase &c : cases) x87.push_back(DrawTex(Path::kGenerated, c, tris));
+    Close();
+    ASSERT_TRUE(OpenMmx(*f, 16));
+    for (size_t i = 0; i < cases.size(); i++) {
+      const TexCase &c = cases[i];
+      const Image mmx = DrawTex(Path::kGenerated, c, tris);
+      ExpectNearGeneric(c, tris, mmx, x87[i]);
+      ExpectNearGeneric(c, tris, mmx, DrawTex(Path::kGeneric, c, tris));
+      if (c.depth) ExpectBlocked(c, mmx, DrawTex(Path::kGeneric, c, {}));
+    }
+    Close();
+  }
+}
+
+uint32_t TexSpanTest::RecordWord(size_t id) const {
+  return record[__glNSWhereIs(gc->rasterNameSpace, uint32_t(id), 4) / 4];
+}
+
+void TexSpanTest::WalkRecord(const std::function<void(int32_t count, uint32_t dst)> &span,
+                             const std::function<void(int carry)> &step) const {
+  const auto W = [this](size_t id) { return RecordWord(id); };
+  const auto I = [this](size_t id) { return RecordInt(id); };
+  int32_t yTop = I(offsetof(FrSpan, iyTop)), yMid = I(offsetof(FrSpan, iyMiddle));
+  const int32_t yBottom = I(offsetof(FrSpan, iyBottom));
+  int32_t xA = I(offsetof(FrSpan, ixLong)), xB = I(offsetof(FrSpan, ixShort));
+  int32_t xBStep[2] = {I(offsetof(FrSpan, dxShort)), I(offsetof(FrSpan, dxShortCarry))};
+  uint32_t errA = W(offsetof(FrSpan, fracLong)), errB = W(offsetof(FrSpan, fracShort));
+  uint32_t errBStep = W(offsetof(FrSpan, dfracShort));
+  const uint32_t errAStep = W(offsetof(FrSpan, dfracLong));
+  const int32_t xAStep[2] = {I(offsetof(FrSpan, dxLong)), I(offsetof(FrSpan, dxLongCarry))};
+  uint32_t dst = W(offsetof(FrSpan, pixelEdge));
+  const int32_t dstDy[2] = {I(offsetof(FrSpan, dpixelEdge)), I(offsetof(FrSpan, dpixelEdgeCarry))};
+  for (;;) {
+    for (int32_t y = yTop; y < yMid; y++) {
+      if (xB - xA > 0) span(xB - xA, dst);
+      uint32_t e = errA + errAStep;
+      const int carry = int(e >> 31);
+      errA = e & 0x7FFFFFFF;
+      xA += xAStep[carry];
+      dst += uint32_t(dstDy[carry]);
+      step(carry);
+      e = errB + errBStep;
+      errB = e & 0x7FFFFFFF;
+      xB += xBStep[e >> 31];
+    }
+    if (yBottom == yMid) break;
+    yTop = yMid, yMid = yBottom;
+    xB = I(offsetof(FrSpan, ixLower));
+    xBStep[0] = I(offsetof(FrSpan, dxLower)), xBStep[1] = I(offsetof(FrSpan, dxLowerCarry));
+    errB = W(offsetof(FrSpan, fracLower)), errBStep = W(offsetof(FrSpan, dfracLower));
+  }
+}
+
+void TexSpanTest::ExpectModelTexels(
+    const TexCase &c, const std::vector<TexTriangle> &tris, const std::function<Coords()> &walk,
+    const std::function<std::string(uint32_t pixel, const std::array<uint32_t, 4> &texel)> &judge) {
+  for (const TexTriangle &tri : tris) {
+    DrawTex(Path::kGenerated, c, {tri}, true);
+    const Coords coords = walk();
+    int wrong = 0, seen = 0;
+    std::ostringstream first;
+    for (int32_t row = 0; row < kHeight; row++)
+      for (int32_t x = 0; x < kWidth; x++) {
+        const auto it = coords.find(uintptr_t(colorMemory->At(x, row)));
+        if (it == coords.end()) continue;
+        seen++;
+        const int32_t col = int32_t((it->second & 0xFFFF) >> (16 - c.widthLog2));
+        const int32_t trow = int32_t((it->second >> 16) >> (16 - c.heightLog2));
+        const std::string what = judge(colorMemory->Read(x, row), Texel(col, trow));
+        if (!what.empty() && wrong++ < 8)
+          first << "\n  pixel " << x << ", " << row << ", texel " << col << ", " << trow << ": " << what;
+      }
+    EXPECT_GT(seen, 300) << Describe(c);
+    if (wrong) ADD_FAILURE() << Describe(c) << ": " << wrong << " pixels" << first.str();
+  }
 }
 
 std::string Describe(const TexCase &c) {

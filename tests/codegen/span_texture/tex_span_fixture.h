@@ -8,6 +8,8 @@
 #include <stdint.h>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,14 @@ extern const TexTriangle kBlocker;
 // A left-to-right and a right-to-left triangle, spans of up to 60 pixels,
 // coordinates that repeat the texture; w varies under perspective.
 std::vector<TexTriangle> Scene(bool perspective);
+
+// The texel-model scene: one triangle drawn left to right and one right to
+// left, spans from 1 to over 60 pixels; under perspective w runs from 1 to
+// 2.5.
+std::vector<TexTriangle> ModelScene(bool perspective);
+// The texture sizes (log2 of width and height) the texel models run
+// through.
+extern const int32_t kModelSizes[5][2];
 
 // The exact values at one pixel centre: texture coordinates in texels and
 // the colour, and the distance of the texel coordinates from the nearest
@@ -85,6 +95,30 @@ class TexSpanTest : public span_test::SpanSceneTest {
   // Depth cases: every pixel well inside the blocker as the blocker alone
   // left it.
   void ExpectBlocked(const TexCase &c, const Image &gen, const Image &behind);
+
+  // Each case drawn by the MMX body on the 3-3-2, 5-5-5 and 5-6-5 formats,
+  // against the forced x86/x87 routine and the generic path.
+  void ExpectMmxNearX87AndGeneric(const std::vector<TexCase> &cases, bool perspective);
+
+  // A word of the captured record by its name-space id.
+  uint32_t RecordWord(size_t id) const;
+  int32_t RecordInt(size_t id) const { return int32_t(RecordWord(id)); }
+  // The captured record's edge walk as the raster routine takes it: `span`
+  // gets each row's pixel count (when above 0) and its first pixel's
+  // address, `step` the long edge's carry (0 or 1) after each row, for the
+  // caller's own coordinates.
+  void WalkRecord(const std::function<void(int32_t count, uint32_t dst)> &span,
+                  const std::function<void(int carry)> &step) const;
+  // The packed texel coordinates (t word high, s word low) of each pixel a
+  // model walks, by its address.
+  using Coords = std::map<uintptr_t, uint32_t>;
+  // Draws each of `tris` alone through the generated path with the record
+  // captured, and judges every pixel `walk` gives coordinates (over 300 a
+  // triangle): `judge` says what is wrong with the pixel against the texel
+  // at them, or nothing.
+  void ExpectModelTexels(
+      const TexCase &c, const std::vector<TexTriangle> &tris, const std::function<Coords()> &walk,
+      const std::function<std::string(uint32_t pixel, const std::array<uint32_t, 4> &texel)> &judge);
 
   std::vector<uint32_t> record;  // the captured record, by word place
   uint8_t *captureCode_ = nullptr;

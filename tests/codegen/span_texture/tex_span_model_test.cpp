@@ -12,7 +12,6 @@
 #include <map>
 #include <sstream>
 
-#include "codegen/og_ns.h"
 #include "fastraster/fr_setup.h"
 #include "tests/codegen/span_texture/tex_span_fixture.h"
 
@@ -36,25 +35,14 @@ double K(int32_t i) { return ldexp(1.5, 36 + i); }
 
 class TexModel : public TexSpanTest {
  protected:
-  uint32_t W(size_t id) const { return record[__glNSWhereIs(gc->rasterNameSpace, uint32_t(id), 4) / 4]; }
-  int32_t I(size_t id) const { return int32_t(W(id)); }
-  float Fl(size_t id) const { return AsFloat(W(id)); }
+  int32_t I(size_t id) const { return RecordInt(id); }
+  float Fl(size_t id) const { return AsFloat(RecordWord(id)); }
 
   // The packed texel coordinates of every pixel the record's walk draws,
   // by its address.
-  std::map<uintptr_t, uint32_t> Walk(const TexCase &c, std::map<int32_t, int> *lengths) {
-    std::map<uintptr_t, uint32_t> out;
-    int32_t yTop = I(offsetof(FrSpan, iyTop)), yMid = I(offsetof(FrSpan, iyMiddle));
-    const int32_t yBottom = I(offsetof(FrSpan, iyBottom));
-    int32_t xA = I(offsetof(FrSpan, ixLong)), xB = I(offsetof(FrSpan, ixShort));
-    int32_t xBStep[2] = {I(offsetof(FrSpan, dxShort)), I(offsetof(FrSpan, dxShortCarry))};
-    uint32_t errA = W(offsetof(FrSpan, fracLong)), errB = W(offsetof(FrSpan, fracShort));
-    uint32_t errBStep = W(offsetof(FrSpan, dfracShort));
-    const uint32_t errAStep = W(offsetof(FrSpan, dfracLong));
-    const int32_t xAStep[2] = {I(offsetof(FrSpan, dxLong)), I(offsetof(FrSpan, dxLongCarry))};
-    uint32_t dst = W(offsetof(FrSpan, pixelEdge));
+  Coords Walk(const TexCase &c, std::map<int32_t, int> *lengths) {
+    Coords out;
     const int32_t dstDx = I(offsetof(FrSpan, dpixeldx));
-    const int32_t dstDy[2] = {I(offsetof(FrSpan, dpixelEdge)), I(offsetof(FrSpan, dpixelEdgeCarry))};
     // Affine: 16.16 texel units; perspective: floats.
     int32_t s = 0, t = 0, sDy[2] = {}, tDy[2] = {}, sDx = 0, tDx = 0;
     float ps = 0, pt = 0, pq = 0, psDy[2] = {}, ptDy[2] = {}, pqDy[2] = {}, psDx = 0, ptDx = 0, pqDx = 0;
@@ -74,38 +62,23 @@ class TexModel : public TexSpanTest {
         tDy[k] = I(offsetof(FrSpan, dtEdge) + 4 * size_t(k));
       }
     }
-    for (;;) {
-      for (int32_t y = yTop; y < yMid; y++) {
-        const int32_t count = xB - xA;
-        if (count > 0) {
+    WalkRecord(
+        [&](int32_t count, uint32_t dst) {
           (*lengths)[count]++;
           const std::vector<uint32_t> coords =
               c.perspective ? PerspectiveSpan(c, count, ps, pt, pq, psDx, ptDx, pqDx)
                             : AffineSpan(c, count, s, t, sDx, tDx);
           for (int32_t i = 0; i < count; i++) out[uintptr_t(dst + uint32_t(i * dstDx))] = coords[size_t(i)];
-        }
-        uint32_t e = errA + errAStep;
-        const int carry = int(e >> 31);
-        errA = e & 0x7FFFFFFF;
-        xA += xAStep[carry];
-        dst += uint32_t(dstDy[carry]);
-        if (c.perspective) {
-          ps = float(double(ps) + psDy[carry]);
-          pt = float(double(pt) + ptDy[carry]);
-          pq = float(double(pq) + pqDy[carry]);
-        } else {
-          s += sDy[carry], t += tDy[carry];
-        }
-        e = errB + errBStep;
-        errB = e & 0x7FFFFFFF;
-        xB += xBStep[e >> 31];
-      }
-      if (yBottom == yMid) break;
-      yTop = yMid, yMid = yBottom;
-      xB = I(offsetof(FrSpan, ixLower));
-      xBStep[0] = I(offsetof(FrSpan, dxLower)), xBStep[1] = I(offsetof(FrSpan, dxLowerCarry));
-      errB = W(offsetof(FrSpan, fracLower)), errBStep = W(offsetof(FrSpan, dfracLower));
-    }
+        },
+        [&](int carry) {
+          if (c.perspective) {
+            ps = float(double(ps) + psDy[carry]);
+            pt = float(double(pt) + ptDy[carry]);
+            pq = float(double(pq) + pqDy[carry]);
+          } else {
+            s += sDy[carry], t += tDy[carry];
+          }
+        });
     return out;
   }
 
@@ -169,51 +142,23 @@ class TexModel : public TexSpanTest {
 
   // Draws each triangle alone and checks every pixel the model walks.
   void Check(const TexCase &c, const std::vector<TexTriangle> &tris, std::map<int32_t, int> *lengths) {
-    for (const TexTriangle &tri : tris) {
-      DrawTex(Path::kGenerated, c, {tri}, true);
-      const std::map<uintptr_t, uint32_t> coords = Walk(c, lengths);
-      int wrong = 0, seen = 0;
-      std::ostringstream first;
-      for (int32_t row = 0; row < scene_test::kHeight; row++)
-        for (int32_t x = 0; x < scene_test::kWidth; x++) {
-          const auto it = coords.find(uintptr_t(colorMemory->At(x, row)));
-          if (it == coords.end()) continue;
-          seen++;
-          const uint32_t coord = it->second;
-          const int32_t col = int32_t((coord & 0xFFFF) >> (16 - c.widthLog2));
-          const int32_t trow = c.heightLog2 ? int32_t(coord >> (32 - c.heightLog2)) : 0;
-          const std::array<uint32_t, 4> texel = Texel(col, trow);
+    ExpectModelTexels(
+        c, tris, [&] { return Walk(c, lengths); },
+        [](uint32_t pixel, const std::array<uint32_t, 4> &texel) {
           const uint32_t want = texel[0] << 16 | texel[1] << 8 | texel[2];
-          const uint32_t got = colorMemory->Read(x, row) & 0xFFFFFF;
-          if (got != want && wrong++ < 8)
-            first << "\n  pixel " << x << ", " << row << ": " << std::hex << got << ", texel " << std::dec
-                  << col << ", " << trow << " = " << std::hex << want << std::dec;
-        }
-      EXPECT_GT(seen, 300) << Describe(c);
-      if (wrong) ADD_FAILURE() << Describe(c) << ": " << wrong << " pixels" << first.str();
-    }
+          const uint32_t got = pixel & 0xFFFFFF;
+          std::ostringstream o;
+          if (got != want) o << std::hex << got << ", want " << want;
+          return o.str();
+        });
   }
 };
-
-std::vector<TexTriangle> ModelScene(bool perspective) {
-  const double w[3] = {1, perspective ? 2.5 : 1, perspective ? 1.6 : 1};
-  return {
-      TexTriangle{TexVertex{0.6, 0.7, 0.5, w[0], 0.05, 0.1, {}},
-                  TexVertex{63.4, 5.2, 0.5, w[1], 2.9, 0.4, {}},
-                  TexVertex{8.2, 44.9, 0.5, w[2], 0.7, 3.3, {}}},
-      TexTriangle{TexVertex{61.7, 3.3, 0.5, w[2], 2.2, 0.6, {}},
-                  TexVertex{0.4, 20.1, 0.5, w[0], 0.3, 1.7, {}},
-                  TexVertex{44.8, 47.6, 0.5, w[1], 1.1, 0.2, {}}},
-  };
-}
-
-const int32_t kSizes[][2] = {{4, 3}, {0, 5}, {6, 0}, {3, 7}, {5, 5}};
 
 TEST_F(TexModel, EveryTexelIsTheModelsChoice) {
   ASSERT_TRUE(OpenPlain(kRgbFormats[5], 16));
   for (bool perspective : {false, true}) {
     std::map<int32_t, int> lengths;
-    for (const auto &size : kSizes) {
+    for (const auto &size : kModelSizes) {
       const TexCase c{"RGB replace", GL_RGB, 0, GL_REPLACE, false, perspective, false, false,
                       size[0], size[1]};
       Check(c, ModelScene(perspective), &lengths);

@@ -65,6 +65,21 @@ std::vector<GlRect> VisibleRects(bool overlapped) {
           {0, kHidden.y1, kWidth, kHeight}};
 }
 
+void MarkCutBands(const SceneReference &ref, bool clippedViewport, bool overlapped,
+                  const std::vector<SceneVertex> &v, bool strip, std::vector<bool> *band) {
+  std::vector<ViewBox> boxes = {ViewBoxOf(clippedViewport)};
+  if (overlapped)
+    for (const GlRect &r : VisibleRects(true)) {
+      boxes.push_back({double(r.x0), double(r.y0), double(r.x1), double(r.y1)});
+      boxes.push_back({double(r.x0), double(kHeight - r.y1), double(r.x1), double(kHeight - r.y0)});
+    }
+  for (const ViewBox &box : boxes)
+    for (size_t i = 0; i + 2 < v.size(); i += strip ? 1 : 3) {
+      const SceneVertex *corners[3] = {&v[i], &v[i + 1], &v[i + 2]};
+      scene_test::MarkSnapBand(ref, box, corners, band);
+    }
+}
+
 ViewBox ViewBoxOf(bool clippedViewport) {
   const double pad = clippedViewport ? 16 : 0;
   return {-pad, -pad / 2, kWidth + pad, kHeight + pad / 2};
@@ -257,23 +272,11 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
     // Where a fast path may cover a cut triangle otherwise, nothing about
     // the pixel is compared from here on.
     std::vector<bool> band(size_t(kWidth * kHeight));
-    if (!IsGenericProcess()) {
-      // Front-buffer drawing also cuts each triangle to every visible
-      // rectangle (given in either row order: both are marked).
-      std::vector<ViewBox> boxes = {ViewBoxOf(c.clippedViewport)};
-      if (overlapped)
-        for (const GlRect &r : VisibleRects(true)) {
-          boxes.push_back({double(r.x0), double(r.y0), double(r.x1), double(r.y1)});
-          boxes.push_back({double(r.x0), double(kHeight - r.y1), double(r.x1),
-                           double(kHeight - r.y0)});
-        }
-      const std::vector<SceneVertex> &v = step.primitive.v;
-      for (const ViewBox &box : boxes)
-        for (size_t i = 0; i + 2 < v.size(); i += step.primitive.mode == GL_TRIANGLES ? 3 : 1) {
-          const SceneVertex *corners[3] = {&v[i], &v[i + 1], &v[i + 2]};
-          scene_test::MarkSnapBand(*ref, box, corners, &band);
-        }
-    }
+    // Front-buffer drawing also cuts each triangle to every visible
+    // rectangle.
+    if (!IsGenericProcess())
+      MarkCutBands(*ref, c.clippedViewport, overlapped, step.primitive.v,
+                   step.primitive.mode != GL_TRIANGLES, &band);
     const auto markBand = [&] {
       for (int32_t row = 0, i = 0; row < kHeight; row++)
         for (int32_t x = 0; x < kWidth; x++, i++)
@@ -301,6 +304,12 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
 }
 
 Image AgreementTest::DrawCase(const AgreementCase &c, SceneReference *ref) {
+  StartFrame(c, ref);
+  SendScene(c, ref);
+  return Snapshot();
+}
+
+void AgreementTest::StartFrame(const AgreementCase &c, SceneReference *ref) {
   const bool front = c.buffer != Buffer::kBack;
   overlapped = c.buffer == Buffer::kFrontOverlapped;
   glDrawBuffer(front ? GL_FRONT : GL_BACK);
@@ -316,8 +325,6 @@ Image AgreementTest::DrawCase(const AgreementCase &c, SceneReference *ref) {
   ApplyExtras(AgreementCase{});
   c.dither ? glEnable(GL_DITHER) : glDisable(GL_DITHER);
   ClearAll(ref);
-  SendScene(c, ref);
-  return Snapshot();
 }
 
 Image AgreementTest::Snapshot() {

@@ -62,6 +62,10 @@ class AgreementTest : public scene_test::SceneTest {
   // Clears, draws the case's scene through glBegin / glEnd and into the
   // reference, and returns the image.
   Image DrawCase(const AgreementCase &c, scene_test::SceneReference *ref);
+  // The case's frame before its scene: the buffer drawn and its visible
+  // rectangles, the viewport and projection, the extra states reset, and
+  // the buffers cleared (in the reference too).
+  void StartFrame(const AgreementCase &c, scene_test::SceneReference *ref);
   Image Snapshot();
   // The generic image of `name`: this process's own image saved when it is
   // the generic process, else the one read back; then `image` compared
@@ -92,5 +96,12 @@ class AgreementTest : public scene_test::SceneTest {
 constexpr GlRect kHidden = {20, 12, 44, 30};
 // The window's visible rectangles: all of it, or all but kHidden.
 std::vector<GlRect> VisibleRects(bool overlapped);
+
+// Marks the pixels where a fast path may cover the triangles of `v`
+// (a list, or a strip) otherwise than the reference: the snap band along
+// the view volume's cuts and, in an overlapped window, along the visible
+// rectangles' cuts in either row order.
+void MarkCutBands(const scene_test::SceneReference &ref, bool clippedViewport, bool overlapped,
+                  const std::vector<scene_test::SceneVertex> &v, bool strip, std::vector<bool> *band);
 
 }  // namespace agreement

@@ -305,4 +305,69 @@ TEST_F(BothBuffers, RunsAsLongAsTheSpanArraysHold) {
     }
 }
 
+// A line can have more pixels than its major length plus one; its colour
+// starts at the first vertex, so the last pixel's colour runs past the
+// second one. From transparent green to opaque red over 1.7 pixels, the
+// third pixel takes 2 / 1.7 of the way: red and alpha above the top and
+// green below 0. On every
+// road, direct or through the fragment store, each channel lands on its
+// field's end (full red and alpha, no green or blue) and none spills into
+// its neighbours. Where the road changes nothing (front buffer, GL_ONE /
+// GL_ZERO, GL_COPY) the whole line is the plain one's.
+TEST_F(BothBuffers, ALastPixelPastTheEndColourLandsOnTheChannelsEnds) {
+  struct Road {
+    const char *name;
+    GLenum buffer;
+    GLenum src, dst;  // GL_ZERO twice: no blending
+    GLenum logicOp;   // 0: none
+    bool dither, same;
+  };
+  const Road kRoads[] = {
+      {"plain", GL_BACK, GL_ZERO, GL_ZERO, 0, false, true},
+      {"front buffer", GL_FRONT, GL_ZERO, GL_ZERO, 0, false, true},
+      {"blend one, zero", GL_BACK, GL_ONE, GL_ZERO, 0, false, true},
+      {"logic op copy", GL_BACK, GL_ZERO, GL_ZERO, GL_COPY, false, true},
+      {"blend source alpha", GL_BACK, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, 0, false, false},
+      {"blend one, one", GL_BACK, GL_ONE, GL_ONE, 0, false, false},
+      {"dithered", GL_BACK, GL_ZERO, GL_ZERO, 0, true, false},
+      {"front buffer, blended, dithered", GL_FRONT, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, 0, true,
+       false},
+  };
+  for (const ColorFormat &f : kRgbFormats) {
+    if (!Open(f, 8, 4)) continue;
+    const uint32_t channels = f.masks[0] | f.masks[1] | f.masks[2] | f.masks[3];
+    std::vector<uint32_t> plain;
+    for (const Road &road : kRoads) {
+      SCOPED_TRACE(std::string(f.name) + ", " + road.name);
+      glDrawBuffer(road.buffer);
+      PixelMemory *m = road.buffer == GL_FRONT ? front : back;
+      const bool blend = road.src != GL_ZERO || road.dst != GL_ZERO;
+      blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+      glBlendFunc(road.src, road.dst);
+      road.logicOp ? glEnable(GL_COLOR_LOGIC_OP) : glDisable(GL_COLOR_LOGIC_OP);
+      glLogicOp(road.logicOp ? road.logicOp : GL_COPY);
+      road.dither ? glEnable(GL_DITHER) : glDisable(GL_DITHER);
+      glShadeModel(GL_SMOOTH);
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) m->Write(x, y, 0);
+      glBegin(GL_LINES);
+      Color(0, 1, 0, 0);
+      glVertex2d(0.9, 1.55);
+      Color(1, 0, 0, 1);
+      glVertex2d(2.6, 1.95);
+      glEnd();
+      ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+      ASSERT_EQ(gc->line.pixelCount, 3);
+      const std::vector<uint32_t> got = Pixels(m);
+      EXPECT_EQ(got[size_t(w + 2)] & channels, f.masks[0] | f.masks[3]) << std::hex << got[size_t(w + 2)];
+      EXPECT_EQ(got[size_t(w + 3)], 0u);
+      if (!road.same) continue;
+      if (plain.empty()) plain = got;
+      EXPECT_TRUE(got == plain) << Differences(plain, got, w);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_COLOR_LOGIC_OP);
+  }
+}
+
 }  // namespace

@@ -94,7 +94,7 @@ TEST(LineStores, DirectStoresEqualTheGeneralStore) {
 // A line's last pixel can lie past its second vertex, its colour then past
 // the second colour and out of the buffer's range. The 16-bit RGB direct
 // stores put such a component on its field's end, as the general store
-// writes the colour clamped; a green below 0 does not set red's bits.
+// does with the same colours; a green below 0 does not set red's bits.
 TEST(LineStores, ComponentsPastTheRangeLandOnTheFieldsEnds) {
   for (const StoreCase &c : kCases) {
     if (!c.rgba) continue;
@@ -129,11 +129,6 @@ TEST(LineStores, ComponentsPastTheRangeLandOnTheFieldsEnds) {
         buffer.FillPattern(1);
         c.plain(gc);
         const std::vector<uint8_t> direct = buffer.Bytes();
-        for (int32_t k = 0; k < sh.length; k++) {
-          GlColor &q = colors[size_t(k)];
-          GLfloat *ch[3] = {&q.r, &q.g, &q.b};
-          for (int i = 0; i < 3; i++) *ch[i] = *ch[i] < 0 ? 0 : *ch[i] > top[i] ? top[i] : *ch[i];
-        }
         buffer.FillPattern(1);
         __glStoreLine(gc);
         const std::vector<uint8_t> general = buffer.Bytes();
