@@ -252,15 +252,19 @@ TEST_F(CompileCompare, UserPlanesZeroToSix) {
 
 TEST_F(CompileCompare, CullVertexOffFrontAndBack) {
   for (GLenum cull : {GLenum(0), GLenum(GL_FRONT), GLenum(GL_BACK), GLenum(GL_FRONT_AND_BACK)})
-    for (GLenum normal : {GLenum(0), GLenum(GL_FLOAT), GLenum(GL_SHORT)}) {
-      Case c;
-      c.cull = cull;
-      c.normalType = normal;
-      c.size = 4;
-      c.matrix = 1;
-      c.name = "cull " + std::to_string(cull) + ", normal " + (normal ? TypeName(normal) : "current");
-      Check(c);
-    }
+    for (GLenum normal : {GLenum(0), GLenum(GL_FLOAT), GLenum(GL_SHORT)})
+      for (int lights : {-1, 1}) {
+        // Lit, the normal pointer serves the cull test and then the lighting.
+        Case c;
+        c.cull = cull;
+        c.normalType = normal;
+        c.lights = lights;
+        c.size = 4;
+        c.matrix = 1;
+        c.name = "cull " + std::to_string(cull) + ", normal " +
+                 (normal ? TypeName(normal) : "current") + (lights < 0 ? "" : ", lit");
+        Check(c);
+      }
 }
 
 TEST_F(CompileCompare, LightingWithZeroToEightInfiniteLights) {
