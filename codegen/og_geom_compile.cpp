@@ -8,7 +8,9 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "codegen/og.h"
 #include "codegen/og_dump.h"
@@ -46,6 +48,7 @@ struct Plan {
   uint32_t mvpType;
   uint32_t needs;     // what_needs
   bool lit;           // lighting generated
+  bool colorFinal;    // the front colour the record gets is the one drawn
   bool normal, color, texture;     // the record gets these in array mode
   bool normalArray, colorArray, textureArray;
   uint32_t planes;
@@ -53,6 +56,9 @@ struct Plan {
 
 struct Gen : OgGen {
   uint8_t *data;  // the variables, 8-aligned
+  // Rare paths, emitted after the routine's return so that the common one
+  // falls through without a taken jump.
+  std::vector<std::function<void()>> cold;
   OgCode *Var(Var v) { return At(ebp, 4 * v); }
   OgCode *Rec(size_t offset) { return At(edi, int32_t(offset)); }
 };
@@ -85,6 +91,11 @@ Plan MakePlan(GlContext *gc, uint32_t n, uint32_t flags) {
     p.colorArray = p.color && InUse(va, __GL_VARRAY_COLOR_FIELDS);
     p.textureArray = p.texture && InUse(va, __GL_VARRAY_TEXCOORD_FIELDS);
   }
+  // Without lighting and fog nothing computes a colour later: the one the
+  // cache saved or the routine copies is final, and its bit spares every
+  // vertex a call of the validator that would do nothing.
+  const uint32_t general = gc->state.enables.general;
+  p.colorFinal = !(general & (__GL_LIGHTING_ENABLE | __GL_FOG_ENABLE)) && (p.vcache || p.color);
   return p;
 }
 
@@ -187,6 +198,13 @@ void CullTest(Gen &g, const Plan &p, OgCode *next) {
 
 uint8_t *SetEsiHook(GlContext *gc, uint8_t *cb, uint32_t bits) { return set_esi(gc, cb, bits); }
 
+// Without lighting nothing reads the normal pointer after the transform:
+// esi takes the `has` word without being saved.
+uint8_t *HasHook(GlContext *gc, uint8_t *cb, uint32_t bits) {
+  const uint32_t has = gc->vertexArray.sizeBits | (bits & 0x9u);
+  return emit_code(gc, cb, mov(gc, esi, value(gc, int32_t(has))));
+}
+
 // esi |= the exact codes of the clip block, through the C check.
 void SlowCodes(Gen &g, Var block) {
   GlContext *gc = g.gc;
@@ -203,8 +221,10 @@ void SlowCodes(Gen &g, Var block) {
 void FrustumCodes(Gen &g, const Plan &p) {
   GlContext *gc = g.gc;
   OgCode *slow = label(gc), *done = label(gc);
+  // w's bits: the constant 1.0 when w is one, else eax.
+  OgCode *w = eax;
   if (p.wOne) {
-    g.E(mov(gc, eax, g.V(kOneBits)));
+    w = g.V(kOneBits);
   } else {
     g.E(mov(gc, eax, g.Var(kClipW)));
     g.E(test(gc, eax, eax));
@@ -223,7 +243,7 @@ void FrustumCodes(Gen &g, const Plan &p) {
   for (Var c : {kClipX, kClipY}) {
     g.E(mov(gc, ebx, g.Var(c)));
     g.E(and_(gc, ebx, g.V(0x7FFFFFFF)));
-    g.E(cmp(gc, ebx, eax));
+    g.E(cmp(gc, ebx, w));
     g.E(ja(gc, slow));
   }
   g.Place(xyInside);
@@ -232,14 +252,17 @@ void FrustumCodes(Gen &g, const Plan &p) {
   } else {
     g.E(mov(gc, ebx, g.Var(kClipZ)));
     g.E(and_(gc, ebx, g.V(0x7FFFFFFF)));
-    g.E(cmp(gc, ebx, eax));
+    g.E(cmp(gc, ebx, w));
     g.E(ja(gc, slow));
   }
-  g.E(jmp(gc, done));
-  g.Place(slow);
-  if (p.wOne) g.E(mov(gc, g.Var(kClipW), g.V(kOneBits)));
-  SlowCodes(g, kClipX);
   g.Place(done);
+  const bool wOne = p.wOne;
+  g.cold.push_back([&g, slow, done, wOne] {
+    g.Place(slow);
+    if (wOne) g.E(mov(g.gc, g.Var(kClipW), g.V(kOneBits)));
+    SlowCodes(g, kClipX);
+    g.E(jmp(g.gc, done));
+  });
 }
 
 // User clip planes: eye coordinates through the whole modelview (its type
@@ -288,10 +311,15 @@ void WindowCoords(Gen &g, const Plan &p) {
       {kClipY, &vp.yScale, &vp.yCenter, offsetof(GlVertex, window) + 4},
       {kClipZ, &vp.zScale, &vp.zCenter, offsetof(GlVertex, window) + 8},
   };
-  for (int a = 0; a < (p.windowZ ? 3 : 2); a++) {
+  // The products of every axis first (last axis deepest), then each sum is
+  // finished from the top: no multiply waits on the one just issued.
+  const int count = p.windowZ ? 3 : 2;
+  for (int a = count - 1; a >= 0; a--) {
     g.E(fld(gc, g.Var(axes[a].clip)));
     if (!p.wOne) g.E(fmul(gc, g.Var(kInvW)));
     g.E(fmul(gc, g.Abs(axes[a].scale)));
+  }
+  for (int a = 0; a < count; a++) {
     g.E(fadd(gc, g.Abs(axes[a].centre)));
     g.E(fstp(gc, g.Rec(axes[a].out)));
   }
@@ -361,14 +389,17 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
   const size_t hasAt = offsetof(GlVertex, has);
   if (!p.vcache) Attributes(g, p);
   g.E(mov(gc, edx, edi));
-  g.E(lea(gc, esi, g.Rec(offsetof(GlVertex, normal))));
-  if (va.flags & __GL_VARRAY_CULL_VERTEX) CullTest(g, p, next);
+  const bool cull = va.flags & __GL_VARRAY_CULL_VERTEX;
+  // The normal pointer serves the cull test and the lighting only.
+  if (cull || p.lit) g.E(lea(gc, esi, g.Rec(offsetof(GlVertex, normal))));
+  if (cull) CullTest(g, p, next);
 
   // The transform; esi takes the `has` word right after x' is stored.
   const GlMatrix &mvp = gc->transform.modelView->mvp;
   OgCode *z = p.zConst ? g.Var(kZScratch) : g.Var(kClipZ);
-  g.cb = doMatrix(gc, g.cb, g.Var(kClipX), g.Var(kClipY), z, p.mvpType, &mvp, p.n, SetEsiHook,
-                  p.lit ? __GL_HAS_FRONT_COLOR : 0);
+  g.cb = doMatrix(gc, g.cb, g.Var(kClipX), g.Var(kClipY), z, p.mvpType, &mvp, p.n,
+                  p.lit ? SetEsiHook : HasHook,
+                  p.lit || p.colorFinal ? __GL_HAS_FRONT_COLOR : 0);
   if (!p.wOne) {
     g.E(fst(gc, g.Var(kClipW)));
     g.E(fdivr(gc, fpk(gc, 1.0)));
@@ -376,21 +407,29 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
   }
   FrustumCodes(g, p);
   if (p.planes) PlaneCodes(g, p);
-  g.E(mov(gc, eax, g.Var(kInvW)));
-  g.E(mov(gc, g.Rec(offsetof(GlVertex, window) + 12), eax));
+  OgCode *invW = g.Rec(offsetof(GlVertex, window) + 12);
+  if (p.wOne) {
+    g.E(mov(gc, invW, g.V(kOneBits)));
+  } else {
+    g.E(mov(gc, eax, g.Var(kInvW)));
+    g.E(mov(gc, invW, eax));
+  }
   if (p.vcache) {
     // A cached record carries its own size class, which may be below the
     // batch's: only the new bits go in.
     g.E(and_(gc, esi, g.V(int32_t(~__GL_HAS_SIZE_MASK))));
-    g.E(or_(gc, g.Rec(hasAt), esi));
-  } else {
-    g.E(mov(gc, g.Rec(hasAt), esi));
+    g.E(or_(gc, esi, g.Rec(hasAt)));
   }
-  g.E(pop(gc, esi));
-  if (p.lit)
+  g.E(mov(gc, g.Rec(hasAt), esi));
+  if (p.lit) {
+    g.E(pop(gc, esi));
     g.cb = do_light(gc, g.cb, nullptr, nullptr, nullptr, g.Var(kLightR), g.Var(kLightG),
                     g.Var(kLightB), g.Var(kLightDot));
-  g.E(test(gc, g.Rec(hasAt), g.V(int32_t(__GL_PRIM_CLIP_MASK))));
+    g.E(test(gc, g.Rec(hasAt), g.V(int32_t(__GL_PRIM_CLIP_MASK))));
+  } else {
+    // esi still holds the whole word just stored.
+    g.E(test(gc, esi, g.V(int32_t(__GL_PRIM_CLIP_MASK))));
+  }
   g.E(jne(gc, next));
   WindowCoords(g, p);
 }
@@ -411,6 +450,7 @@ void Emit(Gen &g, const Plan &p) {
   if (!p.wOne) g.E(fldcw(gc, g.Var(kSavedCw)));
   for (OgCode *r : {ebp, ecx, ebx, edi, esi}) g.E(pop(gc, r));
   g.E(retn(gc, g.V(8)));
+  for (const std::function<void()> &block : g.cold) block();
 }
 
 // Window z is left out when nothing reads it: no depth test, or one that
@@ -438,7 +478,7 @@ void *__glGenerateCompileVcache(GlContext *gc, uint32_t n, uint32_t flags) {
   og_warmup(gc);
   og_buffer(gc, cell->buffer, cell->buffer + cell->size);
   uint8_t *data = reinterpret_cast<uint8_t *>((uintptr_t(gc->triSetupData) + 7) & ~uintptr_t(7));
-  Gen g{{gc, cell->buffer}, data};
+  Gen g{{gc, cell->buffer}, data, {}};
   Emit(g, plan);
   if (gc->ogs.failure) {
     // Nothing may find the partial routine.

@@ -201,18 +201,18 @@ float __glOgColorFactor(GLenum type, float channelScale) {
 
 uint8_t *clamp(GlContext *gc, uint8_t *cb, OgCode *reg, OgCode *limit) {
   Gen g{{gc, cb}};
-  OgCode *zero = near_label(gc), *within = near_label(gc), *done = near_label(gc);
-  // Unsigned above +infinity: every negative value, -0.0 and every NaN.
-  g.E(cmp(gc, reg, g.V(0x7F800000)));
-  g.E(ja(gc, zero));
+  OgCode *within = near_label(gc);
+  // The limit is a positive float's bits: unsigned at or below it is a
+  // value in range, the common case, settled by one compare.
   g.E(cmp(gc, reg, limit));
-  g.E(jle(gc, within));
+  g.E(jbe(gc, within));
+  // Above it: up to +infinity the limit; above that (every negative value,
+  // -0.0 and every NaN) 0. The move leaves the flags alone.
+  g.E(cmp(gc, reg, g.V(0x7F800000)));
   g.E(mov(gc, reg, limit));
-  g.E(jmp(gc, done));
-  g.Place(zero);
+  g.E(jbe(gc, within));
   g.E(xor_(gc, reg, reg));
   g.Place(within);
-  g.Place(done);
   return g.cb;
 }
 
@@ -232,12 +232,14 @@ uint8_t *CopyColor(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCod
   calc_size_and_scale(&bytes, &typeScale, type);
   const bool alpha = gc->polygon.shader.modeFlags & __GL_SHADE_ALPHA;
   const uint32_t channels = size >= 4 ? (alpha ? 4 : 3) : 3;
-  for (uint32_t c = 0; c < channels; c++) {
+  // Every channel's product first (the last deepest on the stack), then
+  // the stores from the top: no store waits on the multiply just issued.
+  for (uint32_t c = channels; c-- > 0;) {
     g.cb = conv_load(gc, g.cb, g.At(eax, int32_t(c * bytes)), type, temp);
     const float factor = __glOgColorFactor(type, scales[c]);
     if (factor != 1.0f) g.E(fmul(gc, fpk(gc, factor)));
-    g.E(fstp(gc, scratch[c]));
   }
+  for (uint32_t c = 0; c < channels; c++) g.E(fstp(gc, scratch[c]));
   for (uint32_t c = 0; c < channels; c++) {
     g.E(mov(gc, ebx, scratch[c]));
     g.cb = clamp(gc, g.cb, ebx, g.V(int32_t(Bits(scales[c]))));

@@ -1,5 +1,8 @@
 // Colour material: what procs.applyColor does with the current colour, and
 // the picker that chooses it.
+#include <stdint.h>
+#include <string.h>
+
 #include "core/context.h"
 #include "core/s_nop.h"
 #include "geometry/s_lighting.h"
@@ -33,8 +36,15 @@ void __glClampAndScaleColor(GlContext *gc) {
   const GlConstants &k = gc->constants;
   const GlColor &c = gc->state.current.userColor;
   GlColor &out = gc->state.current.color;
-  // Below 0 (or not a number) -> 0, above 1 -> the scale.
-  auto scale = [](GLfloat v, GLfloat s) { return !(v >= 0.0f) ? 0.0f : v > 1.0f ? s : v * s; };
+  // Below 0 (or not a number) -> 0, above 1 -> the scale. A colour is
+  // nearly always within [+0, 1], whose bits lie at or below those of 1.0
+  // as an unsigned word: one integer compare settles it, no float compares.
+  auto scale = [](GLfloat v, GLfloat s) {
+    uint32_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    if (bits <= 0x3F800000u) return v * s;
+    return !(v >= 0.0f) ? 0.0f : v > 1.0f ? s : v * s;
+  };
   out.r = scale(c.r, k.redScale);
   out.g = scale(c.g, k.greenScale);
   out.b = scale(c.b, k.blueScale);

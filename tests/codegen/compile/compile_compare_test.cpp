@@ -252,15 +252,19 @@ TEST_F(CompileCompare, UserPlanesZeroToSix) {
 
 TEST_F(CompileCompare, CullVertexOffFrontAndBack) {
   for (GLenum cull : {GLenum(0), GLenum(GL_FRONT), GLenum(GL_BACK), GLenum(GL_FRONT_AND_BACK)})
-    for (GLenum normal : {GLenum(0), GLenum(GL_FLOAT), GLenum(GL_SHORT)}) {
-      Case c;
-      c.cull = cull;
-      c.normalType = normal;
-      c.size = 4;
-      c.matrix = 1;
-      c.name = "cull " + std::to_string(cull) + ", normal " + (normal ? TypeName(normal) : "current");
-      Check(c);
-    }
+    for (GLenum normal : {GLenum(0), GLenum(GL_FLOAT), GLenum(GL_SHORT)})
+      for (int lights : {-1, 1}) {
+        // Lit, the normal pointer serves the cull test and then the lighting.
+        Case c;
+        c.cull = cull;
+        c.normalType = normal;
+        c.lights = lights;
+        c.size = 4;
+        c.matrix = 1;
+        c.name = "cull " + std::to_string(cull) + ", normal " +
+                 (normal ? TypeName(normal) : "current") + (lights < 0 ? "" : ", lit");
+        Check(c);
+      }
 }
 
 TEST_F(CompileCompare, LightingWithZeroToEightInfiniteLights) {
@@ -378,6 +382,83 @@ TEST_F(CompileCompare, VertexCacheModeCompletesRecordsInPlace) {
           for (size_t i = 0; i < start.size(); i++)
             EXPECT_EQ(gRun.records[i].has & kept, start[i].has & kept) << "vertex " << i;
         }
+}
+
+// Without lighting and fog the colour a record gets is the one drawn, and
+// the routine marks it so; with fog the bit stays clear, so that validation
+// still computes the fogged colour, which then matches the C path's.
+TEST_F(CompileCompare, FinalColoursAreMarkedFoggedOnesAreLeftToValidation) {
+  const std::vector<float> p = Values(41, kCount * 3, -0.9f, 0.9f);
+  const std::vector<float> rgba = Values(43, kCount * 4, 0.0f, 1.0f);
+  for (bool fog : {false, true})
+    for (bool vcache : {false, true})
+      for (bool colourArray : {false, true}) {
+        if (vcache && colourArray) continue;
+        SCOPED_TRACE(testing::Message() << (fog ? "fog" : "no fog") << (vcache ? ", cache" : ", arrays")
+                                        << (colourArray ? ", colour array" : ""));
+        Matrices(3, false);
+        Lights(-1);
+        Planes(0);
+        glDisable(GL_CULL_VERTEX_VLX);
+        glDisable(GL_TEXTURE_2D);
+        glShadeModel(GL_SMOOTH);
+        const GLfloat fogColour[4] = {0.9f, 0.1f, 0.4f, 1.0f};
+        glFogfv(GL_FOG_COLOR, fogColour);
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogf(GL_FOG_START, -1.0f);
+        glFogf(GL_FOG_END, 1.0f);
+        glHint(GL_FOG_HINT, GL_FASTEST);
+        if (fog)
+          glEnable(GL_FOG);
+        else
+          glDisable(GL_FOG);
+        glColor4f(0.3f, 0.6f, 0.9f, 0.5f);
+        Vertices(MakeArray(GL_FLOAT, 3, 0, p));
+        glDisableClientState(GL_NORMAL_ARRAY);
+        if (colourArray)
+          Colors(MakeArray(GL_FLOAT, 4, 0, rgba));
+        else
+          glDisableClientState(GL_COLOR_ARRAY);
+        Ready();
+        Records cRun, gRun;
+        if (vcache) {
+          std::vector<GlVertex> start(kCount);
+          for (int i = 0; i < kCount; i++) {
+            GlVertex &v = start[size_t(i)];
+            memset(&v, 0, sizeof v);
+            v.obj = {p[size_t(3 * i)], p[size_t(3 * i + 1)], p[size_t(3 * i + 2)], 1.0f};
+            v.colors[0] = {10.0f + float(i), 20.0f, 30.0f - float(i), 40.0f};
+            v.has = __GL_HAS_SIZE3;
+          }
+          cRun = RunCacheC(start, 3);
+          gRun = RunCacheGenerated(start, 3);
+        } else {
+          cRun = RunC(0, 0, kCount);
+          gRun = RunGenerated(0, 0, kCount);
+        }
+        const uint32_t needs = gc->vertexBuffer.frontNeeds;
+        ASSERT_TRUE(needs & __GL_HAS_FRONT_COLOR) << "smooth shading asks for the colour";
+        for (size_t i = 0; i < gRun.records.size(); i++) {
+          GlVertex &cv = cRun.records[i], &gv = gRun.records[i];
+          EXPECT_EQ(bool(gv.has & __GL_HAS_FRONT_COLOR), !fog) << "vertex " << i;
+          // What the render procedures do before they draw the vertex.
+          for (GlVertex *r : {&cv, &gv}) {
+            r->color = &r->colors[__GL_FRONTFACE];
+            if (needs & ~r->has)
+              gc->procs.validateVertex[(r->has & __GL_HAS_SIZE_MASK) >> 14](gc, r, needs);
+          }
+          const GlColor &a = cv.colors[__GL_FRONTFACE], &b = gv.colors[__GL_FRONTFACE];
+          const float tolerance = 2e-4f * gc->constants.redScale;
+          EXPECT_NEAR(a.r, b.r, tolerance) << "vertex " << i;
+          EXPECT_NEAR(a.g, b.g, tolerance) << "vertex " << i;
+          EXPECT_NEAR(a.b, b.b, tolerance) << "vertex " << i;
+        }
+        if (fog) {
+          // The fog really moved the colour: the check above compared fogged colours.
+          const GlColor &c0 = cRun.records[0].colors[__GL_FRONTFACE];
+          EXPECT_NE(c0.r, vcache ? 10.0f : (colourArray ? rgba[0] : 0.3f) * gc->constants.redScale);
+        }
+      }
 }
 
 }  // namespace

@@ -257,6 +257,10 @@ TEST(ClampAndScaleColor, ClampsToOneThenScalesEachComponentByItsOwnScale) {
       {"outside", {1.5f, -0.2f, 2.0f, -1.0f}, {31.0f, 0.0f, 15.0f, 0.0f}},
       {"not a number", {NAN, -NAN, 0.5f, INFINITY}, {0.0f, 0.0f, 7.5f, 7.0f}},
       {"negative zero", {-0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 63.0f, 0.0f, 7.0f}},
+      {"around one", {nextafterf(1.0f, 2.0f), nextafterf(1.0f, 0.0f), 1e-45f, -INFINITY},
+       {31.0f, nextafterf(1.0f, 0.0f) * 63.0f, 1e-45f * 15.0f, 0.0f}},
+      {"tiny below zero", {-1e-45f, -1e-30f, nextafterf(0.0f, -1.0f), -0.5f},
+       {0.0f, 0.0f, 0.0f, 0.0f}},
   };
   LightSetup setup;
   setup.red = 31, setup.green = 63, setup.blue = 15, setup.alpha = 7;
@@ -271,6 +275,13 @@ TEST(ClampAndScaleColor, ClampsToOneThenScalesEachComponentByItsOwnScale) {
     EXPECT_EQ(got.g, c.out.g);
     EXPECT_EQ(got.b, c.out.b);
     EXPECT_EQ(got.a, c.out.a);
+    // Zero keeps its sign: -0.0 scales to -0.0, +0.0 to +0.0.
+    for (int k = 0; k < 4; k++) {
+      const float in = (&c.in.r)[k], out = (&got.r)[k];
+      if (in == 0.0f) {
+        EXPECT_EQ(signbit(out), signbit(in)) << "component " << k;
+      }
+    }
   }
 }
 
