@@ -48,7 +48,6 @@ struct Plan {
   uint32_t mvpType;
   uint32_t needs;     // what_needs
   bool lit;           // lighting generated
-  bool colorFinal;    // the front colour the record gets is the one drawn
   bool normal, color, texture;     // the record gets these in array mode
   bool normalArray, colorArray, textureArray;
   uint32_t planes;
@@ -91,11 +90,6 @@ Plan MakePlan(GlContext *gc, uint32_t n, uint32_t flags) {
     p.colorArray = p.color && InUse(va, __GL_VARRAY_COLOR_FIELDS);
     p.textureArray = p.texture && InUse(va, __GL_VARRAY_TEXCOORD_FIELDS);
   }
-  // Without lighting and fog nothing computes a colour later: the one the
-  // cache saved or the routine copies is final, and its bit spares every
-  // vertex a call of the validator that would do nothing.
-  const uint32_t general = gc->state.enables.general;
-  p.colorFinal = !(general & (__GL_LIGHTING_ENABLE | __GL_FOG_ENABLE)) && (p.vcache || p.color);
   return p;
 }
 
@@ -398,8 +392,7 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
   const GlMatrix &mvp = gc->transform.modelView->mvp;
   OgCode *z = p.zConst ? g.Var(kZScratch) : g.Var(kClipZ);
   g.cb = doMatrix(gc, g.cb, g.Var(kClipX), g.Var(kClipY), z, p.mvpType, &mvp, p.n,
-                  p.lit ? SetEsiHook : HasHook,
-                  p.lit || p.colorFinal ? __GL_HAS_FRONT_COLOR : 0);
+                  p.lit ? SetEsiHook : HasHook, p.lit ? __GL_HAS_FRONT_COLOR : 0);
   if (!p.wOne) {
     g.E(fst(gc, g.Var(kClipW)));
     g.E(fdivr(gc, fpk(gc, 1.0)));
