@@ -109,11 +109,11 @@ GlVertex *SetupTest::Vertex(int i, float x, float y, float z) {
 
 namespace {
 
-// Fills the stack below the caller with 0xCD, so that span words the setup
-// does not write read back as 0xCDCDCDCD.
-__attribute__((noinline)) void PaintStack() {
+// Fills the stack below the caller with `paint`, so that span words the
+// setup does not write read back as four such bytes.
+__attribute__((noinline)) void PaintStack(uint8_t paint) {
   volatile uint8_t area[16384];
-  for (volatile uint8_t &byte : area) byte = 0xCD;
+  for (volatile uint8_t &byte : area) byte = paint;
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ uint32_t SetupTest::Run(GlVertex *a, GlVertex *b, GlVertex *c, uint16_t cw) {
   uint16_t saved;
   asm volatile("fnstcw %0" : "=m"(saved));
   asm volatile("fldcw %0" : : "m"(cw));
-  PaintStack();
+  PaintStack(paint);
   const OgCallResult r =
       RunFastChecked(code, uint32_t(uintptr_t(gc)), uint32_t(uintptr_t(a)),
                      {uint32_t(uintptr_t(b)), uint32_t(uintptr_t(c))});

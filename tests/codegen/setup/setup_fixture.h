@@ -57,6 +57,7 @@ class SetupTest : public ::testing::Test {
   GlVertex vertices[4];
   GlColor colors[4];
   GLbool8 spanlet = 0;
+  uint8_t paint = 0xCD;  // what the stack below the routine holds before it runs
   int liveBefore = 0;
 };
 
