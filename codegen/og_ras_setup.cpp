@@ -79,6 +79,7 @@ void Body(Gen &g) {
   PlaneSubroutines(g);
   // Rejected: nothing drawn, the vertices as they came.
   g.Place(g.rejectCw);
+  g.E(fstp(gc, st0));  // the reciprocal area
   g.E(fldcw(gc, g.D(kCallerCw)));
   g.Place(g.reject);
   RestoreVertices(g);

@@ -32,7 +32,7 @@ enum : uint32_t {
   kSlopeLower = 68,
   kXPrestep = 72,
   kYPrestepTop = 76,
-  kRecipArea = 80,  // the spare word: 1 / area between steps 13 and 16
+  kSpare = 80,
   kYPrestepMiddle = 84,
   kXStepLongFloat = 88,
   kDirectionMask = 92,
@@ -72,7 +72,8 @@ struct Gen {
   bool needColor;
   uint8_t *data;       // the data area, 8-aligned
   OgCode *reject;      // rejection before the control word changes
-  OgCode *rejectCw;    // rejection after it: restores it first
+  OgCode *rejectCw;    // rejection after it: pops the reciprocal area and
+                       // restores the control word first
   OgCode *fixedPlane;  // near-called plane subroutines, placed behind the jump
   OgCode *floatPlane;
   bool usesFixed, usesFloat;

@@ -22,8 +22,20 @@ const GLfloat *Scale(const GlContext *gc, int component) {
   }
 }
 
+// The colour components the planes read: red alone for an index, red,
+// green and blue for RGBA, and alpha only when the state iterates or
+// packs it. The others are neither scaled nor saved.
+uint32_t ColorComponents(const Gen &g) {
+  const bool rgba = (g.flags & __GL_SHADE_RGB) != 0;
+  const bool alpha = (g.flags & __GL_SHADE_ALPHA) &&
+                     (rgba || (g.flags & __GL_SHADE_ITERATE_COLOR));
+  return (rgba ? 0x7u : 0x1u) | (alpha ? 0x8u : 0u);
+}
+
 void SaveAndScaleColor(Gen &g, OgCode *colorReg, uint32_t save) {
+  const uint32_t used = ColorComponents(g);
   for (int i = 0; i < 4; i++) {
+    if (!(used & (1u << i))) continue;
     g.E(mov(g.gc, edx, g.At(colorReg, 4 * i)));
     g.E(mov(g.gc, g.D(kSave + save + 4 * i), edx));
     g.E(fld(g.gc, g.At(colorReg, 4 * i)));
@@ -33,14 +45,17 @@ void SaveAndScaleColor(Gen &g, OgCode *colorReg, uint32_t save) {
 }
 
 void PutColorBack(Gen &g, OgCode *colorReg, uint32_t save) {
+  const uint32_t used = ColorComponents(g);
   for (int i = 0; i < 4; i++) {
+    if (!(used & (1u << i))) continue;
     g.E(mov(g.gc, edx, g.D(kSave + save + 4 * i)));
     g.E(mov(g.gc, g.At(colorReg, 4 * i), edx));
   }
 }
 
 // esi: the provoking vertex's colour, or 0 without one (its colour work is
-// done); then `each` for every vertex colour other than that one.
+// done); then, when the colour is iterated, `each` for every vertex colour
+// other than that one.
 template <typename Work>
 void ForEachColor(Gen &g, Work each) {
   OgCode *noProvoking = near_label(g.gc);
@@ -50,6 +65,8 @@ void ForEachColor(Gen &g, Work each) {
   g.E(mov(g.gc, esi, g.Vtx(esi, kColor)));
   each(esi, kSaveProvoking);
   g.Place(noProvoking);
+  // A flat colour is the provoking vertex's alone.
+  if (!(g.flags & __GL_SHADE_ITERATE_COLOR)) return;
   for (int v = 0; v < 3; v++) {
     OgCode *shared = near_label(g.gc);
     g.E(mov(g.gc, edi, g.Vtx(kVertexRegs[v], kColor)));
