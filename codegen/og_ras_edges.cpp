@@ -225,8 +225,8 @@ void EdgesAndRows(Gen &g) {
   EdgeStart(g, ecx, kYPrestepMiddle, kSlopeLower, kLower);
   EdgeStart(g, eax, kYPrestepTop, kSlopeUpper, kUpper);
   EdgeStart(g, eax, kYPrestepTop, kSlopeLong, kLong);
-  // Integer work only until the caller's control word comes back.
 
+  // Integer work only until the caller's control word comes back.
   g.E(mov(gc, edx, g.D(kSlopeLong)));
   g.E(sar(gc, edx, g.V(31)));
   g.E(xor_(gc, edx, g.D(kDirectionMask)));
