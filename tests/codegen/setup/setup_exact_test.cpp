@@ -7,7 +7,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <utility>
 #include <vector>
 
 #include "codegen/og_ras.h"
@@ -20,64 +19,89 @@ namespace {
 
 constexpr float O = 6144.0f;
 
+// Inputs are built from integers by exact steps, so that every build (x87
+// or SSE arithmetic, any optimisation) feeds the routine the same floats.
 struct Lcg {
   uint32_t s;
   uint32_t Next() { return s = s * 1664525u + 1013904223u; }
+  int32_t In(int32_t lo, int32_t hi) { return lo + int32_t(Next() % uint32_t(hi - lo)); }
   float Unit() { return float(Next() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
-  float In(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+  // [-4, 4) in steps of 2^-20.
+  float Coordinate() { return float(int32_t(Next() >> 9) - (1 << 22)) * (1.0f / 1048576.0f); }
 };
 
 struct Tri {
   float x[3], y[3];
 };
 
+// Positions in units of 1/4096 pixel.
+constexpr int32_t kPx = 4096;
+
 // One triangle of shape `kind` (window units, offset included).
 Tri MakeTri(Lcg &r, int kind) {
-  Tri t;
-  const float cx = r.In(2.0f, 60.0f), cy = r.In(2.0f, 44.0f);
+  int32_t x[3], y[3];
+  const int32_t cx = r.In(2 * kPx, 60 * kPx), cy = r.In(2 * kPx, 44 * kPx);
   switch (kind) {
     case 0: {  // a right triangle with 10-pixel legs, any of its 8 orientations
-      const float sx = (r.Next() & 1) ? 10.0f : -10.0f, sy = (r.Next() & 2) ? 10.0f : -10.0f;
-      const bool swap = (r.Next() & 4) != 0;
-      t = {{cx, cx + sx, cx}, {cy, cy, cy + sy}};
-      if (swap) std::swap(t.x[1], t.x[2]), std::swap(t.y[1], t.y[2]);
+      const int32_t sx = (r.Next() & 1) ? 10 * kPx : -10 * kPx;
+      const int32_t sy = (r.Next() & 2) ? 10 * kPx : -10 * kPx;
+      const int k = (r.Next() & 4) ? 1 : 2;
+      x[0] = cx, y[0] = cy, x[k] = cx + sx, y[k] = cy, x[3 - k] = cx, y[3 - k] = cy + sy;
       break;
     }
     case 1:  // sub-pixel
-      for (int i = 0; i < 3; i++) t.x[i] = cx + r.In(-0.6f, 0.6f), t.y[i] = cy + r.In(-0.6f, 0.6f);
+      for (int i = 0; i < 3; i++) {
+        x[i] = cx + r.In(-kPx * 6 / 10, kPx * 6 / 10);
+        y[i] = cy + r.In(-kPx * 6 / 10, kPx * 6 / 10);
+      }
       break;
     case 2:  // large, anywhere
-      for (int i = 0; i < 3; i++) t.x[i] = r.In(-0.4f, 63.9f), t.y[i] = r.In(-0.4f, 47.9f);
+      for (int i = 0; i < 3; i++) {
+        x[i] = r.In(-kPx * 4 / 10, 64 * kPx - kPx / 10);
+        y[i] = r.In(-kPx * 4 / 10, 48 * kPx - kPx / 10);
+      }
       break;
     case 3: {  // a sliver
-      const float dx = r.In(-40.0f, 40.0f), dy = r.In(-30.0f, 30.0f), w = r.In(0.01f, 0.3f);
-      t = {{cx, cx + dx, cx + dx * 0.5f + w}, {cy, cy + dy, cy + dy * 0.5f - w}};
+      const int32_t dx = r.In(-40 * kPx, 40 * kPx), dy = r.In(-30 * kPx, 30 * kPx);
+      const int32_t w = r.In(kPx / 100, kPx * 3 / 10);
+      x[0] = cx, y[0] = cy, x[1] = cx + dx, y[1] = cy + dy;
+      x[2] = cx + dx / 2 + w, y[2] = cy + dy / 2 - w;
       break;
     }
     case 4:  // on the 1/16 grid
-      for (int i = 0; i < 3; i++)
-        t.x[i] = float(int(r.In(0.0f, 1000.0f))) / 16.0f,
-        t.y[i] = float(int(r.In(0.0f, 750.0f))) / 16.0f;
+      for (int i = 0; i < 3; i++) {
+        x[i] = r.In(0, 1000) * (kPx / 16);
+        y[i] = r.In(0, 750) * (kPx / 16);
+      }
       break;
     case 5: {  // two vertices on one height: flat top or flat bottom
-      const float y2 = cy + r.In(-20.0f, 20.0f);
-      t = {{cx, cx + r.In(-25.0f, 25.0f), cx + r.In(-25.0f, 25.0f)}, {cy, cy, y2}};
+      x[0] = cx, y[0] = cy, x[1] = cx + r.In(-25 * kPx, 25 * kPx), y[1] = cy;
+      x[2] = cx + r.In(-25 * kPx, 25 * kPx), y[2] = cy + r.In(-20 * kPx, 20 * kPx);
       break;
     }
-    case 6: {  // collinear, or nearly
-      const float dx = r.In(-20.0f, 20.0f), dy = r.In(-20.0f, 20.0f), f = r.In(0.1f, 0.9f);
-      t = {{cx, cx + dx, cx + dx * f}, {cy, cy + dy, cy + dy * f}};
+    case 6: {  // collinear, or one unit off
+      const int32_t sx = r.In(-2 * kPx, 2 * kPx), sy = r.In(-2 * kPx, 2 * kPx);
+      const int32_t k = r.In(1, 8), off = r.In(-1, 2);
+      x[0] = cx, y[0] = cy, x[1] = cx + 8 * sx, y[1] = cy + 8 * sy;
+      x[2] = cx + k * sx + off, y[2] = cy + k * sy;
       break;
     }
     default:  // at the ends of the coordinate range
       for (int i = 0; i < 3; i++) {
         const bool high = (r.Next() & 1) != 0;
-        t.x[i] = high ? r.In(2040.0f, 2047.4f) : r.In(-2048.5f, -2040.0f);
-        t.y[i] = high ? r.In(2040.0f, 2047.4f) : r.In(-2048.5f, -2040.0f);
+        const int32_t lo = high ? 2040 * kPx : -2048 * kPx - kPx / 2;
+        const int32_t hi = high ? 2047 * kPx + kPx * 4 / 10 : -2040 * kPx;
+        x[i] = r.In(lo, hi);
+        y[i] = r.In(lo, hi);
       }
       break;
   }
-  for (int i = 0; i < 3; i++) t.x[i] += O, t.y[i] += O;
+  // The scaling is exact, the offset's addition the one rounding step.
+  Tri t;
+  for (int i = 0; i < 3; i++) {
+    t.x[i] = O + float(x[i]) * (1.0f / kPx);
+    t.y[i] = O + float(y[i]) * (1.0f / kPx);
+  }
   return t;
 }
 
@@ -99,30 +123,30 @@ constexpr uint32_t kRgb = __GL_SHADE_RGB, kSmooth = __GL_SHADE_ITERATE_COLOR,
                    kBlend = __GL_SHADE_BLEND;
 
 const Row kRows[] = {
-    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0xA84D4460, 0xC6F892AD}},
+    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0xFE56813A, 0xF749280B}},
     {"smooth, depth, 8-8-8-8", kRgb | kSmooth | kDepth, 0, 4, 0, false, 2,
-     {0x54B690AD, 0x683967A4}},
+     {0x712EF18D, 0x9A6F1100}},
     {"smooth, no provoking vertex", kRgb | kSmooth | kDepth, 0, 2, 0, false, -1,
-     {0xA84D4460, 0xC6F892AD}},
+     {0xFE56813A, 0xF749280B}},
     {"smooth, alpha, dither, stencil, spanlet",
      kRgb | kSmooth | kDepth | kAlpha | kDither | kStencil | kBlend, 1, 2, 0, false, 0,
-     {0xA416B6EA, 0xE98E777D}},
+     {0xBB077CA6, 0x3A267CA2}},
     {"smooth, alpha, blend", kRgb | kSmooth | kDepth | kAlpha | kBlend, 0, 4, 0, false, 1,
-     {0xC4E81959, 0x0DC08238}},
-    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0xEEB6CE59, 0xEEB6CE59}},
+     {0x3D0C941B, 0x472ED9DD}},
+    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0x920103E3, 0x918938E2}},
     {"flat, alpha, packed pixel", kRgb | kAlpha | kBlend, 0, 4, 0, false, 0,
-     {0x6FB30E3A, 0x6FB30E3A}},
+     {0xD73E1473, 0xD73E1473}},
     {"flat, alpha, dither, spanlet", kRgb | kAlpha | kDither | kBlend, 1, 2, 0, false, 2,
-     {0xDA5E6F6A, 0xDA5E6F6A}},
-    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0xCFD5BEB6, 0xCFD5BEB6}},
-    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0xE483F2AF, 0xE483F2AF}},
+     {0x319A2A10, 0x319A2A10}},
+    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0x484E43AB, 0xC47CE07E}},
+    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0xCD42703D, 0xFA18F7A4}},
     {"affine texture, smooth", kRgb | kSmooth | kDepth | kTex, 0, 2, 1, false, 2,
-     {0x5EE50DD5, 0x5EF94F2F}},
+     {0x8A4C0898, 0x124484A6}},
     {"perspective texture, MMX q", kRgb | kSmooth | kDepth | kTex | kPersp, 0, 4, 1, false, 2,
-     {0xC3BF35EB, 0xC0708E2E}},
+     {0x2286CE57, 0x7905CED2}},
     {"perspective texture, level of detail, spanlet",
      kRgb | kSmooth | kDepth | kTex | kPersp | kDither, 1, 2, 2, false, 2,
-     {0x9EB5221B, 0x54C0ADAE}},
+     {0xA1BFAEDE, 0xCFDDE737}},
 };
 
 constexpr int kKinds = 8;
@@ -181,8 +205,8 @@ class SetupExact : public SetupTest {
           v[i] = Vertex(i, t.x[i], t.y[i], r.Unit());
           colors[i] = {r.Unit(), r.Unit(), r.Unit(), r.Unit()};
           vertices[i].colors[0] = colors[i];
-          vertices[i].texture = {r.In(-2.0f, 3.0f), r.In(-2.0f, 3.0f), 0.0f, r.In(0.5f, 2.0f)};
-          vertices[i].window.w = r.In(0.2f, 2.0f);
+          vertices[i].texture = {r.Coordinate(), r.Coordinate(), 0.0f, 1.0f + r.Unit()};
+          vertices[i].window.w = 0.25f + r.Unit();
         }
         // Flat rows share the provoking colour, as the front end points them.
         const bool flat = !(row.flags & kSmooth);
@@ -211,7 +235,7 @@ class SetupExact : public SetupTest {
         for (size_t w = 0; w < first.size(); w++) {
           if (first[w] != gFrame[w]) continue;
           Mix(hash, uint32_t(w));
-          Mix(hash, first[w] - Base(4 * w));
+          Mix(hash, Portable(4 * w, first[w]));
           ++*words;
         }
       }
@@ -222,15 +246,17 @@ class SetupExact : public SetupTest {
     for (int i = 0; i < 4; i++) *hash = (*hash ^ ((word >> (8 * i)) & 0xFF)) * 16777619u;
   }
 
-  // What an address word points into; 0 for other words.
-  uint32_t Base(size_t id) const {
+  // A word as it reads in any build: addresses relative to what they point
+  // into, the dither table as its direction.
+  uint32_t Portable(size_t id, uint32_t word) const {
     const auto at = [](const void *p) { return uint32_t(uintptr_t(p)); };
-    if (id == offsetof(FrSpan, pixelEdge)) return at(color.record.base);
-    if (id == offsetof(FrSpan, zbufEdge)) return at(depth.record.base);
-    if (id == offsetof(FrSpan, sbufEdge)) return at(stencil.record.base);
-    if (id == offsetof(FrSpan, gc)) return at(gc);
-    if (id == offsetof(FrSpan, ditherTable)) return at(__glFRDitherTables[0]);
-    return 0;
+    if (id == offsetof(FrSpan, pixelEdge)) return word - at(color.record.base);
+    if (id == offsetof(FrSpan, zbufEdge)) return word - at(depth.record.base);
+    if (id == offsetof(FrSpan, sbufEdge)) return word - at(stencil.record.base);
+    if (id == offsetof(FrSpan, gc)) return word - at(gc);
+    if (id == offsetof(FrSpan, ditherTable))
+      return word == at(__glFRDitherTables[0]) ? 0 : word == at(__glFRDitherTables[1]) ? 1 : 2;
+    return word;
   }
 
   GlTextureLevel level = {};

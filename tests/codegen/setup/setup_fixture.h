@@ -52,6 +52,7 @@ class SetupTest : public ::testing::Test {
 
   GlContext *gc = nullptr;
   uint8_t *stub = nullptr;
+  uint8_t *entry = nullptr;  // paints the stack below, then enters the setup
   OgNameSpace rasterNs;
   Buffer color, depth, stencil, front2;
   GlVertex vertices[4];
