@@ -90,13 +90,34 @@ void EdgeSteps(Gen &g, uint32_t slope, const EdgeWords &w) {
   g.E(mov(gc, g.Span(w.errStep), edx));
 }
 
-// The edge's x at the first row, its integer part and fraction.
+// The edge's x at the first row, its integer part and fraction. Inside the
+// adjusted range [4096, 8192) the fraction is the float's low 11 bits, and
+// adding 3.0 to it is exact, so both come from the bits alone; an edge
+// started outside the range (an empty upper half extrapolated past its
+// middle vertex) takes the float route.
 void EdgeStart(Gen &g, OgCode *start, uint32_t prestep, uint32_t slope, const EdgeWords &w) {
   GlContext *gc = g.gc;
+  OgCode *outside = near_label(gc);
+  OgCode *done = near_label(gc);
   g.E(fld(gc, g.D(slope)));
   g.E(fmul(gc, g.D(prestep)));
   g.E(fadd(gc, g.Vtx(start, kX)));
-  g.E(fst(gc, g.D(kScratchB)));
+  g.E(fstp(gc, g.D(kScratchB)));
+  g.E(mov(gc, esi, g.D(kScratchB)));
+  g.E(sub(gc, esi, g.V(0x45800000)));
+  g.E(cmp(gc, esi, g.V(0x00800000)));
+  g.E(jae(gc, outside));
+  g.E(mov(gc, edx, esi));
+  g.E(sub(gc, edx, g.V(0x400000)));
+  g.E(sar(gc, edx, g.V(11)));
+  g.E(mov(gc, g.Span(w.x), edx));
+  g.E(shl(gc, esi, g.V(21)));
+  g.E(shr(gc, esi, g.V(1)));
+  g.E(mov(gc, g.Span(w.err), esi));
+  g.E(jmp(gc, done));
+  g.Place(outside);
+  // The stored float is the sum exactly: it was formed at 24 bits.
+  g.E(fld(gc, g.D(kScratchB)));
   g.E(mov(gc, edx, g.D(kScratchB)));
   g.E(and_(gc, edx, g.V(0x7FFFFF)));
   g.E(sub(gc, edx, g.V(0x400000)));
@@ -108,6 +129,7 @@ void EdgeStart(Gen &g, OgCode *start, uint32_t prestep, uint32_t slope, const Ed
   g.E(fsub(gc, g.D(kScratchB)));
   Fraction31(g);
   g.E(mov(gc, g.Span(w.err), edx));
+  g.Place(done);
 }
 
 const EdgeWords kLower = {offsetof(FrSpan, ixLower), offsetof(FrSpan, dxLower),
@@ -186,6 +208,10 @@ void EdgesAndRows(Gen &g) {
   Slope(g, kDxLong, kDyLong, kSlopeLong);
   Slope(g, kDxUpper, kDyUpper, kSlopeUpper);
   Slope(g, kDxLower, kDyLower, kSlopeLower);
+  // The reciprocal area, also truncated, stays on the x87 stack until the
+  // planes' deltas take it (the rejection after this point pops it).
+  g.E(fld(gc, fpk(gc, 1.0)));
+  g.E(fdiv(gc, g.D(kPlaneArea)));
   Row(g, eax, offsetof(FrSpan, iyTop));
   Row(g, ebx, offsetof(FrSpan, iyBottom));
   Row(g, ecx, offsetof(FrSpan, iyMiddle));
@@ -199,11 +225,8 @@ void EdgesAndRows(Gen &g) {
   EdgeStart(g, ecx, kYPrestepMiddle, kSlopeLower, kLower);
   EdgeStart(g, eax, kYPrestepTop, kSlopeUpper, kUpper);
   EdgeStart(g, eax, kYPrestepTop, kSlopeLong, kLong);
-  g.E(fldcw(gc, g.D(kTruncCw)));
 
-  g.E(fld(gc, fpk(gc, 1.0)));
-  g.E(fdiv(gc, g.D(kPlaneArea)));
-  g.E(fstp(gc, g.D(kRecipArea)));
+  // Integer work only until the caller's control word comes back.
   g.E(mov(gc, edx, g.D(kSlopeLong)));
   g.E(sar(gc, edx, g.V(31)));
   g.E(xor_(gc, edx, g.D(kDirectionMask)));
@@ -229,9 +252,8 @@ void FinishEdges(Gen &g) {
     g.E(xor_(gc, g.Span(w), edx));
     g.E(sub(gc, g.Span(w), edx));
   }
-  // The deltas of the corners before the snap over their area, for the
-  // planes: bottom and middle from top.
-  g.E(fld(gc, g.D(kRecipArea)));
+  // The deltas of the corners before the snap over their area (the
+  // reciprocal on the x87 stack), for the planes: bottom and middle from top.
   const uint32_t deltas[4][2] = {{kDxLong, 8}, {kDyLong, 12}, {kDxUpper, 16}, {kDyUpper, 20}};
   for (const auto &d : deltas) {
     g.E(fld(gc, g.D(kPlaneCorners + d[1])));

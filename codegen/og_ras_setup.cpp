@@ -70,20 +70,27 @@ void Body(Gen &g) {
   BufferAddresses(g);
   FinishEdges(g);
   DepthAndColorPlanes(g);
-  RestoreVertices(g);
+  // One copy of the restoring code, shared with the rejection path.
+  OgCode *restore = label(gc);
+  g.E(call(gc, restore));
   TexturePlanes(g);
   TriangleWords(g);
   g.E(mov(gc, ecx, g.V(int32_t(uintptr_t(gc)))));
   g.E(mov(gc, edx, esp));
   g.E(jmpi(gc, g.Abs(&gc->procs.fillTriangleSpans)));
   PlaneSubroutines(g);
+  HalfPixelOutOfRange(g);
   // Rejected: nothing drawn, the vertices as they came.
   g.Place(g.rejectCw);
+  g.E(fstp(gc, st0));  // the reciprocal area
   g.E(fldcw(gc, g.D(kCallerCw)));
   g.Place(g.reject);
-  RestoreVertices(g);
+  g.E(call(gc, restore));
   g.E(xor_(gc, eax, eax));
   g.E(jmpi(gc, g.Abs(&gc->setupContinuation)));
+  g.Place(restore);
+  RestoreVertices(g);
+  g.E(ret(gc));
 }
 
 }  // namespace

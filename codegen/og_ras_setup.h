@@ -32,7 +32,7 @@ enum : uint32_t {
   kSlopeLower = 68,
   kXPrestep = 72,
   kYPrestepTop = 76,
-  kRecipArea = 80,  // the spare word: 1 / area between steps 13 and 16
+  kOffRoute = 80,  // non-zero once a coordinate took the half pixel's float route
   kYPrestepMiddle = 84,
   kXStepLongFloat = 88,
   kDirectionMask = 92,
@@ -72,7 +72,8 @@ struct Gen {
   bool needColor;
   uint8_t *data;       // the data area, 8-aligned
   OgCode *reject;      // rejection before the control word changes
-  OgCode *rejectCw;    // rejection after it: restores it first
+  OgCode *rejectCw;    // rejection after it: pops the reciprocal area and
+                       // restores the control word first
   OgCode *fixedPlane;  // near-called plane subroutines, placed behind the jump
   OgCode *floatPlane;
   bool usesFixed, usesFloat;
@@ -84,6 +85,16 @@ struct Gen {
   int32_t floatDx, floatDy, floatDyCarry, floatDdy;
   bool floatMeasured;
   uint32_t triples;    // next free scratch triple of the data area
+  // Half-pixel adjustments that left the fast integer route: where they
+  // leave it, where they come back, and which vertex and coordinate.
+  struct HalfPixel {
+    OgCode *slow, *back;
+    int vertex, coordinate;
+  } halfPixel[6];
+  int halfPixels;
+  // The range check, out of line: only coordinates off the integer route
+  // can lie outside the range.
+  OgCode *rangeCheck, *rangeBack;
 
   void E(OgCode *c) { cb = emit_code(gc, cb, c); }
   OgCode *V(int32_t v) { return value(gc, v); }
@@ -113,7 +124,8 @@ GLenum EffectiveEnv(const GlContext *gc);
 
 // Emission in the order of the routine.
 void AdjustVertices(Gen &g);    // save, half a pixel, depth and colour scales
-void RejectOutOfRange(Gen &g);  // NaN, infinities, beyond the window range
+void HalfPixelOutOfRange(Gen &g);  // the adjustment's float route and the
+                                   // range check, out of line
 void SnapAndSort(Gen &g);       // plane corners, snap, the range check, sort
 void EdgesAndRows(Gen &g);      // deltas, area, rejection, slopes, rows, edges
 void BufferAddresses(Gen &g);

@@ -22,8 +22,20 @@ const GLfloat *Scale(const GlContext *gc, int component) {
   }
 }
 
+// The colour components the planes read: red alone for an index, red,
+// green and blue for RGBA, and alpha only when the state iterates or
+// packs it. The others are neither scaled nor saved.
+uint32_t ColorComponents(const Gen &g) {
+  const bool rgba = (g.flags & __GL_SHADE_RGB) != 0;
+  const bool alpha = (g.flags & __GL_SHADE_ALPHA) &&
+                     (rgba || (g.flags & __GL_SHADE_ITERATE_COLOR));
+  return (rgba ? 0x7u : 0x1u) | (alpha ? 0x8u : 0u);
+}
+
 void SaveAndScaleColor(Gen &g, OgCode *colorReg, uint32_t save) {
+  const uint32_t used = ColorComponents(g);
   for (int i = 0; i < 4; i++) {
+    if (!(used & (1u << i))) continue;
     g.E(mov(g.gc, edx, g.At(colorReg, 4 * i)));
     g.E(mov(g.gc, g.D(kSave + save + 4 * i), edx));
     g.E(fld(g.gc, g.At(colorReg, 4 * i)));
@@ -33,14 +45,17 @@ void SaveAndScaleColor(Gen &g, OgCode *colorReg, uint32_t save) {
 }
 
 void PutColorBack(Gen &g, OgCode *colorReg, uint32_t save) {
+  const uint32_t used = ColorComponents(g);
   for (int i = 0; i < 4; i++) {
+    if (!(used & (1u << i))) continue;
     g.E(mov(g.gc, edx, g.D(kSave + save + 4 * i)));
     g.E(mov(g.gc, g.At(colorReg, 4 * i), edx));
   }
 }
 
 // esi: the provoking vertex's colour, or 0 without one (its colour work is
-// done); then `each` for every vertex colour other than that one.
+// done); then, when the colour is iterated, `each` for every vertex colour
+// other than that one.
 template <typename Work>
 void ForEachColor(Gen &g, Work each) {
   OgCode *noProvoking = near_label(g.gc);
@@ -50,6 +65,8 @@ void ForEachColor(Gen &g, Work each) {
   g.E(mov(g.gc, esi, g.Vtx(esi, kColor)));
   each(esi, kSaveProvoking);
   g.Place(noProvoking);
+  // A flat colour is the provoking vertex's alone.
+  if (!(g.flags & __GL_SHADE_ITERATE_COLOR)) return;
   for (int v = 0; v < 3; v++) {
     OgCode *shared = near_label(g.gc);
     g.E(mov(g.gc, edi, g.Vtx(kVertexRegs[v], kColor)));
@@ -64,17 +81,26 @@ void ForEachColor(Gen &g, Work each) {
 
 void AdjustVertices(Gen &g) {
   GlContext *gc = g.gc;
+  g.E(mov(gc, g.D(kOffRoute), g.V(0)));
   for (int v = 0; v < 3; v++) g.E(mov(gc, g.D(kSave + kSavePointers + 4 * v), kVertexRegs[v]));
   for (int v = 0; v < 3; v++) {
     OgCode *r = kVertexRegs[v];
     for (int i = 0; i < 3; i++) {
       g.E(mov(gc, edx, g.Vtx(r, kWindow + 4 * i)));
       g.E(mov(gc, g.D(kSave + kSaveWindow + 16 * v + 4 * i), edx));
-    }
-    for (int i = 0; i < 2; i++) {
-      g.E(fld(gc, g.Vtx(r, kWindow + 4 * i)));
-      g.E(fadd(gc, fpk(gc, 0.5)));
-      g.E(fstp(gc, g.Vtx(r, kWindow + 4 * i)));
+      if (i == 2) break;
+      // x + 0.5 below 8191.5 in the range's binade is exact: 1024 units of
+      // its last place, and stays inside the range once snapped. Anything
+      // else takes the float add and the range check, out of line.
+      OgCode *slow = label(gc), *back = label(gc);
+      g.E(mov(gc, esi, edx));
+      g.E(sub(gc, esi, g.V(0x45800000)));
+      g.E(cmp(gc, esi, g.V(0x007FFC00)));
+      g.E(jae(gc, slow));
+      g.E(add(gc, edx, g.V(0x400)));
+      g.E(mov(gc, g.Vtx(r, kWindow + 4 * i), edx));
+      g.Place(back);
+      g.halfPixel[g.halfPixels++] = {slow, back, v, i};
     }
     g.E(fld(gc, g.Vtx(r, kWindow + 8)));
     g.E(fmul(gc, g.Abs(&gc->constants.depthMax)));
@@ -83,6 +109,8 @@ void AdjustVertices(Gen &g) {
   if (g.needColor)
     ForEachColor(g, [&g](OgCode *colorReg, uint32_t save) { SaveAndScaleColor(g, colorReg, save); });
 }
+
+namespace {
 
 // Adjusted window x and y lie in [4096, 8192) for every vertex the
 // rasterizer can draw; anything else (NaN, infinities, coordinates beyond
@@ -97,6 +125,24 @@ void RejectOutOfRange(Gen &g) {
       g.E(jae(gc, g.reject));
     }
   }
+}
+
+}  // namespace
+
+void HalfPixelOutOfRange(Gen &g) {
+  GlContext *gc = g.gc;
+  for (int k = 0; k < g.halfPixels; k++) {
+    const Gen::HalfPixel &h = g.halfPixel[k];
+    g.Place(h.slow);
+    g.E(fld(gc, g.Vtx(kVertexRegs[h.vertex], kWindow + 4 * h.coordinate)));
+    g.E(fadd(gc, fpk(gc, 0.5)));
+    g.E(fstp(gc, g.Vtx(kVertexRegs[h.vertex], kWindow + 4 * h.coordinate)));
+    g.E(mov(gc, g.D(kOffRoute), g.V(1)));
+    g.E(jmp(gc, h.back));
+  }
+  g.Place(g.rangeCheck);
+  RejectOutOfRange(g);
+  g.E(jmp(gc, g.rangeBack));
 }
 
 namespace {
@@ -152,7 +198,11 @@ void SnapAndSort(Gen &g) {
   }
   // Snapping keeps a coordinate inside or outside the range, except a
   // top-down y at the range's low end, which it moves below.
-  RejectOutOfRange(g);
+  g.rangeCheck = label(gc);
+  g.rangeBack = label(gc);
+  g.E(cmp(gc, g.D(kOffRoute), g.V(0)));
+  g.E(jne(gc, g.rangeCheck));
+  g.Place(g.rangeBack);
   Sort2(g, ebx, eax);
   Sort2(g, ecx, eax);
   Sort2(g, ebx, ecx);

@@ -21,6 +21,13 @@ namespace setup_test {
 uint32_t gFrame[sizeof(FrSpan) / 4];
 int gReached;
 
+namespace {
+
+uint32_t gPaint;       // four paint bytes
+const void *gTarget;  // the routine the entry wrapper runs
+
+}  // namespace
+
 void Buffer::Make(uint32_t width, uint32_t height, uint32_t size, bool bottomUp) {
   const uint32_t pitch = (width * size + 3) & ~3u;
   memory.assign(size_t(pitch) * height, 0);
@@ -79,6 +86,29 @@ void SetupTest::SetUp() {
   e(inc(gc, mem(gc, value(gc, int32_t(uintptr_t(&gReached))), nullptr, nullptr, 1)));
   e(mov(gc, eax, value(gc, 1)));
   e(jmpi(gc, mem(gc, value(gc, int32_t(uintptr_t(&gc->setupContinuation))), nullptr, nullptr, 1)));
+  // The entry wrapper: paints the stack the setup's frame will take with
+  // gPaint, then jumps to gTarget with every register as it came, so that
+  // words the setup leaves alone hold the paint whatever the harness wrote
+  // below itself.
+  entry = stub + 2048;
+  og_buffer(gc, entry, stub + 4096);
+  cb = entry;
+  OgCode *again = label(gc);
+  e(push(gc, edi));
+  e(push(gc, ecx));
+  e(push(gc, eax));
+  e(lea(gc, edi, mem2(gc, value(gc, -2048), esp)));
+  e(mov(gc, ecx, value(gc, 512)));
+  e(mov(gc, eax, mem(gc, value(gc, int32_t(uintptr_t(&gPaint))), nullptr, nullptr, 1)));
+  resolve(gc, again, cb);
+  e(mov(gc, mem2(gc, nullptr, edi), eax));
+  e(add(gc, edi, value(gc, 4)));
+  e(dec(gc, ecx));
+  e(jne(gc, again));
+  e(pop(gc, eax));
+  e(pop(gc, ecx));
+  e(pop(gc, edi));
+  e(jmpi(gc, mem(gc, value(gc, int32_t(uintptr_t(&gTarget))), nullptr, nullptr, 1)));
   ASSERT_EQ(gc->ogs.failure, nullptr);
   gc->procs.fillTriangleSpans = stub;
   memset(vertices, 0, sizeof vertices);
@@ -107,17 +137,6 @@ GlVertex *SetupTest::Vertex(int i, float x, float y, float z) {
   return v;
 }
 
-namespace {
-
-// Fills the stack below the caller with 0xCD, so that span words the setup
-// does not write read back as 0xCDCDCDCD.
-__attribute__((noinline)) void PaintStack() {
-  volatile uint8_t area[16384];
-  for (volatile uint8_t &byte : area) byte = 0xCD;
-}
-
-}  // namespace
-
 uint32_t SetupTest::Run(GlVertex *a, GlVertex *b, GlVertex *c, uint16_t cw) {
   void *code = Generate(spanlet);
   EXPECT_NE(code, nullptr);
@@ -126,9 +145,10 @@ uint32_t SetupTest::Run(GlVertex *a, GlVertex *b, GlVertex *c, uint16_t cw) {
   uint16_t saved;
   asm volatile("fnstcw %0" : "=m"(saved));
   asm volatile("fldcw %0" : : "m"(cw));
-  PaintStack();
+  gPaint = paint * 0x01010101u;
+  gTarget = code;
   const OgCallResult r =
-      RunFastChecked(code, uint32_t(uintptr_t(gc)), uint32_t(uintptr_t(a)),
+      RunFastChecked(entry, uint32_t(uintptr_t(gc)), uint32_t(uintptr_t(a)),
                      {uint32_t(uintptr_t(b)), uint32_t(uintptr_t(c))});
   asm volatile("fldcw %0" : : "m"(saved));
   EXPECT_EQ(r.fpuEnvironment[0], cw) << "the caller's control word";

@@ -52,11 +52,13 @@ class SetupTest : public ::testing::Test {
 
   GlContext *gc = nullptr;
   uint8_t *stub = nullptr;
+  uint8_t *entry = nullptr;  // paints the stack below, then enters the setup
   OgNameSpace rasterNs;
   Buffer color, depth, stencil, front2;
   GlVertex vertices[4];
   GlColor colors[4];
   GLbool8 spanlet = 0;
+  uint8_t paint = 0xCD;  // what the stack below the routine holds before it runs
   int liveBefore = 0;
 };
 
