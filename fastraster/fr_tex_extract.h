@@ -43,16 +43,18 @@ inline uint8_t *FrStoreTexel(uint8_t *out, const uint8_t texel[4]) {
 
 // A filter slot as a run of texels calls it with level value 0: the plain
 // bilinear filter inline, its level looked up once for the run, any other
-// procedure through the slot. The texels are the same either way.
+// procedure through the slot. The stored bytes are the same either way.
 class FrRunFilter {
  public:
   FrRunFilter(FrTexelFilterProc proc, GlTextureObject *tex)
       : proc_(proc), tex_(tex), linear_(proc == __glFRLinearFilter) {
     if (linear_) level_ = FrLinearLevelOf(tex, 0);
   }
-  void operator()(int32_t s, int32_t t, uint8_t out[4]) const {
+  // Inline, only the bytes the variant stores are summed.
+  template <FrTexVariant V>
+  void Sample(int32_t s, int32_t t, uint8_t out[4]) const {
     if (linear_) {
-      FrLinearSampleScaled(level_, s, t, out);
+      FrLinearSampleScaled<V.first, V.count>(level_, s, t, out);
     } else {
       proc_(tex_, 0, s, t, out);
     }
@@ -83,13 +85,13 @@ uint8_t *FrExtractRun(GlContext *gc, GlTextureObject *tex, uint32_t mask, int32_
     if (mask & 0x80000000u) {
       uint8_t texel[4] = {};
       if constexpr (!withRho) {
-        minifyRun(s, t, texel);
+        minifyRun.Sample<V>(s, t, texel);
       } else if (switchover >= rho) {
-        magnifyRun(s, t, texel);
+        magnifyRun.Sample<V>(s, t, texel);
       } else if constexpr (F == FrTexFamily::kPCMipmap) {
         minify(tex, FrLambdaOfRho(rho), s, t, texel);
       } else {
-        minifyRun(s, t, texel);
+        minifyRun.Sample<V>(s, t, texel);
       }
       out = FrStoreTexel<V>(out, texel);
     }
