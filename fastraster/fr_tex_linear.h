@@ -69,9 +69,12 @@ inline FrLinearLevel FrLinearLevelOf(GlTextureObject *tex, uint32_t n) {
 }
 
 // Bilinear sample of the level at texel-unit coordinates: `Count` bytes
-// from `First` of R, G, B, A, each the same whichever others are taken.
+// from `First` of R, G, B, A, written from out[0] on, each the same
+// whichever others are taken.
+// Inline in every caller: a call a texel costs more than its set-up.
 template <int First = 0, int Count = 4>
-inline void FrLinearSample(const FrLinearLevel &l, int32_t s, int32_t t, uint8_t out[4]) {
+[[gnu::always_inline]] inline void FrLinearSample(const FrLinearLevel &l, int32_t s, int32_t t,
+                                                  uint8_t *out) {
   const FrLinearTaps u = FrLinearTapsOf(s, l.repeatS, l.widthLog2);
   FrLinearTaps v = FrLinearTapsOf(t, l.repeatT, l.heightLog2);
   v.i0 &= l.rowMask, v.i1 &= l.rowMask, v.frac &= uint32_t(l.rowMask);
@@ -105,7 +108,7 @@ inline int32_t FrScaleInto(int32_t c, bool repeat, int32_t log2) {
 
 // The plain bilinear filter's sample at normalised coordinates.
 template <int First = 0, int Count = 4>
-inline void FrLinearSampleScaled(const FrLinearLevel &l, int32_t s, int32_t t, uint8_t out[4]) {
+inline void FrLinearSampleScaled(const FrLinearLevel &l, int32_t s, int32_t t, uint8_t *out) {
   FrLinearSample<First, Count>(l, FrScaleInto(s, l.repeatS, l.widthLog2),
                                FrScaleInto(t, l.repeatT, l.heightLog2), out);
 }

@@ -113,12 +113,13 @@ inline uint8_t FrLinearChannel(uint32_t k0, uint32_t k1, uint32_t k2, uint32_t k
   return uint8_t(hi + (carried < lo ? 1u : 0u));
 }
 
-// `Count` channels from `First` of four R, G, B, A texels; the fractions
-// fs and ft in 1/65535 are the second column's and the second row's weights.
+// `Count` channels from `First` of four R, G, B, A texels into out[0] on;
+// the fractions fs and ft in 1/65535 are the second column's and the second
+// row's weights.
 template <int First, int Count>
 inline void FrLinearChannels(const uint8_t *t0, const uint8_t *t1, const uint8_t *t2,
-                             const uint8_t *t3, uint32_t fs, uint32_t ft, uint8_t out[4]) {
+                             const uint8_t *t3, uint32_t fs, uint32_t ft, uint8_t *out) {
 #pragma GCC unroll 4
   for (int c = First; c < First + Count; c++)
-    out[c] = FrLinearChannel(t0[c], t1[c], t2[c], t3[c], fs, ft);
+    out[c - First] = FrLinearChannel(t0[c], t1[c], t2[c], t3[c], fs, ft);
 }
