@@ -79,6 +79,12 @@ inline uint32_t FrDivideByLinearDivisor(uint64_t whole) {
 constexpr uint32_t kFrLinearNearGap =
     uint32_t((uint64_t(kFrLargestExcess) * kFrLinearDivisor + 0x7FFFFFFFu) / 0x80000000u);
 
+static_assert(255u * 65535u < (1u << 24) && 255ull * kFrLinearDivisor < (1ull << 40),
+              "a row weighted in 1/65535 fits 24 bits, the whole sum 40");
+// After a carry the low word holds rest - 65535^2, below 2^25 + 131071; it
+// can never reach the gap.
+static_assert((1u << 25) + 131071u < 0u - kFrLinearNearGap, "the gap lies above every carry");
+
 // The rare case, r in the gap below a whole value, kept out of line.
 [[gnu::noinline]] inline uint8_t FrLinearNearWhole(uint32_t q, uint32_t r, uint32_t k0, uint32_t k1, uint32_t k2,
                                  uint32_t k3, uint32_t fs, uint32_t ft) {
@@ -102,10 +108,10 @@ inline uint8_t FrLinearChannel(uint32_t k0, uint32_t k1, uint32_t k2, uint32_t k
   const uint32_t row0 = (k0 << 16) - k0 + fs * (k1 - k0);
   const uint32_t row1 = (k2 << 16) - k2 + fs * (k3 - k2);
   const uint64_t n = uint64_t(row0) * (65535 - ft) + uint64_t(row1) * ft;
-  // n = hi x 2^32 + lo = hi x 65535^2 + lo + hi x 131071, and that rest is
-  // below 2^33 - 2 x 131071: the quotient is hi, or hi + 1 exactly when
-  // the rest plus 131071 carries out of 32 bits, which leaves
-  // rest - 65535^2 (below 2^26) in them.
+  // n = hi x 2^32 + lo = hi x 65535^2 + lo + hi x 131071 with hi <= 255, and
+  // that rest is below 2^32 + 2^25, under twice 65535^2: the quotient is hi,
+  // or hi + 1 exactly when the rest plus 131071 carries out of 32 bits,
+  // which leaves rest - 65535^2 in them.
   const uint32_t hi = uint32_t(n >> 32), lo = uint32_t(n);
   const uint32_t carried = lo + (hi + 1) * 131071u;
   if (carried >= 0u - kFrLinearNearGap)
