@@ -43,19 +43,24 @@ inline uint8_t *FrStoreTexel(uint8_t *out, const uint8_t texel[4]) {
 
 // A filter slot as a run of texels calls it with level value 0: the plain
 // bilinear filter inline, its level looked up once for the run, any other
-// procedure through the slot. The texels are the same either way.
+// procedure through the slot. The stored bytes are the same either way.
 class FrRunFilter {
  public:
   FrRunFilter(FrTexelFilterProc proc, GlTextureObject *tex)
       : proc_(proc), tex_(tex), linear_(proc == __glFRLinearFilter) {
     if (linear_) level_ = FrLinearLevelOf(tex, 0);
   }
-  void operator()(int32_t s, int32_t t, uint8_t out[4]) const {
+  // Stores the variant's bytes of the texel at out and returns the next
+  // entry; inline, only those bytes are summed, straight into the entry.
+  template <FrTexVariant V>
+  uint8_t *Store(int32_t s, int32_t t, uint8_t *out) const {
     if (linear_) {
-      FrLinearSampleScaled(level_, s, t, out);
-    } else {
-      proc_(tex_, 0, s, t, out);
+      FrLinearSampleScaled<V.first, V.count>(level_, s, t, out);
+      return out + V.count;
     }
+    uint8_t texel[4] = {};
+    proc_(tex_, 0, s, t, texel);
+    return FrStoreTexel<V>(out, texel);
   }
 
  private:
@@ -66,9 +71,11 @@ class FrRunFilter {
 };
 
 // Walks the mask from bit 31, stepping s and t (and rho) for every pixel,
-// live or not, until no live pixel is left; returns the next entry.
+// live or not, until no live pixel is left; returns the next entry. Out of
+// line, so that the perspective walk's values are kept once a segment and
+// not around every texel's call.
 template <FrTexFamily F, FrTexVariant V>
-uint8_t *FrExtractRun(GlContext *gc, GlTextureObject *tex, uint32_t mask, int32_t s,
+[[gnu::noinline]] uint8_t *FrExtractRun(GlContext *gc, GlTextureObject *tex, uint32_t mask, int32_t s,
                       int32_t t, int32_t dsdx, int32_t dtdx, float rho, float drho,
                       uint8_t *out) {
   constexpr bool withRho = F == FrTexFamily::kPCRho || F == FrTexFamily::kPCMipmap;
@@ -81,17 +88,17 @@ uint8_t *FrExtractRun(GlContext *gc, GlTextureObject *tex, uint32_t mask, int32_
   const float switchover = tex->switchover;
   for (; mask; mask <<= 1) {
     if (mask & 0x80000000u) {
-      uint8_t texel[4] = {};
       if constexpr (!withRho) {
-        minifyRun(s, t, texel);
+        out = minifyRun.Store<V>(s, t, out);
       } else if (switchover >= rho) {
-        magnifyRun(s, t, texel);
+        out = magnifyRun.Store<V>(s, t, out);
       } else if constexpr (F == FrTexFamily::kPCMipmap) {
+        uint8_t texel[4] = {};
         minify(tex, FrLambdaOfRho(rho), s, t, texel);
+        out = FrStoreTexel<V>(out, texel);
       } else {
-        minifyRun(s, t, texel);
+        out = minifyRun.Store<V>(s, t, out);
       }
-      out = FrStoreTexel<V>(out, texel);
     }
     s = int32_t(uint32_t(s) + uint32_t(dsdx));
     t = int32_t(uint32_t(t) + uint32_t(dtdx));

@@ -1,9 +1,10 @@
-// The bilinear filter's quick ways against its plain ones: the quotient by
-// 65535^2 without a divide against the 64-bit divide, texels read straight
-// from a plain RGBA8 image against the same texels through the level's
-// extract procedure (and the scalar model), and the extraction spanlets
-// with the bilinear filter called inline against the same filter called
-// through the slot.
+// The bilinear filter's quick ways against its plain ones: the quotient and
+// remainder by 65535^2 without a divide against the 64-bit divide, the
+// channel sum from the bytes against the full sum of byte-to-float values,
+// texels read straight from a plain RGBA8 image against the same texels
+// through the level's extract procedure (and the scalar model), and the
+// extraction spanlets with the bilinear filter called inline, summing only
+// the bytes they store, against the filter and the model through the slot.
 #include <gtest/gtest.h>
 
 #include <stdint.h>
@@ -43,7 +44,98 @@ TEST(LinearDivisor, QuotientMatchesTheDivide) {
   uint32_t x = 12345;
   for (int i = 0; i < 20000; i++)
     wholes.push_back((uint64_t(Next(x)) << 32 | Next(x)) % (256 * d));
-  for (uint64_t w : wholes) ASSERT_EQ(FrDivideByLinearDivisor(w), uint32_t(w / d)) << w;
+  for (uint64_t w : wholes) {
+    const FrLinearQuotient q = FrDivideWithRemainder(w);
+    ASSERT_EQ(q.quotient, uint32_t(w / d)) << w;
+    ASSERT_EQ(q.remainder, uint32_t(w % d)) << w;
+    ASSERT_EQ(FrDivideByLinearDivisor(w), uint32_t(w / d)) << w;
+  }
+}
+
+// The sum as it was taken before, from the byte-to-float values times 2^31
+// and the four weight products: 16 multiplications of 32 by 32 bits.
+uint8_t FullSum(const uint32_t k[4], uint32_t fs, uint32_t ft) {
+  const uint32_t gs = 65535 - fs, gt = 65535 - ft;
+  const uint32_t weight[4] = {gs * gt, fs * gt, gs * ft, fs * ft};
+  uint64_t sum = 0;
+  for (int i = 0; i < 4; i++) sum += uint64_t(kFrByteToFloat31[k[i]]) * weight[i];
+  const uint64_t whole =
+      uint64_t(uint32_t(sum >> 31)) * 255u + ((uint64_t(uint32_t(sum) & 0x7FFFFFFFu) * 255u) >> 31);
+  const uint64_t value = whole / kFrLinearDivisor;
+  return uint8_t(value > 255 ? 255 : value);
+}
+
+struct ChannelCase {
+  uint32_t k[4], fs, ft;
+};
+
+// Taps and fractions whose byte sum lands in the gap below a whole value
+// and on both sides of its edge: for rows a fraction apart, every t
+// fraction that brings the sum within a few steps of a whole value.
+std::vector<ChannelCase> NearWholeCases() {
+  std::vector<ChannelCase> cases;
+  const uint64_t d = kFrLinearDivisor;
+  uint32_t x = 4242;
+  for (int trial = 0; trial < 400; trial++) {
+    ChannelCase c{};
+    for (uint32_t &k : c.k) k = Next(x) % 256;
+    c.k[2] = (c.k[0] + Next(x) % 3) % 256, c.k[3] = (c.k[1] + Next(x) % 3) % 256;
+    c.fs = Next(x) % 65536;
+    const uint64_t row0 = uint64_t(c.k[0]) * (65535 - c.fs) + uint64_t(c.k[1]) * c.fs;
+    const uint64_t row1 = uint64_t(c.k[2]) * (65535 - c.fs) + uint64_t(c.k[3]) * c.fs;
+    if (row1 <= row0) continue;
+    // n(ft) = 65535 row0 + ft (row1 - row0) grows in steps of row1 - row0.
+    const uint64_t step = row1 - row0, base = 65535 * row0;
+    for (uint64_t m = base / d + 1; m * d <= base + 65535 * step; m++)
+      for (int64_t off : {-2, -1, 0, 1}) {
+        const int64_t ft = int64_t((m * d - base) / step) + off;
+        if (ft < 0 || ft > 65535) continue;
+        cases.push_back({{c.k[0], c.k[1], c.k[2], c.k[3]}, c.fs, uint32_t(ft)});
+      }
+  }
+  return cases;
+}
+
+// The channel from the bytes gives the full sum's byte for every taps and
+// fractions: equal taps, the extremes, random ones, and sums just below a
+// whole value, where the byte-to-float values' excess decides.
+TEST(LinearChannel, MatchesTheFullSum) {
+  std::vector<ChannelCase> cases = NearWholeCases();
+  // The gap matters: some of those cases are a whole value more than the
+  // bytes' own sum gives.
+  int raised = 0;
+  for (const ChannelCase &c : cases) {
+    const uint64_t n = (uint64_t(c.k[0]) * (65535 - c.fs) + uint64_t(c.k[1]) * c.fs) *
+                           (65535 - c.ft) +
+                       (uint64_t(c.k[2]) * (65535 - c.fs) + uint64_t(c.k[3]) * c.fs) * c.ft;
+    raised += FullSum(c.k, c.fs, c.ft) != n / kFrLinearDivisor;
+  }
+  EXPECT_GT(raised, 0) << "no case reaches past the gap";
+  const uint32_t fractions[] = {0, 1, 2, 0x7FFF, 0x8000, 0xFFFD, 0xFFFE, 0xFFFF};
+  for (uint32_t k = 0; k < 256; k++)
+    for (uint32_t fs : fractions)
+      for (uint32_t ft : fractions) {
+        cases.push_back({{k, k, k, k}, fs, ft});
+        cases.push_back({{k, 255 - k, (k + 1) & 255, 255}, fs, ft});
+        cases.push_back({{0, k, 255, k / 2}, fs, ft});
+      }
+  uint32_t x = 31337;
+  for (int i = 0; i < 200000; i++) {
+    ChannelCase c{};
+    for (uint32_t &k : c.k) k = Next(x) % 256;
+    c.fs = Next(x) % 65536, c.ft = Next(x) % 65536;
+    cases.push_back(c);
+  }
+  int wrong = 0;
+  for (const ChannelCase &c : cases) {
+    const uint8_t got = FrLinearChannel(c.k[0], c.k[1], c.k[2], c.k[3], c.fs, c.ft);
+    const uint8_t want = FullSum(c.k, c.fs, c.ft);
+    if (got != want && wrong++ < 8)
+      ADD_FAILURE() << "taps " << c.k[0] << "," << c.k[1] << "," << c.k[2] << "," << c.k[3]
+                    << " fs " << c.fs << " ft " << c.ft << ": " << int(got) << ", want "
+                    << int(want);
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // Forwards to the level's real procedure: a level whose extract is this one
@@ -142,9 +234,20 @@ TEST(LinearDirect, DirectReadsMatchTheExtractProcedureAndTheModel) {
 }
 
 // The bilinear filter through a slot of its own: not the installed
-// procedure, so a run calls it texel by texel.
+// procedure, so a run calls it texel by texel with all four bytes summed.
 void SlotLinear(GlTextureObject *tex, uint32_t lod, int32_t s, int32_t t, uint8_t out[4]) {
   __glFRLinearFilter(tex, lod, s, t, out);
+}
+
+// The scalar model through the slots.
+const tex_ref::Model *gModel = nullptr;
+void ModelLinear(GlTextureObject *, uint32_t, int32_t s, int32_t t, uint8_t out[4]) {
+  const tex_ref::Texel texel = gModel->Sample(true, 0, s, t);
+  memcpy(out, texel.data(), 4);
+}
+void ModelLML(GlTextureObject *, uint32_t lod, int32_t s, int32_t t, uint8_t out[4]) {
+  const tex_ref::Texel texel = gModel->BlendLevels(true, lod, s, t);
+  memcpy(out, texel.data(), 4);
 }
 
 struct Named {
@@ -157,52 +260,70 @@ const Named kNamed[] = {FR_EXTRACT_FAMILIES(FR_NAMED)};
 
 // Every extraction spanlet with the bilinear filter in the slots that run
 // inline (minification of the plain families, magnification of the rho
-// ones) gives the texels and the span words that calling it through the
-// slot gives.
+// ones), summing only the bytes its variant stores, gives the texels and
+// the span words that the filter and the scalar model called through the
+// slot give: every size, every wrap.
 TEST(LinearDirect, InlineRunsMatchSlotCalls) {
-  FilterTexture t(256, 64, __glTexFormatRGBA8, GL_RGBA);
-  FillRandom(t, 5);
-  GlTextureObject *tex = t.tex();
-  tex->switchover = 1.0f;
-  auto gc = std::make_unique<GlContext>();
-  gc->texture.current = tex;
   const uint32_t masks[] = {0xFFFFFFFFu, 0x0000FFFFu, 0x80000001u, 0x5A5AA5A5u, 0, 0x00010000u};
+  struct Slot {
+    const char *what;
+    FrTexelFilterProc linear, mipmap;
+  };
+  const Slot slots[] = {{"inline", __glFRLinearFilter, __glFR_LMLFilter},
+                        {"slot", SlotLinear, __glFR_LMLFilter},
+                        {"model", ModelLinear, ModelLML}};
   uint32_t x = 77;
-  for (GLenum wrap : {GL_REPEAT, GL_CLAMP}) {
-    tex->wrapS = tex->wrapT = wrap;
-    for (int trial = 0; trial < 12; trial++) {
-      FrSpan base{};
-      base.gc = gc.get();
-      // Coordinates from well inside to far outside, both signs; q from
-      // near the eye to far; rho across the switch-over.
-      const float scale = trial < 4 ? 1.0f : trial < 8 ? 8.0f : 300.0f;
-      const auto rnd = [&](float lo, float hi) {
-        return lo + (hi - lo) * float(Next(x) % 100000) / 100000.0f;
-      };
-      base.s = int32_t(Next(x)), base.t = int32_t(Next(x));
-      base.dsdx = int32_t(Next(x) % 0x8000) - 0x4000, base.dtdx = int32_t(Next(x) % 0x8000) - 0x4000;
-      base.qf = rnd(0.2f, 3.0f);
-      base.sf = rnd(-scale, scale) * base.qf, base.tf = rnd(-scale, scale) * base.qf;
-      base.rho = rnd(0.5f, 2.0f) * base.qf;
-      base.dsfdxHalf = rnd(-0.5f, 0.5f) * scale, base.dtfdxHalf = rnd(-0.5f, 0.5f) * scale;
-      base.dqfdxHalf = rnd(-0.1f, 0.1f), base.drhodxHalf = rnd(-0.3f, 0.3f);
-      for (const Named &n : kNamed)
-        for (uint32_t mask : masks) {
-          const bool mipmap = strstr(n.name, "Mipmap") != nullptr;
-          FrSpan spans[2] = {base, base};
-          for (int slot = 0; slot < 2; slot++) {
-            memset(spans[slot].texels, 0xEE, sizeof spans[slot].texels);
-            const FrTexelFilterProc linear = slot ? SlotLinear : __glFRLinearFilter;
-            gc->procs.texMagFilter = linear;
-            gc->procs.texMinFilter = mipmap ? __glFR_LMLFilter : linear;
-            n.proc(mask, &spans[slot]);
-          }
-          ASSERT_EQ(memcmp(&spans[0], &spans[1], sizeof(FrSpan)), 0)
-              << n.name << " mask " << std::hex << mask << " trial " << std::dec << trial
-              << (wrap == GL_REPEAT ? " repeat" : " clamp");
+  for (const Size &size : kSizes) {
+    FilterTexture t(size.w, size.h, __glTexFormatRGBA8, GL_RGBA, size.dim);
+    FillRandom(t, uint32_t(size.w + size.h * 7));
+    GlTextureObject *tex = t.tex();
+    tex->switchover = 1.0f;
+    tex->borderColor[0] = 0.75f, tex->borderColor[3] = 0.25f;
+    tex_ref::Model model(t, 0);
+    gModel = &model;
+    auto gc = std::make_unique<GlContext>();
+    gc->texture.current = tex;
+    for (GLenum ws : {GL_REPEAT, GL_CLAMP})
+      for (GLenum wt : {GL_REPEAT, GL_CLAMP}) {
+        tex->wrapS = ws, tex->wrapT = wt;
+        for (int trial = 0; trial < 6; trial++) {
+          FrSpan base{};
+          base.gc = gc.get();
+          // Coordinates from well inside to far outside, both signs; q from
+          // near the eye to far; rho across the switch-over.
+          const float scale = trial % 3 == 0 ? 1.0f : trial % 3 == 1 ? 8.0f : 300.0f;
+          const auto rnd = [&](float lo, float hi) {
+            return lo + (hi - lo) * float(Next(x) % 100000) / 100000.0f;
+          };
+          base.s = int32_t(Next(x)), base.t = int32_t(Next(x));
+          base.dsdx = int32_t(Next(x) % 0x8000) - 0x4000;
+          base.dtdx = int32_t(Next(x) % 0x8000) - 0x4000;
+          base.qf = rnd(0.2f, 3.0f);
+          base.sf = rnd(-scale, scale) * base.qf, base.tf = rnd(-scale, scale) * base.qf;
+          base.rho = rnd(0.5f, 2.0f) * base.qf;
+          base.dsfdxHalf = rnd(-0.5f, 0.5f) * scale, base.dtfdxHalf = rnd(-0.5f, 0.5f) * scale;
+          base.dqfdxHalf = rnd(-0.1f, 0.1f), base.drhodxHalf = rnd(-0.3f, 0.3f);
+          for (const Named &n : kNamed)
+            for (uint32_t mask : masks) {
+              const bool mipmap = strstr(n.name, "Mipmap") != nullptr;
+              FrSpan spans[3] = {base, base, base};
+              for (int k = 0; k < 3; k++) {
+                memset(spans[k].texels, 0xEE, sizeof spans[k].texels);
+                gc->procs.texMagFilter = slots[k].linear;
+                gc->procs.texMinFilter = mipmap ? slots[k].mipmap : slots[k].linear;
+                n.proc(mask, &spans[k]);
+              }
+              for (int k = 1; k < 3; k++)
+                ASSERT_EQ(memcmp(&spans[0], &spans[k], sizeof(FrSpan)), 0)
+                    << n.name << " inline against " << slots[k].what << ", " << size.w << "x"
+                    << size.h << (ws == GL_REPEAT ? " repeat" : " clamp")
+                    << (wt == GL_REPEAT ? "/repeat" : "/clamp") << " mask " << std::hex << mask
+                    << " trial " << std::dec << trial;
+            }
         }
-    }
+      }
   }
+  gModel = nullptr;
 }
 
 }  // namespace
