@@ -47,7 +47,7 @@ void InRange16(MmxGen &m, OgCode *r, uint32_t scale) {
   g.E(movq(gc, r, mm0));
 }
 
-// When the words that count as 0 are the last 2^k below 2^32 (k < 31),
+// When the words that count as 0 are the last 2^k below 2^32 (k <= 30),
 // they are exactly the lanes whose arithmetic shift by k is -1; k, else 0.
 int32_t ZeroBandShift(uint32_t scale) {
   const uint32_t lowest = scale + (UINT32_MAX - scale) / 2 + 1;
