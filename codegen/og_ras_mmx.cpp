@@ -92,9 +92,24 @@ void StartWords(MmxGen &m, OgCode *to, size_t b, int32_t rowSlot) {
   g.E(paddw(g.gc, to, m.SlotIndexed(rowSlot, ecx, 8)));
 }
 
+// What the start rows of every block need from the direction: eax = 1
+// right to left (else 0), ebp = the byte offset of the row of lane 0's
+// start, edx = the step from one row to the next.
+void RowDirection(Gen &g) {
+  GlContext *gc = g.gc;
+  g.E(mov(gc, eax, g.F(offsetof(FrSpan, direction))));
+  g.E(shr(gc, eax, g.V(31)));
+  // Right to left the lanes count down from row 3.
+  g.E(lea(gc, ebp, mem(gc, nullptr, eax, eax, 2)));
+  g.E(shl(gc, ebp, g.V(3)));
+  g.E(mov(gc, edx, g.F(offsetof(FrSpan, direction))));
+  g.E(shl(gc, edx, g.V(3)));
+}
+
 // The group step and the start rows of one block whose edge value is
 // already scaled so that its high word is the lane word: row a holds the
-// offsets of the lanes from lane a.
+// offsets of the lanes from lane a. Needs the registers of RowDirection
+// and keeps them; ecx walks the rows.
 void WordRows(MmxGen &m, size_t b, int32_t stepSlot, int32_t rowSlot) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
@@ -111,20 +126,14 @@ void WordRows(MmxGen &m, size_t b, int32_t stepSlot, int32_t rowSlot) {
   rtz(g, mm1, 16);
   g.E(psrld(gc, mm1, g.V(16)));
   Spread(g, mm1);
-  // Right to left the lanes count down from row 3.
-  g.E(mov(gc, eax, g.F(offsetof(FrSpan, direction))));
-  g.E(shr(gc, eax, g.V(31)));
   g.E(movq(gc, mm0, mm1));
   g.E(pmullw(gc, mm0, mem(gc, g.V(lanesAt), nullptr, eax, 8)));
-  g.E(lea(gc, ebp, mem(gc, nullptr, eax, eax, 2)));
-  g.E(shl(gc, ebp, g.V(3)));
-  g.E(mov(gc, edx, g.F(offsetof(FrSpan, direction))));
-  g.E(shl(gc, edx, g.V(3)));
+  g.E(mov(gc, ecx, ebp));
   for (int row = 0; row < 4; row++) {
-    g.E(movq(gc, mem(gc, g.V(8 * rowSlot), esp, ebp, 1), mm0));
+    g.E(movq(gc, mem(gc, g.V(8 * rowSlot), esp, ecx, 1), mm0));
     if (row < 3) {
       g.E(psubw(gc, mm0, mm1));
-      g.E(add(gc, ebp, edx));
+      g.E(add(gc, ecx, edx));
     }
   }
 }
@@ -133,13 +142,17 @@ void WordRows(MmxGen &m, size_t b, int32_t stepSlot, int32_t rowSlot) {
 // start rows.
 void ColorSetup(MmxGen &m) {
   Gen &g = m.g;
-  for (int k = 0; k < (m.blendAlpha ? 4 : 3); k++) {
-    if (k < 3 && !m.colorWords) continue;
+  const int channels = m.blendAlpha ? 4 : 3;
+  const auto present = [&](int k) { return k == 3 || m.colorWords; };
+  for (int k = 0; k < channels; k++) {
+    if (!present(k)) continue;
     const size_t b = kColorBlocks[k];
     const size_t words[4] = {b + kEdge, b + kDx, b + kDy, b + kDy + 4};
     kerrect(g, words, 4, WordShift(m, k));
-    WordRows(m, b, kSlotColorStep + k, kSlotColorRows + 4 * k);
   }
+  RowDirection(g);
+  for (int k = 0; k < channels; k++)
+    if (present(k)) WordRows(m, kColorBlocks[k], kSlotColorStep + k, kSlotColorRows + 4 * k);
 }
 
 // The flat colour as words at top bit 14, and the flat alpha.
@@ -184,6 +197,7 @@ void TextureSetup(MmxGen &m, OgCode *none) {
     g.E(mov(gc, mem2(gc, g.V(8 * (kSlotTexShift + i) + 4), esp), g.V(0)));
   }
   // Perspective steps are made per sub-span from s/w and t/w.
+  if (!g.perspective) RowDirection(g);
   for (int i = 0; i < 2 && !g.perspective; i++) {
     for (size_t w : {kEdge, kDx, kDy, kDy + 4}) {
       g.E(movd(gc, mm0, g.F(blocks[i] + w)));
@@ -212,27 +226,43 @@ void TextureSetup(MmxGen &m, OgCode *none) {
   g.E(mov(gc, mem2(gc, g.V(8 * kSlotTexels + 4), esp), ecx));
 }
 
+// edx = eax times a small factor (-3 to 2) with ebx = -eax, without a
+// multiply.
+void TimesSmall(Gen &g, int32_t factor) {
+  GlContext *gc = g.gc;
+  OgCode *base = factor < 0 ? ebx : eax;
+  const int32_t n = factor < 0 ? -factor : factor;
+  if (n == 0) g.E(xor_(gc, edx, edx));
+  if (n == 1) g.E(mov(gc, edx, base));
+  if (n >= 2) g.E(lea(gc, edx, mem(gc, nullptr, base, base, uint32_t(n - 1))));
+}
+
 // Depth lanes: the pair distance, the group step and the start rows. The
 // lanes of a pair are pixels 0 and 1 (32-bit) or 0 and 2 (16-bit).
 void DepthSetup(MmxGen &m) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
   const bool wide = m.depthBytes == 4;
+  // Per pixel in memory order: dz/dx negated right to left (direction is
+  // +1 or -1, so its sign word flips and corrects the step).
   g.E(mov(gc, eax, g.F(offsetof(FrSpan, dzdx))));
-  g.E(imul(gc, eax, g.F(offsetof(FrSpan, direction))));  // per pixel in memory order
-  g.E(mov(gc, edx, eax));
-  if (wide) g.E(add(gc, edx, edx));
+  g.E(mov(gc, edx, g.F(offsetof(FrSpan, direction))));
+  g.E(sar(gc, edx, g.V(31)));
+  g.E(xor_(gc, eax, edx));
+  g.E(sub(gc, eax, edx));
+  TimesSmall(g, wide ? 2 : 1);
   g.E(mov(gc, m.Slot(kSlotDepthPair), edx));
   g.E(mov(gc, mem2(gc, g.V(8 * kSlotDepthPair + 4), esp), edx));
   g.E(mov(gc, ecx, g.F(offsetof(FrSpan, dzdx))));
   g.E(shl(gc, ecx, g.V(2)));
   g.E(mov(gc, m.Slot(kSlotDepthStep), ecx));
   g.E(mov(gc, mem2(gc, g.V(8 * kSlotDepthStep + 4), esp), ecx));
+  g.E(xor_(gc, ebx, ebx));
+  g.E(sub(gc, ebx, eax));
   const int32_t lanes[2] = {0, wide ? 1 : 2};
   for (int32_t a = 0; a < 4; a++)
     for (int j = 0; j < 2; j++) {
-      g.E(mov(gc, edx, eax));
-      g.E(imul(gc, edx, g.V(lanes[j] - a)));
+      TimesSmall(g, lanes[j] - a);
       g.E(mov(gc, mem2(gc, g.V(8 * (kSlotDepthRows + a) + 4 * j), esp), edx));
     }
 }
@@ -298,9 +328,14 @@ struct Copy {
     if (m.groupBytes == 8) g.E(sub(gc, edi, ecx));
     if (g.depth) {
       g.E(mov(gc, esi, g.F(offsetof(FrSpan, zbufEdge))));
-      g.E(mov(gc, edx, ecx));
-      g.E(shl(gc, edx, g.V(m.depthBytes == 4 ? 2 : 1)));
-      g.E(sub(gc, esi, edx));
+      if (m.depthBytes == 2) {
+        g.E(sub(gc, esi, ecx));
+        g.E(sub(gc, esi, ecx));
+      } else {
+        g.E(mov(gc, edx, ecx));
+        g.E(shl(gc, edx, g.V(2)));
+        g.E(sub(gc, esi, edx));
+      }
       g.E(movd(gc, mm4, g.F(offsetof(FrSpan, zEdge))));
       g.E(punpckldq(gc, mm4, mm4));
       g.E(paddd(gc, mm4, m.SlotIndexed(kSlotDepthRows, ecx, 8)));
@@ -335,10 +370,10 @@ struct Copy {
         g.E(mov(gc, edx, g.F(offsetof(FrSpan, y))));
         g.E(and_(gc, edx, g.V(3)));
         g.E(lea(gc, edx, mem(gc, nullptr, eax, edx, 4)));
-        g.E(imul(gc, edx, g.V(24)));
+        g.E(lea(gc, edx, mem(gc, nullptr, edx, edx, 2)));  // three slots a column
         const int32_t table = int32_t(uintptr_t(g.data + 8 * (kSlotDitherTurned + (lr ? 48 : 0))));
         for (int k = 0; k < 3; k++) {
-          OgCode *words = mem2(gc, g.V(table + 8 * k), edx);
+          OgCode *words = mem(gc, g.V(table + 8 * k), nullptr, edx, 8);
           if (!m.blend && !m.texturing) {
             g.E(paddw(gc, regs[k], words));
             continue;
@@ -426,7 +461,7 @@ struct Copy {
     if (g.depth) StepPair(offsetof(FrSpan, z));
     og_raster::Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort));
     g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
-    g.E(add(gc, g.F(offsetof(FrSpan, y)), g.V(1)));
+    if (g.dither) g.E(add(gc, g.F(offsetof(FrSpan, y)), g.V(1)));
     g.E(mov(gc, eax, m.Slot(kSlotRows)));
     g.E(dec(gc, eax));
     g.E(jne(gc, row));

@@ -81,7 +81,13 @@ void PackWords(MmxGen &m) {
     OgCode *to = k == 0 ? mm0 : mm1;
     g.E(movq(gc, to, regs[k]));
     ClampWords(m, to);
-    PackChannel(m, to, k, 14);
+    // A limited word is below 2^15: moved down onto bit 0, it already
+    // fits a channel whose maximum is all ones.
+    const bool fits = m.shift[k] == 0 && m.max[k] == (2u << m.bits[k]) - 1;
+    if (fits)
+      g.cb = mmxgobit(gc, g.cb, to, 14, m.bits[k]);
+    else
+      PackChannel(m, to, k, 14);
     if (k) g.E(por(gc, mm0, mm1));
   }
 }

@@ -47,6 +47,49 @@ void InRange16(MmxGen &m, OgCode *r, uint32_t scale) {
   g.E(movq(gc, r, mm0));
 }
 
+// When the words that count as 0 are the last 2^k below 2^32 (k <= 30),
+// they are exactly the lanes whose arithmetic shift by k is -1; k, else 0.
+int32_t ZeroBandShift(uint32_t scale) {
+  const uint32_t lowest = scale + (UINT32_MAX - scale) / 2 + 1;
+  const uint32_t band = 0u - lowest;
+  if (band == 0 || (band & (band - 1)) != 0 || band > 0x40000000u) return 0;
+  int32_t k = 0;
+  while ((1u << k) != band) k++;
+  return k;
+}
+
+// mm1 = the group's four depth words in memory order (mm0, mm2, mm3
+// scratch): lanes 0 and 2 are mm4, lanes 1 and 3 mm4 plus the pair
+// distance, each through the range rule before its high half is taken.
+void DepthWords16(MmxGen &m, uint32_t scale) {
+  Gen &g = m.g;
+  GlContext *gc = g.gc;
+  OgCode *high = m.Dword(0xFFFF0000u);
+  g.E(movq(gc, mm2, mm4));
+  g.E(paddd(gc, mm2, m.Slot(kSlotDepthPair)));
+  if (const int32_t k = ZeroBandShift(scale)) {
+    OgCode *ones = m.Dword(0xFFFFFFFFu);
+    g.E(movq(gc, mm0, mm4));
+    g.E(psrad(gc, mm0, g.V(k)));
+    g.E(pcmpeqd(gc, mm0, ones));
+    g.E(pandn(gc, mm0, mm4));
+    g.E(psrld(gc, mm0, g.V(16)));
+    g.E(movq(gc, mm1, mm2));
+    g.E(psrad(gc, mm1, g.V(k)));
+    g.E(pcmpeqd(gc, mm1, ones));
+    g.E(pandn(gc, mm1, mm2));
+    g.E(pand(gc, mm1, high));
+    g.E(por(gc, mm1, mm0));
+    return;
+  }
+  g.E(movq(gc, mm1, mm4));
+  InRange16(m, mm1, scale);
+  InRange16(m, mm2, scale);
+  g.E(psrld(gc, mm1, g.V(16)));
+  g.E(pand(gc, mm2, high));
+  g.E(por(gc, mm1, mm2));
+}
+
 enum class Test { kNone, kAll, kGreaterStored, kGreaterZ, kEqual, kZAtLeast, kStoredAtLeast };
 struct DepthRule {
   Test test;
@@ -94,14 +137,12 @@ void Compare32(Gen &g, Test t, OgCode *out, OgCode *z, OgCode *stored) {
   }
 }
 
-// a >= b unsigned for words: a - b wraps exactly when saturation stops it.
-void AtLeast16(Gen &g, OgCode *a, OgCode *b) {
-  GlContext *gc = g.gc;
-  g.E(movq(gc, mm0, a));
-  g.E(psubw(gc, mm0, b));
-  g.E(movq(gc, mm3, a));
-  g.E(psubusw(gc, mm3, b));
-  g.E(pcmpeqw(gc, mm0, mm3));
+// mm0 = a >= b unsigned for words: b minus a with unsigned saturation is 0.
+void AtLeast16(MmxGen &m, OgCode *a, OgCode *b) {
+  GlContext *gc = m.g.gc;
+  m.g.E(movq(gc, mm0, b));
+  m.g.E(psubusw(gc, mm0, a));
+  m.g.E(pcmpeqw(gc, mm0, m.Words(0)));
 }
 
 // ecx = the pass mask: the compare's bytes, inverted if the rule says so,
@@ -169,16 +210,7 @@ void Depth16(MmxGen &m, bool masked, GLenum func, bool write, uint32_t scale) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
   OgCode *stored = mem2(gc, nullptr, esi);
-  // mm4 holds lanes 0 and 2, mm4 plus the pair distance lanes 1 and 3.
-  g.E(movq(gc, mm1, mm4));
-  g.E(movq(gc, mm2, mm4));
-  g.E(paddd(gc, mm2, m.Slot(kSlotDepthPair)));
-  InRange16(m, mm1, scale);
-  InRange16(m, mm2, scale);
-  g.E(psrld(gc, mm1, g.V(16)));
-  g.E(psrld(gc, mm2, g.V(16)));
-  g.E(pslld(gc, mm2, g.V(16)));
-  g.E(por(gc, mm1, mm2));  // the four depth words in memory order
+  DepthWords16(m, scale);
   const DepthRule rule = Rule16(func);
   switch (rule.test) {
     case Test::kEqual:
@@ -186,11 +218,10 @@ void Depth16(MmxGen &m, bool masked, GLenum func, bool write, uint32_t scale) {
       g.E(pcmpeqw(gc, mm0, stored));
       break;
     case Test::kZAtLeast:
-      AtLeast16(g, mm1, stored);
+      AtLeast16(m, mm1, stored);
       break;
     case Test::kStoredAtLeast:
-      g.E(movq(gc, mm2, stored));
-      AtLeast16(g, mm2, mm1);
+      AtLeast16(m, stored, mm1);
       break;
     default:
       break;
@@ -226,11 +257,14 @@ void MaskedStore(MmxGen &m) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
   const int32_t bpp = int32_t(m.groupBytes / 4);
+  // Two pixels a transfer: the low word's pixel, then the high word's.
   for (int32_t i = 0; i < 4; i++) {
+    if (i == 2) g.E(psrlq(gc, mm0, g.V(32)));
+    if (i % 2 == 0) g.E(movd(gc, eax, mm0));
     OgCode *skip = near_label(gc);
-    g.E(test(gc, ecx, g.V(0xFF)));
+    g.E(test(gc, ecx, g.V(int32_t(0xFFu << (8 * i)))));
     g.E(je(gc, skip));
-    g.E(movd(gc, eax, mm0));
+    if (i % 2) g.E(shr(gc, eax, g.V(16)));
     OgCode *to = mem2(gc, i ? g.V(i * bpp) : nullptr, edi);
     if (bpp == 1) {
       g.E(mov(gc, to, al));
@@ -239,10 +273,6 @@ void MaskedStore(MmxGen &m) {
       g.E(mov(gc, to, eax));
     }
     g.Mark(skip);
-    if (i < 3) {
-      g.E(psrlq(gc, mm0, g.V(16)));
-      g.E(shr(gc, ecx, g.V(8)));
-    }
   }
 }
 
