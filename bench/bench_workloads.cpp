@@ -218,19 +218,23 @@ void PrintTable(const Options &o, const Results &results, double hz) {
         const double cpuShare = r.cycles > 0 ? r.cpuSeconds * hz / r.cycles : 0;
         const double perFrame = Cycles(o, r, hz) / r.frames;
         const double perUnit = perFrame / work.perFrame;
+        // A run too short for the clock to advance measured nothing: no
+        // rate, ratio or verdict on the target.
+        const bool measured = perFrame > 0;
         const auto generic = results.find(Key(d, "generic", work.name));
-        const double ratio = generic == results.end()
+        const double ratio = generic == results.end() || !measured
                                  ? 0
                                  : Cycles(o, generic->second, hz) / generic->second.frames / perFrame;
-        char rate[32], perTriangle[16] = "-", target[24];
-        snprintf(rate, sizeof rate, triangles ? "%.0f tri/s" : "%.2f Mpix/s",
-                 (triangles ? work.perFrame : work.perFrame / 1e6) * hz / perFrame);
+        char rate[32] = "-", perTriangle[16] = "-", target[24];
+        if (measured)
+          snprintf(rate, sizeof rate, triangles ? "%.0f tri/s" : "%.2f Mpix/s",
+                   (triangles ? work.perFrame : work.perFrame / 1e6) * hz / perFrame);
         if (triangles) snprintf(perTriangle, sizeof perTriangle, "%.0f", perUnit);
         snprintf(target, sizeof target, "%.0f/%s", work.target, triangles ? "tri" : "px");
         printf("%-22s %-8s %-9s %5d %14s %9s %9.1f %9.2f %5.0f %8s %s\n", work.name,
                (std::string(d.name) + "-" + std::to_string(d.displayBits)).c_str(), p.name,
                r.depthBits, rate, perTriangle, perFrame / pixels, ratio, 100 * cpuShare, target,
-               perUnit <= work.target ? "met" : "missed");
+               !measured ? "unmeasured" : perUnit <= work.target ? "met" : "missed");
       }
   }
 }
