@@ -55,19 +55,17 @@ constexpr uint32_t kFrLinearDivisor = 4294836225u;
 
 // whole = quotient x 65535^2 + remainder for whole below 2^40, without a
 // 64-bit divide (a library call on this processor): whole = hi x 2^32 + lo
-// = hi x 65535^2 + (lo + hi x 131071), and that rest is below twice the
-// divisor, so one subtraction leaves the remainder.
+// = hi x 65535^2 + rest with rest = lo + hi x 131071, below twice the
+// divisor. rest reaches the divisor exactly when rest + 131071 carries out of
+// 32 bits, and the low word then holds rest - 65535^2.
 struct FrLinearQuotient {
   uint32_t quotient, remainder;
 };
 inline FrLinearQuotient FrDivideWithRemainder(uint64_t whole) {
-  const uint32_t hi = uint32_t(whole >> 32);
-  const uint64_t rest = uint64_t(uint32_t(whole)) + uint64_t(hi * 131071u);
-  if (rest >= kFrLinearDivisor) return {hi + 1, uint32_t(rest - kFrLinearDivisor)};
-  return {hi, uint32_t(rest)};
-}
-inline uint32_t FrDivideByLinearDivisor(uint64_t whole) {
-  return FrDivideWithRemainder(whole).quotient;
+  const uint32_t hi = uint32_t(whole >> 32), lo = uint32_t(whole);
+  const uint32_t carried = lo + (hi + 1) * 131071u;
+  if (carried < lo) return {hi + 1, carried};
+  return {hi, carried - 131071u};
 }
 
 // With 255 x byte-to-float(k) x 2^31 = k x 2^31 + e(k), 255 x sum x 2^31 is
@@ -108,15 +106,10 @@ inline uint8_t FrLinearChannel(uint32_t k0, uint32_t k1, uint32_t k2, uint32_t k
   const uint32_t row0 = (k0 << 16) - k0 + fs * (k1 - k0);
   const uint32_t row1 = (k2 << 16) - k2 + fs * (k3 - k2);
   const uint64_t n = uint64_t(row0) * (65535 - ft) + uint64_t(row1) * ft;
-  // n = hi x 2^32 + lo = hi x 65535^2 + lo + hi x 131071 with hi <= 255, and
-  // that rest is below 2^32 + 2^25, under twice 65535^2: the quotient is hi,
-  // or hi + 1 exactly when the rest plus 131071 carries out of 32 bits,
-  // which leaves rest - 65535^2 in them.
-  const uint32_t hi = uint32_t(n >> 32), lo = uint32_t(n);
-  const uint32_t carried = lo + (hi + 1) * 131071u;
-  if (carried >= 0u - kFrLinearNearGap)
-    return FrLinearNearWhole(hi, carried - 131071u, k0, k1, k2, k3, fs, ft);
-  return uint8_t(hi + (carried < lo ? 1u : 0u));
+  const FrLinearQuotient q = FrDivideWithRemainder(n);
+  if (q.remainder >= kFrLinearDivisor - kFrLinearNearGap)
+    return FrLinearNearWhole(q.quotient, q.remainder, k0, k1, k2, k3, fs, ft);
+  return uint8_t(q.quotient);
 }
 
 // `Count` channels from `First` of four R, G, B, A texels into out[0] on;

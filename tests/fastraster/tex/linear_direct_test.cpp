@@ -48,7 +48,6 @@ TEST(LinearDivisor, QuotientMatchesTheDivide) {
     const FrLinearQuotient q = FrDivideWithRemainder(w);
     ASSERT_EQ(q.quotient, uint32_t(w / d)) << w;
     ASSERT_EQ(q.remainder, uint32_t(w % d)) << w;
-    ASSERT_EQ(FrDivideByLinearDivisor(w), uint32_t(w / d)) << w;
   }
 }
 
