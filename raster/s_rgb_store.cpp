@@ -25,13 +25,14 @@ uint32_t PixelValue(GlContext *gc, GlColorBuffer *cfb, const GlFragment *frag, u
   // range. Clamped before blending, no component wraps below 0 or spills
   // into its neighbour, and blending sees a source alpha within 0 .. 1; the
   // blends keep in-range colours in range.
-  GlFragment in = *frag;
-  in.color = {Within(frag->color.r, cfb->redScale), Within(frag->color.g, cfb->greenScale),
-              Within(frag->color.b, cfb->blueScale), Within(frag->color.a, cfb->alphaScale)};
-  GlColor color = in.color;
+  GlColor color = {Within(frag->color.r, cfb->redScale), Within(frag->color.g, cfb->greenScale),
+                   Within(frag->color.b, cfb->blueScale), Within(frag->color.a, cfb->alphaScale)};
   // Without a blend procedure the fragment goes in as it is.
-  if ((flags & __GL_SHADE_BLEND) && gc->procs.blend.blend)
+  if ((flags & __GL_SHADE_BLEND) && gc->procs.blend.blend) {
+    GlFragment in = *frag;
+    in.color = color;
     gc->procs.blend.blend(gc, cfb, &in, &color);
+  }
   uint32_t value = __glColorBits(color.r, offset) << cfb->redShift |
                    __glColorBits(color.g, offset) << cfb->greenShift |
                    __glColorBits(color.b, offset) << cfb->blueShift;
