@@ -78,7 +78,7 @@ TEST_F(FillTest, TheGeneratorsKeepToTheirBuffers) {
     uint32_t shortRoom;
   };
   for (const Generator &gen : {Generator{"fill", __glGenerateMMXFill, 58},
-                               Generator{"pattern fill", __glGenerateMMXPatternFill, 41}})
+                               Generator{"pattern fill", __glGenerateMMXPatternFill, 51}})
     for (uint32_t room : {0u, 1u, 20u, gen.shortRoom}) {
       SCOPED_TRACE(testing::Message() << gen.name << ", room " << room);
       memset(code, 0xF4, 128);

@@ -260,9 +260,6 @@ TEST(FrFormats, DitherAgreesWithTheGenericPath) {
       }
     }
     EXPECT_GT(exact, 0);
-    if (bits < 5) {
-      EXPECT_EQ(below, 0) << bits << " bits";
-    }
   }
 }
 

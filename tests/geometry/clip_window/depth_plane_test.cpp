@@ -47,6 +47,7 @@ std::vector<DepthCase> Cases() {
 }
 
 TEST_F(DepthPlane, ACutVertexTakesTheTrianglesDepthAtItsPosition) {
+  int cuts = 0;
   for (const RectSet &set : RectSets()) {
     SetRects(set.rects);
     for (const DepthCase &c : Cases()) {
@@ -58,6 +59,7 @@ TEST_F(DepthPlane, ACutVertexTakesTheTrianglesDepthAtItsPosition) {
       for (const Drawn &d : Draw(&v[0], &v[1], &v[2]))
         for (const GlVertex &u : d.v) {
           if (Original(u, v)) continue;
+          cuts++;
           const double want = std::min(std::max(DepthOnPlane(v[0], v[1], v[2], PosOf(u)), double(zMin)), double(zMax));
           EXPECT_NEAR(u.window.z, want, FloatStep(want))
               << "at " << u.window.x - xBias << ", " << u.window.y - yBias;
@@ -67,6 +69,7 @@ TEST_F(DepthPlane, ACutVertexTakesTheTrianglesDepthAtItsPosition) {
       if (HasFailure()) return;
     }
   }
+  EXPECT_GT(cuts, 0);
 }
 
 // A triangle of no area has no plane: its cuts take the depth along the

@@ -362,7 +362,10 @@ TEST_F(BothBuffers, ALastPixelPastTheEndColourLandsOnTheChannelsEnds) {
       EXPECT_EQ(got[size_t(w + 2)] & channels, f.masks[0] | f.masks[3]) << std::hex << got[size_t(w + 2)];
       EXPECT_EQ(got[size_t(w + 3)], 0u);
       if (!road.same) continue;
-      if (plain.empty()) plain = got;
+      if (plain.empty()) {
+        plain = got;
+        continue;
+      }
       EXPECT_TRUE(got == plain) << Differences(plain, got, w);
     }
     glDisable(GL_BLEND);
