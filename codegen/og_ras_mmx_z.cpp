@@ -11,13 +11,17 @@
 namespace og_raster {
 namespace {
 
+// The first word of the unused range above the scale that counts as 0: the
+// middle of that range.
+uint32_t ZeroFrom(uint32_t scale) { return scale + (UINT32_MAX - scale) / 2 + 1; }
+
 // The 32-bit range rule on the two lanes of `r` (mm0, mm3 scratch): words
 // below 0 down to the middle of the unused range are 0, the other unused
 // words the scale.
 void InRange32(MmxGen &m, OgCode *r, uint32_t scale) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
-  const uint32_t lowest = scale + (UINT32_MAX - scale) / 2 + 1;  // first word that counts as 0
+  const uint32_t lowest = ZeroFrom(scale);
   g.E(movq(gc, mm3, r));
   g.E(pcmpgtd(gc, mm3, m.Dword(scale)));    // past the far end
   g.E(movq(gc, mm0, m.Dword(lowest - 1)));
@@ -37,7 +41,7 @@ void InRange32(MmxGen &m, OgCode *r, uint32_t scale) {
 void InRange16(MmxGen &m, OgCode *r, uint32_t scale) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
-  const uint32_t lowest = scale + (UINT32_MAX - scale) / 2 + 1;
+  const uint32_t lowest = ZeroFrom(scale);
   g.E(movq(gc, mm0, r));
   g.E(pcmpgtd(gc, mm0, m.Dword(lowest - 1)));  // signed: the unused words are negative
   g.E(movq(gc, mm3, r));
@@ -50,12 +54,9 @@ void InRange16(MmxGen &m, OgCode *r, uint32_t scale) {
 // When the words that count as 0 are the last 2^k below 2^32 (k <= 30),
 // they are exactly the lanes whose arithmetic shift by k is -1; k, else 0.
 int32_t ZeroBandShift(uint32_t scale) {
-  const uint32_t lowest = scale + (UINT32_MAX - scale) / 2 + 1;
-  const uint32_t band = 0u - lowest;
+  const uint32_t band = 0u - ZeroFrom(scale);
   if (band == 0 || (band & (band - 1)) != 0 || band > 0x40000000u) return 0;
-  int32_t k = 0;
-  while ((1u << k) != band) k++;
-  return k;
+  return log2(band);
 }
 
 // mm1 = the group's four depth words in memory order (mm0, mm2, mm3
