@@ -48,7 +48,9 @@ uint8_t *doMatrix(GlContext *gc, uint8_t *cb, OgCode *dstX, OgCode *dstY, OgCode
 // The normal at edx times the upper 3x3 of `matrix` (an inverse transpose).
 uint8_t *doNormalMatrix(GlContext *gc, uint8_t *cb, OgCode *dstX, OgCode *dstY, OgCode *dstZ,
                         const GlMatrix *matrix);
-// push esi; esi = the vertex array's base `has` word | (bits & 0x9).
+// esi = the vertex array's base `has` word | (bits & 0x9).
+uint8_t *set_has(GlContext *gc, uint8_t *cb, uint32_t bits);
+// push esi, then set_has.
 uint8_t *set_esi(GlContext *gc, uint8_t *cb, uint32_t bits);
 // The vertex fields generated code is to produce; 0 when the front colour is
 // needed but lighting cannot be generated.

@@ -8,9 +8,7 @@
 #include <stddef.h>
 #include <string.h>
 
-#include <functional>
 #include <initializer_list>
-#include <vector>
 
 #include "codegen/og.h"
 #include "codegen/og_dump.h"
@@ -55,9 +53,9 @@ struct Plan {
 
 struct Gen : OgGen {
   uint8_t *data;  // the variables, 8-aligned
-  // Rare paths, emitted after the routine's return so that the common one
-  // falls through without a taken jump.
-  std::vector<std::function<void()>> cold;
+  // The clip codes' C check, emitted after the routine's return so that the
+  // common path falls through without a taken jump; null when not used.
+  OgCode *slowCodes = nullptr, *slowBack = nullptr;
   OgCode *Var(Var v) { return At(ebp, 4 * v); }
   OgCode *Rec(size_t offset) { return At(edi, int32_t(offset)); }
 };
@@ -190,15 +188,6 @@ void CullTest(Gen &g, const Plan &p, OgCode *next) {
   g.Place(kept);
 }
 
-uint8_t *SetEsiHook(GlContext *gc, uint8_t *cb, uint32_t bits) { return set_esi(gc, cb, bits); }
-
-// Without lighting nothing reads the normal pointer after the transform:
-// esi takes the `has` word without being saved.
-uint8_t *HasHook(GlContext *gc, uint8_t *cb, uint32_t bits) {
-  const uint32_t has = gc->vertexArray.sizeBits | (bits & 0x9u);
-  return emit_code(gc, cb, mov(gc, esi, value(gc, int32_t(has))));
-}
-
 // esi |= the exact codes of the clip block, through the C check.
 void SlowCodes(Gen &g, Var block) {
   GlContext *gc = g.gc;
@@ -250,13 +239,16 @@ void FrustumCodes(Gen &g, const Plan &p) {
     g.E(ja(gc, slow));
   }
   g.Place(done);
-  const bool wOne = p.wOne;
-  g.cold.push_back([&g, slow, done, wOne] {
-    g.Place(slow);
-    if (wOne) g.E(mov(g.gc, g.Var(kClipW), g.V(kOneBits)));
-    SlowCodes(g, kClipX);
-    g.E(jmp(g.gc, done));
-  });
+  g.slowCodes = slow;
+  g.slowBack = done;
+}
+
+void FrustumCodesOutOfLine(Gen &g, const Plan &p) {
+  if (!g.slowCodes) return;
+  g.Place(g.slowCodes);
+  if (p.wOne) g.E(mov(g.gc, g.Var(kClipW), g.V(kOneBits)));
+  SlowCodes(g, kClipX);
+  g.E(jmp(g.gc, g.slowBack));
 }
 
 // User clip planes: eye coordinates through the whole modelview (its type
@@ -388,11 +380,12 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
   if (cull || p.lit) g.E(lea(gc, esi, g.Rec(offsetof(GlVertex, normal))));
   if (cull) CullTest(g, p, next);
 
-  // The transform; esi takes the `has` word right after x' is stored.
+  // The transform; esi takes the `has` word right after x' is stored, saved
+  // first only for the lighting, the one reader of the normal pointer after it.
   const GlMatrix &mvp = gc->transform.modelView->mvp;
   OgCode *z = p.zConst ? g.Var(kZScratch) : g.Var(kClipZ);
   g.cb = doMatrix(gc, g.cb, g.Var(kClipX), g.Var(kClipY), z, p.mvpType, &mvp, p.n,
-                  p.lit ? SetEsiHook : HasHook, p.lit ? __GL_HAS_FRONT_COLOR : 0);
+                  p.lit ? set_esi : set_has, p.lit ? __GL_HAS_FRONT_COLOR : 0);
   if (!p.wOne) {
     g.E(fst(gc, g.Var(kClipW)));
     g.E(fdivr(gc, fpk(gc, 1.0)));
@@ -443,7 +436,7 @@ void Emit(Gen &g, const Plan &p) {
   if (!p.wOne) g.E(fldcw(gc, g.Var(kSavedCw)));
   for (OgCode *r : {ebp, ecx, ebx, edi, esi}) g.E(pop(gc, r));
   g.E(retn(gc, g.V(8)));
-  for (const std::function<void()> &block : g.cold) block();
+  FrustumCodesOutOfLine(g, p);
 }
 
 // Window z is left out when nothing reads it: no depth test, or one that

@@ -99,8 +99,11 @@ uint8_t *doNormalMatrix(GlContext *gc, uint8_t *cb, OgCode *dstX, OgCode *dstY, 
   return g.cb;
 }
 
-uint8_t *set_esi(GlContext *gc, uint8_t *cb, uint32_t bits) {
-  cb = emit_code(gc, cb, push(gc, esi));
+uint8_t *set_has(GlContext *gc, uint8_t *cb, uint32_t bits) {
   const uint32_t has = gc->vertexArray.sizeBits | (bits & 0x9u);
   return emit_code(gc, cb, mov(gc, esi, value(gc, int32_t(has))));
+}
+
+uint8_t *set_esi(GlContext *gc, uint8_t *cb, uint32_t bits) {
+  return set_has(gc, emit_code(gc, cb, push(gc, esi)), bits);
 }
