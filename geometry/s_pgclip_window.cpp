@@ -209,7 +209,10 @@ void GLFASTCALL __glClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *
       gc->procs.validateVertex[(v->has & __GL_HAS_SIZE_MASK) >> 14](gc, v, needs);
   }
 
-  const DepthPlane plane = PlaneOf(a, b, c);
+  // Made at the first rectangle that cuts the triangle; most take it whole
+  // or not at all.
+  DepthPlane plane{};
+  bool planeMade = false;
   RecordPool pool;
   for (int i = 0; i < kCopies; ++i) CopyVertex(&pool.records[i], originals[i]);
 
@@ -225,6 +228,10 @@ void GLFASTCALL __glClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *
       continue;
     }
     if (ca->outcode & cb->outcode & cc->outcode) continue;
+    if (!planeMade) {
+      plane = PlaneOf(a, b, c);
+      planeMade = true;
+    }
 
     pool.used = kCopies;
     GlClipVertex2D **list = lists[0];
