@@ -49,56 +49,9 @@ void IndexPixels(GlColorBuffer *cfb, DitherPixels pixels) {
   for (int e = 0; e < 16; e++) pixels[e >> 2][e & 3] = Dithered(GLfloat(index), e);
 }
 
-// 8-bit rows: single bytes up to a word boundary, whole words of four
-// pixels, then the bytes left.
-void Fill8(const GlClearTarget &t, int32_t x0, int32_t y0, const DitherPixels pixels) {
-  for (int32_t j = 0; j < t.height; j++) {
-    const uint32_t *row = pixels[(y0 + j) & 3];
-    uint8_t *p = t.first + j * t.rowBytes;
-    int32_t x = x0;
-    const int32_t end = x0 + t.width;
-    for (; x < end && (reinterpret_cast<uintptr_t>(p) & 3); x++) *p++ = uint8_t(row[x & 3]);
-    const int32_t words = (end - x) / 4;
-    const uint32_t word = (row[x & 3] & 0xFF) | (row[(x + 1) & 3] & 0xFF) << 8 |
-                          (row[(x + 2) & 3] & 0xFF) << 16 | (row[(x + 3) & 3] & 0xFF) << 24;
-    __glI386MemClear4(t.gc, p, words, 1, 0, word);
-    p += 4 * words;
-    x += 4 * words;
-    for (; x < end; x++) *p++ = uint8_t(row[x & 3]);
-  }
-}
-
 void Store16(uint8_t *p, uint32_t v) {
   const uint16_t pixel = uint16_t(v);
   memcpy(p, &pixel, 2);
-}
-
-// 16-bit rows: a single pixel up to a word boundary, two words per four
-// pixels, then what is left.
-void Fill16(const GlClearTarget &t, int32_t x0, int32_t y0, const DitherPixels pixels) {
-  for (int32_t j = 0; j < t.height; j++) {
-    const uint32_t *row = pixels[(y0 + j) & 3];
-    uint8_t *p = t.first + j * t.rowBytes;
-    int32_t x = x0;
-    const int32_t end = x0 + t.width;
-    if (reinterpret_cast<uintptr_t>(p) & 3) {
-      Store16(p, row[x & 3]);
-      p += 2;
-      x++;
-    }
-    const uint32_t first = (row[x & 3] & 0xFFFF) | row[(x + 1) & 3] << 16;
-    const uint32_t second = (row[(x + 2) & 3] & 0xFFFF) | row[(x + 3) & 3] << 16;
-    for (; end - x >= 4; x += 4, p += 8) {
-      memcpy(p, &first, 4);
-      memcpy(p + 4, &second, 4);
-    }
-    if (end - x >= 2) {
-      memcpy(p, &first, 4);
-      p += 4;
-      x += 2;
-    }
-    if (x < end) Store16(p, row[x & 3]);
-  }
 }
 
 // The pixels of one 8-byte group from column x on, lowest address first: a
@@ -118,6 +71,51 @@ void StoreSingles(uint8_t *p, int32_t x, int32_t end, const uint32_t *row, uint3
       *p = uint8_t(row[x & 3]);
     else
       Store16(p, row[x & 3]);
+  }
+}
+
+// 8-bit rows: single bytes up to a word boundary, whole words of four
+// pixels, then the bytes left.
+void Fill8(const GlClearTarget &t, int32_t x0, int32_t y0, const DitherPixels pixels) {
+  for (int32_t j = 0; j < t.height; j++) {
+    const uint32_t *row = pixels[(y0 + j) & 3];
+    uint8_t *p = t.first + j * t.rowBytes;
+    int32_t x = x0;
+    const int32_t end = x0 + t.width;
+    for (; x < end && (reinterpret_cast<uintptr_t>(p) & 3); x++) *p++ = uint8_t(row[x & 3]);
+    const int32_t words = (end - x) / 4;
+    __glI386MemClear4(t.gc, p, words, 1, 0, uint32_t(Group(row, x, 1)));
+    p += 4 * words;
+    x += 4 * words;
+    StoreSingles(p, x, end, row, 1);
+  }
+}
+
+// 16-bit rows: a single pixel up to a word boundary, two words per four
+// pixels, then what is left.
+void Fill16(const GlClearTarget &t, int32_t x0, int32_t y0, const DitherPixels pixels) {
+  for (int32_t j = 0; j < t.height; j++) {
+    const uint32_t *row = pixels[(y0 + j) & 3];
+    uint8_t *p = t.first + j * t.rowBytes;
+    int32_t x = x0;
+    const int32_t end = x0 + t.width;
+    if (reinterpret_cast<uintptr_t>(p) & 3) {
+      Store16(p, row[x & 3]);
+      p += 2;
+      x++;
+    }
+    const uint64_t group = Group(row, x, 2);
+    const uint32_t first = uint32_t(group), second = uint32_t(group >> 32);
+    for (; end - x >= 4; x += 4, p += 8) {
+      memcpy(p, &first, 4);
+      memcpy(p + 4, &second, 4);
+    }
+    if (end - x >= 2) {
+      memcpy(p, &first, 4);
+      p += 4;
+      x += 2;
+    }
+    if (x < end) Store16(p, row[x & 3]);
   }
 }
 
