@@ -93,8 +93,9 @@ TEST(LineStores, DirectStoresEqualTheGeneralStore) {
 
 // A line's last pixel can lie past its second vertex, its colour then past
 // the second colour and out of the buffer's range. The 16-bit RGB direct
-// stores put such a component on its field's end, as the general store
-// does with the same colours; a green below 0 does not set red's bits.
+// stores put such a component on its field's end, as the general store does
+// with the same colours and with them clamped; a green below 0 does not set
+// red's bits.
 TEST(LineStores, ComponentsPastTheRangeLandOnTheFieldsEnds) {
   for (const StoreCase &c : kCases) {
     if (!c.rgba) continue;
@@ -132,9 +133,17 @@ TEST(LineStores, ComponentsPastTheRangeLandOnTheFieldsEnds) {
         buffer.FillPattern(1);
         __glStoreLine(gc);
         const std::vector<uint8_t> general = buffer.Bytes();
-        size_t at = 0;
-        while (at < direct.size() && direct[at] == general[at]) at++;
-        EXPECT_EQ(at, direct.size()) << "colour " << p[0] << " " << p[1] << " " << p[2];
+        // And both as the same line with its colours clamped by hand.
+        for (int32_t k = 0; k < sh.length; k++) {
+          GlColor &q = colors[size_t(k)];
+          GLfloat *ch[3] = {&q.r, &q.g, &q.b};
+          for (int i = 0; i < 3; i++) *ch[i] = *ch[i] < 0 ? 0 : *ch[i] > top[i] ? top[i] : *ch[i];
+        }
+        buffer.FillPattern(1);
+        __glStoreLine(gc);
+        const std::vector<uint8_t> clamped = buffer.Bytes();
+        EXPECT_TRUE(direct == general) << "colour " << p[0] << " " << p[1] << " " << p[2];
+        EXPECT_TRUE(direct == clamped) << "colour " << p[0] << " " << p[1] << " " << p[2];
       }
     }
   }
