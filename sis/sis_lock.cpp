@@ -71,8 +71,10 @@ void MakeCurrentTextureResident(GlContext *gc, GlSiSTail *sis) {
   }
 }
 
-// Every buffer the chip writes lies in video memory: a buffer whose lock
-// failed draws into its drawable's discard block instead.
+// Every buffer the primitives write lies in video memory: a buffer whose
+// lock failed draws into its drawable's discard block instead, and one
+// this lock left unlocked has no memory at all. The clears' fills check
+// their own buffer (sis::ChipReaches).
 bool BuffersInVideoMemory(GlContext *gc, const GlSiSTail *sis) {
   const GlDrawableBuffer *color = gc->drawBuffer ? gc->drawBuffer->buf.drawableBuf : nullptr;
   if (color != nullptr && !sis::InVideoMemory(sis, color)) return false;

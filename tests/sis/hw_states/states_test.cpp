@@ -108,19 +108,6 @@ bool DrewNonLocalTexels() {
   return found;
 }
 
-std::string Report(const SiS6326Comparison &c) {
-  static const char *const kNames[SIS6326_TOLERANCES] = {
-      "none", "T2 colour", "T4 depth", "T1 edge", "T3 line step", "T4 depth tie",
-      "T5 texel boundary", "T5 level switch", "T5 switch-over"};
-  std::ostringstream s;
-  s << c.differing << " of " << c.compared << " differ";
-  for (uint32_t t = 0; t < SIS6326_TOLERANCES; t++)
-    if (c.allowed[t]) s << ", " << kNames[t] << " " << c.allowed[t];
-  s << "; largest " << c.largestDifference << ", mean " << c.meanDifference;
-  if (c.firstFailedX >= 0) s << "; first failing (" << c.firstFailedX << ", " << c.firstFailedY << ")";
-  return s.str();
-}
-
 // The largest channel difference of two screen pixels, in units of the format.
 int ChannelGap(uint16_t a, uint16_t b, int bits) {
   const int green = bits == 15 ? 5 : 6, shifts[3] = {0, 5, 5 + green};
@@ -214,7 +201,7 @@ TEST_P(StateTableRoad, ChipDrawsWhatTheSoftwareDeviceDraws) {
   const SiS6326Frame swFrame{sw.data(), kWidth, kHeight, kWidth * 2, code};
   SiS6326Comparison c{};
   const bool same = PlatformSiS6326Compare(&hwFrame, &swFrame, nullptr, nullptr, &c) != FALSE;
-  std::string report = Report(c);
+  std::string report = DescribeComparison(c);
   if (nearReference)
     report += "; alpha near the reference at " + std::to_string(nearReference) + ", " +
               std::to_string(decidedOtherwise) + " of them left out deciding otherwise";
