@@ -55,15 +55,17 @@ void RefreshDepthBuffer(GlContext *gc, GlSiSTail *sis) {
 // The chip samples the current texture from video memory. The DirectDraw
 // calls this makes run under the engine lock taken above. A surface made or
 // restored here moves the texture registers, which are computed again; a
-// texture that can no longer be sampled sends nothing until validation
-// takes the triangles off the chip.
+// texture that cannot be made resident (no room, a surface that cannot be
+// made or restored) sends nothing to the chip for this lock, and the
+// hardware procedures hand its textured primitives to software; the next
+// lock tries again.
 void MakeCurrentTextureResident(GlContext *gc, GlSiSTail *sis) {
   GlTextureObject *tex = gc->texture.current;
   if (!(gc->polygon.shader.modeFlags & __GL_SHADE_TEXTURE) || tex == nullptr ||
       sis->triangleFallback || tex->makeResident == nullptr)
     return;
   tex->makeResident(gc, tex, tex->residencyArg);
-  if (!sis::ProgramTexture(gc, tex)) sis->sendNothing = 1;
+  if (!sis::ProgramTexture(gc, tex)) sis->sendNothing = sis->textureInSoftware = 1;
   // The texture's placement also lives in the mode word.
   if (sis->work.mode != sis->programmed.mode) {
     sis->programmed.mode = sis->work.mode;
@@ -107,7 +109,7 @@ void LockDevice(GlContext *gc) {
   GlSiSTail *sis = __glSiSTail(gc);
   if (++sis->lockDepth != 1) return;
   __glSiSEngineLock();
-  sis->sendNothing = 0;
+  sis->sendNothing = sis->textureInSoftware = 0;
   if (RendersNothingInHardware(sis) || sis->mmioBase == nullptr) return;
   if (!BuffersInVideoMemory(gc, sis)) {
     sis->sendNothing = 1;

@@ -47,4 +47,11 @@ void __texTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smo
 // and t / q when texture coordinates are divided, else s and t.
 void __RescaleTextureUV(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 
+// A primitive the chip cannot draw after all, drawn by the software
+// procedure validation found beneath the hardware one, once the chip's
+// queued work is done.
+void SoftTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
+void SoftLine(GlContext *gc, GlVertex *a, GlVertex *b);
+void SoftPoint(GlContext *gc, GlVertex *v);
+
 }  // namespace sis

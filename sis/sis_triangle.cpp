@@ -37,7 +37,10 @@ uint32_t Side(const sis::ChipVertex &top, const sis::ChipVertex &middle,
 template <bool kTextured>
 void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smooth) {
   GlSiSTail *sis = __glSiSTail(gc);
-  if (!sis::Sends(sis)) return;
+  if (!sis::Sends(sis)) {
+    if (kTextured && sis->textureInSoftware) sis::SoftTriangle(gc, a, b, c);
+    return;
+  }
   if (!sis::WindowFinite(a) || !sis::WindowFinite(b) || !sis::WindowFinite(c)) return;
   // The flat colour is the provoking vertex's, through the pointer the front
   // end aimed at its face's colours; nothing here moves a pointer.
