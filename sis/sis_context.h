@@ -92,8 +92,10 @@ typedef struct GlSiSTail {
   // resident: its textured primitives are drawn in software.
   uint8_t textureInSoftware;
   // SIS_SHIFT_S and SIS_SHIFT_T: the coordinate repeats and a filter takes
-  // nearest texels, which the chip finds by truncation, so each primitive
-  // moves it by whole repeats to where it is not negative.
+  // nearest texels, which the chip finds by truncation where OpenGL (and the
+  // software's default triangle path) takes floor, so each triangle moves it
+  // by whole repeats to where it is not negative. Points are sent as they
+  // are: the software's points truncate as well.
   uint8_t shiftRepeats;
 } GlSiSTail;
 

@@ -52,6 +52,10 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
     sis::__RescaleTextureUV(gc, v[0], v[1], v[2]);
     for (int i = 0; i < 3; ++i)
       if (!sis::TextureFinite(sis, sis->texS[i], sis->texT[i], v[i]->texture.w, true)) return;
+    if (sis->shiftRepeats && !sis::ShiftToRepeats(sis, 3)) {
+      sis::SoftTriangle(gc, a, b, c);
+      return;
+    }
   }
   sis::ChipVertex p[3];
   for (int i = 0; i < 3; ++i) p[i] = sis::ToChip(gc, v[i], sis::kTriangleYOffset);

@@ -25,6 +25,17 @@ uint32_t Bits(float f) {
 
 uint32_t Byte(GLfloat component) { return __glTruncateToUint(component) & 0xFF; }
 
+bool Shift(float *c, int count) {
+  float least = c[0];
+  for (int i = 1; i < count; ++i) least = fminf(least, c[i]);
+  if (least >= 0.0f) return true;
+  const float repeats = -floorf(least);
+  for (int i = 0; i < count; ++i)
+    if (double(c[i] + repeats) != double(c[i]) + double(repeats)) return false;
+  for (int i = 0; i < count; ++i) c[i] += repeats;
+  return true;
+}
+
 }  // namespace
 
 bool WindowFinite(const GlVertex *v) {
@@ -63,6 +74,11 @@ float ChipZ(GlContext *gc, float windowZ) {
   for (int i = 0; i < 4 && floor(double(up) * kZ16Top) < double(stored); ++i)
     up = nextafterf(up, 2.0f);
   return up;
+}
+
+bool ShiftToRepeats(GlSiSTail *sis, int count) {
+  if ((sis->shiftRepeats & SIS_SHIFT_S) && !Shift(sis->texS, count)) return false;
+  return !(sis->shiftRepeats & SIS_SHIFT_T) || Shift(sis->texT, count);
 }
 
 uint32_t ColorWord(const GlColor *color) {

@@ -37,6 +37,11 @@ bool WindowFinite(const GlVertex *v);
 // primitive sends nothing.
 bool TextureFinite(const GlSiSTail *sis, float s, float t, float q, bool interpolatesQ);
 ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset);
+// Moves the tail's first `count` texS and texT, each coordinate that
+// shiftRepeats names, by the whole repeats that leave none of them
+// negative; false when a moved coordinate would not be exact, and the
+// primitive is then the software's.
+bool ShiftToRepeats(GlSiSTail *sis, int count);
 // Window z as the chip's z, clamped to [0, 1]: the near and far planes
 // store the words the clear writes for 0.0 and 1.0.
 float ChipZ(GlContext *gc, float windowZ);
