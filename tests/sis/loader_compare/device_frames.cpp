@@ -28,11 +28,13 @@ bool Draw(const hwstates::StateRow &row, DeviceFrame *frame, std::string *why) {
 
 }  // namespace
 
-bool DrawOnSiS(const hwstates::StateRow &row, DeviceFrame *frame, std::string *why) {
+bool DrawOnSiS(const hwstates::StateRow &row, DeviceFrame *frame, std::string *why,
+               BYTE revision) {
   unsetenv("VLX_GL_DRIVER");
   VlxGlUnloadDriver();
   // A record of this frame alone: the comparison looks the tolerances up there.
   PlatformSiS6326Reset();
+  PlatformSiS6326SetChip(0x6326, revision);
   PlatformSiS6326SetLogging(FALSE);
   return Draw(row, frame, why);
 }

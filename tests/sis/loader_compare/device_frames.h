@@ -28,8 +28,13 @@ struct DeviceFrame {
   std::string violation;             // the model's first, empty when none
 };
 
-// The row's frame on the SiS device; false with the reason.
-bool DrawOnSiS(const hwstates::StateRow &row, DeviceFrame *frame, std::string *why);
+// The chips the SiS device meets: one that takes vertices in any order, and
+// one that wants them top-first (PCI revisions).
+constexpr BYTE kChipPlain = 0xD2, kChipOrdered = 0x0B;
+
+// The row's frame on the SiS device of that chip; false with the reason.
+bool DrawOnSiS(const hwstates::StateRow &row, DeviceFrame *frame, std::string *why,
+               BYTE revision = kChipPlain);
 // The row's frame on the software-only device; the SiS device's library is
 // the loader's again afterwards.
 bool DrawOnSoft(const hwstates::StateRow &row, DeviceFrame *frame, std::string *why);
