@@ -39,12 +39,23 @@ const StateRow *FindState(const std::string &name);
 // Rows whose texture levels must lie in non-local video memory.
 bool IsNonLocal(const StateRow &row);
 
+// Rows whose state the fast triangle path draws by its own approximations,
+// which the chip's tolerances (set against the generic path) do not cover:
+// blending in 8-bit integer steps, perspective correction by sub-spans and
+// the level of detail of mipmaps.
+bool FastPathApproximates(const StateRow &row);
+
 // Whether the pixel at `column` and `line` (from the top) lies where an
 // alpha row's alpha, as the software interpolates it, truncates to within
 // one of the alpha test's reference. The chip takes vertex alphas cut to 8
 // bits, so its alpha there may be up to a unit lower and decide the test the
 // other way; elsewhere both decide alike.
 bool AlphaNearReference(const StateRow &row, int32_t column, int32_t line);
+
+// Whether the run draws its triangles with vertices on the 1/16-pixel grid
+// (HW_STATES_GRID=16): the fast triangle path snaps vertices to that grid,
+// and only on it does its coverage equal the exact one the chip follows.
+bool OnSixteenthGrid();
 
 // Where the texture rows find room for their levels: video memory as it
 // is, or none (local memory filled, no non-local pool).

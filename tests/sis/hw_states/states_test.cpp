@@ -9,8 +9,11 @@
 //
 // The process's settings come from the environment its test entry sets:
 // HW_STATES_DISPLAY (16: 5-6-5, the default; 15: 5-5-5), HW_STATES_REVISION
-// (the chip's PCI revision, hexadecimal; the stand-in's default otherwise)
-// and GLFORCEZBITS, which both devices read.
+// (the chip's PCI revision, hexadecimal; the stand-in's default otherwise),
+// GLFORCEZBITS, which both devices read, HW_STATES_GRID (16: triangles on the
+// 1/16-pixel grid) and __GL_DISABLE_FASTPATH: without it both devices draw
+// what they keep in software on their default paths, and the rows whose
+// states the fast path approximates are left out.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -29,7 +32,21 @@ namespace {
 // With a forced depth-buffer size only the rows that use the depth buffer run.
 bool DepthRowsOnly() { return getenv("GLFORCEZBITS") != nullptr; }
 
-bool Runs(const StateRow &row) { return row.depth || !DepthRowsOnly(); }
+// The fast triangle path is on unless the run turns it off.
+bool OnFastPath() {
+  const char *v = getenv("__GL_DISABLE_FASTPATH");
+  return v == nullptr || atoi(v) == 0;
+}
+
+// Why the run leaves the row out; empty when it draws it.
+std::string LeftOut(const StateRow &row) {
+  if (!row.depth && DepthRowsOnly()) return "no depth buffer in use";
+  if (OnFastPath() && FastPathApproximates(row))
+    return "the fast path approximates this state beyond the chip's tolerances";
+  return "";
+}
+
+bool Runs(const StateRow &row) { return LeftOut(row).empty(); }
 
 int DisplayBits() {
   const char *v = getenv("HW_STATES_DISPLAY");
@@ -146,7 +163,7 @@ class StateTableRoad : public ::testing::TestWithParam<StateRow> {
 
 TEST_P(StateTableRoad, ChipDrawsWhatTheSoftwareDeviceDraws) {
   const StateRow &row = GetParam();
-  if (!Runs(row)) GTEST_SKIP() << "no depth buffer in use";
+  if (!Runs(row)) GTEST_SKIP() << LeftOut(row);
   const int bits = DisplayBits();
   ASSERT_EQ(SoftFrames().count(row.name), 1u) << SoftFailure();
   const SoftFrame &soft = SoftFrames()[row.name];
