@@ -53,17 +53,8 @@ void Triangle(float x0, float y0, float x1, float y1, float x2, float y2, float 
 // depth is above it. Pure colours reach both devices exactly.
 void DrawClear(const hwstates::StateRow &row, int32_t width, int32_t height) {
   const ClearCase &c = kCases[row.a];
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, width, 0, height, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DITHER);
+  BeginPixelFrame(width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glShadeModel(GL_FLAT);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glColor3f(1, 0, 0);
   Triangle(2.5f, 2.5f, 36.5f, 6.5f, 14.5f, 29.5f, -0.5f);
@@ -90,11 +81,7 @@ TEST(DepthClear, EachClearReachesTheTwoDEngine) {
     const hwstates::StateRow row = {std::string("clear_") + c.name, hwstates::kFills, true,
                                     DrawClear, i, 0, 0, false};
     DeviceFrame sis, soft;
-    std::string why;
-    ASSERT_TRUE(DrawOnSiS(row, &sis, &why)) << why;
-    ASSERT_TRUE(DrawOnSoft(row, &soft, &why)) << why;
-    EXPECT_EQ(sis.vendor, "SiS");
-    EXPECT_EQ(sis.violation, "");
+    if (!DrawOnBoth(row, &sis, &soft)) continue;
     std::vector<uint32_t> fills;
     for (const SiS6326Drawn &d : sis.drawn)
       if (d.kind == SIS6326_EVENT_FILL_2D && !d.refused) fills.push_back(d.covered);

@@ -58,15 +58,7 @@ void Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 // then a green one under GL_EQUAL at the same depth over its lower half,
 // which shows whether the word stored there is the fragment's.
 void DrawCells(const hwstates::StateRow &, int32_t width, int32_t height) {
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, width, 0, height, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DITHER);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  BeginPixelFrame(width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_SCISSOR_TEST);
   for (int32_t f = 0; f < 8; f++)
@@ -93,12 +85,7 @@ const hwstates::StateRow kRow = {"depth_ends", hwstates::kTriangles, true, DrawC
 
 TEST(DepthEnds, EveryFunctionDecidesAsOpenGLAtTheEndsOfTheRange) {
   DeviceFrame sis, soft;
-  std::string why;
-  ASSERT_TRUE(DrawOnSiS(kRow, &sis, &why)) << why;
-  ASSERT_TRUE(DrawOnSoft(kRow, &soft, &why)) << why;
-  EXPECT_EQ(sis.vendor, "SiS");
-  EXPECT_NE(soft.vendor, "SiS");
-  EXPECT_EQ(sis.violation, "");
+  ASSERT_TRUE(DrawOnBoth(kRow, &sis, &soft));
   const ChipWork work = WorkOf(sis);
   EXPECT_GT(work.triangles, 0u) << "the quads did not reach the chip";
   // The two full clears and one depth clear a cell.

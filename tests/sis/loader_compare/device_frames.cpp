@@ -1,8 +1,10 @@
 #include "tests/sis/loader_compare/device_frames.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include "platform/vlxdesktop.h"
+#include "tests/support/loader_windows.h"
 
 namespace loadercmp {
 namespace {
@@ -46,6 +48,30 @@ bool DrawOnSoft(const hwstates::StateRow &row, DeviceFrame *frame, std::string *
   unsetenv("VLX_GL_DRIVER");
   VlxGlUnloadDriver();
   return ok;
+}
+
+bool DrawOnBoth(const hwstates::StateRow &row, DeviceFrame *sis, DeviceFrame *soft,
+                BYTE revision) {
+  std::string why;
+  if (!DrawOnSiS(row, sis, &why, revision)) {
+    ADD_FAILURE() << "the SiS device: " << why;
+    return false;
+  }
+  if (!DrawOnSoft(row, soft, &why)) {
+    ADD_FAILURE() << "the software-only device: " << why;
+    return false;
+  }
+  EXPECT_EQ(sis->vendor, "SiS");
+  EXPECT_NE(soft->vendor, "SiS");
+  EXPECT_EQ(sis->violation, "");
+  return true;
+}
+
+void BeginPixelFrame(int32_t width, int32_t height, GLbitfield clear) {
+  UsePixelCoordinates(width, height);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1);
+  glClear(clear);
 }
 
 uint32_t Rgb(const DeviceFrame &frame, int32_t x, int32_t y) {

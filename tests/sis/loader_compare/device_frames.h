@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "platform/sis6326.h"
 #include "platform/sis6326_compare.h"
 #include "tests/sis/hw_states/state_road.h"
@@ -38,6 +40,18 @@ bool DrawOnSiS(const hwstates::StateRow &row, DeviceFrame *frame, std::string *w
 // The row's frame on the software-only device; the SiS device's library is
 // the loader's again afterwards.
 bool DrawOnSoft(const hwstates::StateRow &row, DeviceFrame *frame, std::string *why);
+
+// Draws the row on the SiS device of that chip, then on the software-only
+// device; false, with a failure added, when either could not draw. Adds a
+// failure too when the SiS device did not draw it or its model recorded a
+// violation.
+bool DrawOnBoth(const hwstates::StateRow &row, DeviceFrame *sis, DeviceFrame *soft,
+                BYTE revision = kChipPlain);
+
+// The start of a frame drawn in pixel coordinates: one unit a pixel from
+// the bottom left, no dithering, depth from -1 to 1, and the buffers of
+// `clear` cleared to black and depth 1.
+void BeginPixelFrame(int32_t width, int32_t height, GLbitfield clear);
 
 // Pixel (x, y) from the top left, as 0xRRGGBB with each channel widened.
 uint32_t Rgb(const DeviceFrame &frame, int32_t x, int32_t y);

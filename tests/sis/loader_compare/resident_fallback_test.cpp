@@ -43,15 +43,7 @@ enum Kind : uint32_t { kSquares, kPoints };
 // between, the second drawing's texture is found lost at the lock, not by
 // validation.
 void DrawLosingTexture(const hwstates::StateRow &row, int32_t width, int32_t height) {
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, width, 0, height, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DITHER);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  BeginPixelFrame(width, height, GL_COLOR_BUFFER_BIT);
   GLubyte texels[kSide * kSide * 4];
   for (int i = 0; i < kSide * kSide; i++) {
     texels[4 * i] = GLubyte(i * 13);

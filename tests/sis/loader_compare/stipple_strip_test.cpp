@@ -51,15 +51,7 @@ void Vertices(const Point *p, int n, float hue) {
 
 void DrawStipples(const hwstates::StateRow &row, int32_t width, int32_t height) {
   const StippleCase &c = kCases[row.a];
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, width, 0, height, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_DITHER);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  BeginPixelFrame(width, height, GL_COLOR_BUFFER_BIT);
   glShadeModel(c.smooth ? GL_SMOOTH : GL_FLAT);
   if (c.fog) {
     glEnable(GL_FOG);
@@ -90,11 +82,7 @@ TEST(StippleStrip, EverySegmentCarriesThePatternOn) {
     const hwstates::StateRow row = {std::string("stipple_") + c.name, hwstates::kLines, false,
                                     DrawStipples, i, 0, 0, false};
     DeviceFrame sis, soft;
-    std::string why;
-    ASSERT_TRUE(DrawOnSiS(row, &sis, &why, c.chip)) << why;
-    ASSERT_TRUE(DrawOnSoft(row, &soft, &why)) << why;
-    EXPECT_EQ(sis.vendor, "SiS");
-    EXPECT_EQ(sis.violation, "");
+    if (!DrawOnBoth(row, &sis, &soft, c.chip)) continue;
     const uint32_t lines = WorkOf(sis).lines;
     // With whole runs of one pixel every segment can start where the
     // pattern stands, unless the chip would draw it from its far end.
