@@ -65,7 +65,7 @@ void Body(Gen &g) {
   g.E(pop(gc, g.Abs(&gc->setupContinuation)));
   g.E(mov(gc, ebp, g.V(int32_t(uintptr_t(g.data + kDataBias)))));
   AdjustVertices(g);
-  SnapAndSort(g);
+  CheckAndSort(g);
   EdgesAndRows(g);
   BufferAddresses(g);
   FinishEdges(g);
@@ -83,6 +83,7 @@ void Body(Gen &g) {
   // Rejected: nothing drawn, the vertices as they came.
   g.Place(g.rejectCw);
   g.E(fstp(gc, st0));  // the reciprocal area
+  g.Place(g.rejectWord);
   g.E(fldcw(gc, g.D(kCallerCw)));
   g.Place(g.reject);
   g.E(call(gc, restore));
@@ -142,6 +143,7 @@ void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
   g.data = reinterpret_cast<uint8_t *>((uintptr_t(gc->triSetupData) + 7) & ~uintptr_t(7));
   g.reject = label(gc);
   g.rejectCw = label(gc);
+  g.rejectWord = label(gc);
   g.fixedPlane = near_label(gc);
   g.floatPlane = near_label(gc);
   g.triples = kScratchTriples;
