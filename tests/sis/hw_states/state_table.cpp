@@ -33,15 +33,11 @@ struct Corner {
   float r, g, b, a;
 };
 
-// A window coordinate as the run draws it: on the 1/16-pixel grid when the
-// run compares with the fast triangle path, which snaps vertices to it.
-float OnGrid(float v) { return OnSixteenthGrid() ? roundf(v * 16.0f) / 16.0f : v; }
-
 void Triangle(const Corner (&v)[3]) {
   glBegin(GL_TRIANGLES);
   for (const Corner &c : v) {
     glColor4f(c.r, c.g, c.b, c.a);
-    glVertex3f(OnGrid(c.x), OnGrid(c.y), c.z);
+    glVertex3f(c.x, c.y, c.z);
   }
   glEnd();
 }
@@ -249,7 +245,6 @@ void LoadLevels(GLenum internal, bool mipmaps) {
 
 void Quad(float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1,
           float z) {
-  x0 = OnGrid(x0), y0 = OnGrid(y0), x1 = OnGrid(x1), y1 = OnGrid(y1);
   glBegin(GL_QUADS);
   glColor4f(0.9f, 0.6f, 0.3f, 0.7f);
   glTexCoord2f(s0, t0);
@@ -461,11 +456,6 @@ std::vector<StateRow> Generate() {
 }  // namespace
 
 void SetTextureRoom(TextureRoom room) { g_room = room; }
-
-bool OnSixteenthGrid() {
-  const char *v = getenv("HW_STATES_GRID");
-  return v != nullptr && atoi(v) == 16;
-}
 
 namespace {
 LPDIRECTDRAW g_filler = nullptr;

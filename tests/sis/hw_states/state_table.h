@@ -52,11 +52,6 @@ bool FastPathApproximates(const StateRow &row);
 // other way; elsewhere both decide alike.
 bool AlphaNearReference(const StateRow &row, int32_t column, int32_t line);
 
-// Whether the run draws its triangles with vertices on the 1/16-pixel grid
-// (HW_STATES_GRID=16): the fast triangle path snaps vertices to that grid,
-// and only on it does its coverage equal the exact one the chip follows.
-bool OnSixteenthGrid();
-
 // Where the texture rows find room for their levels: video memory as it
 // is, or none (local memory filled, no non-local pool).
 enum class TextureRoom { kAll, kNone };

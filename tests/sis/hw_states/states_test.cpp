@@ -10,8 +10,7 @@
 // The process's settings come from the environment its test entry sets:
 // HW_STATES_DISPLAY (16: 5-6-5, the default; 15: 5-5-5), HW_STATES_REVISION
 // (the chip's PCI revision, hexadecimal; the stand-in's default otherwise),
-// GLFORCEZBITS, which both devices read, HW_STATES_GRID (16: triangles on the
-// 1/16-pixel grid) and __GL_DISABLE_FASTPATH: without it both devices draw
+// GLFORCEZBITS, which both devices read, and __GL_DISABLE_FASTPATH: without it both devices draw
 // what they keep in software on their default paths, and the rows whose
 // states the fast path approximates are left out.
 #include <gtest/gtest.h>
