@@ -16,6 +16,7 @@ namespace bench {
 struct InsnShare {
   std::string name;  // a routine as RoutineNames gives it, or a file
   InsnCounts counts;
+  std::string file;  // a routine's file
 };
 
 // Routines and files, most instructions first.
@@ -25,10 +26,12 @@ struct InsnProfile {
 };
 InsnProfile ProfileInsns(const std::vector<InsnBlock> &blocks, RoutineNames *names);
 
-// The files, then the `top` routines: each one's share of the instructions,
-// its instructions per `unit` ("tri", "px") over `units` of them, and the
-// x87, MMX and SSE shares of its own instructions; every line starts with
-// `prefix`.
+// The files, each followed by its `top` routines that hold at least 0.05 %
+// of the instructions: each one's share of the instructions, its
+// instructions per `unit` ("tri", "px") over `units` of them, and the x87,
+// MMX and SSE shares of its own instructions; every line starts with
+// `prefix`. By file first, so that the driver's routines show beside a
+// platform stand-in that runs far more.
 void PrintInsnProfile(FILE *out, const char *prefix, int top, const InsnProfile &profile,
                       double units, const char *unit);
 

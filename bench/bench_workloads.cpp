@@ -178,7 +178,7 @@ int RunChild(const Options &o, const Device &device, const char *pathName) {
       if (o.insn) {
         bench::RoutineNames names(routines.c_str());
         const bool triangles = work.unit == bench::Unit::kTriangle;
-        bench::PrintInsnProfile(stdout, "#   ", 25, bench::ProfileInsns(blocks, &names),
+        bench::PrintInsnProfile(stdout, "#   ", 12, bench::ProfileInsns(blocks, &names),
                                 frames * work.perFrame, triangles ? "tri" : "px");
       } else {
         bench::PrintProfile(stdout, "#   ", 15, routines.c_str());
