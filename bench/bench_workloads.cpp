@@ -211,8 +211,7 @@ bool RunPath(const char *self, const Device &d, const Path &p, const Options &o,
   std::string command =
       "env -u __GL_DISABLE_FASTPATH -u __GL_GENERIC_SETUP -u __GL_DISABLE_OG -u __GL_FORCE_MMX ";
   command += std::string(p.env) + " " + counter + " '" + self + "' --child --device " + d.name +
-             " --display " +
-             std::to_string(d.displayBits) + " --path " + p.name + " --seconds " +
+             " --display " + std::to_string(d.displayBits) + " --path " + p.name + " --seconds " +
              std::to_string(o.seconds);
   if (o.workload) command += std::string(" --case '") + o.workload + "'";
   if (o.quick) command += " --quick";
@@ -251,8 +250,8 @@ double Cycles(const Options &o, const Result &r, double hz) {
   return o.cpu ? r.cpuSeconds * hz : r.cycles;
 }
 
-// Pixels a frame of the workload covers: the small triangles 50 each, the
-// clear the screen once.
+// Pixels a frame of the workload draws: 50 for each small triangle (not
+// counting the clear their frames begin with), or what the workload counts.
 double PixelsPerFrame(const bench::Workload &work) {
   return work.unit == bench::Unit::kTriangle ? work.perFrame * 50 : work.perFrame;
 }
