@@ -55,9 +55,10 @@ void PrintInsnProfile(FILE *out, const char *prefix, int top, const InsnProfile 
           unit);
   for (const InsnShare &file : profile.files) {
     PrintShare(out, prefix, file, total, units, "");
+    if (Percent(file.counts.all, total) < 0.01) continue;
     int shown = 0;
     for (const InsnShare &r : profile.routines) {
-      if (shown == top || Percent(r.counts.all, total) < 0.05) break;
+      if (shown == top || Percent(r.counts.all, file.counts.all) < 0.5) break;
       if (r.file != file.name) continue;
       PrintShare(out, prefix, r, total, units, "  ");
       shown++;

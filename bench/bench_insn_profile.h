@@ -26,12 +26,12 @@ struct InsnProfile {
 };
 InsnProfile ProfileInsns(const std::vector<InsnBlock> &blocks, RoutineNames *names);
 
-// The files, each followed by its `top` routines that hold at least 0.05 %
-// of the instructions: each one's share of the instructions, its
-// instructions per `unit` ("tri", "px") over `units` of them, and the x87,
-// MMX and SSE shares of its own instructions; every line starts with
-// `prefix`. By file first, so that the driver's routines show beside a
-// platform stand-in that runs far more.
+// The files, each holding at least 0.01 % of the instructions followed by
+// its `top` routines that hold at least 0.5 % of the file's: each one's
+// share of all the instructions, its instructions per `unit` ("tri", "px")
+// over `units` of them, and the x87, MMX and SSE shares of its own
+// instructions; every line starts with `prefix`. By file first, so that the
+// driver's routines show beside a platform stand-in that runs far more.
 void PrintInsnProfile(FILE *out, const char *prefix, int top, const InsnProfile &profile,
                       double units, const char *unit);
 
