@@ -14,7 +14,8 @@
 #include "platform/sis6326_internal.h"
 #include "platform/sis6326_model.h"
 #include "platform/sis6326_model_internal.h"
-#include "platform/sis6326_model_texture.h"
+#include "platform/sis6326_model_raster.h"
+#include "platform/sis6326_model_sampler.h"
 
 namespace platform {
 namespace {
@@ -51,6 +52,7 @@ struct Model {
   bool open = false;              // the decoder holds a complete primitive
   SiS6326Event openPrimitive;
   bool openDropped = false;       // a surface access met it: the next event is not drawn
+  RasterScratch scratch;          // room the execution keeps between primitives
 };
 
 Model &TheModel() {
@@ -128,16 +130,12 @@ void Execute(const Queued &q, VideoView &view, bool dump) {
     written = ExecuteFill(q.event, view, judge);
     d.covered = written < 0 ? 0 : uint32_t(written);
   } else {
-    written = ExecutePrimitive(q.event, view, judge, &d.covered);
-    double x[3], y[3];
-    if (written >= 0 && m.triangles.size() < kMaxRecord && TriangleVertices(q.event, x, y)) {
-      DrawnTriangle t{q.position, {x[0], x[1], x[2]}, {y[0], y[1], y[2]}};
-      m.triangles.push_back(t);
-    }
-    if (written >= 0 && m.lines.size() < kMaxRecord && LineVertices(q.event, x, y)) {
-      DrawnLine l{q.position, {x[0], x[1]}, {y[0], y[1]}};
-      m.lines.push_back(l);
-    }
+    Corners c;
+    written = ExecutePrimitive(q.event, view, judge, &d.covered, &c, m.scratch);
+    if (written >= 0 && c.count == 3 && m.triangles.size() < kMaxRecord)
+      m.triangles.push_back({q.position, {c.x[0], c.x[1], c.x[2]}, {c.y[0], c.y[1], c.y[2]}});
+    if (written >= 0 && c.count == 2 && m.lines.size() < kMaxRecord)
+      m.lines.push_back({q.position, {c.x[0], c.x[1]}, {c.y[0], c.y[1]}});
     if (written >= 0 && m.textured.size() < kMaxTextured && Textured(q.event.value)) m.textured.push_back(q);
   }
   d.refused = written < 0;
