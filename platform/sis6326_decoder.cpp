@@ -17,11 +17,14 @@ struct Decoder {
   size_t dropped = 0;
   bool primitiveOpen = false;
   SiS6326Event primitive;  // the primitive taking vertex words
+  uint32_t complete[3];    // its words of each block when all came (none for an unknown command)
+  bool known = false;      // its command has a shape
+  bool modelHolds = false; // the model was handed it complete (ModelOpenPrimitive)
   uint32_t packetFlags = 0;  // flags of the 2D packet stores since the last 2D command
   bool logging = true;
 };
 
-Decoder &TheDecoder() {
+inline Decoder &TheDecoder() {
   static Decoder *decoder = new Decoder;  // never destroyed, like the chip
   return *decoder;
 }
@@ -72,29 +75,37 @@ bool Shape(uint32_t command, uint32_t *blocks, uint32_t *words) {
   return false;
 }
 
-void OpenPrimitive(const uint8_t *registers, uint32_t command, uint32_t flags) {
+__attribute__((noinline)) void OpenPrimitive(const uint8_t *registers, uint32_t command, uint32_t flags) {
   Decoder &d = TheDecoder();
   d.primitive = Event(SIS6326_EVENT_PRIMITIVE, SIS6326_PRIMITIVE_COMMAND, command, flags);
   uint32_t blocks = 0, words = 0;
-  if (Shape(command, &blocks, &words)) d.primitive.index = blocks;
+  d.known = Shape(command, &blocks, &words);
+  if (d.known) d.primitive.index = blocks;
+  for (uint32_t b = 0; b < 3; ++b) d.complete[b] = d.known && b < blocks ? (1u << words) - 1 : 0;
   std::memcpy(d.primitive.state, registers + SIS6326_3D_FIRST, sizeof d.primitive.state);
   d.primitiveOpen = true;
 }
 
-void VertexWord(const uint8_t *registers, uint32_t offset, uint32_t value, uint32_t flags) {
+inline void VertexWord(const uint8_t *registers, uint32_t offset, uint32_t value, uint32_t flags) {
   Decoder &d = TheDecoder();
   if (!d.primitiveOpen) OpenPrimitive(registers, 0, SIS6326_FLAG_MALFORMED);  // no command
   uint32_t block = (offset - SIS6326_VERTEX_BLOCKS) / SIS6326_VERTEX_BLOCK_SIZE;
   uint32_t word = (offset - SIS6326_VERTEX_BLOCKS) % SIS6326_VERTEX_BLOCK_SIZE / 4;
   SiS6326Event &p = d.primitive;
-  if (p.written[block] & (1u << word)) p.flags |= SIS6326_FLAG_MALFORMED;  // stored twice
-  p.written[block] |= 1u << word;
+  const uint32_t bit = 1u << word;
+  if (p.written[block] & bit) p.flags |= SIS6326_FLAG_MALFORMED;  // stored twice
+  p.written[block] |= bit;
   p.vertex[block][word] = value;
   p.flags |= flags;
-  uint32_t blocks = 0, words = 0;
-  bool complete = Shape(p.value, &blocks, &words);
-  for (uint32_t b = 0; b < 3; ++b) complete &= p.written[b] == (b < blocks ? (1u << words) - 1 : 0);
-  ModelOpenPrimitive(complete && !(p.flags & SIS6326_FLAG_MALFORMED) ? &p : nullptr);
+  const bool complete = d.known && p.written[0] == d.complete[0] && p.written[1] == d.complete[1] &&
+                        p.written[2] == d.complete[2];
+  if (complete && !(p.flags & SIS6326_FLAG_MALFORMED)) {
+    ModelOpenPrimitive(&p);
+    d.modelHolds = true;
+  } else if (d.modelHolds) {
+    ModelOpenPrimitive(nullptr);
+    d.modelHolds = false;
+  }
 }
 
 }  // namespace
@@ -102,7 +113,8 @@ void VertexWord(const uint8_t *registers, uint32_t offset, uint32_t value, uint3
 void DecodeFlush() {
   Decoder &d = TheDecoder();
   if (!d.primitiveOpen) return;
-  ModelOpenPrimitive(nullptr);
+  if (d.modelHolds) ModelOpenPrimitive(nullptr);
+  d.modelHolds = false;
   SiS6326Event &p = d.primitive;
   uint32_t blocks = 0, words = 0;
   if (!Shape(p.value, &blocks, &words)) p.flags |= SIS6326_FLAG_MALFORMED;
@@ -114,16 +126,13 @@ void DecodeFlush() {
   d.primitiveOpen = false;
 }
 
-void DecodeStore(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint32_t value,
-                 uint32_t flags) {
+namespace {
+
+// Every store but a vertex word of the primitive being sent.
+__attribute__((noinline)) void DecodeOther(const uint8_t *registers, uint32_t offset, uint32_t bytes,
+                                           uint32_t value, uint32_t flags, const SiS6326Register *r,
+                                           bool accepted) {
   Decoder &d = TheDecoder();
-  const SiS6326Register *r = SiS6326FindRegister(offset);
-  bool accepted = !(flags & SIS6326_FLAG_OUTSIDE) && SiS6326IsRegisterStore(offset, bytes) &&
-                  r->group != SIS6326_GROUP_QUEUE;
-  if (accepted && r->group == SIS6326_GROUP_VERTEX && !(flags & SIS6326_FLAG_DIRECT)) {
-    VertexWord(registers, offset, value, flags);
-    return;
-  }
   DecodeFlush();
   if (!accepted) {
     SiS6326Event e = Event(SIS6326_EVENT_STRAY, offset, value, flags);
@@ -159,6 +168,19 @@ void DecodeStore(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint
   }
 }
 
+}  // namespace
+
+void DecodeStore(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint32_t value,
+                 uint32_t flags) {
+  const SiS6326Register *r = SiS6326FindRegister(offset);
+  bool accepted = !(flags & SIS6326_FLAG_OUTSIDE) && r != nullptr && r->element == bytes &&
+                  ((offset - r->offset) & (bytes - 1)) == 0 && r->group != SIS6326_GROUP_QUEUE;
+  if (accepted && r->group == SIS6326_GROUP_VERTEX && !(flags & SIS6326_FLAG_DIRECT))
+    VertexWord(registers, offset, value, flags);
+  else
+    DecodeOther(registers, offset, bytes, value, flags, r, accepted);
+}
+
 void DecodeWait(uint32_t slots, uint32_t flags) {
   DecodeFlush();
   SiS6326Event e = Event(SIS6326_EVENT_WAIT, 0, slots, flags);
@@ -187,6 +209,7 @@ void DecoderReset() {
   d.log.shrink_to_fit();
   d.dropped = 0;
   d.primitiveOpen = false;
+  d.modelHolds = false;
   d.packetFlags = 0;
   d.logging = true;
   ModelReset();

@@ -55,7 +55,7 @@ struct Model {
   RasterScratch scratch;          // room the execution keeps between primitives
 };
 
-Model &TheModel() {
+inline Model &TheModel() {
   static Model *model = new Model;  // never destroyed, like the chip
   return *model;
 }
@@ -286,6 +286,9 @@ void ModelReset() {
 
 void ModelOpenPrimitive(const SiS6326Event *primitive) {
   Model &m = TheModel();
+  // Every write of `open` holds ChipLock(), as the decoder here does: none
+  // can race this read, and most vertex words change nothing.
+  if (primitive == nullptr && !m.open) return;
   std::lock_guard<std::mutex> hold(m.lock);
   m.open = primitive != nullptr;
   if (primitive) m.openPrimitive = *primitive;
