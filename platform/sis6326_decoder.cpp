@@ -17,8 +17,9 @@ struct Decoder {
   size_t dropped = 0;
   bool primitiveOpen = false;
   SiS6326Event primitive;  // the primitive taking vertex words
-  uint32_t complete[3];    // its words of each block when all came (none for an unknown command)
-  bool known = false;      // its command has a shape
+  // Its words stored and all its words, one bit each, eight a block (the
+  // event's written[] once it is handed on); none for an unknown command.
+  uint32_t written = 0, complete = 0;
   bool modelHolds = false; // the model was handed it complete (ModelOpenPrimitive)
   uint32_t packetFlags = 0;  // flags of the 2D packet stores since the last 2D command
   bool logging = true;
@@ -79,27 +80,31 @@ __attribute__((noinline)) void OpenPrimitive(const uint8_t *registers, uint32_t 
   Decoder &d = TheDecoder();
   d.primitive = Event(SIS6326_EVENT_PRIMITIVE, SIS6326_PRIMITIVE_COMMAND, command, flags);
   uint32_t blocks = 0, words = 0;
-  d.known = Shape(command, &blocks, &words);
-  if (d.known) d.primitive.index = blocks;
-  for (uint32_t b = 0; b < 3; ++b) d.complete[b] = d.known && b < blocks ? (1u << words) - 1 : 0;
+  const bool known = Shape(command, &blocks, &words);
+  if (known) d.primitive.index = blocks;
+  d.written = d.complete = 0;
+  for (uint32_t b = 0; known && b < blocks; ++b) d.complete |= ((1u << words) - 1) << (8 * b);
   std::memcpy(d.primitive.state, registers + SIS6326_3D_FIRST, sizeof d.primitive.state);
   d.primitiveOpen = true;
+}
+
+// The event's written[] from the decoder's bits.
+void ShowWritten(const Decoder &d, SiS6326Event &p) {
+  for (uint32_t b = 0; b < 3; ++b) p.written[b] = (d.written >> (8 * b)) & 0xFF;
 }
 
 inline void VertexWord(const uint8_t *registers, uint32_t offset, uint32_t value, uint32_t flags) {
   Decoder &d = TheDecoder();
   if (!d.primitiveOpen) OpenPrimitive(registers, 0, SIS6326_FLAG_MALFORMED);  // no command
-  uint32_t block = (offset - SIS6326_VERTEX_BLOCKS) / SIS6326_VERTEX_BLOCK_SIZE;
-  uint32_t word = (offset - SIS6326_VERTEX_BLOCKS) % SIS6326_VERTEX_BLOCK_SIZE / 4;
+  const uint32_t index = (offset - SIS6326_VERTEX_BLOCKS) / 4;  // block × 8 + word
   SiS6326Event &p = d.primitive;
-  const uint32_t bit = 1u << word;
-  if (p.written[block] & bit) p.flags |= SIS6326_FLAG_MALFORMED;  // stored twice
-  p.written[block] |= bit;
-  p.vertex[block][word] = value;
+  const uint32_t bit = 1u << index;
+  if (d.written & bit) p.flags |= SIS6326_FLAG_MALFORMED;  // stored twice
+  d.written |= bit;
+  p.vertex[index / 8][index % 8] = value;
   p.flags |= flags;
-  const bool complete = d.known && p.written[0] == d.complete[0] && p.written[1] == d.complete[1] &&
-                        p.written[2] == d.complete[2];
-  if (complete && !(p.flags & SIS6326_FLAG_MALFORMED)) {
+  if (d.written == d.complete && !(p.flags & SIS6326_FLAG_MALFORMED)) {
+    ShowWritten(d, p);
     ModelOpenPrimitive(&p);
     d.modelHolds = true;
   } else if (d.modelHolds) {
@@ -118,6 +123,7 @@ void DecodeFlush() {
   SiS6326Event &p = d.primitive;
   uint32_t blocks = 0, words = 0;
   if (!Shape(p.value, &blocks, &words)) p.flags |= SIS6326_FLAG_MALFORMED;
+  ShowWritten(d, p);
   for (uint32_t b = 0; b < 3; ++b) {
     uint32_t expected = b < blocks ? (1u << words) - 1 : 0;
     if (p.written[b] != expected) p.flags |= SIS6326_FLAG_MALFORMED;

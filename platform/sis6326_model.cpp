@@ -51,6 +51,7 @@ struct Model {
   std::vector<Queued> sinceFire;  // for the dump
   bool open = false;              // the decoder holds a complete primitive
   SiS6326Event openPrimitive;
+  uint32_t openPosition = 0;      // its position: the next event's
   bool openDropped = false;       // a surface access met it: the next event is not drawn
   RasterScratch scratch;          // room the execution keeps between primitives
 };
@@ -200,7 +201,7 @@ void CheckUnfired(const char *what, const char *surface, const Region &region, c
   // The primitive whose words all came, still held by the decoder: it will be
   // the next event.
   if (m.open && !m.openDropped) {
-    Queued q{m.openPrimitive, m.position};
+    Queued q{m.openPrimitive, m.openPosition};
     if (Touches(q, region, hit)) {
       char text[120];
       std::snprintf(text, sizeof text, "unfired primitive 0x%X meets %s", q.event.value, what);
@@ -244,24 +245,25 @@ bool Judge::Fail(const char *rule, const char *format, ...) {
 
 void ModelEvent(const SiS6326Event &e) {
   Model &m = TheModel();
-  uint32_t position;
-  bool fire = false;
-  {
+  // The position, the dump switch and `open` change only under ChipLock(),
+  // which the decoder holds: most events (queue waits, registers) need no
+  // more than the position.
+  const uint32_t position = m.position++;
+  const bool work = e.kind == SIS6326_EVENT_PRIMITIVE || e.kind == SIS6326_EVENT_FILL_2D;
+  const bool marked = (e.flags & (SIS6326_FLAG_UNCOVERED | SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED)) != 0;
+  const bool fire = e.kind == SIS6326_EVENT_FIRE && e.value == 0xFF &&
+                    !(e.flags & (SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED));
+  if (work || marked || m.dump || e.kind == SIS6326_EVENT_STRAY || e.kind == SIS6326_EVENT_PORT) {
     std::lock_guard<std::mutex> hold(m.lock);
-    position = m.position++;
     JudgeMarks(e, position);
     bool dropped = m.openDropped;
     m.openDropped = false;
     if (m.dump) m.sinceFire.push_back({e, position});
-    bool marked = (e.flags & (SIS6326_FLAG_UNCOVERED | SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED)) != 0;
-    if (e.kind == SIS6326_EVENT_PRIMITIVE && dropped) marked = true;
-    if ((e.kind == SIS6326_EVENT_PRIMITIVE || e.kind == SIS6326_EVENT_FILL_2D) && !marked)
-      m.queue.push_back({e, position});
-    if ((e.kind == SIS6326_EVENT_PRIMITIVE || e.kind == SIS6326_EVENT_FILL_2D) && marked &&
-        m.drawn.size() < kMaxRecord)
-      m.drawn.push_back({position, e.kind, e.value, 0, 0, 1});
-    fire = e.kind == SIS6326_EVENT_FIRE && e.value == 0xFF &&
-           !(e.flags & (SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED));
+    // A surface access met the primitive before it came (openDropped): it is
+    // not drawn. Only a primitive can follow the open one.
+    const bool refused = marked || (e.kind == SIS6326_EVENT_PRIMITIVE && dropped);
+    if (work && !refused) m.queue.push_back({e, position});
+    if (work && refused && m.drawn.size() < kMaxRecord) m.drawn.push_back({position, e.kind, e.value, 0, 0, 1});
   }
   if (fire) Fire(position);
 }
@@ -291,7 +293,7 @@ void ModelOpenPrimitive(const SiS6326Event *primitive) {
   if (primitive == nullptr && !m.open) return;
   std::lock_guard<std::mutex> hold(m.lock);
   m.open = primitive != nullptr;
-  if (primitive) m.openPrimitive = *primitive;
+  if (primitive) m.openPrimitive = *primitive, m.openPosition = m.position;
 }
 
 void ModelSurfaceAccess(const DdSurface *surface, const RECT *rect, const char *what) {
@@ -423,7 +425,7 @@ PLATFORM_API void PlatformSiS6326CheckUnfired(void) {
     platform::Record("A5", q.position, "unfired work at the end of the test");
   m.queue.clear();
   if (m.open && !m.openDropped) {
-    platform::Record("A5", m.position, "unfired work at the end of the test");
+    platform::Record("A5", m.openPosition, "unfired work at the end of the test");
     m.openDropped = true;
   }
 }
