@@ -18,11 +18,13 @@ namespace {
 // spans reach, column by column, and the row parts of the row being walked:
 // each plane's value at a pixel is one addition, the same as Plane::At.
 struct PlaneTable {
+  const TrianglePlanes *planes = nullptr;
   const Plane *plane = nullptr;
   const double *columns = nullptr;  // column c's planes at columns[c * kPlanes + k]
   int from = 0;                     // the first column
 
   void Build(const TrianglePlanes &p, const bool use[kPlanes], int first, int last, std::vector<double> &store) {
+    planes = &p;
     plane = p.plane;
     from = first;
     const size_t width = size_t(last - first + 1);
@@ -96,6 +98,18 @@ bool ZStray(const Setup &s, int x, int y, Judge &judge) {
                      (unsigned long long)ZOffset(s, x, y));
 }
 
+// Whether q is 1 at every pixel: its plane runs through 1, 1, 1.
+bool QIsOne(const TrianglePlanes &planes) {
+  const Plane &q = planes.plane[kPlaneQ];
+  return q.v0 == 1.0 && q.dx == 0.0 && q.dy == 0.0;
+}
+
+// Whether s and t are safe (kSafeCoordinate) at a pixel where q is 1.
+inline bool SafeAt(const double *column, const double row[kPlanes]) {
+  return std::fabs(NarrowFloat(column[kPlaneS] + row[kPlaneS])) <= kSafeCoordinate &&
+         std::fabs(NarrowFloat(column[kPlaneT] + row[kPlaneT])) <= kSafeCoordinate;
+}
+
 // Whether bytes [first, end) of local memory lie in one live surface.
 bool RangeLive(VideoView &view, uint64_t first, uint64_t end, size_t *hint) {
   return end - first < (uint64_t(1) << 32) && view.At(first, uint32_t(end - first), VideoPool::kLocal, hint);
@@ -105,18 +119,18 @@ bool RangeLive(VideoView &view, uint64_t first, uint64_t end, size_t *hint) {
 // the first fragment whose colour, Z or texel bytes lie in no live surface.
 // Bytes from the first row's first column to the last row's last lie in one
 // surface mostly: then every span's do.
-bool CheckSpans(const Setup &s, const std::vector<Span> &spans, int first, int last, PlaneTable &table,
+bool CheckSpans(const Setup &s, const SpanList &spans, PlaneTable &table,
                 VideoView &view, Judge &judge, uint32_t *covered) {
   size_t colourHint = 0, zHint = 0;
   const uint32_t bytes = s.format->bytes;
-  const int top = spans.front().y, bottom = spans.back().y;
+  const int top = spans.begin()->y, bottom = (spans.end() - 1)->y, first = spans.first, last = spans.last;
   const bool allColour = RangeLive(view, ColourOffset(s, first, top), ColourOffset(s, last + 1, bottom), &colourHint);
   const bool allZ = !s.zTest || RangeLive(view, ZOffset(s, first, top), ZOffset(s, last + 1, bottom), &zHint);
   if (allColour && allZ && !s.textured) {
-    for (const Span &span : spans) *covered += uint32_t(span.last - span.first + 1);
+    *covered = spans.pixels;
     return true;
   }
-  const bool texelsLive = s.textured && TexelsLive(s.texture, view);
+  const bool texelsLive = s.textured && TexelsLive(s.texture, view), qIsOne = s.textured && QIsOne(*table.planes);
   for (const Span &span : spans) {
     const int j = span.y;
     const uint32_t n = uint32_t(span.last - span.first + 1);
@@ -129,14 +143,26 @@ bool CheckSpans(const Setup &s, const std::vector<Span> &spans, int first, int l
     }
     double row[kPlanes] = {};
     if (s.textured) table.Row<false, false, true>(j, row);
+    // With q 1 throughout, s and t along a row are rounded values of a
+    // linear function, so they run monotonically from one end of the span
+    // to the other: when both ends are safe, every pixel between is.
+    if (colourLive && zLive && texelsLive && qIsOne && SafeAt(table.Column(span.first), row) &&
+        SafeAt(table.Column(span.last), row)) {
+      *covered += n;
+      continue;
+    }
     for (int i = span.first; i <= span.last; ++i) {
       ++*covered;
       if (!colourLive && !view.At(ColourOffset(s, i, j), bytes, VideoPool::kLocal, &colourHint))
         return !ColourStray(s, i, j, judge);
       if (!zLive && !view.At(ZOffset(s, i, j), s.zBytes, VideoPool::kLocal, &zHint)) return !ZStray(s, i, j, judge);
       if (s.textured) {
-        const TextureTerms x = TermsAt(table.Column(i), row);
-        if (!TexelsFine(s, texelsLive, x.s, x.t, x.rho, view, judge)) return false;
+        const double *column = table.Column(i), q = qIsOne ? 1.0 : column[kPlaneQ] + row[kPlaneQ];
+        const float sc = NarrowFloat((column[kPlaneS] + row[kPlaneS]) / q);
+        const float tc = NarrowFloat((column[kPlaneT] + row[kPlaneT]) / q);
+        if (!(texelsLive && std::fabs(sc) <= kSafeCoordinate && std::fabs(tc) <= kSafeCoordinate) &&
+            !TexelsFine(s, false, sc, tc, TermsAt(column, row).rho, view, judge))
+          return false;
       }
     }
   }
@@ -160,7 +186,7 @@ Rows ZRows(const Setup &s, uint8_t *local) { return {local, uint32_t(s.zBase), s
 
 // The spans through the pipeline; the pixels written.
 template <bool kTextured, bool kDepth, bool kBlend>
-long DrawSpans(const Setup &s, const Pipe &pipe, const std::vector<Span> &spans, const PlaneTable &table,
+long DrawSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const PlaneTable &table,
                const VideoView &view) {
   const Pipe p = pipe;
   const Rows colourRows = ColourRows(s, p.local), zRows = ZRows(s, p.local);
@@ -194,11 +220,24 @@ long DrawSpans(const Setup &s, const Pipe &pipe, const std::vector<Span> &spans,
   return written;
 }
 
-// Untextured, unblended spans, walked for one colour format and one depth
-// element (kZBytes 0: no depth test), so that every field of either is a
-// constant. A colour is made only for a fragment that passed the tests.
+// Scalar arithmetic in the low half of vector registers, so that no value
+// moves between the halves: a plane at a pixel (its column's part plus the
+// row's) clamped into [0, top] as ClampFromZero does, and a channel's field.
+inline __m128d PlaneAt(const double *column, __m128d row, __m128d top) {
+  return _mm_min_sd(_mm_max_sd(_mm_add_sd(_mm_load_sd(column), row), _mm_setzero_pd()), top);
+}
+
+inline uint32_t FieldOf(__m128d channel, double top, int topInt, __m128d k) {
+  const int v = _mm_cvttsd_si32(_mm_add_sd(_mm_div_sd(_mm_mul_sd(channel, _mm_set_sd(top)), _mm_set_sd(255.0)), k));
+  return uint32_t(v < topInt ? v : topInt);
+}
+
+// Untextured, unblended spans with no alpha test and the copying raster
+// operation, walked for one colour format and one depth element (kZBytes 0:
+// no depth test), so that every field of either is a constant. A colour is
+// made only for a fragment that passed the depth test.
 template <int kFormat, uint32_t kZBytes>
-long PlainSpans(const Setup &s, const Pipe &pipe, const std::vector<Span> &spans, const PlaneTable &table) {
+long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const PlaneTable &table) {
   constexpr ColourFormat f = kColourFormats[kFormat];
   constexpr uint32_t kChannels = ChannelMask(f);
   constexpr bool kDepth = kZBytes != 0;
@@ -208,40 +247,43 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const std::vector<Span> &spans
                               double((1u << f.bits[2]) - 1), double((1u << f.bits[3]) - 1)};
   constexpr int kTopInt[4] = {int((1u << f.bits[0]) - 1), int((1u << f.bits[1]) - 1), int((1u << f.bits[2]) - 1),
                               int((1u << f.bits[3]) - 1)};
-  const Pipe p = pipe;
-  const Rows colourRows = ColourRows(s, p.local), zRows = ZRows(s, p.local);
+  const uint32_t function = pipe.zFunction;
+  const bool zWrite = pipe.zWrite;
+  const double *const rounding = pipe.round;
+  const Rows colourRows = ColourRows(s, pipe.local), zRows = ZRows(s, pipe.local);
+  const __m128d top255 = _mm_set_sd(255.0), one = _mm_set_sd(1.0);
   long written = 0;
   for (const Span &span : spans) {
     const int j = span.y;
-    double row[kPlanes];
-    table.Row<true, kDepth, false>(j, row);
-    const double *round = p.round + 4 * (j & 3);
+    double rows[kPlanes];
+    table.Row<true, kDepth, false>(j, rows);
+    const __m128d a = _mm_set_sd(rows[kPlaneA]), r = _mm_set_sd(rows[kPlaneR]), g = _mm_set_sd(rows[kPlaneG]),
+                  b = _mm_set_sd(rows[kPlaneB]), z = _mm_set_sd(kDepth ? rows[kPlaneZ] : 0.0);
+    const double *round = rounding + 4 * (j & 3);
     uint8_t *colour = colourRows.At(span.first, j);
-    uint8_t *z = kDepth ? zRows.At(span.first, j) : nullptr;
+    uint8_t *depth = kDepth ? zRows.At(span.first, j) : nullptr;
     const double *column = table.Column(span.first);
-    for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += f.bytes, z += kZBytes) {
-      const double alpha = Clamp255(column[kPlaneA] + row[kPlaneA]);
-      if (p.alphaTest && !Compare(p.alphaOp, uint32_t(int(alpha)), p.alphaRef)) continue;
+    for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += f.bytes, depth += kZBytes) {
       if (kDepth) {
-        const uint32_t stored = Load(z, kZBytes);
-        const uint32_t fresh = uint32_t(int(DepthAt(column, row) * kZScale));
+        const uint32_t stored = Load(depth, kZBytes);
+        const uint32_t fresh = uint32_t(_mm_cvttsd_si32(_mm_mul_sd(PlaneAt(column + kPlaneZ, z, one), _mm_set_sd(kZScale))));
         if (fresh - stored + kNear <= 2 * kNear) NoteDepthTie(i, j);  // |fresh - stored| <= near
-        if (!Compare(p.zFunction, fresh, stored)) continue;
-        if (p.zWrite) Save(z, fresh, kZBytes);
+        if (!Compare(function, fresh, stored)) continue;
+        if (zWrite) Save(depth, fresh, kZBytes);
       }
-      const double k = round[i & 3];
-      uint32_t word = ChannelField(Clamp255(column[kPlaneR] + row[kPlaneR]), kTop[1], kTopInt[1], k) << f.shift[1] |
-                      ChannelField(Clamp255(column[kPlaneG] + row[kPlaneG]), kTop[2], kTopInt[2], k) << f.shift[2] |
-                      ChannelField(Clamp255(column[kPlaneB] + row[kPlaneB]), kTop[3], kTopInt[3], k) << f.shift[3];
-      if constexpr (f.bits[0] != 0) word |= ChannelField(alpha, kTop[0], kTopInt[0], k) << f.shift[0];
-      Save(colour, (p.ropCopy ? word : RasterOp(p.rop, word, Load(colour, f.bytes))) & kChannels, f.bytes);
+      const __m128d k = _mm_load_sd(round + (i & 3));
+      uint32_t word = FieldOf(PlaneAt(column + kPlaneR, r, top255), kTop[1], kTopInt[1], k) << f.shift[1] |
+                      FieldOf(PlaneAt(column + kPlaneG, g, top255), kTop[2], kTopInt[2], k) << f.shift[2] |
+                      FieldOf(PlaneAt(column + kPlaneB, b, top255), kTop[3], kTopInt[3], k) << f.shift[3];
+      if constexpr (f.bits[0] != 0) word |= FieldOf(PlaneAt(column + kPlaneA, a, top255), kTop[0], kTopInt[0], k) << f.shift[0];
+      Save(colour, word & kChannels, f.bytes);
       ++written;
     }
   }
   return written;
 }
 
-using SpanWalk = long (*)(const Setup &, const Pipe &, const std::vector<Span> &, const PlaneTable &);
+using SpanWalk = long (*)(const Setup &, const Pipe &, const SpanList &, const PlaneTable &);
 
 template <uint32_t kZBytes>
 constexpr SpanWalk kPlainWalks[kColourFormatCount] = {
@@ -249,10 +291,69 @@ constexpr SpanWalk kPlainWalks[kColourFormatCount] = {
     PlainSpans<3, kZBytes>, PlainSpans<4, kZBytes>, PlainSpans<5, kZBytes>,
 };
 
+// Textured spans whose every fragment samples level 0 alike, whatever its
+// level of detail: filter 0 or 1 with the same filter for magnification.
+// Rho then decides nothing, and without perspective q is 1 at every pixel
+// (a plane through 1, 1, 1), so s and t are their planes' values.
+template <bool kLinear, bool kPerspective, bool kDepth, bool kBlend>
+long Level0Spans(const Setup &s, const Pipe &pipe, const SpanList &spans, const PlaneTable &table,
+                 const VideoView &view) {
+  const Pipe p = pipe;
+  const TextureSetup &texture = s.texture;
+  const Rows colourRows = ColourRows(s, p.local), zRows = ZRows(s, p.local);
+  const TextureLevel &level = texture.level[0];
+  const LiveLevel live = {view.Base(level.pool) + uint32_t(level.address), uint32_t(level.pitch), level.width,
+                          level.height, texture.repeatS, texture.repeatT};
+  const float width = float(level.width), height = float(level.height);
+  long written = 0;
+  for (const Span &span : spans) {
+    const int j = span.y;
+    double row[kPlanes];
+    table.Row<true, kDepth, true>(j, row);
+    const double *round = p.round + 4 * (j & 3);
+    uint8_t *colour = colourRows.At(span.first, j);
+    uint8_t *z = kDepth ? zRows.At(span.first, j) : nullptr;
+    const double *column = table.Column(span.first);
+    for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += p.bytes) {
+      uint8_t *zAt = z;
+      if (kDepth) z += p.zBytes;
+      double src[4] = {Clamp255(column[kPlaneA] + row[kPlaneA]), Clamp255(column[kPlaneR] + row[kPlaneR]),
+                       Clamp255(column[kPlaneG] + row[kPlaneG]), Clamp255(column[kPlaneB] + row[kPlaneB])};
+      double a = column[kPlaneS] + row[kPlaneS], b = column[kPlaneT] + row[kPlaneT];
+      if (kPerspective) {
+        const double q = column[kPlaneQ] + row[kPlaneQ];
+        a /= q;
+        b /= q;
+      }
+      const float u = NarrowFloat(a) * width, v = NarrowFloat(b) * height;
+      ApplyEnvironment(texture, kLinear ? Bilinear(live, u, v) : Nearest(live, u, v), src);
+      if (p.alphaTest && !Compare(p.alphaOp, uint32_t(int(src[0])), p.alphaRef)) continue;
+      if (kDepth && !DepthPasses(p, DepthAt(column, row), i, j, zAt)) continue;
+      Store<kBlend>(p, src, round[i & 3], colour);
+      ++written;
+    }
+  }
+  return written;
+}
+
+using TexturedWalk = long (*)(const Setup &, const Pipe &, const SpanList &, const PlaneTable &, const VideoView &);
+
+// By linear, perspective, depth and blend.
+constexpr TexturedWalk kLevel0Walks[16] = {
+    Level0Spans<false, false, false, false>, Level0Spans<false, false, false, true>,
+    Level0Spans<false, false, true, false>,  Level0Spans<false, false, true, true>,
+    Level0Spans<false, true, false, false>,  Level0Spans<false, true, false, true>,
+    Level0Spans<false, true, true, false>,   Level0Spans<false, true, true, true>,
+    Level0Spans<true, false, false, false>,  Level0Spans<true, false, false, true>,
+    Level0Spans<true, false, true, false>,   Level0Spans<true, false, true, true>,
+    Level0Spans<true, true, false, false>,   Level0Spans<true, true, false, true>,
+    Level0Spans<true, true, true, false>,    Level0Spans<true, true, true, true>,
+};
+
 // One colour throughout (untextured, unblended, constant planes): its pixel
 // word by dither cell, made once.
 template <bool kDepth>
-long FillSpans(const Setup &s, const Pipe &pipe, const std::vector<Span> &spans, const PlaneTable &table,
+long FillSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const PlaneTable &table,
                const uint32_t word[16]) {
   const Pipe p = pipe;
   const Rows colourRows = ColourRows(s, p.local), zRows = ZRows(s, p.local);
@@ -295,10 +396,8 @@ bool ConstantColour(const TrianglePlanes &planes, double colour[4]) {
 
 long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView &view, Judge &judge,
                      uint32_t *covered, RasterScratch &scratch) {
-  const std::vector<Span> &spans = *c.spans;
+  const SpanList &spans = *c.spans;
   if (spans.empty()) return 0;
-  int first = spans[0].first, last = spans[0].last;
-  for (const Span &span : spans) first = std::min(first, span.first), last = std::max(last, span.last);
   double colour[4];
   const bool constant = !s.textured && !(s.mode & kModeBlend) && ConstantColour(c.planes, colour);
   bool use[kPlanes] = {};
@@ -306,8 +405,8 @@ long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView
   use[kPlaneZ] = s.zTest;
   for (int k = kPlaneS; k <= kPlaneRho; ++k) use[k] = s.textured;
   PlaneTable table;
-  table.Build(c.planes, use, first, last, scratch.columns);
-  if (!CheckSpans(s, spans, first, last, table, view, judge, covered)) return -1;
+  table.Build(c.planes, use, spans.first, spans.last, scratch.columns);
+  if (!CheckSpans(s, spans, table, view, judge, covered)) return -1;
   if (constant) {
     // The alpha test decides every fragment alike; one that fails writes nothing.
     if (p.alphaTest && !Compare(s.alphaOp, uint32_t(int(colour[0])), s.alphaRef)) return 0;
@@ -315,10 +414,16 @@ long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView
     for (int cell = 0; cell < 16; ++cell) word[cell] = Convert(p, colour, p.round[cell]);
     return s.zTest ? FillSpans<true>(s, p, spans, table, word) : FillSpans<false>(s, p, spans, table, word);
   }
-  if (!s.textured && !(s.mode & kModeBlend)) {
+  if (!s.textured && !(s.mode & kModeBlend) && !p.alphaTest && p.ropCopy) {
     const int format = int(s.format - kColourFormats);
     return (!s.zTest ? kPlainWalks<0>[format] : s.zBytes == 2 ? kPlainWalks<2>[format] : kPlainWalks<4>[format])(
         s, p, spans, table);
+  }
+  const TextureSetup &t = s.texture;
+  if (s.textured && t.filter <= 1 && t.magnifyLinear == (t.filter == 1)) {
+    const int walk = (t.filter == 1 ? 8 : 0) | (QIsOne(c.planes) ? 0 : 4) | (s.zTest ? 2 : 0) |
+                     ((s.mode & kModeBlend) ? 1 : 0);
+    return kLevel0Walks[walk](s, p, spans, table, view);
   }
   switch ((s.textured ? 4 : 0) | (s.zTest ? 2 : 0) | ((s.mode & kModeBlend) ? 1 : 0)) {
     case 0: return DrawSpans<false, false, false>(s, p, spans, table, view);

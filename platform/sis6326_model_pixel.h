@@ -65,18 +65,12 @@ inline uint64_t ZOffset(const Setup &s, int x, int y) {
   return s.zBase + uint64_t(y) * s.zPitch + uint64_t(x) * s.zBytes;
 }
 
-// The depth and alpha functions (D3, E4).
+// The depth and alpha functions (D3, E4): codes 0-7 are never, less, equal,
+// less or equal, greater, not equal, greater or equal, always, so bit 0 of
+// a code passes a < b, bit 1 a == b and bit 2 a > b.
 inline bool Compare(uint32_t op, uint32_t a, uint32_t b) {
-  switch (op) {
-    case 0: return false;
-    case 1: return a < b;
-    case 2: return a == b;
-    case 3: return a <= b;
-    case 4: return a > b;
-    case 5: return a != b;
-    case 6: return a >= b;
-    default: return true;
-  }
+  const uint32_t relation = uint32_t(a >= b) + uint32_t(a > b);  // 0 less, 1 equal, 2 greater
+  return (op >> relation) & 1;
 }
 
 inline uint32_t Load(const uint8_t *at, uint32_t bytes) {

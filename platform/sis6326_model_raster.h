@@ -21,6 +21,30 @@ struct Span {
   int y, first, last;
 };
 
+// A triangle's spans in raster order, with the pixels they hold and the
+// columns they reach; the room is kept from one triangle to the next.
+struct SpanList {
+  std::vector<Span> room;
+  size_t count = 0;
+  uint32_t pixels = 0;
+  int first = 0, last = -1;
+
+  void Clear() {
+    count = 0;
+    pixels = 0;
+    first = INT32_MAX;
+    last = INT32_MIN;
+  }
+  // Room for n more spans at the end.
+  Span *Reserve(size_t n) {
+    if (room.size() < count + n) room.resize(count + n);
+    return room.data() + count;
+  }
+  const Span *begin() const { return room.data(); }
+  const Span *end() const { return room.data() + count; }
+  bool empty() const { return count == 0; }
+};
+
 // A plane through three values over buffer coordinates. At is evaluated as
 // its two halves, a column's part and a row's, added: tables of the column
 // parts give each pixel's value with one addition, to the last bit.
@@ -64,7 +88,7 @@ struct Corners {
 // False, judged, for a triangle no rule defines (B1, B4, C1, D2, F3).
 // `spans` gets the covered pixels by B2 and B3 in raster order; the planes
 // are made only when some pixel is covered.
-bool PrepareTriangle(const SiS6326Event &e, Judge &judge, std::vector<Span> *spans, TrianglePlanes *planes,
+bool PrepareTriangle(const SiS6326Event &e, Judge &judge, SpanList *spans, TrianglePlanes *planes,
                      Corners *corners);
 
 // A line by B6, B7 and C2: pixel k of `count` lies at major index
@@ -117,7 +141,7 @@ bool PreparePoint(const SiS6326Event &e, Judge &judge, Fragment *point, bool *in
 // Any primitive by its command, prepared.
 struct Coverage {
   enum Kind { kTriangle, kLine, kPoint } kind;
-  std::vector<Span> *spans;  // triangles: the caller's
+  SpanList *spans;  // triangles: the caller's
   TrianglePlanes planes;
   LineWalk line;
   Fragment point;
@@ -125,11 +149,11 @@ struct Coverage {
   Corners corners;
 };
 
-bool PrepareCoverage(const SiS6326Event &e, Judge &judge, std::vector<Span> *spans, Coverage *coverage);
+bool PrepareCoverage(const SiS6326Event &e, Judge &judge, SpanList *spans, Coverage *coverage);
 
 // Room a primitive's walk reuses from one primitive to the next.
 struct RasterScratch {
-  std::vector<Span> spans;
+  SpanList spans;
   std::vector<double> columns;
 };
 

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "platform/sis6326_model_texture.h"
 
 namespace platform {
@@ -28,6 +30,11 @@ inline int RepeatWhole(double whole, int size) {
   if (std::fabs(whole) < 2147483648.0) return int(whole) & (size - 1);
   double m = std::fmod(whole, double(size));
   return int(m < 0 ? m + size : m);
+}
+
+inline int RepeatWhole(float whole, int size) {
+  if (std::fabs(whole) < 2147483648.0f) return int(whole) & (size - 1);
+  return RepeatWhole(double(whole), size);
 }
 
 // The texel a nearest sample at u takes on a level `size` texels across:
@@ -50,8 +57,12 @@ struct Taps {
 
 inline Taps LinearTaps(float u, int size, bool repeat) {
   if (!repeat) u = u < 0.0f ? 0.0f : u > float(size) ? float(size) : u;
-  const float shifted = u - 0.5f;
-  const float low = FloorFloat(shifted);
+  const float shifted = u - 0.5f;  // never -0: a difference is -0 only of -0 and +0
+  float low = shifted;
+  if (std::fabs(shifted) < 8388608.0f) {
+    const float whole = float(int(shifted));
+    low = whole > shifted ? whole - 1.0f : whole;
+  }
   Taps t;
   t.a = shifted - low;
   if (repeat) {
@@ -185,6 +196,53 @@ struct KnownTexels {
   bool NotFinite(float, float) { return false; }
 };
 
+// A level's texels when every one a sample reads is live: row by row.
+struct LiveLevel {
+  const uint8_t *base;
+  uint32_t pitch;
+  int width, height;
+  bool repeatS, repeatT;
+
+  // Row `row` (-1: the border's) and the word of its texel `col` (-1: the border).
+  const uint8_t *Row(int row) const { return row < 0 ? nullptr : base + size_t(row) * pitch; }
+  static uint32_t Word(const uint8_t *row, int col) {
+    uint32_t w = 0;
+    if (row != nullptr && col >= 0) std::memcpy(&w, row + size_t(col) * 4, 4);
+    return w;
+  }
+};
+
+// SampleLevel's linear filter on such a level: each channel's sum of its
+// four taps times their weights, in double and in the same order, two
+// channels a vector (blue and green, red and alpha), which rounds each
+// lane as scalar arithmetic does.
+__attribute__((always_inline)) inline Texel Bilinear(const LiveLevel &l, float u, float v) {
+  const Taps s = LinearTaps(u, l.width, l.repeatS), t = LinearTaps(v, l.height, l.repeatT);
+  const uint8_t *row0 = l.Row(t.i0), *row1 = l.Row(t.i1);
+  const uint32_t tap[4] = {LiveLevel::Word(row0, s.i0), LiveLevel::Word(row0, s.i1), LiveLevel::Word(row1, s.i0),
+                           LiveLevel::Word(row1, s.i1)};
+  const float weight[4] = {(1.0f - s.a) * (1.0f - t.a), s.a * (1.0f - t.a), (1.0f - s.a) * t.a, s.a * t.a};
+  const __m128i zero = _mm_setzero_si128();
+  __m128d blueGreen = _mm_setzero_pd(), redAlpha = _mm_setzero_pd();
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    const __m128i bytes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(tap[k])), zero), zero);
+    const __m128d w = _mm_set1_pd(double(weight[k]));
+    blueGreen = _mm_add_pd(blueGreen, _mm_mul_pd(_mm_cvtepi32_pd(bytes), w));
+    redAlpha = _mm_add_pd(redAlpha, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(bytes, 0xEE)), w));
+  }
+  // Weights and texels are not negative: truncation.
+  int bg[4], ra[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(bg), _mm_cvttpd_epi32(blueGreen));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(ra), _mm_cvttpd_epi32(redAlpha));
+  return {{ra[1], ra[0], bg[1], bg[0]}};
+}
+
+__attribute__((always_inline)) inline Texel Nearest(const LiveLevel &l, float u, float v) {
+  const uint32_t w = LiveLevel::Word(l.Row(NearestTexel(v, l.height, l.repeatT)), NearestTexel(u, l.width, l.repeatS));
+  return {{int(w >> 24), int((w >> 16) & 0xFF), int((w >> 8) & 0xFF), int(w & 0xFF)}};
+}
+
 // One level's sample at (u, v) texels.
 template <class Reader>
 inline bool SampleLevel(const TextureSetup &x, Reader &reader, int i, bool linear, float u, float v, Texel *out) {
@@ -225,7 +283,8 @@ inline bool Fetch(const TextureSetup &texture, const SamplePlan &plan, Reader &r
 
 // The texture environment: the fragment's colour (A, R, G, B in [0, 255])
 // combined with the texel (E3).
-inline void ApplyEnvironment(const TextureSetup &texture, const Texel &texel, double colour[4]) {
+__attribute__((always_inline)) inline void ApplyEnvironment(const TextureSetup &texture, const Texel &texel,
+                                                          double colour[4]) {
   double t[4];
   for (int c = 0; c < 4; ++c) t[c] = double(texel.c[c]);
   // Colour channels are 1-3; alpha is 0. Each texel value acts as a fraction of 255.

@@ -42,29 +42,86 @@ struct Point {
 // floor(X - 1/2): the row's span runs from the smaller plus one to the
 // larger. With the vertices sorted by y, the long edge crosses every row
 // and the upper or the lower short edge the other side.
+// The crossing is kept as its pixel index and the rest: base + q = pixel ×
+// 2^24 + fraction, q's remainder r in [0, dy). The remainder fits 32 bits
+// when dy < 2^31 (an edge under 128 pixels tall), as in most triangles.
+template <class Rest>
 struct Edge {
-  int64_t base = 0;  // ax - 1/2 pixel
-  ExactStep along{};  // floor((cy - ay)·dx / dy), stepped a row at a time
+  int pixel;          // floor((ax - 1/2 + q) / 2^24), q = floor((cy - ay)·dx / dy)
+  uint32_t fraction;  // (ax - 1/2 + q) mod 2^24
+  Rest r, d;
+  int stepPixel = 0;  // the same parts of a row's step, 2^24·dx / dy
+  uint32_t stepFraction = 0;
+  Rest stepR = 0;
 
   // Its crossing of row `first` onwards (first <= last, both crossed).
-  Edge(Point a, Point b, int first, int last) : base(a.x - kHalf) {
+  Edge(Point a, Point b, int first, int last) {
     // (cy - ay) lies in [0, dy] on the rows crossed, and dy >= 2^24 when there
     // are two of them: each quotient is at most |dx| < 2^51.
     const int64_t dx = b.x - a.x, dy = b.y - a.y;
-    along = ExactStep::Start(dx, int64_t(first) * kOne + kHalf - a.y, kOne, dy, last > first);
+    const Quotient at = DivideProduct(dx, int64_t(first) * kOne + kHalf - a.y, dy);
+    const int64_t crossing = a.x - kHalf + at.q;
+    pixel = int(FloorPixel(crossing));
+    fraction = uint32_t(crossing & (kOne - 1));
+    r = Rest(at.r);
+    d = Rest(dy);
+    if (last > first) {
+      const Quotient step = DivideProduct(dx, kOne, dy);
+      stepPixel = int(FloorPixel(step.q));
+      stepFraction = uint32_t(step.q & (kOne - 1));
+      stepR = Rest(step.r);
+    }
   }
-  int Crossing() const { return int(FloorPixel(base + along.q)); }
+  void Next() {
+    pixel += stepPixel;
+    fraction += stepFraction;
+    r += stepR;
+    if (r >= d) r -= d, ++fraction;
+    if (fraction >= uint32_t(kOne)) fraction -= uint32_t(kOne), ++pixel;
+  }
 };
 
 // Rows first to last between the long edge and one short edge.
-void WalkRows(Edge &lng, Edge &shrt, int first, int last, const ClipBox &clip, std::vector<Span> *spans) {
+template <class Rest>
+void WalkRows(Edge<Rest> &lng, Edge<Rest> &shrt, int first, int last, const ClipBox &clip, SpanList *spans) {
+  Span *out = spans->Reserve(size_t(last - first + 1)), *const start = out;
+  const int left = clip.left, right = clip.right - 1;
+  uint32_t pixels = 0;
+  int lo = spans->first, hi = spans->last;
   for (int j = first;; ++j) {
-    const int x0 = lng.Crossing(), x1 = shrt.Crossing();
-    const int from = std::max(std::min(x0, x1) + 1, clip.left), to = std::min(std::max(x0, x1), clip.right - 1);
-    if (from <= to) spans->push_back({j, from, to});
-    if (j == last) return;
-    lng.along.Next();
-    shrt.along.Next();
+    const int x0 = lng.pixel, x1 = shrt.pixel;
+    const int from = std::max(std::min(x0, x1) + 1, left), to = std::min(std::max(x0, x1), right);
+    if (from <= to) {
+      *out++ = {j, from, to};
+      pixels += uint32_t(to - from + 1);
+      lo = std::min(lo, from);
+      hi = std::max(hi, to);
+    }
+    if (j == last) break;
+    lng.Next();
+    shrt.Next();
+  }
+  spans->count += size_t(out - start);
+  spans->pixels += pixels;
+  spans->first = lo;
+  spans->last = hi;
+}
+
+// The rows rowLo to rowHi of the triangle with vertices o sorted by y: the
+// long edge runs from the first to the last, the upper short edge to the
+// middle one's row, the lower one below it.
+template <class Rest>
+void WalkTriangle(const Point o[3], int rowLo, int rowHi, const ClipBox &clip, SpanList *spans) {
+  const int upperLast = int(std::clamp<int64_t>(FloorPixel(o[1].y - kHalf), rowLo - 1, rowHi));
+  Edge<Rest> lng(o[0], o[2], rowLo, rowHi);
+  if (rowLo <= upperLast) {
+    Edge<Rest> upper(o[0], o[1], rowLo, upperLast);
+    WalkRows(lng, upper, rowLo, upperLast, clip, spans);
+  }
+  if (upperLast < rowHi) {
+    if (rowLo <= upperLast) lng.Next();
+    Edge<Rest> lower(o[1], o[2], upperLast + 1, rowHi);
+    WalkRows(lng, lower, upperLast + 1, rowHi, clip, spans);
   }
 }
 
@@ -138,9 +195,9 @@ bool CheckOrder(const SiS6326Event &e, const ChipVertex v[3], Judge &judge) {
 
 }  // namespace
 
-bool PrepareTriangle(const SiS6326Event &e, Judge &judge, std::vector<Span> *spans, TrianglePlanes *planes,
+bool PrepareTriangle(const SiS6326Event &e, Judge &judge, SpanList *spans, TrianglePlanes *planes,
                      Corners *corners) {
-  spans->clear();
+  spans->Clear();
   if (!CommandValid(e.value)) return judge.Fail("C1", "triangle command 0x%X", e.value);
   ChipVertex v[3];
   for (int k = 0; k < 3; ++k)
@@ -164,21 +221,12 @@ bool PrepareTriangle(const SiS6326Event &e, Judge &judge, std::vector<Span> *spa
   const int rowLo = int(std::max<int64_t>(FloorPixel(yMin - kHalf) + 1, clip.top));
   const int rowHi = int(std::min<int64_t>(FloorPixel(yMax - kHalf), clip.bottom - 1));
   if (rowLo > rowHi || clip.left >= clip.right) return true;
-  // Vertices by y: the long edge runs from the first to the last, the upper
-  // short edge to the middle one's row, the lower one below it.
   Point o[3] = {p[0], p[1], p[2]};
   std::sort(o, o + 3, [](const Point &a, const Point &b) { return a.y < b.y; });
-  const int upperLast = int(std::clamp<int64_t>(FloorPixel(o[1].y - kHalf), rowLo - 1, rowHi));
-  Edge lng(o[0], o[2], rowLo, rowHi);
-  if (rowLo <= upperLast) {
-    Edge upper(o[0], o[1], rowLo, upperLast);
-    WalkRows(lng, upper, rowLo, upperLast, clip, spans);
-  }
-  if (upperLast < rowHi) {
-    if (rowLo <= upperLast) lng.along.Next();
-    Edge lower(o[1], o[2], upperLast + 1, rowHi);
-    WalkRows(lng, lower, upperLast + 1, rowHi, clip, spans);
-  }
+  if (o[2].y - o[0].y < (int64_t(1) << 31))
+    WalkTriangle<uint32_t>(o, rowLo, rowHi, clip, spans);
+  else
+    WalkTriangle<uint64_t>(o, rowLo, rowHi, clip, spans);
   if (spans->empty()) return true;
   double x[3], y[3];
   for (int k = 0; k < 3; ++k) {

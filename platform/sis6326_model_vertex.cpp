@@ -76,7 +76,7 @@ bool PreparePoint(const SiS6326Event &e, Judge &judge, Fragment *point, bool *in
   return true;
 }
 
-bool PrepareCoverage(const SiS6326Event &e, Judge &judge, std::vector<Span> *spans, Coverage *c) {
+bool PrepareCoverage(const SiS6326Event &e, Judge &judge, SpanList *spans, Coverage *c) {
   uint32_t command = e.value;
   c->spans = spans;
   if ((command & 0x6000) == 0x6000) {
@@ -93,7 +93,7 @@ bool PrepareCoverage(const SiS6326Event &e, Judge &judge, std::vector<Span> *spa
 }
 
 bool RasterPrimitive(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit) {
-  std::vector<Span> spans;
+  SpanList spans;
   Coverage c;
   if (!PrepareCoverage(e, judge, &spans, &c)) return false;
   ForEachFragment(c, visit);

@@ -477,6 +477,14 @@ std::vector<Primitive> Extremes() {
     t.push_back(p);
   }
   {
+    // s is tiny at each row's first pixel and overflows u before its last.
+    Primitive p = Triangle("an s safe at a row's start that overflows u at its end", {1.9999999f, 0, 0.5f, ~0u, 0, 0, 0},
+                           {23, 0, 0.5f, ~0u, 0, 2.73e37f, 0}, {1.9999999f, 18, 0.5f, ~0u, 0, 0, 1},
+                           modeltest::kSmoothTexturedTriangle);
+    Texture(p, 1, true, 0, false, false, 0x0A);
+    t.push_back(p);
+  }
+  {
     Primitive p = Triangle("texels read from a level address in no surface", {0, 0, 0.5f, ~0u, 0, 0, 0},
                            {9, 0, 0.5f, ~0u, 0, 1, 0}, {0, 9, 0.5f, ~0u, 0, 0, 1}, modeltest::kSmoothTexturedTriangle);
     Texture(p, 1, true, 0, false, false, 0x00);
