@@ -118,8 +118,7 @@ inline void VertexWord(const uint8_t *registers, uint32_t offset, uint32_t value
 void DecodeFlush() {
   Decoder &d = TheDecoder();
   if (!d.primitiveOpen) return;
-  if (d.modelHolds) ModelOpenPrimitive(nullptr);
-  d.modelHolds = false;
+  d.modelHolds = false;  // the model lets the primitive go when the event comes
   SiS6326Event &p = d.primitive;
   uint32_t blocks = 0, words = 0;
   if (!Shape(p.value, &blocks, &words)) p.flags |= SIS6326_FLAG_MALFORMED;

@@ -53,7 +53,7 @@ struct Model {
   SiS6326Event openPrimitive;
   uint32_t openPosition = 0;      // its position: the next event's
   bool openDropped = false;       // a surface access met it: the next event is not drawn
-  RasterScratch scratch;          // room the execution keeps between primitives
+  RasterScratch scratch{{}, {}, 0, 0, {&depthTies, kMaxRecord}};  // what execution keeps between primitives
 };
 
 inline Model &TheModel() {
@@ -259,6 +259,7 @@ void ModelEvent(const SiS6326Event &e) {
     bool dropped = m.openDropped;
     m.openDropped = false;
     if (m.dump) m.sinceFire.push_back({e, position});
+    if (e.kind == SIS6326_EVENT_PRIMITIVE) m.open = false;  // it is the primitive the decoder held, if any
     // A surface access met the primitive before it came (openDropped): it is
     // not drawn. Only a primitive can follow the open one.
     const bool refused = marked || (e.kind == SIS6326_EVENT_PRIMITIVE && dropped);
@@ -317,11 +318,6 @@ void ModelScreenRead(const RECT &screen) {
     return t.pool == VideoPool::kLocal && TouchesRect(t, begin, uint32_t(mode.pitch), uint32_t(mode.bytesPerPixel),
                        uint32_t(mode.height), screen);
   });
-}
-
-void NoteDepthTie(int column, int row) {
-  Model &m = TheModel();
-  if (m.depthTies.size() < kMaxRecord) m.depthTies.push_back({column, row});
 }
 
 std::vector<std::pair<int, int>> ModelDepthTies() {

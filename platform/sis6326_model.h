@@ -19,7 +19,8 @@ struct DdSurface;
 void ModelEvent(const SiS6326Event &event);
 void ModelReset();
 // The primitive the decoder holds open once all its words came (null: none),
-// which a surface access counts as unfired work before it is appended.
+// which a surface access counts as unfired work before it is appended; the
+// primitive's own event lets it go.
 void ModelOpenPrimitive(const SiS6326Event *primitive);
 
 // The configured chip (ChipLock() held): whether it takes ordered vertices

@@ -119,9 +119,9 @@ bool RangeLive(VideoView &view, uint64_t first, uint64_t end, size_t *hint) {
 // the first fragment whose colour, Z or texel bytes lie in no live surface.
 // Bytes from the first row's first column to the last row's last lie in one
 // surface mostly: then every span's do.
-bool CheckSpans(const Setup &s, const SpanList &spans, PlaneTable &table,
-                VideoView &view, Judge &judge, uint32_t *covered) {
-  size_t colourHint = 0, zHint = 0;
+bool CheckSpans(const Setup &s, const SpanList &spans, PlaneTable &table, VideoView &view, Judge &judge,
+                uint32_t *covered, RasterScratch &scratch) {
+  size_t &colourHint = scratch.colourHint, &zHint = scratch.zHint;
   const uint32_t bytes = s.format->bytes;
   const int top = spans.begin()->y, bottom = (spans.end() - 1)->y, first = spans.first, last = spans.last;
   const bool allColour = RangeLive(view, ColourOffset(s, first, top), ColourOffset(s, last + 1, bottom), &colourHint);
@@ -200,7 +200,7 @@ long DrawSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
     uint8_t *colour = colourRows.At(span.first, j);
     uint8_t *z = kDepth ? zRows.At(span.first, j) : nullptr;
     const double *column = table.Column(span.first);
-    for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += p.bytes) {
+    for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += p.format.bytes) {
       uint8_t *zAt = z;
       if (kDepth) z += p.zBytes;
       double src[4] = {Clamp255(column[kPlaneA] + row[kPlaneA]), Clamp255(column[kPlaneR] + row[kPlaneR]),
@@ -249,6 +249,7 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const P
                               int((1u << f.bits[3]) - 1)};
   const uint32_t function = pipe.zFunction;
   const bool zWrite = pipe.zWrite;
+  const TieRecord ties = pipe.ties;
   const double *const rounding = pipe.round;
   const Rows colourRows = ColourRows(s, pipe.local), zRows = ZRows(s, pipe.local);
   const __m128d top255 = _mm_set_sd(255.0), one = _mm_set_sd(1.0);
@@ -267,7 +268,7 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const P
       if (kDepth) {
         const uint32_t stored = Load(depth, kZBytes);
         const uint32_t fresh = uint32_t(_mm_cvttsd_si32(_mm_mul_sd(PlaneAt(column + kPlaneZ, z, one), _mm_set_sd(kZScale))));
-        if (fresh - stored + kNear <= 2 * kNear) NoteDepthTie(i, j);  // |fresh - stored| <= near
+        if (fresh - stored + kNear <= 2 * kNear) ties.Note(i, j);  // |fresh - stored| <= near
         if (!Compare(function, fresh, stored)) continue;
         if (zWrite) Save(depth, fresh, kZBytes);
       }
@@ -314,7 +315,7 @@ long Level0Spans(const Setup &s, const Pipe &pipe, const SpanList &spans, const 
     uint8_t *colour = colourRows.At(span.first, j);
     uint8_t *z = kDepth ? zRows.At(span.first, j) : nullptr;
     const double *column = table.Column(span.first);
-    for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += p.bytes) {
+    for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += p.format.bytes) {
       uint8_t *zAt = z;
       if (kDepth) z += p.zBytes;
       double src[4] = {Clamp255(column[kPlaneA] + row[kPlaneA]), Clamp255(column[kPlaneR] + row[kPlaneR]),
@@ -366,7 +367,7 @@ long FillSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
     uint8_t *colour = colourRows.At(span.first, j);
     uint8_t *z = kDepth ? zRows.At(span.first, j) : nullptr;
     const double *column = kDepth ? table.Column(span.first) : nullptr;
-    for (int i = span.first; i <= span.last; ++i, colour += p.bytes) {
+    for (int i = span.first; i <= span.last; ++i, colour += p.format.bytes) {
       if (kDepth) {
         uint8_t *zAt = z;
         const double depth = DepthAt(column, row);
@@ -375,7 +376,7 @@ long FillSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
         if (!DepthPasses(p, depth, i, j, zAt)) continue;
       }
       const uint32_t w = cells[i & 3];
-      Save(colour, (p.ropCopy ? w : RasterOp(p.rop, w, Load(colour, p.bytes))) & p.channels, p.bytes);
+      Save(colour, (p.ropCopy ? w : RasterOp(p.rop, w, Load(colour, p.format.bytes))) & p.format.channels, p.format.bytes);
       ++written;
     }
   }
@@ -406,7 +407,7 @@ long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView
   for (int k = kPlaneS; k <= kPlaneRho; ++k) use[k] = s.textured;
   PlaneTable table;
   table.Build(c.planes, use, spans.first, spans.last, scratch.columns);
-  if (!CheckSpans(s, spans, table, view, judge, covered)) return -1;
+  if (!CheckSpans(s, spans, table, view, judge, covered, scratch)) return -1;
   if (constant) {
     // The alpha test decides every fragment alike; one that fails writes nothing.
     if (p.alphaTest && !Compare(s.alphaOp, uint32_t(int(colour[0])), s.alphaRef)) return 0;
@@ -453,8 +454,8 @@ long DrawFragments(const Setup &s, const Pipe &pipe, const Coverage &c, const Vi
 }
 
 long ExecuteFragments(const Setup &s, const Pipe &p, const Coverage &c, VideoView &view, Judge &judge,
-                      uint32_t *covered) {
-  size_t colourHint = 0, zHint = 0;
+                      uint32_t *covered, RasterScratch &scratch) {
+  size_t &colourHint = scratch.colourHint, &zHint = scratch.zHint;
   const bool texelsLive = s.textured && TexelsLive(s.texture, view);
   bool stray = false;
   ForEachFragment(c, [&](const Fragment &f) {
@@ -492,9 +493,9 @@ long ExecutePrimitive(const SiS6326Event &e, VideoView &view, Judge &judge, uint
   if (!PrepareCoverage(e, judge, &scratch.spans, &c)) return -1;
   *corners = c.corners;
   Pipe p;
-  MakePipe(s, view.Base(VideoPool::kLocal), &p);
+  MakePipe(s, view.Base(VideoPool::kLocal), scratch.ties, &p);
   if (c.kind == Coverage::kTriangle) return ExecuteTriangle(s, p, c, view, judge, covered, scratch);
-  return ExecuteFragments(s, p, c, view, judge, covered);
+  return ExecuteFragments(s, p, c, view, judge, covered, scratch);
 }
 
 }  // namespace platform

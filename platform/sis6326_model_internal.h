@@ -93,9 +93,16 @@ struct DrawnLine {
 // Pixels (column, row of the colour buffer) where a depth test compared a
 // fragment with a stored value within twice the depth tolerance of the
 // comparison rules (1 for 16-bit, 2^12 for 32-bit elements): there the
-// software's outcome may differ. Noting runs under the model's lock, as
-// execution does.
-void NoteDepthTie(int column, int row);
+// software's outcome may differ. Execution notes them, under the model's
+// lock, in a record that keeps the first `limit`.
+struct TieRecord {
+  std::vector<std::pair<int, int>> *ties;
+  size_t limit;
+
+  __attribute__((always_inline)) void Note(int column, int row) const {
+    if (ties->size() < limit) ties->push_back({column, row});
+  }
+};
 std::vector<std::pair<int, int>> ModelDepthTies();
 std::vector<DrawnTriangle> ModelDrawnTriangles();
 std::vector<DrawnLine> ModelDrawnLines();

@@ -69,19 +69,12 @@ constexpr std::array<double, 16> RoundingTerms(bool dither) {
 }
 constexpr std::array<double, 16> kDitherTerms = RoundingTerms(true), kRoundTerms = RoundingTerms(false);
 
-void MakePipe(const Setup &s, uint8_t *local, Pipe *p) {
+void MakePipe(const Setup &s, uint8_t *local, TieRecord ties, Pipe *p) {
   const ColourFormat &f = *s.format;
   p->local = local;
-  p->bytes = f.bytes;
-  p->channels = ChannelMask(f);
+  p->format = kFormatFields[&f - kColourFormats];
   p->rop = s.rop;
   p->ropCopy = s.rop == 0xC;
-  p->alphaChannel = f.bits[0] != 0;
-  for (int c = 0; c < 4; ++c) {
-    p->topInt[c] = int((1u << f.bits[c]) - 1);
-    p->top[c] = double(p->topInt[c]);
-    p->shift[c] = f.shift[c];
-  }
   p->round = ((s.mode & kModeDither) && f.bytes == 2 ? kDitherTerms : kRoundTerms).data();
   p->sourceFactor = s.sourceFactor;
   p->destinationFactor = s.destinationFactor;
@@ -93,6 +86,7 @@ void MakePipe(const Setup &s, uint8_t *local, Pipe *p) {
   p->zFunction = s.zFunction;
   p->zScale = s.zScale;
   p->near = s.zBytes == 2 ? 2u * 1u : 2u * (1u << 12);
+  p->ties = ties;
   p->texture = s.textured ? &s.texture : nullptr;
 }
 

@@ -93,39 +93,79 @@ inline void Save(uint8_t *at, uint32_t value, uint32_t bytes) {
   }
 }
 
-// Blend factors as fractions, channels A, R, G, B (E5).
-inline void Factor(uint32_t code, const double s[4], const double d[4], double out[4]) {
-  for (int c = 0; c < 4; ++c) {
-    double v = 0;
-    switch (code) {
-      case 0: v = 0; break;
-      case 1: v = 1; break;
-      case 2: v = s[c] / 255; break;
-      case 3: v = 1 - s[c] / 255; break;
-      case 4: v = s[0] / 255; break;
-      case 5: v = 1 - s[0] / 255; break;
-      case 6: v = d[0] / 255; break;
-      case 7: v = 1 - d[0] / 255; break;
-      case 8: v = d[c] / 255; break;
-      case 9: v = 1 - d[c] / 255; break;
-      case 10: v = c == 0 ? 1 : std::min(s[0], 255 - d[0]) / 255; break;
-    }
-    out[c] = v;
+// Blend factors as fractions, channels A, R, G, B (E5), the code decided
+// once for the four.
+__attribute__((always_inline)) inline void Factor(uint32_t code, const double s[4], const double d[4], double out[4]) {
+  switch (code) {
+    case 0:
+      for (int c = 0; c < 4; ++c) out[c] = 0;
+      return;
+    case 1:
+      for (int c = 0; c < 4; ++c) out[c] = 1;
+      return;
+    case 2:
+      for (int c = 0; c < 4; ++c) out[c] = s[c] / 255;
+      return;
+    case 3:
+      for (int c = 0; c < 4; ++c) out[c] = 1 - s[c] / 255;
+      return;
+    case 4:
+      for (int c = 0; c < 4; ++c) out[c] = s[0] / 255;
+      return;
+    case 5:
+      for (int c = 0; c < 4; ++c) out[c] = 1 - s[0] / 255;
+      return;
+    case 6:
+      for (int c = 0; c < 4; ++c) out[c] = d[0] / 255;
+      return;
+    case 7:
+      for (int c = 0; c < 4; ++c) out[c] = 1 - d[0] / 255;
+      return;
+    case 8:
+      for (int c = 0; c < 4; ++c) out[c] = d[c] / 255;
+      return;
+    case 9:
+      for (int c = 0; c < 4; ++c) out[c] = 1 - d[c] / 255;
+      return;
+    case 10:
+      out[0] = 1;
+      for (int c = 1; c < 4; ++c) out[c] = std::min(s[0], 255 - d[0]) / 255;
+      return;
+    default:
+      for (int c = 0; c < 4; ++c) out[c] = 0;
   }
 }
 
-// What every fragment of one primitive needs of its Setup, made once and
-// held by value: a walk copies it, so that the bytes it stores cannot be
-// taken to change it.
+// A colour format's fields as the pipeline uses them.
+struct FormatFields {
+  uint32_t bytes, channels;
+  bool alphaChannel;  // the format keeps alpha
+  double top[4];      // 2^n - 1 per channel A, R, G, B; 0 when absent
+  int topInt[4];
+  int shift[4];
+};
+
+constexpr FormatFields FieldsOf(const ColourFormat &f) {
+  FormatFields x{f.bytes, ChannelMask(f), f.bits[0] != 0, {}, {}, {}};
+  for (int c = 0; c < 4; ++c) {
+    x.topInt[c] = int((1u << f.bits[c]) - 1);
+    x.top[c] = double(x.topInt[c]);
+    x.shift[c] = f.shift[c];
+  }
+  return x;
+}
+
+inline constexpr FormatFields kFormatFields[kColourFormatCount] = {
+    FieldsOf(kColourFormats[0]), FieldsOf(kColourFormats[1]), FieldsOf(kColourFormats[2]),
+    FieldsOf(kColourFormats[3]), FieldsOf(kColourFormats[4]), FieldsOf(kColourFormats[5]),
+};
+
 struct Pipe {
   uint8_t *local;  // offset 0 of local video memory
   // Colour (E5-E8).
-  uint32_t bytes, channels, rop;
+  FormatFields format;
+  uint32_t rop;
   bool ropCopy;
-  bool alphaChannel;     // the format keeps alpha
-  double top[4];         // 2^n - 1 per channel A, R, G, B; 0 when absent
-  int topInt[4];
-  int shift[4];
   const double *round;   // k of E6 by dither cell (i AND 3) + 4 (j AND 3)
   uint32_t sourceFactor, destinationFactor;
   // Alpha test (E4).
@@ -136,10 +176,11 @@ struct Pipe {
   uint32_t zBytes, zFunction;
   double zScale;
   uint32_t near;         // a depth within this of the stored value is a tie (T4)
+  TieRecord ties;
   const TextureSetup *texture;
 };
 
-void MakePipe(const Setup &s, uint8_t *local, Pipe *p);
+void MakePipe(const Setup &s, uint8_t *local, TieRecord ties, Pipe *p);
 
 inline double Clamp255(double c) { return ClampFromZero(c, 255.0); }
 
@@ -154,10 +195,10 @@ inline uint32_t ChannelField(double channel, double top, int topInt, double k) {
 
 // The pixel word for channels in [0, 255] with rounding term k (E6).
 inline uint32_t Convert(const Pipe &p, const double channel[4], double k) {
-  uint32_t word = ChannelField(channel[1], p.top[1], p.topInt[1], k) << p.shift[1] |
-                  ChannelField(channel[2], p.top[2], p.topInt[2], k) << p.shift[2] |
-                  ChannelField(channel[3], p.top[3], p.topInt[3], k) << p.shift[3];
-  if (p.alphaChannel) word |= ChannelField(channel[0], p.top[0], p.topInt[0], k) << p.shift[0];
+  uint32_t word = ChannelField(channel[1], p.format.top[1], p.format.topInt[1], k) << p.format.shift[1] |
+                  ChannelField(channel[2], p.format.top[2], p.format.topInt[2], k) << p.format.shift[2] |
+                  ChannelField(channel[3], p.format.top[3], p.format.topInt[3], k) << p.format.shift[3];
+  if (p.format.alphaChannel) word |= ChannelField(channel[0], p.format.top[0], p.format.topInt[0], k) << p.format.shift[0];
   return word;
 }
 
@@ -176,7 +217,7 @@ inline uint32_t RasterOp(uint32_t rop, uint32_t word, uint32_t current) {
 inline bool DepthPasses(const Pipe &p, double z, int x, int y, uint8_t *zAt) {
   const uint32_t stored = Load(zAt, p.zBytes);
   const uint32_t fresh = uint32_t(int(z * p.zScale));
-  if (fresh - stored + p.near <= 2 * p.near) NoteDepthTie(x, y);  // |fresh - stored| <= near
+  if (fresh - stored + p.near <= 2 * p.near) p.ties.Note(x, y);  // |fresh - stored| <= near
   if (!Compare(p.zFunction, fresh, stored)) return false;
   if (p.zWrite) Save(zAt, fresh, p.zBytes);
   return true;
@@ -186,19 +227,19 @@ inline bool DepthPasses(const Pipe &p, double z, int x, int y, uint8_t *zAt) {
 // that passed every test; k is the pixel's rounding term.
 template <bool kBlend>
 inline void Store(const Pipe &p, double src[4], double k, uint8_t *at) {
-  const uint32_t current = (kBlend || !p.ropCopy) ? Load(at, p.bytes) : 0;
+  const uint32_t current = (kBlend || !p.ropCopy) ? Load(at, p.format.bytes) : 0;
   if (kBlend) {
     double dst[4];
     for (int c = 0; c < 4; ++c)
-      dst[c] = p.topInt[c] == 0 ? (c == 0 ? 255.0 : 0.0)
-                                : double((current >> p.shift[c]) & uint32_t(p.topInt[c])) * 255.0 / p.top[c];
+      dst[c] = p.format.topInt[c] == 0 ? (c == 0 ? 255.0 : 0.0)
+                                : double((current >> p.format.shift[c]) & uint32_t(p.format.topInt[c])) * 255.0 / p.format.top[c];
     double fs[4], fd[4];
     Factor(p.sourceFactor, src, dst, fs);
     Factor(p.destinationFactor, src, dst, fd);
     for (int c = 0; c < 4; ++c) src[c] = std::min(255.0, src[c] * fs[c] + dst[c] * fd[c]);
   }
   const uint32_t word = Convert(p, src, k);
-  Save(at, (p.ropCopy ? word : RasterOp(p.rop, word, current)) & p.channels, p.bytes);
+  Save(at, (p.ropCopy ? word : RasterOp(p.rop, word, current)) & p.format.channels, p.format.bytes);
 }
 
 // A fragment's colour, clamped, through texturing, the alpha test, the

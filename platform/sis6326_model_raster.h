@@ -155,6 +155,8 @@ bool PrepareCoverage(const SiS6326Event &e, Judge &judge, SpanList *spans, Cover
 struct RasterScratch {
   SpanList spans;
   std::vector<double> columns;
+  size_t colourHint = 0, zHint = 0;  // where the last colour and Z bytes were found live
+  TieRecord ties;
 };
 
 // Every fragment of a prepared primitive in order; false when visit stopped.
