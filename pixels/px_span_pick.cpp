@@ -23,6 +23,8 @@ bool Equivalent(GLenum a, GLenum b) {
   return a == b || pair(GL_LUMINANCE_ALPHA, __GL_RED_ALPHA) || pair(GL_LUMINANCE, GL_RED);
 }
 
+bool IsIndexFormat(GLenum f) { return f == GL_COLOR_INDEX || f == GL_STENCIL_INDEX; }
+
 bool AllOnes(uint32_t v) { return v != 0 && (v & (v + 1)) == 0; }
 
 // The stored depth bits of the depth buffer when its largest word is all
@@ -95,7 +97,7 @@ Derived Derive(GlContext *gc, const GlPixelSpanInfo *info, const GlSpanPickReque
   const GLenum t = info->srcType;
   const bool integral =
       t == GL_BITMAP || t == GL_UNSIGNED_BYTE || t == GL_UNSIGNED_SHORT || t == GL_UNSIGNED_INT;
-  const bool indexed = info->srcFormat == GL_COLOR_INDEX || info->srcFormat == GL_STENCIL_INDEX;
+  const bool indexed = IsIndexFormat(info->srcFormat);
   const bool modified = req->applyModify && (info->srcFormat == GL_DEPTH_COMPONENT
                                                  ? m.modifyDepth
                                                  : m.modifyRGBA);
@@ -194,7 +196,7 @@ GlPixelSpanProc PickFrameBufferSource(GlContext *gc, const GlPixelSpanInfo *info
 }
 
 GlSpanModifier UnpackStage(GLenum format, GLenum type, int32_t &spanComponents) {
-  const bool indexed = format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX;
+  const bool indexed = IsIndexFormat(format);
   switch (type) {
     case GL_BYTE:
       return indexed ? __glSpanUnpackByteI : __glSpanUnpackByte;
@@ -311,6 +313,9 @@ void PickMemorySource(GlPixelSpanInfo *info, const Derived &d, Chain &chain) {
     }
   } else if (info->nonComponent) {
     chain.Add(__glSpanUnpackNonCompUint);
+  } else if (info->srcType == GL_FLOAT && IsIndexFormat(info->srcFormat)) {
+    // Float indices become the integers index spans hold.
+    chain.Add(__glSpanUnpackFloatI);
   }
   if (d.clampPre) chain.Add(__glSpanClampPreFloat);
   if (info->srcType == GL_BITMAP)
@@ -457,7 +462,7 @@ GlSpanModifier ReduceStage(GLenum format, const GlSpanPickRequest *req, bool sca
 GlSpanModifier PackStage(GlPixelSpanInfo *info) {
   const GLenum type = info->dstType;
   const GLenum format = info->dstFormat;
-  if (format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX) {
+  if (IsIndexFormat(format)) {
     switch (type) {
       case GL_BITMAP: return __glSpanPackBitmap;
       case GL_BYTE: return __glSpanPackByteI;
@@ -527,6 +532,8 @@ void PickMemoryDestination(GlPixelSpanInfo *info, const GlSpanPickRequest *req, 
       GlSpanModifier pack = NonComponentPack(info->dstType);
       __GL_ASSERT(pack != nullptr, "pack type", "px_paths");
       chain.Add(pack);
+    } else if (info->dstType == GL_FLOAT && IsIndexFormat(info->dstFormat)) {
+      chain.Add(__glSpanPackFloatI);
     }
   } else if (!dropPack) {
     GlSpanModifier pack = PackStage(info);

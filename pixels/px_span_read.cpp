@@ -1,9 +1,10 @@
 // Span readers: one span from a row of the read colour buffer, the depth
-// buffer or the stencil buffer. Depth and stencil come only through the
-// buffers' fetch procedures, which know the stored layout (epochs, reversed
-// runs), never from buffer memory.
+// buffer or the stencil buffer (indices and stencil values as integers).
+// Depth and stencil come only through the buffers' fetch procedures, which
+// know the stored layout (epochs, reversed runs), never from buffer memory.
 #include "core/context.h"
 #include "pixels/px_span_procs.h"
+#include "raster/s_ci.h"
 #include "raster/s_color_pixel.h"
 #include "raster/s_depth.h"
 
@@ -41,7 +42,10 @@ void ReadColors(GlContext *gc, GlPixelSpanInfo *info, void *span) {
 
 template <bool OneToOne>
 void ReadIndices(GlContext *gc, GlPixelSpanInfo *info, void *span) {
-  ReadFetched<OneToOne, GLfloat>(gc, info, span, [](const GlColor &c) { return c.r; });
+  GlColorBuffer *cfb = gc->readBuffer;
+  ReadRow<OneToOne, GLint>(info, span, [gc, cfb](int32_t x, int32_t y) {
+    return __glColorPixelExists(gc, cfb, x, y) ? GLint(ci::FetchIndex(cfb, x, y)) : 0;
+  });
 }
 
 // The largest stored depth and the shift of the stored units.
@@ -78,8 +82,8 @@ void ReadDepthWords(GlContext *gc, GlPixelSpanInfo *info, void *span) {
 template <bool OneToOne>
 void ReadStencils(GlContext *gc, GlPixelSpanInfo *info, void *span) {
   GlStencilBuffer *sfb = &gc->stencilBuffer;
-  ReadRow<OneToOne, GLfloat>(info, span,
-                             [sfb](int32_t x, int32_t y) { return GLfloat(sfb->fetch(sfb, x, y)); });
+  ReadRow<OneToOne, GLint>(info, span,
+                           [sfb](int32_t x, int32_t y) { return GLint(sfb->fetch(sfb, x, y)); });
 }
 
 }  // namespace

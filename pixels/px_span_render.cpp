@@ -105,12 +105,6 @@ void RenderColorFloats(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   RenderFragments<OneToOne>(gc, info, [in](int32_t p) { return in[p]; });
 }
 
-template <bool OneToOne>
-void RenderIndexFloats(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
-  const GLfloat *in = As<GLfloat>(span);
-  RenderFragments<OneToOne>(gc, info, [in](int32_t p) { return Index(in[p]); });
-}
-
 // A client word w of n bits arrives as w / (2^n - 1), which float rounding
 // can leave a hair below the stored word it names; truncating that would
 // store one less. Values that close to a stored word are taken as it, all
@@ -143,21 +137,19 @@ void RenderDepthWords(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   });
 }
 
-template <bool OneToOne>
-void RenderStencilFloats(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
-  const GLfloat *in = As<GLfloat>(span);
-  const uint32_t mask = (1u << gc->modes.stencilBits) - 1;
-  RenderStencils<OneToOne>(gc, info, [in, mask](int32_t p) {
-    return uint32_t(__glTruncateToInt64(in[p])) & mask;
-  });
-}
-
+// Stencil values of the span (integers) or of client words: the bits the
+// buffer keeps.
 template <bool OneToOne, typename T>
 void RenderStencilWords(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const T *in = As<T>(span);
-  RenderStencils<OneToOne>(gc, info, [in](int32_t p) { return uint32_t(in[p]); });
+  const uint32_t bits = gc->modes.stencilBits;
+  const uint32_t mask = bits >= 32 ? UINT32_MAX : (1u << bits) - 1;
+  RenderStencils<OneToOne>(gc, info, [in, mask](int32_t p) { return uint32_t(in[p]) & mask; });
 }
 
+// Indices of the span (integers) or of client words, masked to the buffer's
+// bits before they become the fragment's float, so that no bit the buffer
+// keeps is rounded away.
 template <bool OneToOne, typename T>
 void RenderIndexWords(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const T *in = As<T>(span);
@@ -219,14 +211,14 @@ GlColor __glRasterColor(const GlContext *gc) {
 
 __GL_SPAN_PROC(__glSpanRenderRGBA) { RenderColorFloats<false>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderRGBA2) { RenderColorFloats<true>(gc, info, span); }
-__GL_SPAN_PROC(__glSpanRenderCI) { RenderIndexFloats<false>(gc, info, span); }
-__GL_SPAN_PROC(__glSpanRenderCI2) { RenderIndexFloats<true>(gc, info, span); }
+__GL_SPAN_PROC(__glSpanRenderCI) { RenderIndexWords<false, GLint>(gc, info, span); }
+__GL_SPAN_PROC(__glSpanRenderCI2) { RenderIndexWords<true, GLint>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderDepth) { RenderDepthFloats<false>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderDepth2) { RenderDepthFloats<true>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderDepthUint) { RenderDepthWords<false>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderDepthUint2) { RenderDepthWords<true>(gc, info, span); }
-__GL_SPAN_PROC(__glSpanRenderStencil) { RenderStencilFloats<false>(gc, info, span); }
-__GL_SPAN_PROC(__glSpanRenderStencil2) { RenderStencilFloats<true>(gc, info, span); }
+__GL_SPAN_PROC(__glSpanRenderStencil) { RenderStencilWords<false, GLint>(gc, info, span); }
+__GL_SPAN_PROC(__glSpanRenderStencil2) { RenderStencilWords<true, GLint>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderStencilUbyte) { RenderStencilWords<false, uint8_t>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderStencilUbyte2) { RenderStencilWords<true, uint8_t>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderStencilUshort) { RenderStencilWords<false, uint16_t>(gc, info, span); }

@@ -98,18 +98,19 @@ TEST_F(Readers, StencilIndexAndColourReadWhatFetchSays) {
     for (int16_t *run : {static_cast<int16_t *>(nullptr), kRun}) {
       GlPixelSpanInfo info = Row(1, row, 10, run);
       const std::vector<int32_t> cols = Columns(1, 10, run);
-      GLfloat stencil[10];
+      // Stencil values and indices as integers.
+      GLint stencil[10];
       (run ? __glSpanReadStencil : __glSpanReadStencil2)(gc, &info, stencil);
-      GLfloat index[10];
+      GLint index[10];
       (run ? __glSpanReadCI : __glSpanReadCI2)(gc, &info, index);
       GlColor colors[10];
       (run ? __glSpanReadRGBA : __glSpanReadRGBA2)(gc, &info, colors);
       for (int p = 0; p < 10; p++) {
         const int32_t x = cols[size_t(p)] + ax, y = row + ay;
-        EXPECT_EQ(stencil[p], GLfloat(sfb->fetch(sfb, x, y)));
+        EXPECT_EQ(stencil[p], GLint(sfb->fetch(sfb, x, y)));
         GlColor c;
         cfb->fetch[0](cfb, x, y, &c);
-        EXPECT_EQ(index[p], c.r);
+        EXPECT_EQ(index[p], GLint(c.r));
         if (rgbaMode) {
           EXPECT_EQ(colors[p].r, c.r);
           EXPECT_EQ(colors[p].g, c.g);
