@@ -5,6 +5,7 @@
 // read unsigned bytes, shorts and ints in place.
 #include "core/context.h"
 #include "core/gl_assert.h"
+#include "pixels/px_depth_words.h"
 #include "pixels/px_enums.h"
 #include "pixels/px_modify.h"
 #include "pixels/px_packer.h"
@@ -27,14 +28,10 @@ bool IsIndexFormat(GLenum f) { return f == GL_COLOR_INDEX || f == GL_STENCIL_IND
 
 bool AllOnes(uint32_t v) { return v != 0 && (v & (v + 1)) == 0; }
 
-// The stored depth bits of the depth buffer when its largest word is all
-// ones in stored units, else 0.
-int32_t DepthBits(GlContext *gc) {
-  GlDepthBuffer *dfb = &gc->depthBuffer;
-  const GlDepthBufferPrivate *rec = __glDepthPrivate(dfb);
-  if (rec == nullptr) return 0;
-  const uint32_t top = dfb->scale >> rec->shift;
-  return AllOnes(top) ? 32 - __builtin_clz(top) : 0;
+// Whether depth can be moved as unsigned-int words: a depth buffer is bound.
+bool HasDepthWords(GlContext *gc) {
+  GlDepthWords w;
+  return __glDepthWords(gc, &w);
 }
 
 // The stages appended so far.
@@ -185,9 +182,9 @@ GlPixelSpanProc PickFrameBufferSource(GlContext *gc, const GlPixelSpanInfo *info
     }
   }
   __GL_ASSERT(reader != nullptr, "spanReader", "px_paths");
-  // Unsigned-int depth straight from the buffer's bits.
+  // Unsigned-int depth straight from the stored values, in integers.
   if (req->path == __GL_SPAN_PATH_READ && info->dstType == GL_UNSIGNED_INT &&
-      format == GL_DEPTH_COMPONENT && !(apply && m.modifyDepth) && DepthBits(gc) != 0) {
+      format == GL_DEPTH_COMPONENT && !(apply && m.modifyDepth) && HasDepthWords(gc)) {
     __GL_ASSERT(d.dstConvert, "dstConvert", "px_paths");
     reader = __glSpanReadDepthUint2;
     dropPack = true;
@@ -402,7 +399,7 @@ GlPixelSpanProc PickDrawShortcut(GlContext *gc, GlPixelSpanInfo *info, const Der
     }
     const GlDepthBufferPrivate *rec = __glDepthPrivate(&gc->depthBuffer);
     if (format == GL_DEPTH_COMPONENT && !m.modifyDepth && rec && AllOnes(rec->depthMask) &&
-        DepthBits(gc) != 0) {
+        HasDepthWords(gc)) {
       dropUnpack();
       return oneToOne ? __glSpanRenderDepthUint2 : __glSpanRenderDepthUint;
     }

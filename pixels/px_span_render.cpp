@@ -7,6 +7,7 @@
 
 #include "core/context.h"
 #include "core/gl_convert.h"
+#include "pixels/px_depth_words.h"
 #include "pixels/px_span_procs.h"
 #include "pixels/px_state.h"
 #include "raster/s_depth.h"
@@ -87,18 +88,6 @@ uint32_t IndexMask(const GlContext *gc) {
   return cfb ? cfb->redMax : 0xFFu;
 }
 
-// Stored depth bits of the buffer; the shortcut that reads client words
-// is chosen only when the largest stored word is all ones.
-struct DepthWord {
-  uint32_t bits, shift;
-};
-DepthWord DepthWordOf(GlContext *gc) {
-  const GlDepthBufferPrivate *rec = __glDepthPrivate(&gc->depthBuffer);
-  const uint32_t shift = rec ? rec->shift : 0;
-  const uint32_t top = gc->depthBuffer.scale >> shift;
-  return {32u - uint32_t(__builtin_clz(top | 1)), shift};
-}
-
 template <bool OneToOne>
 void RenderColorFloats(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const GlColor *in = As<GlColor>(span);
@@ -120,21 +109,19 @@ template <bool OneToOne>
 void RenderDepthFloats(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const GLfloat *in = As<GLfloat>(span);
   const double scale = double(gc->depthBuffer.scale);
-  const double unit = double(1u << DepthWordOf(gc).shift);
+  GlDepthWords w{};
+  const double unit = double(1u << (__glDepthWords(gc, &w) ? w.shift : 0));
   RenderDepths<OneToOne>(gc, info,
                          [in, scale, unit](int32_t p) { return DepthOfFloat(scale, unit, in[p]); });
 }
 
-// Client words: their top stored-bits bits are the depth, in the buffer's
-// units.
+// Client words to the stored values they name, exactly, in window z.
 template <bool OneToOne>
 void RenderDepthWords(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const uint32_t *in = As<uint32_t>(span);
-  const DepthWord w = DepthWordOf(gc);
-  RenderDepths<OneToOne>(gc, info, [in, w](int32_t p) {
-    const uint32_t stored = w.bits >= 32 ? in[p] : in[p] >> (32 - w.bits);
-    return stored << w.shift;
-  });
+  GlDepthWords w{};
+  if (!__glDepthWords(gc, &w)) return;
+  RenderDepths<OneToOne>(gc, info, [in, w](int32_t p) { return w.Stored(in[p]) << w.shift; });
 }
 
 // Stencil values of the span (integers) or of client words: the bits the

@@ -1,7 +1,10 @@
 // The span readers against the buffers' own fetch procedures: every depth
 // width (24-bit clear epochs and reversed runs included), stencil, colour
 // index and RGBA, one column a pixel and through a run array.
+#include <math.h>
+
 #include "core/gl_api.h"
+#include "pixels/px_depth_words.h"
 #include "pixels/px_span_procs.h"
 #include "raster/s_depth.h"
 #include "tests/pixels/draw/draw_fixture.h"
@@ -118,6 +121,32 @@ TEST_F(Readers, StencilIndexAndColourReadWhatFetchSays) {
           EXPECT_EQ(colors[p].a, c.a);
         }
       }
+    }
+  }
+}
+
+// The 24- and 32-bit buffers, whose largest stored value is not all ones,
+// give each stored value the nearest word of its depth, both ends exact,
+// in order, and take every such word back to the value it came from.
+TEST_F(Readers, WideDepthWordsComeBackToTheirStoredValues) {
+  for (int bits : {24, 32}) {
+    SCOPED_TRACE(testing::Message() << bits << " bits");
+    Open(true, false, 32, bits);
+    Prepare();
+    GlDepthWords w;
+    ASSERT_TRUE(__glDepthWords(gc, &w));
+    ASSERT_EQ(w.bits, 0u) << "the top is not all ones";
+    EXPECT_EQ(w.Word(0), 0u);
+    EXPECT_EQ(w.Word(w.top), 0xFFFFFFFFu);
+    EXPECT_EQ(w.Stored(0xFFFFFFFFu), w.top);
+    uint32_t last = 0;
+    for (uint64_t s = 0; s <= w.top; s += s < 70000 || w.top - s < 70000 ? 1 : 9973) {
+      const uint32_t word = w.Word(uint32_t(s));
+      ASSERT_EQ(w.Stored(word), s);
+      ASSERT_GE(word, last);
+      last = word;
+      const long double exact = (long double)s * 4294967295.0L / w.top;
+      ASSERT_LE(fabsl(exact - word), 0.5L) << s;
     }
   }
 }
