@@ -72,6 +72,9 @@ uint32_t RasterKey2(GlContext *gc, bool spanlet) {
   const uint32_t flags = gc->polygon.shader.modeFlags;
   const bool texturing = (flags & __GL_SHADE_TEXTURE) != 0;
   uint32_t key = spanlet ? uint32_t(kKeySpanlet) : 0u;
+  // Spanlets keep the environment too: under GL_REPLACE the walk leaves
+  // out the colour words every other environment reads.
+  if (spanlet && texturing) key |= EnvBits(og_setup::EffectiveEnv(gc)) << kKeyEnvShift;
   if (!spanlet) {
     if (texturing) key |= TextureBits(gc, flags);
     if (!texturing && (flags & __GL_SHADE_BLEND) && __glFRSupportsMMX(gc)) {
