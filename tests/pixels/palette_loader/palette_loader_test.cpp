@@ -105,6 +105,25 @@ TEST_P(PaletteLoader, EveryTexelShowsThePaletteEntryItNames) {
     }
     EXPECT_EQ(wrong, 0);
   }
+  // Indices of 32-bit types keep their low bits on the way into the level.
+  for (GLenum type : {GL_UNSIGNED_INT, GL_INT}) {
+    SCOPED_TRACE(type == GL_INT ? "GL_INT indices" : "GL_UNSIGNED_INT indices");
+    std::vector<GLuint> words;
+    for (int i = 0; i < kSide * kSide; i++) words.push_back(0x12345600u + GLuint(i));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, kSide, kSide, 0, GL_COLOR_INDEX, type,
+                 words.data());
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawSquare(3, 4);
+    std::vector<GLubyte> rgb(kSide * kSide * 3);
+    glReadPixels(3, 4, kSide, kSide, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    int wrong = 0;
+    for (int i = 0; i < kSide * kSide; i++) {
+      const int named = (rgb[size_t(3 * i)] >> 3) | ((rgb[size_t(3 * i + 1)] >> 2) / 9) << 5;
+      if (named != i && wrong++ < 4) ADD_FAILURE() << "texel " << i << " shows entry " << named;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PaletteLoader,
