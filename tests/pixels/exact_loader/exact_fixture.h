@@ -1,7 +1,6 @@
 // Pixel rectangles whose values must come back exactly, through the loader
-// on the device a case names: a context on a 16-bit window with depth and
-// stencil, drawing in pixel coordinates, and the client element helpers the
-// integer-type tables share.
+// on the device a case names: the client element helpers the integer-type
+// tables share.
 #pragma once
 
 #include <stdlib.h>
@@ -13,17 +12,6 @@
 #include "tests/support/loader_windows.h"
 
 namespace exact_test {
-
-struct Device {
-  const char *name;
-  const char *driver;  // null: the SiS device's library
-};
-const Device kDevices[] = {{"SiS", nullptr}, {"Soft", VLX_SOFT_DRIVER_PATH}};
-
-inline void PrintTo(const Device &d, std::ostream *os) { *os << d.name; }
-inline std::string DeviceName(const testing::TestParamInfo<Device> &info) {
-  return info.param.name;
-}
 
 // One client integer type: element bytes and signedness.
 struct IntType {
@@ -61,28 +49,5 @@ inline uint32_t ElementValue(const IntType &t, uint32_t raw) {
   const int shift = 32 - 8 * t.bytes;
   return uint32_t(int32_t(raw << shift) >> shift);
 }
-
-// A context current on the first of two 16-bit windows with a 16-bit depth
-// buffer and 8 stencil bits, on the device of the parameter.
-class DeviceContext : public LoaderWindows, public testing::WithParamInterface<Device> {
- protected:
-  void Open(int width, int height, int depthBits = 16) {
-    if (GetParam().driver != nullptr) setenv("VLX_GL_DRIVER", GetParam().driver, 1);
-    OpenWindows(width, height, depthBits, 8);
-    rc_ = wglCreateContext(hdc_[0]);
-    ASSERT_NE(rc_, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
-    UsePixelCoordinates(width, height);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  }
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc_ != nullptr) wglDeleteContext(rc_);
-    LoaderWindows::TearDown();
-    unsetenv("VLX_GL_DRIVER");
-  }
-  HGLRC rc_ = nullptr;
-};
 
 }  // namespace exact_test

@@ -158,7 +158,7 @@ void CopyEveryTransfer(const Kind &kind) {
     }
 }
 
-class StencilLoader : public DeviceContext {
+class StencilLoader : public LoaderDeviceContext {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(kW, kH)); }
 };
@@ -167,7 +167,7 @@ TEST_P(StencilLoader, DrawnWithEveryTypeTheBufferKeepsTheLowBits) { DrawEveryTyp
 TEST_P(StencilLoader, ReadAsEveryTypeEveryBitOfTheTransferArrives) { ReadEveryType(kStencil); }
 TEST_P(StencilLoader, CopiedTheBufferKeepsTheLowBits) { CopyEveryTransfer(kStencil); }
 
-INSTANTIATE_TEST_SUITE_P(Devices, StencilLoader, testing::ValuesIn(kDevices), DeviceName);
+INSTANTIATE_TEST_SUITE_P(Devices, StencilLoader, testing::ValuesIn(kLoaderDevices), LoaderDeviceName);
 
 // Colour indices in a colour-index window (the software-only device's):
 // the palette shows index i as red i, so the screen shows the index too.
@@ -206,7 +206,7 @@ TEST_F(IndexLoader, TheScreenShowsTheLowBitsOfLargeIndices) {
 // Indices drawn in an RGBA context become colours through the four
 // index-to-colour maps, which the index's low bits select: here its three
 // low bits light red, green and blue.
-class IndexToColourLoader : public DeviceContext {
+class IndexToColourLoader : public LoaderDeviceContext {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(kW, kH)); }
 };
@@ -240,7 +240,7 @@ TEST_P(IndexToColourLoader, TheMapsSeeEveryLowBit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, IndexToColourLoader, testing::ValuesIn(kDevices), DeviceName);
+INSTANTIATE_TEST_SUITE_P(Devices, IndexToColourLoader, testing::ValuesIn(kLoaderDevices), LoaderDeviceName);
 
 }  // namespace
 }  // namespace exact_test

@@ -59,26 +59,29 @@ void Entry(int i, GLubyte *rgb) {
   rgb[2] = GLubyte(0x40);
 }
 
-class PaletteLoader : public LoaderWindows, public testing::WithParamInterface<const char *> {
- protected:
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc_ != nullptr) wglDeleteContext(rc_);
-    LoaderWindows::TearDown();
-    unsetenv("VLX_GL_DRIVER");
+using PaletteLoader = LoaderDeviceContext;
+
+// Reads the square back: texel i shows palette entry i, or modulated by
+// magenta, the entry's red (within a step) and no green.
+void ExpectEntries(bool modulated) {
+  std::vector<GLubyte> rgb(kSide * kSide * 3);
+  glReadPixels(3, 4, kSide, kSide, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  int wrong = 0;
+  for (int i = 0; i < kSide * kSide; i++) {
+    const int red = rgb[size_t(3 * i)] >> 3, green = rgb[size_t(3 * i + 1)] >> 2;
+    const bool ok = modulated ? green == 0 && abs(red - (i & 31)) <= 1
+                              : (red | (green / 9) << 5) == i;
+    if (!ok && wrong++ < 4)
+      ADD_FAILURE() << "texel " << i << " shows red " << red << ", green " << green;
   }
-  HGLRC rc_ = nullptr;
-};
+  EXPECT_EQ(wrong, 0);
+}
 
 // Replaced, every texel shows its entry; modulated by magenta, the entry's
 // red with no green (a change of environment reaches the next draw).
 TEST_P(PaletteLoader, EveryTexelShowsThePaletteEntryItNames) {
-  if (GetParam() != nullptr) setenv("VLX_GL_DRIVER", GetParam(), 1);
-  ASSERT_NO_FATAL_FAILURE(OpenWindows(kW, kH, 0));
-  rc_ = wglCreateContext(hdc_[0]);
-  ASSERT_NE(rc_, nullptr);
-  ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
-  UsePixelCoordinates(kW, kH);
+  ASSERT_NO_FATAL_FAILURE(Open(kW, kH, 0, 0));
   const auto colorTable =
       reinterpret_cast<ColorTableProc>(wglGetProcAddress("glColorTableEXT"));
   ASSERT_NE(colorTable, nullptr);
@@ -92,18 +95,7 @@ TEST_P(PaletteLoader, EveryTexelShowsThePaletteEntryItNames) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(env));
     glClear(GL_COLOR_BUFFER_BIT);
     DrawSquare(3, 4);
-    std::vector<GLubyte> rgb(kSide * kSide * 3);
-    glReadPixels(3, 4, kSide, kSide, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    int wrong = 0;
-    for (int i = 0; i < kSide * kSide; i++) {
-      const int red = rgb[size_t(3 * i)] >> 3, green = rgb[size_t(3 * i + 1)] >> 2;
-      const bool ok = env == GL_REPLACE ? (red | (green / 9) << 5) == i
-                                        : green == 0 && abs(red - (i & 31)) <= 1;
-      if (!ok && wrong++ < 4)
-        ADD_FAILURE() << "texel " << i << " shows red " << red << ", green " << green;
-    }
-    EXPECT_EQ(wrong, 0);
+    ExpectEntries(env == GL_MODULATE);
   }
   // Indices of 32-bit types keep their low bits on the way into the level.
   for (GLenum type : {GL_UNSIGNED_INT, GL_INT}) {
@@ -114,24 +106,12 @@ TEST_P(PaletteLoader, EveryTexelShowsThePaletteEntryItNames) {
                  words.data());
     glClear(GL_COLOR_BUFFER_BIT);
     DrawSquare(3, 4);
-    std::vector<GLubyte> rgb(kSide * kSide * 3);
-    glReadPixels(3, 4, kSide, kSide, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    int wrong = 0;
-    for (int i = 0; i < kSide * kSide; i++) {
-      const int named = (rgb[size_t(3 * i)] >> 3) | ((rgb[size_t(3 * i + 1)] >> 2) / 9) << 5;
-      if (named != i && wrong++ < 4) ADD_FAILURE() << "texel " << i << " shows entry " << named;
-    }
-    EXPECT_EQ(wrong, 0);
+    ExpectEntries(false);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, PaletteLoader,
-                         testing::Values(static_cast<const char *>(nullptr),
-                                         VLX_SOFT_DRIVER_PATH),
-                         [](const testing::TestParamInfo<const char *> &info) {
-                           return std::string(info.param ? "Soft" : "SiS");
-                         });
+INSTANTIATE_TEST_SUITE_P(Devices, PaletteLoader, testing::ValuesIn(kLoaderDevices),
+                         LoaderDeviceName);
 
 // In a colour-index window the texel is the index: GL_REPLACE stores it,
 // GL_ADD adds it to the fragment's.
