@@ -83,6 +83,16 @@ typedef struct GlNamesArray {
 void __glNamesEnterLock(void);
 void __glNamesLeaveLock(void);
 
+namespace names {
+// Holds the names lock for a scope.
+struct Guard {
+  Guard() { __glNamesEnterLock(); }
+  ~Guard() { __glNamesLeaveLock(); }
+  Guard(const Guard &) = delete;
+  Guard &operator=(const Guard &) = delete;
+};
+}  // namespace names
+
 // A new array of `type` with refcount 1, or null after recording
 // GL_OUT_OF_MEMORY.
 GlNamesArray *__glNamesNewArray(GlContext *gc, GLuint type);
