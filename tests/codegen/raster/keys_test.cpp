@@ -81,9 +81,9 @@ TEST(RasterKeys, TextureFactsOutsideSpanletMode) {
   using namespace og_raster;
   EXPECT_EQ(__glRasterKey2(gc, 0), (2u << kKeyEnvShift) | (5u << kKeyWidthShift) |
                                        (3u << kKeyHeightShift) | (3u << kKeyBaseFormatShift));
-  // Spanlet mode keeps the texture's facts out but its environment, on
-  // which the colour walk depends.
-  EXPECT_EQ(__glRasterKey2(gc, 1), kKeySpanlet | (2u << kKeyEnvShift));
+  // Spanlet mode keeps the texture's facts out, and of the environment only
+  // whether it replaces the colour, which takes the colour words out of the walk.
+  EXPECT_EQ(__glRasterKey2(gc, 1), kKeySpanlet);
   tex.object.baseFormat = GL_RGB;  // decal on RGB counts as replace
   EXPECT_EQ((__glRasterKey2(gc, 0) >> kKeyEnvShift) & 7, 6u);
   EXPECT_EQ((__glRasterKey2(gc, 1) >> kKeyEnvShift) & 7, 6u);
