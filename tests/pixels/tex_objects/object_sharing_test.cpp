@@ -1,8 +1,12 @@
 // Texture objects over context lifetimes: every allocation of binding and
-// creation refused in turn, and contexts sharing their names on two threads.
+// creation refused in turn, and contexts sharing their names and objects on
+// two threads at once (these also run under the thread checker).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "core/current.h"
 #include "tests/pixels/tex_objects/tex_object_fixture.h"
@@ -147,6 +151,48 @@ TEST_F(TexObjectLife, SharedObjectsLiveWhileBoundAnywhere) {
   // The first leaves the names to the second; the last leaves nothing.
   a->exports.destroyContext(a);
   Destroy(b);
+}
+
+// Runs `work` for each context on a thread of its own, both starting
+// together once bound; each releases its context at the end.
+void OnTwoThreads(GlContext *const gcs[2], const std::function<void(int)> &work) {
+  std::atomic<int> ready{0};
+  auto run = [&](int t) {
+    ASSERT_TRUE(Bind(gcs[t]));
+    ++ready;
+    while (ready < 2) std::this_thread::yield();
+    work(t);
+    ASSERT_TRUE(Release(gcs[t]));
+  };
+  std::thread other(run, 1);
+  run(0);
+  other.join();
+}
+
+// Both threads bind and delete the same names at once, as the loader test
+// does through the real window-system layer: every count balances and the
+// last context gives back every block.
+TEST_F(TexObjectLife, TwoThreadsBindingAndDeletingTheSameNamesLoseNothing) {
+  TestWindow window(16, 16);
+  UseWindow(&window);
+  GlContext *gcs[2] = {Create(TestModes()), Create(TestModes())};
+  ASSERT_NE(gcs[0], nullptr);
+  ASSERT_NE(gcs[1], nullptr);
+  ASSERT_TRUE(gcs[1]->exports.shareContext(gcs[1], gcs[0]));
+  OnTwoThreads(gcs, [](int t) {
+    for (int round = 0; round < 1000; ++round) {
+      const GLuint name = GLuint(1 + (round + 5 * t) % 12);
+      glBindTexture(GL_TEXTURE_2D, name);
+      glBindTexture(GL_TEXTURE_1D, name % 12 + 1);  // refused where it is 2D
+      if (round % 3 == t) {
+        const GLuint run[3] = {name, name % 12 + 1, 0};
+        glDeleteTextures(3, run);
+      }
+      glGetError();
+    }
+  });
+  gcs[0]->exports.destroyContext(gcs[0]);
+  Destroy(gcs[1]);
 }
 
 }  // namespace
