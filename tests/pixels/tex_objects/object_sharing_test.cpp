@@ -11,6 +11,7 @@
 #include "core/current.h"
 #include "tests/pixels/tex_objects/tex_object_fixture.h"
 #include "tests/support/counting_imports.h"
+#include "wgl/wgl_soft_device.h"
 
 namespace tex_object_sharing_test {
 namespace {
@@ -190,6 +191,68 @@ TEST_F(TexObjectLife, TwoThreadsBindingAndDeletingTheSameNamesLoseNothing) {
       }
       glGetError();
     }
+  });
+  gcs[0]->exports.destroyContext(gcs[0]);
+  Destroy(gcs[1]);
+}
+
+// Both threads draw with one shared texture, binding it again and again:
+// validation keeps what it picks in the object, and a binding writes the
+// context's parameters back into it, while the other thread samples it.
+// Nothing that keeps its value is written again (the thread checker sees
+// every such store), and the parameters stay the ones set.
+TEST_F(TexObjectLife, TwoThreadsDrawWithOneSharedTexture) {
+  // The core's pickers with the generic manager: the software-only device
+  // (the SiS device picks under its engine lock, with its own manager).
+  struct SoftDevice {
+    GlDevice *saved = __glDevice;
+    SoftDevice() { __glDevice = &__glSoftDevice; }
+    ~SoftDevice() { __glDevice = saved; }
+  } soft;
+  TestWindow window(16, 16);
+  window.AttachMemory(&GlDrawable::front, 16);
+  window.AttachMemory(&GlDrawable::back, 16);
+  window.AttachMemory(&GlDrawable::depth, 16);
+  UseWindow(&window);
+  GlContext *gcs[2] = {Create(TestModes()), Create(TestModes())};
+  ASSERT_NE(gcs[0], nullptr);
+  ASSERT_NE(gcs[1], nullptr);
+  ASSERT_TRUE(gcs[1]->exports.shareContext(gcs[1], gcs[0]));
+  OnThread([&] {
+    ASSERT_TRUE(Bind(gcs[0]));
+    GLubyte texels[4 * 4 * 4];
+    for (size_t i = 0; i < sizeof texels; ++i) texels[i] = GLubyte(i * 13);
+    glBindTexture(GL_TEXTURE_2D, 5);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_TRUE(Release(gcs[0]));
+  });
+  OnTwoThreads(gcs, [](int) {
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, 16, 0, 16, -1, 1);
+    glEnable(GL_TEXTURE_2D);
+    for (int round = 0; round < 100; ++round) {
+      glBindTexture(GL_TEXTURE_2D, 5);
+      glBegin(GL_TRIANGLES);
+      glTexCoord2f(0, 0);
+      glVertex2f(1, 1);
+      glTexCoord2f(1, 0);
+      glVertex2f(15, 1);
+      glTexCoord2f(0, 1);
+      glVertex2f(1, 15);
+      glEnd();
+      glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 5);
+    GLint min = 0, mag = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    EXPECT_EQ(min, GL_NEAREST);
+    EXPECT_EQ(mag, GL_NEAREST);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glBindTexture(GL_TEXTURE_2D, 0);
   });
   gcs[0]->exports.destroyContext(gcs[0]);
   Destroy(gcs[1]);
