@@ -1,7 +1,9 @@
 // Polygon offset through the loader, on the SiS device and the
 // software-only one, read back as the depth buffer's own bits: one unit of
 // glPolygonOffset's units moves a polygon by exactly one step of the depth
-// buffer in use, whatever its width.
+// buffer in use, whatever its width; and a polygon drawn as outlines or
+// corners (glPolygonMode GL_LINE, GL_POINT) with GL_POLYGON_OFFSET_LINE or
+// _POINT on is moved as the filled polygon would be, by its slope and units.
 #include <math.h>
 #include <stdlib.h>
 
@@ -38,6 +40,12 @@ std::vector<int64_t> StoredDepths(int bits) {
     for (size_t i = 0; i < stored.size(); ++i) stored[i] = llround(double(depths[i]) * TopOf(bits));
   }
   return stored;
+}
+
+std::vector<GLubyte> ReadColours() {
+  std::vector<GLubyte> rgba(size_t(kSize) * kSize * 4);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
 }
 
 // Window depth d in [0, 1] as the object z of the pixel-coordinate
@@ -170,6 +178,92 @@ TEST_P(OffsetUnits, OneUnitMovesAPolygonByOneStep) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, OffsetUnits, testing::ValuesIn(kStepCases),
                          [](const testing::TestParamInfo<StepCase> &info) {
+                           return std::string(info.param.name);
+                         });
+
+// ---- Outlines and corners are offset as the filled polygon ----
+
+struct ModeCase {
+  const char *name;
+  const char *driver;
+  GLenum mode;    // GL_LINE or GL_POINT
+  GLenum enable;  // the offset enable switched on
+  bool sloped;    // depth 0.25 to 0.75 from left to right, else 0.5 throughout
+  GLfloat factor, units;
+  // The expected move in stored steps, and how far a pixel may stray from
+  // it (the slope is not a whole number of steps).
+  double move, slack;
+};
+
+// The sloped square's slope: 0.5 of the depth range over 23 pixels.
+constexpr double kSlopeSteps = 0.5 * 65535.0 / 23.0;
+
+const ModeCase kModeCases[] = {
+    {"SiSLineUnits", nullptr, GL_LINE, GL_POLYGON_OFFSET_LINE, false, 0, -3, -3, 0},
+    {"SiSLineSlope", nullptr, GL_LINE, GL_POLYGON_OFFSET_LINE, true, -2, 0, -2 * kSlopeSteps, 3},
+    {"SiSPointUnits", nullptr, GL_POINT, GL_POLYGON_OFFSET_POINT, false, 0, -3, -3, 0},
+    {"SiSPointSlope", nullptr, GL_POINT, GL_POLYGON_OFFSET_POINT, true, -2, 0, -2 * kSlopeSteps,
+     3},
+    {"SiSLineFillEnableOnly", nullptr, GL_LINE, GL_POLYGON_OFFSET_FILL, false, -2, -3, 0, 0},
+    {"SiSPointLineEnableOnly", nullptr, GL_POINT, GL_POLYGON_OFFSET_LINE, false, -2, -3, 0, 0},
+    {"SoftLineUnits", VLX_SOFT_DRIVER_PATH, GL_LINE, GL_POLYGON_OFFSET_LINE, false, 0, -3, -3, 0},
+    {"SoftLineSlope", VLX_SOFT_DRIVER_PATH, GL_LINE, GL_POLYGON_OFFSET_LINE, true, -2, 0,
+     -2 * kSlopeSteps, 3},
+    {"SoftPointUnits", VLX_SOFT_DRIVER_PATH, GL_POINT, GL_POLYGON_OFFSET_POINT, false, 0, 2, 2, 0},
+    {"SoftPointSlope", VLX_SOFT_DRIVER_PATH, GL_POINT, GL_POLYGON_OFFSET_POINT, true, 2, 0,
+     2 * kSlopeSteps, 3},
+    {"SoftLineFillEnableOnly", VLX_SOFT_DRIVER_PATH, GL_LINE, GL_POLYGON_OFFSET_FILL, false, -2,
+     -3, 0, 0},
+};
+
+class OffsetModes : public OffsetLoader, public testing::WithParamInterface<ModeCase> {
+ protected:
+  // The square's outline or corners in red, the offset enable on or off;
+  // the colours and depths of the whole window.
+  void Draw(bool offset, std::vector<GLubyte> *colours, std::vector<GLuint> *depths) {
+    const ModeCase &c = GetParam();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, c.mode);
+    if (offset) {
+      glEnable(c.enable);
+    } else {
+      glDisable(c.enable);
+    }
+    glPolygonOffset(c.factor, c.units);
+    const double left = c.sloped ? 0.25 : 0.5, right = c.sloped ? 0.75 : 0.5;
+    glColor3f(1, 0, 0);
+    glBegin(GL_QUADS);
+    glVertex3f(4.5f, 4.5f, ObjectZ(left));
+    glVertex3f(27.5f, 4.5f, ObjectZ(right));
+    glVertex3f(27.5f, 27.5f, ObjectZ(right));
+    glVertex3f(4.5f, 27.5f, ObjectZ(left));
+    glEnd();
+    *colours = ReadColours();
+    *depths = ReadDepths(0, 0, kSize, kSize);
+  }
+};
+
+TEST_P(OffsetModes, MovesAsTheFilledPolygon) {
+  const ModeCase &c = GetParam();
+  Open(c.driver, 16);
+  std::vector<GLubyte> plainColours, movedColours;
+  std::vector<GLuint> plain, moved;
+  Draw(false, &plainColours, &plain);
+  Draw(true, &movedColours, &moved);
+  EXPECT_EQ(movedColours, plainColours) << "the offset moves depth, not pixels";
+  int drawn = 0;
+  for (int i = 0; i < kSize * kSize; ++i) {
+    if (plainColours[size_t(i) * 4] < 128) continue;
+    ++drawn;
+    const double steps = (double(moved[size_t(i)]) - double(plain[size_t(i)])) / 65536.0;
+    ASSERT_NEAR(steps, c.move, c.slack) << "pixel (" << i % kSize << ", " << i / kSize << ")";
+  }
+  EXPECT_GE(drawn, c.mode == GL_LINE ? 80 : 4);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OffsetModes, testing::ValuesIn(kModeCases),
+                         [](const testing::TestParamInfo<ModeCase> &info) {
                            return std::string(info.param.name);
                          });
 
