@@ -59,42 +59,24 @@ const SequenceCase kSequences[] = {
     {"SiSScreenRefused", nullptr, 16, {24, 16}, "primary"},
 };
 
-class WindowAfterModes : public testing::TestWithParam<SequenceCase> {
+class WindowAfterModes : public LoaderWindows,
+                         public testing::WithParamInterface<SequenceCase> {
  protected:
   void TearDown() override {
     wglMakeCurrent(nullptr, nullptr);
     if (rc_ != nullptr) wglDeleteContext(rc_);
-    if (hwnd_ != nullptr) {
-      ReleaseDC(hwnd_, hdc_);
-      DestroyWindow(hwnd_);
-    }
+    LoaderWindows::TearDown();
     CloseDriver();
   }
 
-  // A double-buffered window with a depth buffer in the display's colour
-  // depth, its context current.
+  // Double-buffered windows with a depth buffer in the display's colour
+  // depth, a context current on the first.
   void Open(const SequenceCase &c) {
     UseDriver(c.driver);
-    SetDisplay(c.display);
-    hwnd_ = DesktopCreateWindow(50, 60, kW, kH);
-    ASSERT_NE(hwnd_, nullptr);
-    hdc_ = GetDC(hwnd_);
-    PIXELFORMATDESCRIPTOR pfd = {};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = BYTE(c.display);
-    pfd.cDepthBits = 16;
-    const int format = ChoosePixelFormat(hdc_, &pfd);
-    ASSERT_NE(format, 0);
-    ASSERT_TRUE(DescribePixelFormat(hdc_, format, sizeof pfd, &pfd));
-    ASSERT_EQ(pfd.cColorBits, c.display);
-    ASSERT_GT(pfd.cDepthBits, 0);
-    ASSERT_TRUE(SetPixelFormat(hdc_, format, &pfd));
-    rc_ = wglCreateContext(hdc_);
+    OpenWindows(kW, kH, 16, 0, c.display);
+    rc_ = wglCreateContext(hdc_[0]);
     ASSERT_NE(rc_, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(hdc_, rc_));
+    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
   }
 
   // A red frame with a green square in the middle, nearer than a blue one
@@ -119,17 +101,15 @@ class WindowAfterModes : public testing::TestWithParam<SequenceCase> {
     square(0.5f);  // window depth 0.25
     glColor3f(0, 0, 1);
     square(0.0f);  // 0.5: behind it
-    SwapBuffers(hdc_);
+    SwapBuffers(hdc_[0]);
     std::vector<unsigned> argb(size_t(kW) * kH);
-    if (!DesktopReadWindow(hwnd_, 0, 0, kW, kH, argb.data())) return false;
+    if (!DesktopReadWindow(hwnd_[0], 0, 0, kW, kH, argb.data())) return false;
     const unsigned middle = argb[size_t(15) * kW + 20], corner = argb[size_t(2) * kW + 2];
     auto channel = [](unsigned pixel, int shift) { return (pixel >> shift) & 0xFF; };
     return channel(middle, 8) > 200 && channel(middle, 16) < 60 && channel(middle, 0) < 60 &&
            channel(corner, 16) > 200 && channel(corner, 8) < 60;
   }
 
-  HWND hwnd_ = nullptr;
-  HDC hdc_ = nullptr;
   HGLRC rc_ = nullptr;
 };
 
@@ -154,7 +134,7 @@ TEST_P(WindowAfterModes, DrawsAgainOnceItsNextFrameAsks) {
   EXPECT_TRUE(Frame()) << "and the one after";
   // A binding asks again, and finds everything in place.
   ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
-  ASSERT_TRUE(wglMakeCurrent(hdc_, rc_));
+  ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
   EXPECT_TRUE(Frame()) << "after binding again";
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
