@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sis6326.h"
 #include "tests/support/loader_windows.h"
 
 namespace {
@@ -249,7 +250,10 @@ TEST_P(OffsetModes, MovesAsTheFilledPolygon) {
   std::vector<GLubyte> plainColours, movedColours;
   std::vector<GLuint> plain, moved;
   Draw(false, &plainColours, &plain);
+  const size_t before = PlatformSiS6326Drawn(nullptr, 0);
   Draw(true, &movedColours, &moved);
+  // The SiS device draws the outlines and corners on the chip.
+  EXPECT_EQ(PlatformSiS6326Drawn(nullptr, 0) > before, c.driver == nullptr);
   EXPECT_EQ(movedColours, plainColours) << "the offset moves depth, not pixels";
   int drawn = 0;
   for (int i = 0; i < kSize * kSize; ++i) {
