@@ -4,6 +4,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "core/calling.h"
 #include "core/gl_defs.h"
@@ -320,8 +321,17 @@ GlTextureParams *__glLookUpTextureParams(GlContext *gc, GLenum target);
 // The name and priority of GL_TEXTURE_1D or GL_TEXTURE_2D; none for any
 // other target.
 GlTextureNamePriority *__glLookUpTextureTexobjs(GlContext *gc, GLenum target);
-// Copies a target's parameters into the texture object.
+// Copies a target's parameters into the texture object; a caller whose
+// object other contexts may hold does it under the names lock.
 void __glLoadTextureParams(GlTextureObject *tex, const GlTextureParams *params);
+// Stores a field of a texture object only when it changes (bit for bit, so
+// a NaN is not rewritten either): the contexts of a share group draw with
+// one object on several threads and read its fields without a lock, so a
+// field that keeps its value must not be written under them.
+template <typename T>
+inline void __glUpdateTextureField(T *field, const T &value) {
+  if (memcmp(field, &value, sizeof value) != 0) *field = value;
+}
 // Whether the texture can be used as it stands: level 0 defined, the
 // format fits the context and the first environment, and every level a
 // mipmapping filter reads is defined to match.

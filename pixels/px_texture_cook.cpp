@@ -133,7 +133,7 @@ void __glCookTexture(GlContext *gc) {
   if (tex == nullptr) return;
   GlTextureLevel *level = tex->levels[0];
   // Contexts that share the texture may validate at once.
-  names::Guard hold;
+  GlNamesHold hold;
   if (!__glCanCookTexture(gc, level) || __glCookedTextureFits(gc, level)) return;
   if (level->auxImage != nullptr) {
     // Another context may be copying from it now.

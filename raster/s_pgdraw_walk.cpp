@@ -86,7 +86,7 @@ void StepRow(GlContext *gc, GlEdge *left, GlEdge *right) {
     StepParameters<true>(&sh, sh.modeFlags);
   else
     StepParameters<false>(&sh, sh.modeFlags);
-  // The offset depth and its range end are float sums that drift apart by
+  // The offset depth and its range end are sums that drift apart by
   // rounding over the rows, so the offset depth may stray just outside
   // 0 .. scale inside the range; the offset depth spans hold every pixel
   // inside it, and nothing here ends the process over a rounding.

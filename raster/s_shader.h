@@ -86,13 +86,16 @@ typedef struct GlShader {
   uint32_t *stipplePat;
   uint8_t done;
   GlColorBuffer *cfb;
-  GLfloat offsetZ;
+  // The offset depth in double precision, it and its row steps: a 32-bit
+  // buffer's depths reach 2^31, where a float would lose the offset's
+  // units, whose one is one step of the buffer.
+  double offsetZ;
   uint32_t offsetClampLeft, offsetClampRight;
   GLfloat offsetRangeEnd, offsetRangeWidth;
   GLfloat offsetRangeEndBig, offsetRangeEndLittle;
   // The offset depth's row steps as values: a 16-bit buffer's step may pass
   // 2^31, where zLittle and zBig hold only the word's low bits.
-  GLfloat offsetZLittle, offsetZBig;
+  double offsetZLittle, offsetZBig;
 } GlShader;
 
 // The flags word sits after 55 words of start values and steps; the span

@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include <initializer_list>
+
 #include "tests/fuzz/fuzz_gl.h"
 
 namespace {
@@ -180,6 +182,25 @@ void FuzzDrawScene(int width, int height, bool rgba) {
   glVertex3f(float(width), float(height) / 3, -0.2f);
   glVertex3f(float(width) / 3, float(height), 0.9f);
   glEnd();
+
+  // The first triangle again as outline and as corners, brought forward by
+  // polygon offset.
+  glEnable(GL_POLYGON_OFFSET_LINE);
+  glEnable(GL_POLYGON_OFFSET_POINT);
+  glPolygonOffset(-1, -2);
+  for (GLenum mode : {GL_LINE, GL_POINT}) {
+    glPolygonMode(GL_FRONT_AND_BACK, mode);
+    glBegin(GL_TRIANGLES);
+    if (rgba) glColor3f(0, 1, 1); else glIndexi(180);
+    glVertex3f(2, 2, 0.5f);
+    glVertex3f(float(width) - 3, 4, 0.5f);
+    glVertex3f(float(width) / 2, float(height) - 3, 0.5f);
+    glEnd();
+  }
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glPolygonOffset(0, 0);
+  glDisable(GL_POLYGON_OFFSET_LINE);
+  glDisable(GL_POLYGON_OFFSET_POINT);
 
   glDisable(GL_DEPTH_TEST);
   glBegin(GL_LINES);

@@ -29,9 +29,11 @@ inline void UsePixelCoordinates(int width, int height) {
 class LoaderWindows : public testing::Test {
  protected:
   // Windows of width x height, side by side; depthBits 0 asks for no depth,
-  // stencilBits 0 for no stencil.
-  void OpenWindows(int width, int height, int depthBits, int stencilBits = 0) {
-    ASSERT_TRUE(DesktopSetDisplayMode(16, 1024, 768));
+  // stencilBits 0 for no stencil. The format's colour depth is the
+  // display's.
+  void OpenWindows(int width, int height, int depthBits, int stencilBits = 0,
+                   int displayBits = 16) {
+    ASSERT_TRUE(DesktopSetDisplayMode(displayBits, 1024, 768));
     for (int i = 0; i < 2; ++i) {
       hwnd_[i] = DesktopCreateWindow(10 + 100 * i, 10, width, height);
       ASSERT_NE(hwnd_[i], nullptr);
@@ -41,7 +43,7 @@ class LoaderWindows : public testing::Test {
       pfd.nVersion = 1;
       pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
       pfd.iPixelType = PFD_TYPE_RGBA;
-      pfd.cColorBits = 16;
+      pfd.cColorBits = BYTE(displayBits);
       pfd.cDepthBits = BYTE(depthBits);
       pfd.cStencilBits = BYTE(stencilBits);
       const int format = ChoosePixelFormat(hdc_[i], &pfd);
