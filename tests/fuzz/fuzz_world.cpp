@@ -71,7 +71,11 @@ int FuzzWorld::NewMemory(FuzzRng &rng) {
   const int w = rng.Range(1, 130), h = rng.Range(1, 100);
   if (rng.Percent(60)) {
     static const int bits[] = {8, 16, 24, 32};
-    BITMAPINFO info{};
+    // An 8-bit section reads a colour table of 256 entries after the header.
+    struct {
+      BITMAPINFOHEADER bmiHeader;
+      RGBQUAD colors[256];
+    } info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = w;
     info.bmiHeader.biHeight = rng.Percent(50) ? h : -h;
@@ -79,7 +83,8 @@ int FuzzWorld::NewMemory(FuzzRng &rng) {
     info.bmiHeader.biBitCount = WORD(rng.Pick(bits));
     info.bmiHeader.biCompression = BI_RGB;
     void *pixels = nullptr;
-    d.bitmap = CreateDIBSection(d.hdc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    d.bitmap = CreateDIBSection(d.hdc, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS,
+                                &pixels, nullptr, 0);
   } else {
     HDC screen = GetDC(nullptr);
     d.bitmap = CreateCompatibleBitmap(screen, w, h);
