@@ -81,12 +81,18 @@ bool __wglPixelFormatSupported(PIXELFORMATDESCRIPTOR *row, uint32_t displayDepth
 }
 
 bool __wglUpdatePixelFormats(HDC hdc, PIXELFORMATDESCRIPTOR *rows, int32_t rowCount,
-                             PIXELFORMATDESCRIPTOR **list, int32_t *count) {
+                             PIXELFORMATDESCRIPTOR **list, int32_t *count,
+                             uint32_t builtFor[5]) {
   Masks display = {0, 0, 0, 0};
   const uint32_t depth =
       getDisplayMasks(hdc, &display.red, &display.green, &display.blue, &display.alpha);
   *count = 0;
   if (depth == 0) return false;
+  if (builtFor) {
+    builtFor[0] = depth;
+    builtFor[1] = display.red, builtFor[2] = display.green;
+    builtFor[3] = display.blue, builtFor[4] = display.alpha;
+  }
   int32_t n = 0;
   for (int32_t i = 0; i < rowCount; i++)
     if (rows[i].cColorBits == depth && Supported(&rows[i], depth, display)) list[n++] = &rows[i];

@@ -12,9 +12,12 @@ extern PIXELFORMATDESCRIPTOR wglRawPixelFormats[WGL_RAW_PIXEL_FORMATS];
 // Builds a list of row addresses from any raw table (the rows are edited in
 // place). False, with nothing listed or edited, when the display cannot be
 // described through the device context: a list built against depth 0 would
-// lose rows and be kept until the next invalidation.
+// lose rows and be kept until the next invalidation. `display`, when given,
+// receives what the list was built for: bits per pixel and the red, green,
+// blue and alpha masks.
 bool __wglUpdatePixelFormats(HDC hdc, PIXELFORMATDESCRIPTOR *rows, int32_t rowCount,
-                             PIXELFORMATDESCRIPTOR **list, int32_t *count);
+                             PIXELFORMATDESCRIPTOR **list, int32_t *count,
+                             uint32_t display[5] = nullptr);
 bool __wglPixelFormatSupported(PIXELFORMATDESCRIPTOR *row, uint32_t displayDepth,
                                uint32_t redMask, uint32_t greenMask, uint32_t blueMask,
                                uint32_t alphaMask);

@@ -8,14 +8,18 @@
 #include "platform/gdi.h"
 
 // A pixel-format list built from a table of raw rows at the first request
-// after an invalidation, under the global lock; the rows are edited in place
-// against the display at each build.
+// after an invalidation, or after the display it was built for changed,
+// under the global lock; the rows are edited in place against the display at
+// each build.
 typedef struct WglPixelFormatList {
   PIXELFORMATDESCRIPTOR *rows;
   int32_t rowCount;
   PIXELFORMATDESCRIPTOR **formats;  // the rows the display supports, or none
   int32_t count;
   uint8_t dirty;
+  // The display the list was built for: its bits per pixel and red, green,
+  // blue and alpha masks.
+  uint32_t builtFor[5];
 } WglPixelFormatList;
 
 typedef struct WglProcessState {

@@ -122,9 +122,12 @@ TEST_F(SiSDeviceTest, InvalidatingTwiceFreesOnceAndTheNextQueryRebuilds) {
   EXPECT_EQ(built, unbuilt + 1) << "one list block";
   EXPECT_EQ(__wglProcess.sisPixelFormats.dirty, 0);
 
-  // Kept while valid: a display change alone does not rebuild.
-  SetMode(32);
+  // Kept while the display stays; a display change that no window heard of
+  // rebuilds it at the next query.
   EXPECT_EQ(__wglSiSGetPixelFormat(dc_, nullptr, -1), 2);
+  EXPECT_EQ(PlatformGetHeapStats().liveBlocks, built);
+  SetMode(32);
+  EXPECT_EQ(__wglSiSGetPixelFormat(dc_, nullptr, -1), 1) << "rebuilt for the 32-bit display";
   EXPECT_EQ(PlatformGetHeapStats().liveBlocks, built);
 
   for (int round = 0; round < 2; round++) {

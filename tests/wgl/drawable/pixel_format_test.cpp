@@ -176,21 +176,45 @@ TEST_F(PixelFormatTest, OnlyIndicesInTheListAreCopied) {
   }
 }
 
-TEST_F(PixelFormatTest, TheListIsKeptUntilInvalidated) {
+// The list is kept while the display stays as it was built for, and built
+// again for a display change that no window heard of: a format of the old
+// depth would draw pixels of the wrong size into the new screen.
+TEST_F(PixelFormatTest, TheListFollowsTheDisplay) {
   SetMode(16);
   __wglInvalidatePixelFormatList();
   PIXELFORMATDESCRIPTOR first;
   ASSERT_GT(__wglGetPixelFormat(dc_, &first, 0), 0);
   EXPECT_EQ(first.cColorBits, 16);
-  // A display change alone leaves the numbers as they were handed out.
+  // Kept for the same display: only the display query's block is taken.
+  PlatformArmFault({"GlobalAlloc", nullptr, 1, 0, 0});
+  PIXELFORMATDESCRIPTOR again;
+  EXPECT_GT(__wglGetPixelFormat(dc_, &again, 0), 0);
+  EXPECT_EQ(again.cColorBits, 16);
+  PlatformClearFaults();
+
+  const struct {
+    int mode;
+    BYTE colorBits, greenBits;
+  } changes[] = {{32, 32, 8}, {15, 16, 5}, {16, 16, 6}, {24, 24, 8}};
+  for (const auto &c : changes) {
+    SCOPED_TRACE(c.mode);
+    SetMode(c.mode);
+    PIXELFORMATDESCRIPTOR now;
+    ASSERT_GT(__wglGetPixelFormat(dc_, &now, 0), 0);
+    EXPECT_EQ(now.cColorBits, c.colorBits);
+    if (c.colorBits == 16) {
+      EXPECT_EQ(now.cGreenBits, c.greenBits);
+    }
+    EXPECT_TRUE(now.dwFlags & PFD_DRAW_TO_WINDOW);
+  }
+
+  // A display that cannot be described keeps the list as it was built.
   SetMode(32);
+  PlatformArmFault({"CreateCompatibleBitmap", nullptr, 0, 0, 0});
   PIXELFORMATDESCRIPTOR kept;
   ASSERT_GT(__wglGetPixelFormat(dc_, &kept, 0), 0);
-  EXPECT_EQ(kept.cColorBits, 16);
-  __wglInvalidatePixelFormatList();
-  PIXELFORMATDESCRIPTOR rebuilt;
-  ASSERT_GT(__wglGetPixelFormat(dc_, &rebuilt, 0), 0);
-  EXPECT_EQ(rebuilt.cColorBits, 32);
+  EXPECT_EQ(kept.cColorBits, 24);
+  PlatformClearFaults();
 }
 
 TEST_F(PixelFormatTest, AListWithoutMemoryGivesNoneAndIsBuiltLater) {
