@@ -7,6 +7,8 @@
 #include <stdlib.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/control.h"
 #include "tests/wgl/hostile/hostile_fixture.h"
@@ -92,6 +94,51 @@ TEST_P(UnloadWithAHookLeft, TheHookStillFindsItsCode) {
     EXPECT_TRUE(ShowsScene(again, 48, 36));
     Close(again, true);
   }
+}
+
+// Threads that draw and end (one with its context current), unloads in
+// between them with platform calls failing (the module's entries, the
+// object types, the hook's removal), and the contexts of every round
+// deleted afterwards: nothing the driver freed is touched again.
+TEST_P(UnloadWithAHookLeft, ThreadsUnloadsAndDeletions) {
+  std::vector<HGLRC> contexts;
+  std::vector<HWND> windows;
+  for (int round = 0; round < 3; round++) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    for (int t = 0; t < 2; t++) {
+      HGLRC made = nullptr;
+      HWND window = nullptr;
+      std::thread job([&] {
+        const GlWindow w = Open(40 + 60 * t, 200);
+        DrawAndShow(w, 48, 36);
+        made = w.context;
+        window = w.hwnd;
+        // The second job ends with its context current.
+        if (t == 0) wglMakeCurrent(nullptr, nullptr);
+      });
+      job.join();
+      contexts.push_back(made);
+      windows.push_back(window);
+    }
+    const GlWindow mine = Open(300, 300);
+    DrawAndShow(mine, 48, 36);
+    contexts.push_back(mine.context);
+    windows.push_back(mine.hwnd);
+    PlatformArmFault({"GetProcAddress", nullptr, 0, 1, 0});
+    PlatformArmFault({"GetObjectType", nullptr, 0, 1, 0});
+    PlatformArmFault({"UnhookWindowsHookEx", nullptr, 0, round == 1 ? 0u : 1u, 0});
+    VlxGlUnloadDriver();
+    PlatformClearFaults();
+    if (round == 2) {
+      // Deleted after a fresh load: every handle is stale.
+      const GlWindow again = Open(100, 100);
+      for (HGLRC rc : contexts) EXPECT_FALSE(wglDeleteContext(rc));
+      DrawAndShow(again, 48, 36);
+      EXPECT_TRUE(ShowsScene(again, 48, 36));
+      Close(again, true);
+    }
+  }
+  for (HWND hwnd : windows) DestroyWindow(hwnd);
 }
 
 VLX_ON_BOTH_DEVICES(UnloadWithAHookLeft);
