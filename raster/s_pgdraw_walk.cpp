@@ -125,8 +125,8 @@ void JumpParameters(GlShader *sh, uint32_t flags, int64_t big, int64_t little) {
   if (flags & __GL_SHADE_FRAGMENT_FOG) add(&sh->fog, sh->fogBig, sh->fogLittle);
 }
 
-// `rows` rows not drawn: one at a time while they are few, in one jump when
-// they are more than any window has.
+}  // namespace
+
 void PassRows(GlContext *gc, GlEdge *left, GlEdge *right, int64_t rows) {
   if (rows <= kSteppedRows) {
     for (int64_t i = 0; i < rows; i++) StepRow(gc, left, right);
@@ -138,7 +138,14 @@ void PassRows(GlContext *gc, GlEdge *left, GlEdge *right, int64_t rows) {
   JumpParameters(&sh, sh.modeFlags, big, rows - big);
 }
 
-}  // namespace
+void ClipBoxRows(const GlContext *gc, int32_t iyStart, int32_t iyEnd, int32_t *first,
+                 int32_t *last) {
+  const int32_t y0 = gc->transform.clipBox[1], y1 = gc->transform.clipBox[3];
+  const int32_t from = iyStart > y0 ? iyStart : y0 < iyEnd ? y0 : iyEnd;
+  const int32_t to = iyEnd < y1 ? iyEnd : y1;
+  *first = from;
+  *last = to > from ? to : from;
+}
 
 void StartSubTriangleRows(GlContext *gc, int32_t iyStart) {
   GlShader &sh = gc->polygon.shader;
@@ -174,9 +181,8 @@ void FillSubTriangle(GlContext *gc, int32_t iyStart, int32_t iyEnd) {
   StartSubTriangleRows(gc, iyStart);
   const GlSpanProc processSpan = gc->procs.span.processSpan;
   // The rows inside the clip box; those before and after it are passed.
-  const int32_t y0 = gc->transform.clipBox[1], y1 = gc->transform.clipBox[3];
-  const int32_t first = iyStart > y0 ? iyStart : y0 < iyEnd ? y0 : iyEnd;
-  const int32_t last = iyEnd < y1 ? (iyEnd > first ? iyEnd : first) : (y1 > first ? y1 : first);
+  int32_t first, last;
+  ClipBoxRows(gc, iyStart, iyEnd, &first, &last);
   PassRows(gc, &left, &right, int64_t(first) - iyStart);
   for (int32_t iy = first; iy < last; iy++) {
     const int32_t width = int32_t(uint32_t(right.x) - uint32_t(left.x));
