@@ -158,8 +158,9 @@ void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
     og_fail(gc, "the setup's variables fit the data area");
 
   if (gc->ogs.failure) {
+    // The picker falls back to the pre-built set-up for this state.
     __glFreeCodeSpace(&gc->triSetupCache, code);
-    __GL_ASSERT(false, "(unsigned)code + gc->constants.triSetupCacheSize > (unsigned)cb", "og_ras");
+    return nullptr;
   }
   og_dump(gc, "setup", start, uint32_t(g.cb - start));
   return code;

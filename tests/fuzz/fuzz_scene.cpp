@@ -98,10 +98,6 @@ void FuzzResetState(bool doubleBuffered) {
   glLineWidth(1);
   glLineStipple(1, 0xFFFF);
   glPointSize(1);
-  GLubyte stipple[128];
-  for (GLubyte &b : stipple) b = 0xFF;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPolygonStipple(stipple);
   const GLenum hints[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT,
                           GL_LINE_SMOOTH_HINT, GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
   for (GLenum h : hints) glHint(h, GL_DONT_CARE);
@@ -144,6 +140,11 @@ void FuzzResetState(bool doubleBuffered) {
   glPixelTransferi(GL_INDEX_SHIFT, 0);
   glPixelTransferi(GL_INDEX_OFFSET, 0);
   glPixelZoom(1, 1);
+  // The stipple is read under the unpack modes just reset.
+  GLubyte stipple[128];
+  for (GLubyte &b : stipple) b = 0xFF;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPolygonStipple(stipple);
 
   // Textures: the scene binds its own.
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
