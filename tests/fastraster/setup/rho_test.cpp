@@ -1,7 +1,7 @@
-// The level-of-detail set-up: the squared scale of a one-pixel step at a
-// vertex, its plane over the triangle, the call from the set-up when the
-// filters differ, and the register convention generated set-ups call it
-// with.
+// The level-of-detail set-up: the term of a vertex (the texel-space length
+// of a one-pixel step times q squared), its plane over the triangle, the
+// call from the set-up when the filters differ, and the register convention
+// generated set-ups call it with.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
@@ -29,8 +29,9 @@ struct Texture {
   }
 };
 
-// One texel per pixel across, two down, at any q.
-TEST(SetupRho, AOneToTwoStretchGivesFourAtEveryVertex) {
+// One texel per pixel across, two down, at any q: the term over q squared
+// is the longer step, 2.
+TEST(SetupRho, AOneToTwoStretchGivesTwoAtEveryVertex) {
   for (float q : {1.0f, 2.0f, 0.5f}) {
     SCOPED_TRACE(q);
     ServiceContext ctx;
@@ -39,7 +40,8 @@ TEST(SetupRho, AOneToTwoStretchGivesFourAtEveryVertex) {
     span.dsfdx = q / kSize;
     span.dtfdy = 2.0f * q / kSize;
     for (float s : {0.0f, 0.3f}) {
-      EXPECT_FLOAT_EQ(__glFRComputePolygonRho(ctx.gc(), &span, s * q, 0.7f * q, q), 4.0f);
+      EXPECT_FLOAT_EQ(__glFRComputePolygonRho(ctx.gc(), &span, s * q, 0.7f * q, q),
+                      2.0f * q * q);
     }
   }
 }
@@ -60,8 +62,8 @@ TEST(SetupRho, ConstantCoordinatesGiveZero) {
 }
 
 // Texture coordinates divided by w as the vertex stage leaves them: the
-// plane through rho x q of the three vertices, read back from the first
-// chunk's words, gives each vertex's own value again.
+// plane through the three vertices' terms, read back from the first chunk's
+// words, gives each vertex's own term again.
 TEST(SetupRho, ThePlaneReproducesEachVertex) {
   for (bool rightToLeft : {false, true}) {
     SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
@@ -80,8 +82,8 @@ TEST(SetupRho, ThePlaneReproducesEachVertex) {
     ASSERT_FALSE(ctx.chunks.empty());
     const FrSpan &f = ctx.chunks[0].span;
     EXPECT_EQ(f.direction, rightToLeft ? -1 : 1);
-    // Screen derivatives in true direction, and each vertex's rho x q from
-    // the same record.
+    // Screen derivatives in true direction, and each vertex's term from the
+    // same record.
     FrSpan screen = f;
     screen.dsfdx = f.direction * f.dsfdx;
     screen.dtfdx = f.direction * f.dtfdx;
@@ -91,7 +93,7 @@ TEST(SetupRho, ThePlaneReproducesEachVertex) {
     const double x0 = ColumnOf(f, 0) + 0.5, y0 = f.y + 0.5;
     for (int i = 0; i < 3; i++) {
       const double expected =
-          __glFRComputePolygonRho(ctx.gc(), &screen, v[i].texture.x, v[i].texture.y, w[i]) * w[i];
+          __glFRComputePolygonRho(ctx.gc(), &screen, v[i].texture.x, v[i].texture.y, w[i]);
       const double atVertex = f.rhoEdge + drhodx * (px[i] - x0) + drhody * (py[i] - y0);
       EXPECT_NEAR(atVertex, expected, 1e-3 * fmax(1.0, fabs(expected))) << "vertex " << i;
     }
