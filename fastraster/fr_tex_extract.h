@@ -88,16 +88,22 @@ struct FrLodRun {
   }
 };
 
-// Walks the mask from bit 31, stepping s and t (and the level of detail)
-// for every pixel, live or not, until no live pixel is left; returns the
-// next entry. Out of line, so that the perspective walk's values are kept
-// once a segment and not around every texel's call.
-template <FrTexFamily F, FrTexVariant V>
+// Walks the mask from bit 31, stepping s and t (and the level of detail
+// where it varies) for every pixel, live or not, until no live pixel is
+// left; returns the next entry. Out of line, so that the perspective walk's
+// values are kept once a segment and not around every texel's call.
+template <FrTexFamily F, FrTexVariant V, bool kLodVaries = true>
 [[gnu::noinline]] uint8_t *FrExtractRun(GlContext *gc, GlTextureObject *tex, uint32_t mask,
                                         int32_t s, int32_t t, int32_t dsdx, int32_t dtdx,
                                         FrLodRun lod, uint8_t *out) {
   constexpr bool withRho = F == FrTexFamily::kPCRho || F == FrTexFamily::kPCMipmap;
   if (mask == 0) return out;
+  // Neither q nor the term steps (an affine triangle): rho once for the run.
+  if constexpr (withRho && kLodVaries) {
+    if (lod.dq == 0.0f && lod.dterm == 0.0f)
+      return FrExtractRun<F, V, false>(gc, tex, mask, s, t, dsdx, dtdx, lod, out);
+  }
+  const float runRho = withRho && !kLodVaries ? lod.Rho() : 0.0f;
   // The mipmap family hands the minification filter a level value: that
   // call always goes through the slot.
   const FrTexelFilterProc minify = gc->procs.texMinFilter;
@@ -109,7 +115,7 @@ template <FrTexFamily F, FrTexVariant V>
       if constexpr (!withRho) {
         out = minifyRun.Store<V>(s, t, out);
       } else {
-        const float rho = lod.Rho();
+        const float rho = kLodVaries ? lod.Rho() : runRho;
         if (switchover >= rho) {
           out = magnifyRun.Store<V>(s, t, out);
         } else if constexpr (F == FrTexFamily::kPCMipmap) {
@@ -123,7 +129,7 @@ template <FrTexFamily F, FrTexVariant V>
     }
     s = int32_t(uint32_t(s) + uint32_t(dsdx));
     t = int32_t(uint32_t(t) + uint32_t(dtdx));
-    if constexpr (withRho) lod.Step();
+    if constexpr (withRho && kLodVaries) lod.Step();
   }
   return out;
 }

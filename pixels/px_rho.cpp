@@ -16,12 +16,20 @@ GLfloat __glComputePolygonRho(GlContext *gc, const GlEdgeWalker *, GLfloat s, GL
                               GLfloat q) {
   const GlShader &sh = gc->polygon.shader;
   const GlTextureLevel *base = gc->texture.current->levels[0];
-  const GLfloat sx = (sh.dsdx * q - s * sh.dqdx) * base->width2f;
-  const GLfloat tx = (sh.dtdx * q - t * sh.dqdx) * base->height2f;
-  const GLfloat sy = (sh.dsdy * q - s * sh.dqdy) * base->width2f;
-  const GLfloat ty = (sh.dtdy * q - t * sh.dqdy) * base->height2f;
+  // ds/dx q as half the difference of s at the pixels either side, as the
+  // floats give it, times q: where q is constant, the change of s/q between
+  // them, so a mapping of one texel a pixel stays exactly one where its
+  // coordinates are large.
+  const GLfloat half = 0.5f * q;
+  const auto times = [half](GLfloat v, GLfloat dv, GLfloat dq) {
+    return ((dv + v) - (v - dv)) * half - v * dq;
+  };
+  const GLfloat sx = times(s, sh.dsdx, sh.dqdx) * base->width2f;
+  const GLfloat tx = times(t, sh.dtdx, sh.dqdx) * base->height2f;
+  const GLfloat sy = times(s, sh.dsdy, sh.dqdy) * base->width2f;
+  const GLfloat ty = times(t, sh.dtdy, sh.dqdy) * base->height2f;
   const GLfloat rx = tx * tx + sx * sx, ry = ty * ty + sy * sy;
-  return sqrtf(rx > ry ? rx : ry);
+  return __builtin_sqrtf(rx > ry ? rx : ry);
 }
 
 // The change of s and t from one end of the line to the other, over that

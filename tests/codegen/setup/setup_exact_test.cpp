@@ -149,7 +149,7 @@ const Row kRows[] = {
      {0x521A6544, 0x7F572CAB}},
     {"perspective texture, level of detail, spanlet",
      kRgb | kSmooth | kDepth | kTex | kPersp | kDither, 1, 2, 2, false, 2,
-     {0x83DDC9C0, 0x1C951863}},
+     {0xF51123D7, 0x6430A380}},
 };
 
 constexpr int kKinds = 8;
