@@ -6,6 +6,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "tests/codegen/emitter/og_run_support.h"
 #include "tests/fastraster/setup/setup_fixture.h"
 
@@ -42,6 +44,37 @@ TEST(SetupRho, AOneToTwoStretchGivesTwoAtEveryVertex) {
     for (float s : {0.0f, 0.3f}) {
       EXPECT_FLOAT_EQ(__glFRComputePolygonRho(ctx.gc(), &span, s * q, 0.7f * q, q),
                       2.0f * q * q);
+    }
+  }
+}
+
+// With q 1 and not stepping (affine triangles) the term squares to the
+// squared scale the differences of s and t one pixel either side give, as
+// the floats give them: a gradient a hair off one texel a pixel, at large
+// coordinates, still gives exactly 1 and magnifies.
+TEST(SetupRho, AffineTermsSquareToTheCentralDifferences) {
+  struct Case {
+    float dsdx, dtdx, dsdy, dtdy, s, t;
+  };
+  const float kOne = 1.0f / kSize, kHair = kOne * (1 + 1e-6f);
+  const Case cases[] = {{kHair, 0, 0, kHair, 9.9f, 7.3f},  {kOne, 0, 0, kOne, 0.1f, 0.2f},
+                        {0.05f, 0.02f, -0.01f, 0.03f, 3.5f, -2.25f},
+                        {0.003f, 0, 0, 0.5f, 100.0f, 0.75f}};
+  ServiceContext ctx;
+  Texture tex(ctx.gc());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dsdx << " " << c.s);
+    FrSpan span{};
+    span.dsfdx = c.dsdx, span.dtfdx = c.dtdx, span.dsfdy = c.dsdy, span.dtfdy = c.dtdy;
+    const auto across = [](float v, float d) { return ((v + d) - (v - d)) * kSize * 0.5f; };
+    const float x = across(c.s, c.dsdx) * across(c.s, c.dsdx) +
+                    across(c.t, c.dtdx) * across(c.t, c.dtdx);
+    const float y = across(c.s, c.dsdy) * across(c.s, c.dsdy) +
+                    across(c.t, c.dtdy) * across(c.t, c.dtdy);
+    const float term = __glFRComputePolygonRho(ctx.gc(), &span, c.s, c.t, 1.0f);
+    EXPECT_FLOAT_EQ(term * term, std::max(x, y));
+    if (c.dsdx == kHair && c.s > 1) {
+      EXPECT_EQ(term * term, 1.0f);
     }
   }
 }
