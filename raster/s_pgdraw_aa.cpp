@@ -77,7 +77,7 @@ void Emit(AAFill &f, GLfloat x, GLfloat y, GLfloat coverage) {
   if ((flags & __GL_SHADE_TEXTURE) && gc->procs.texture) {
     const GLfloat qInv = 1.0f / FindP(&t.q, x, y);
     gc->procs.texture(gc, &frag.color, FindP(&t.s, x, y) * qInv, FindP(&t.t, x, y) * qInv,
-                      FindP(&t.rho, x, y) * qInv);
+                      __glRhoOfTerm(FindP(&t.rho, x, y), qInv));
   }
   if (flags & __GL_SHADE_FRAGMENT_FOG) __glFogFragmentSlow(gc, &frag, FindP(&t.fog, x, y));
   if (flags & __GL_SHADE_RGB)
