@@ -94,8 +94,9 @@ T Steps(int64_t big, int64_t little, T bigStep, T littleStep) {
 // float sums may differ in their last bits, which only rows farther away
 // than any window ever see.
 void JumpParameters(GlShader *sh, uint32_t flags, int64_t big, int64_t little) {
-  const auto add = [&](GLfloat *v, GLfloat bigStep, GLfloat littleStep) {
-    *v += GLfloat(Steps<double>(big, little, bigStep, littleStep));
+  // Floats, and the offset depth, which is kept in doubles.
+  const auto add = [&]<typename T>(T *v, T bigStep, T littleStep) {
+    *v += T(Steps<double>(big, little, bigStep, littleStep));
   };
   if (flags & __GL_SHADE_ITERATE_COLOR) {
     add(&sh->r, sh->rBig, sh->rLittle);
