@@ -10,6 +10,7 @@
 #include "codegen/og_ras_setup.h"
 #include "core/gl_assert.h"
 #include "fastraster/fr_setup.h"
+#include "pixels/px_texture_cook.h"
 
 namespace og_setup {
 
@@ -109,7 +110,7 @@ uint32_t __glSetupStateBits(GlContext *gc, GLbool8 spanletMode) {
   if (spanletMode) bits |= 0x01;
   if (!spanletMode && (flags & __GL_SHADE_RGB) && texturing &&
       !(flags & (__GL_SHADE_DITHER | __GL_SHADE_BLEND)) && env == GL_REPLACE && level &&
-      level->auxImage)
+      __glCookedTextureFits(gc, level))
     bits |= 0x02;
   if (texturing && env == GL_REPLACE) bits |= 0x04;
   if ((flags & __GL_SHADE_DEPTH_TEST) &&
@@ -157,8 +158,9 @@ void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
     og_fail(gc, "the setup's variables fit the data area");
 
   if (gc->ogs.failure) {
+    // The picker falls back to the pre-built set-up for this state.
     __glFreeCodeSpace(&gc->triSetupCache, code);
-    __GL_ASSERT(false, "(unsigned)code + gc->constants.triSetupCacheSize > (unsigned)cb", "og_ras");
+    return nullptr;
   }
   og_dump(gc, "setup", start, uint32_t(g.cb - start));
   return code;

@@ -52,7 +52,7 @@ struct PlaneTable {
       row[kPlaneS] = plane[kPlaneS].Row(y);
       row[kPlaneT] = plane[kPlaneT].Row(y);
       row[kPlaneQ] = plane[kPlaneQ].Row(y);
-      row[kPlaneRho] = plane[kPlaneRho].Row(y);
+      row[kPlaneTerm] = plane[kPlaneTerm].Row(y);
     }
   }
   // Column x's planes.
@@ -68,7 +68,7 @@ struct TextureTerms {
 inline TextureTerms TermsAt(const double *column, const double row[kPlanes]) {
   const double q = column[kPlaneQ] + row[kPlaneQ];
   return {NarrowFloat((column[kPlaneS] + row[kPlaneS]) / q), NarrowFloat((column[kPlaneT] + row[kPlaneT]) / q),
-          NarrowFloat((column[kPlaneRho] + row[kPlaneRho]) / q)};
+          RhoOf(column[kPlaneTerm] + row[kPlaneTerm], q)};
 }
 
 inline double DepthAt(const double *column, const double row[kPlanes]) {
@@ -404,7 +404,7 @@ long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView
   bool use[kPlanes] = {};
   for (int k = kPlaneA; k <= kPlaneB; ++k) use[k] = !constant;
   use[kPlaneZ] = s.zTest;
-  for (int k = kPlaneS; k <= kPlaneRho; ++k) use[k] = s.textured;
+  for (int k = kPlaneS; k <= kPlaneTerm; ++k) use[k] = s.textured;
   PlaneTable table;
   table.Build(c.planes, use, spans.first, spans.last, scratch.columns);
   if (!CheckSpans(s, spans, table, view, judge, covered, scratch)) return -1;

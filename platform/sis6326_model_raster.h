@@ -56,8 +56,15 @@ struct Plane {
 };
 
 // A triangle's attributes (C1, E2, F3, F4): colour channels, z, and for
-// textured triangles A = S·Q, B = T·Q, C = Q and rho × C.
-enum PlaneIndex { kPlaneA, kPlaneR, kPlaneG, kPlaneB, kPlaneZ, kPlaneS, kPlaneT, kPlaneQ, kPlaneRho, kPlanes };
+// textured triangles A = S·Q, B = T·Q, C = Q and the level-of-detail term.
+enum PlaneIndex { kPlaneA, kPlaneR, kPlaneG, kPlaneB, kPlaneZ, kPlaneS, kPlaneT, kPlaneQ, kPlaneTerm, kPlanes };
+
+// A pixel's rho from the term plane's value and q there: the term over q²,
+// squared (F4).
+inline float RhoOf(double term, double q) {
+  const double scale = term / (q * q);
+  return NarrowFloat(scale * scale);
+}
 
 struct TrianglePlanes {
   Plane plane[kPlanes];
@@ -72,7 +79,7 @@ inline Fragment FragmentOf(int i, int j, const double v[kPlanes], bool textured)
     const double q = v[kPlaneQ];
     f.s = NarrowFloat(v[kPlaneS] / q);
     f.t = NarrowFloat(v[kPlaneT] / q);
-    f.rho = NarrowFloat(v[kPlaneRho] / q);
+    f.rho = RhoOf(v[kPlaneTerm], q);
   }
   return f;
 }

@@ -138,7 +138,8 @@ struct PlaneMaker {
 };
 
 // The texture terms of a textured triangle (F3, F4): planes of A = S·Q,
-// B = T·Q, C = Q (S, T and 1 without mode bit 9) and of rho × C.
+// B = T·Q, C = Q (S, T and 1 without mode bit 9) and of the level-of-detail
+// term.
 void TexturePlanesOf(const SiS6326Event &e, const ChipVertex v[3], const PlaneMaker &planes, Plane out[kPlanes]) {
   bool perspective = (StateWord(e, 0x8A00) & (1u << 9)) != 0;
   double a[3], b[3], c[3];
@@ -150,17 +151,17 @@ void TexturePlanesOf(const SiS6326Event &e, const ChipVertex v[3], const PlaneMa
   const Plane pa = planes.Of(a[0], a[1], a[2]), pb = planes.Of(b[0], b[1], b[2]), pc = planes.Of(c[0], c[1], c[2]);
   int width, height;
   Level0Size(e, &width, &height);
-  double rhoC[3];
+  double term[3];
   for (int k = 0; k < 3; ++k) {
     Gradients g = {NarrowFloat(a[k]), NarrowFloat(pa.dx), NarrowFloat(pa.dy),
                    NarrowFloat(b[k]), NarrowFloat(pb.dx), NarrowFloat(pb.dy),
                    NarrowFloat(c[k]), NarrowFloat(pc.dx), NarrowFloat(pc.dy)};
-    rhoC[k] = double(VertexRho(g, float(width), float(height))) * c[k];
+    term[k] = double(VertexTerm(g, float(width), float(height)));
   }
   out[kPlaneS] = pa;
   out[kPlaneT] = pb;
   out[kPlaneQ] = pc;
-  out[kPlaneRho] = planes.Of(rhoC[0], rhoC[1], rhoC[2]);
+  out[kPlaneTerm] = planes.Of(term[0], term[1], term[2]);
 }
 
 bool CommandValid(uint32_t command) {
@@ -244,7 +245,7 @@ bool PrepareTriangle(const SiS6326Event &e, Judge &judge, SpanList *spans, Trian
   if (planes->textured)
     TexturePlanesOf(e, v, maker, plane);
   else
-    for (int k = kPlaneS; k <= kPlaneRho; ++k) plane[k] = {0, 0, 0, 0, 0};
+    for (int k = kPlaneS; k <= kPlaneTerm; ++k) plane[k] = {0, 0, 0, 0, 0};
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "core/context.h"
+#include "core/s_names.h"
 #include "core/s_pick.h"
 #include "raster/s_shader.h"
 #include "sis/sis_engine_lock.h"
@@ -221,7 +222,10 @@ bool ProgramTexture(GlContext *gc, GlTextureObject *tex) {
 
 void __glSiSPickTextureProcs(GlContext *gc) {
   // The generic picker may make the texture resident, and the level
-  // placements are read from surfaces other threads may evict.
+  // placements are read from surfaces other threads may evict. It keeps
+  // what it picks in the shared object under the names lock, which comes
+  // before the engine lock: taken here first.
+  GlNamesHold names;
   SiSEngineGuard engine;
   __glGenericPickTextureProcs(gc);
   GlTextureObject *tex = gc->texture.current;

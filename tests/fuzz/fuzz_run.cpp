@@ -114,7 +114,7 @@ bool EndCheck(FuzzWorld &world, std::string *problem) {
 void FuzzReportFailuresTo(int fd) { g_failFd = fd; }
 
 bool FuzzRunSequence(const FuzzOptions &o) {
-  static const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM};
+  static const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGALRM};
   for (int s : kSignals) signal(s, OnSignal);
 
   const PlatformHeapStats before = PlatformGetHeapStats();

@@ -72,7 +72,12 @@ int FuzzWorld::NewMemory(FuzzRng &rng) {
   const int w = rng.Range(1, 130), h = rng.Range(1, 100);
   if (rng.Percent(60)) {
     static const int bits[] = {8, 16, 24, 32};
-    BITMAPINFO info{};
+    // An 8-bit DIB reads a colour table of 256 entries after the header.
+    struct {
+      BITMAPINFO info;
+      RGBQUAD more[255];
+    } block{};
+    BITMAPINFO &info = block.info;
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = w;
     info.bmiHeader.biHeight = rng.Percent(50) ? h : -h;

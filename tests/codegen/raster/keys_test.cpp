@@ -81,9 +81,12 @@ TEST(RasterKeys, TextureFactsOutsideSpanletMode) {
   using namespace og_raster;
   EXPECT_EQ(__glRasterKey2(gc, 0), (2u << kKeyEnvShift) | (5u << kKeyWidthShift) |
                                        (3u << kKeyHeightShift) | (3u << kKeyBaseFormatShift));
-  EXPECT_EQ(__glRasterKey2(gc, 1), kKeySpanlet) << "spanlet mode keeps texture facts out";
+  // Spanlet mode keeps the texture's facts out, and of the environment only
+  // whether it replaces the colour, which takes the colour words out of the walk.
+  EXPECT_EQ(__glRasterKey2(gc, 1), kKeySpanlet);
   tex.object.baseFormat = GL_RGB;  // decal on RGB counts as replace
   EXPECT_EQ((__glRasterKey2(gc, 0) >> kKeyEnvShift) & 7, 6u);
+  EXPECT_EQ((__glRasterKey2(gc, 1) >> kKeyEnvShift) & 7, 6u);
   tex.object.minFilter = GL_LINEAR;
   EXPECT_NE(__glRasterKey2(gc, 1) & kKeyLevelOfDetail, 0u);
   tex.level.baseFormat = GL_COLOR_INDEX;

@@ -4,8 +4,9 @@
 // setup serves, under both the double and the extended x87 precision. The
 // expected digests were taken from the routine as it stood before its code
 // was tightened, and again when its edges and area came to follow the
-// generic fill's arithmetic: any change of the emitted sequence must keep
-// them.
+// generic fill's arithmetic, and for the level of detail when its plane
+// came to carry the texel step times q squared: any change of the emitted
+// sequence must keep them.
 #include <stdio.h>
 #include <string.h>
 
@@ -148,7 +149,7 @@ const Row kRows[] = {
      {0x521A6544, 0x7F572CAB}},
     {"perspective texture, level of detail, spanlet",
      kRgb | kSmooth | kDepth | kTex | kPersp | kDither, 1, 2, 2, false, 2,
-     {0x76ECF8CC, 0x30FE47DB}},
+     {0xF51123D7, 0x6430A380}},
 };
 
 constexpr int kKinds = 8;

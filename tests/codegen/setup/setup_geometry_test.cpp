@@ -265,7 +265,8 @@ TEST_F(SetupGeometry, TheLargestSetupFitsBeforeTheOffsetTable) {
       gc->backBuffer.buf.drawableBuf = &color.record;
       gc->drawBuffer = &gc->backBuffer;
       __glInvalidateCodeCache(gc);
-      memset(gc->triSetupCache.codeSpace, 0xCC, 40 * 4096);
+      memset(gc->triSetupCache.codeSpace, 0xCC,
+             size_t(gc->constants.triSetupCacheCount) * gc->constants.triSetupCacheSize);
       uint8_t *code = static_cast<uint8_t *>(Generate(mode));
       ASSERT_NE(code, nullptr);
       // The last byte the generator wrote before the table.

@@ -162,7 +162,7 @@ struct SamplePlan {
 struct Gradients {
   float a, ax, ay, b, bx, by, c, cx, cy;
 };
-float VertexRho(const Gradients &g, float width, float height);
+float VertexTerm(const Gradients &g, float width, float height);
 SamplePlan PlanSample(const TextureSetup &texture, float s, float t, float rho);
 void ChooseLevels(const TextureSetup &texture, float lambda, SamplePlan *plan);
 int NearestTexel(double u, int size, bool repeat);
@@ -322,9 +322,10 @@ Plane PlaneOf(const double x[3], const double y[3], double v0, double v1, double
 }
 
 // The texture terms of a textured triangle (F3, F4): planes of A = S·Q,
-// B = T·Q, C = Q (S, T and 1 without mode bit 9) and of rho × C.
+// B = T·Q, C = Q (S, T and 1 without mode bit 9) and of the level-of-detail
+// term.
 struct TexturePlanes {
-  Plane a, b, c, rhoC;
+  Plane a, b, c, term;
 };
 
 TexturePlanes TexturePlanesOf(const SiS6326Event &e, const ChipVertex v[3], const double x[3],
@@ -342,14 +343,14 @@ TexturePlanes TexturePlanesOf(const SiS6326Event &e, const ChipVertex v[3], cons
   p.c = PlaneOf(x, y, c[0], c[1], c[2]);
   int width, height;
   Level0Size(e, &width, &height);
-  double rhoC[3];
+  double term[3];
   for (int k = 0; k < 3; ++k) {
     Gradients g = {NarrowFloat(a[k]), NarrowFloat(p.a.dx), NarrowFloat(p.a.dy),
                    NarrowFloat(b[k]), NarrowFloat(p.b.dx), NarrowFloat(p.b.dy),
                    NarrowFloat(c[k]), NarrowFloat(p.c.dx), NarrowFloat(p.c.dy)};
-    rhoC[k] = double(VertexRho(g, float(width), float(height))) * c[k];
+    term[k] = double(VertexTerm(g, float(width), float(height)));
   }
-  p.rhoC = PlaneOf(x, y, rhoC[0], rhoC[1], rhoC[2]);
+  p.term = PlaneOf(x, y, term[0], term[1], term[2]);
   return p;
 }
 
@@ -438,7 +439,8 @@ bool RasterTriangle(const SiS6326Event &e, Judge &judge, const FragmentVisitor &
         double q = texture.c.At(xc, yc);
         f.s = NarrowFloat(texture.a.At(xc, yc) / q);
         f.t = NarrowFloat(texture.b.At(xc, yc) / q);
-        f.rho = NarrowFloat(texture.rhoC.At(xc, yc) / q);
+        double scale = texture.term.At(xc, yc) / (q * q);
+        f.rho = NarrowFloat(scale * scale);
       }
       if (!visit(f)) return true;
     }
@@ -747,13 +749,16 @@ int NearestTexel(double u, int size, bool repeat) {
   return repeat ? Repeat(whole, size) : Clamp(whole, size);
 }
 
-float VertexRho(const Gradients &g, float width, float height) {
-  // The difference of s / q (t / q) between the neighbours one pixel either side.
-  auto across = [](float v, float dv, float q, float dq) { return (v + dv) / (q + dq) - (v - dv) / (q - dq); };
-  float sx = across(g.a, g.ax, g.c, g.cx) * width, tx = across(g.b, g.bx, g.c, g.cx) * height;
-  float sy = across(g.a, g.ay, g.c, g.cy) * width, ty = across(g.b, g.by, g.c, g.cy) * height;
+float VertexTerm(const Gradients &g, float width, float height) {
+  // Each derivative of A / C (B / C) times C², linear in window x and y,
+  // with dA/dx as half the difference of A one pixel either side.
+  auto times = [](float v, float dv, float q, float dq) {
+    return ((v + dv) - (v - dv)) * (0.5f * q) - v * dq;
+  };
+  float sx = times(g.a, g.ax, g.c, g.cx) * width, tx = times(g.b, g.bx, g.c, g.cx) * height;
+  float sy = times(g.a, g.ay, g.c, g.cy) * width, ty = times(g.b, g.by, g.c, g.cy) * height;
   float rx = sx * sx + tx * tx, ry = sy * sy + ty * ty;
-  return (rx > ry ? rx : ry) * 0.25f;
+  return std::sqrt(rx > ry ? rx : ry);
 }
 
 void ChooseLevels(const TextureSetup &texture, float lambda, SamplePlan *p) {

@@ -2,8 +2,8 @@
 // takes floor(u) where the chip truncates, so the SiS device moves each
 // triangle's coordinates by whole repeats until none is negative, and draws
 // in software the triangle whose coordinates would not move exactly. Every
-// texel matches the software-only device's on its default path, whose
-// triangles take floor(u); clamping is unchanged.
+// texel matches the software-only device's, whose triangles take floor(u)
+// on every path; clamping is unchanged.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
