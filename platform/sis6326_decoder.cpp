@@ -22,7 +22,9 @@ struct Decoder {
   uint32_t written = 0, complete = 0;
   bool modelHolds = false; // the model was handed it complete (ModelOpenPrimitive)
   uint32_t packetFlags = 0;  // flags of the 2D packet stores since the last 2D command
-  bool logging = true;
+  // A program that never powers the chip on (a test does) keeps no events
+  // unless the dump asks: a long run would hold a full log for nobody.
+  bool logging = DumpSwitch();
 };
 
 inline Decoder &TheDecoder() {

@@ -18,6 +18,14 @@
 #include "platform/sis6326_model_sampler.h"
 
 namespace platform {
+
+// Read when the stand-in starts and at each power-on (PlatformSiS6326Reset):
+// events come too often to ask the environment for each.
+bool DumpSwitch() {
+  const char *v = std::getenv("VLX_SIS_DUMP");
+  return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
+}
+
 namespace {
 
 constexpr size_t kMaxViolations = 1u << 16;
@@ -28,13 +36,6 @@ struct Queued {
   SiS6326Event event;
   uint32_t position;
 };
-
-// The dump switch, read when the stand-in starts and at each power-on
-// (PlatformSiS6326Reset): events come too often to ask the environment for each.
-bool DumpSwitch() {
-  const char *v = std::getenv("VLX_SIS_DUMP");
-  return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
-}
 
 struct Model {
   std::mutex lock;
