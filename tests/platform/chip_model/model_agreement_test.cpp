@@ -449,6 +449,16 @@ std::vector<Primitive> Extremes() {
     p.zFill = 1607467008;  // 0.75 × 2143289344
     t.push_back(p);
   }
+  // One colour throughout, dithered: a colour between the format's levels
+  // takes each pixel's dither cell.
+  for (uint32_t format : {0x10u, 0x11u, 0x12u, 0x13u, 0x33u, 0x34u}) {
+    const uint32_t colour = 0x7F83457B;
+    Primitive p = Triangle("one colour dithered, format " + std::to_string(format), {-2, -3, 0.5f, colour},
+                           {30, 1, 0.5f, colour}, {3, 26, 0.5f, colour}, modeltest::kFlatTriangle);
+    p.registers = Plain(1u, format);
+    p.colour32 = format >= 0x33;
+    t.push_back(p);
+  }
   // Textures at the extremes of s, t and q.
   struct TexCase {
     const char *what;
