@@ -227,9 +227,11 @@ inline __m128d PlaneAt(const double *column, __m128d row, __m128d top) {
   return _mm_min_sd(_mm_max_sd(_mm_add_sd(_mm_load_sd(column), row), _mm_setzero_pd()), top);
 }
 
-inline uint32_t FieldOf(__m128d channel, double top, int topInt, __m128d k) {
-  const int v = _mm_cvttsd_si32(_mm_add_sd(_mm_div_sd(_mm_mul_sd(channel, _mm_set_sd(top)), _mm_set_sd(255.0)), k));
-  return uint32_t(v < topInt ? v : topInt);
+// The field is never above top, so it needs no clamp: the channel is at most
+// 255, where channel × top / 255 is top exactly, and k is below 1 (31/32 at
+// most).
+inline uint32_t FieldOf(__m128d channel, double top, __m128d k) {
+  return uint32_t(_mm_cvttsd_si32(_mm_add_sd(_mm_div_sd(_mm_mul_sd(channel, _mm_set_sd(top)), _mm_set_sd(255.0)), k)));
 }
 
 // Untextured, unblended spans with no alpha test and the copying raster
@@ -245,8 +247,6 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const P
   constexpr uint32_t kNear = kZBytes == 2 ? 2u * 1u : 2u * (1u << 12);
   constexpr double kTop[4] = {double((1u << f.bits[0]) - 1), double((1u << f.bits[1]) - 1),
                               double((1u << f.bits[2]) - 1), double((1u << f.bits[3]) - 1)};
-  constexpr int kTopInt[4] = {int((1u << f.bits[0]) - 1), int((1u << f.bits[1]) - 1), int((1u << f.bits[2]) - 1),
-                              int((1u << f.bits[3]) - 1)};
   const uint32_t function = pipe.zFunction;
   const bool zWrite = pipe.zWrite;
   const TieRecord ties = pipe.ties;
@@ -273,10 +273,10 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const P
         if (zWrite) Save(depth, fresh, kZBytes);
       }
       const __m128d k = _mm_load_sd(round + (i & 3));
-      uint32_t word = FieldOf(PlaneAt(column + kPlaneR, r, top255), kTop[1], kTopInt[1], k) << f.shift[1] |
-                      FieldOf(PlaneAt(column + kPlaneG, g, top255), kTop[2], kTopInt[2], k) << f.shift[2] |
-                      FieldOf(PlaneAt(column + kPlaneB, b, top255), kTop[3], kTopInt[3], k) << f.shift[3];
-      if constexpr (f.bits[0] != 0) word |= FieldOf(PlaneAt(column + kPlaneA, a, top255), kTop[0], kTopInt[0], k) << f.shift[0];
+      uint32_t word = FieldOf(PlaneAt(column + kPlaneR, r, top255), kTop[1], k) << f.shift[1] |
+                      FieldOf(PlaneAt(column + kPlaneG, g, top255), kTop[2], k) << f.shift[2] |
+                      FieldOf(PlaneAt(column + kPlaneB, b, top255), kTop[3], k) << f.shift[3];
+      if constexpr (f.bits[0] != 0) word |= FieldOf(PlaneAt(column + kPlaneA, a, top255), kTop[0], k) << f.shift[0];
       Save(colour, word & kChannels, f.bytes);
       ++written;
     }
