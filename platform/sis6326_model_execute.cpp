@@ -33,8 +33,9 @@ struct PlaneTable {
     columns = out;
     for (int k = 0; k < kPlanes; ++k) {
       if (!use[k]) continue;
+      const Plane plane = p.plane[k];  // a copy: the stores below cannot change it
       double x = first + 0.5;
-      for (size_t i = 0; i < width; ++i, x += 1.0) out[i * kPlanes + k] = p.plane[k].Column(x);
+      for (size_t i = 0; i < width; ++i, x += 1.0) out[i * kPlanes + k] = plane.Column(x);
     }
   }
   // The row parts of the planes a walk reads.
