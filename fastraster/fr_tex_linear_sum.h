@@ -124,13 +124,12 @@ inline FrLinearWeights FrLinearWeightsOf(uint32_t fs, uint32_t ft) {
 // gs k0 + fs k1, and the quotient's carry and the gap tested on one word.
 // Without a carry the remainder is carried - 131071, so it lies in the gap
 // exactly when carried does in the same gap below 2^32; after a carry it is
-// carried itself, far below. The rare case reads the bytes again, so that
-// none stays live across the sum.
-[[gnu::noinline]] inline uint8_t FrLinearNearWholeAt(uint32_t q, uint32_t r, const uint8_t *t0,
-                                                     const uint8_t *t1, const uint8_t *t2,
-                                                     const uint8_t *t3, int c,
-                                                     const FrLinearWeights &w) {
-  return FrLinearNearWhole(q, r, t0[c], t1[c], t2[c], t3[c], w.fs, w.ft);
+// carried itself, far below. The rare case takes the whole sum again out of
+// line, so that nothing of this one stays live for it.
+[[gnu::noinline]] inline uint8_t FrLinearChannelAt(const uint8_t *t0, const uint8_t *t1,
+                                                   const uint8_t *t2, const uint8_t *t3, int c,
+                                                   const FrLinearWeights &w) {
+  return FrLinearChannel(t0[c], t1[c], t2[c], t3[c], w.fs, w.ft);
 }
 [[gnu::always_inline]] inline uint8_t FrLinearChannelWeighted(const uint8_t *t0,
                                                               const uint8_t *t1,
@@ -143,7 +142,7 @@ inline FrLinearWeights FrLinearWeightsOf(uint32_t fs, uint32_t ft) {
   uint32_t carried;
   const uint32_t carry = __builtin_add_overflow(lo, (hi + 1) * 131071u, &carried);
   if (__builtin_expect(carried >= 0u - kFrLinearNearGap, 0))
-    return FrLinearNearWholeAt(hi, carried - 131071u, t0, t1, t2, t3, c, w);
+    return FrLinearChannelAt(t0, t1, t2, t3, c, w);
   return uint8_t(hi + carry);
 }
 
