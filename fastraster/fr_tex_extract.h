@@ -55,14 +55,14 @@ class FrRunFilter {
   bool Wrapped() const { return wrapped_; }
   // Stores the variant's bytes of the mask's live texels from bit 31 on, s
   // and t stepping every pixel, and returns the next entry; only when
-  // Wrapped(). Repeated coordinates scale into the level before stepping:
-  // the shift is a product modulo 2^32.
+  // Wrapped(). Repeated coordinates scale into the level before stepping
+  // (the shift is a product modulo 2^32) and move half a texel back once.
   template <FrTexVariant V>
   uint8_t *StoreWrapped(uint32_t mask, int32_t s, int32_t t, int32_t dsdx, int32_t dtdx,
                         uint8_t *out) const {
     const FrLinearWrap wrap = FrLinearWrapOf(level_);
     const int32_t sl = level_.widthLog2, tl = level_.heightLog2;
-    uint32_t su = uint32_t(s) << sl, tu = uint32_t(t) << tl;
+    uint32_t su = (uint32_t(s) << sl) - 0x8000u, tu = (uint32_t(t) << tl) - 0x8000u;
     const uint32_t dsu = uint32_t(dsdx) << sl, dtu = uint32_t(dtdx) << tl;
     for (; mask; mask <<= 1, su += dsu, tu += dtu)
       if (mask & 0x80000000u) {

@@ -118,11 +118,11 @@ inline FrLinearWrap FrLinearWrapOf(const FrLinearLevel &l) {
           0xFFFFu & uint32_t(l.rowMask), l.widthLog2 + 2};
 }
 
-// FrLinearSample on such a level at texel-unit coordinates, the same bytes.
+// FrLinearSample on such a level at texel-unit coordinates already moved
+// half a texel back (us = s - 0x8000), the same bytes.
 template <int First, int Count>
-[[gnu::always_inline]] inline void FrLinearSampleWrapped(const FrLinearWrap w, uint32_t s,
-                                                         uint32_t t, uint8_t *out) {
-  const uint32_t us = s - 0x8000u, ut = t - 0x8000u;
+[[gnu::always_inline]] inline void FrLinearSampleWrapped(const FrLinearWrap w, uint32_t us,
+                                                         uint32_t ut, uint8_t *out) {
   const uint32_t i0 = (us >> 16) & w.colMask, i1 = (i0 + 1) & w.colMask;
   const uint32_t j0 = (ut >> 16) & w.rowMask, j1 = (j0 + 1) & w.rowMask;
   const uint8_t *row0 = w.image + (size_t(j0) << w.rowShift);
