@@ -12,12 +12,11 @@ namespace og_raster {
 // edx = carry (0 or 1) of one edge: e = err + step, err = e & 0x7FFFFFFF.
 void Carry(Gen &g, size_t err, size_t step) {
   GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.F(err)));
-  g.E(add(gc, eax, g.F(step)));
-  g.E(mov(gc, edx, eax));
-  g.E(and_(gc, eax, g.V(0x7FFFFFFF)));
+  g.E(mov(gc, edx, g.F(err)));
+  g.E(add(gc, edx, g.F(step)));
+  g.E(mov(gc, g.F(err), edx));
   g.E(shr(gc, edx, g.V(31)));
-  g.E(mov(gc, g.F(err), eax));
+  g.E(and_(gc, g.F(err), g.V(0x7FFFFFFF)));
 }
 
 // Edge B takes the lower half's values; the rows of the lower half follow.
