@@ -123,14 +123,15 @@ void ColorRows(MmxGen &m) {
                ShortWindows(m) ? kSlotWindowRows + 4 * k : -1, k < 3 && m.biasedWords);
 }
 
-// The flat colour as words at top bit 14, and the flat alpha.
-void FlatSetup(MmxGen &m) {
+// The flat colour as words at top bit 14, and the flat alpha; from the
+// planes' edge values when `edges` (a smooth body's triangle of one colour).
+void FlatSetup(MmxGen &m, bool edges = false) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
   const int32_t slots[4] = {kSlotFlat, kSlotFlat + 1, kSlotFlat + 4, kSlotAlpha};
   for (int k = 0; k < (m.blendAlpha ? 4 : 3); k++) {
     if (k < 3 && !m.colorWords) continue;
-    g.E(mov(gc, eax, g.F(kColorBlocks[k])));
+    g.E(mov(gc, eax, g.F(kColorBlocks[k] + (edges ? kEdge : 0))));
     if (WordShift(m, k) > 0) g.E(shl(gc, eax, g.V(WordShift(m, k))));
     g.E(shr(gc, eax, g.V(16)));
     g.E(movd(gc, mm0, eax));
@@ -301,14 +302,36 @@ void BuildMMXRasterizer(Gen &g) {
     g.E(movq(gc, m.Slot(kSlotDestAlpha), mm0));
   }
   if (m.texturing && m.writesColor) TextureSetup(m, done);
-  g.E(cmp(gc, g.F(offsetof(FrSpan, direction)), g.V(0)));
-  g.E(jg(gc, leftToRight));
-  for (int32_t dir : {-1, 1}) {
-    if (dir > 0) g.Mark(leftToRight);
-    m.dir = dir;
-    DirectionSetup(m);
-    const MmxLabels labels{done, maskStore, subStart[dir > 0], subNext[dir > 0]};
-    MmxWalk(m, labels);
+  // A smooth triangle of one colour (all colour steps 0) takes the walks of
+  // a flat body: its pixels are the same, one packed pattern a span.
+  const bool oneColor = m.biasedWords;
+  OgCode *flat = label(gc);
+  if (oneColor) {
+    g.E(mov(gc, eax, g.F(kColorBlocks[0] + kDx)));
+    for (int k = 0; k < 3; k++)
+      for (size_t w : {kDx, kDy})
+        if (k || w != kDx) g.E(or_(gc, eax, g.F(kColorBlocks[k] + w)));
+    g.E(je(gc, flat));
+  }
+  for (bool flatWalk : {false, true}) {
+    if (flatWalk && !oneColor) break;
+    if (flatWalk) {
+      g.Mark(flat);
+      m.iterated = false;
+      m.biasedWords = false;
+      m.oneColor = true;
+      FlatSetup(m, true);
+      leftToRight = label(gc);
+    }
+    g.E(cmp(gc, g.F(offsetof(FrSpan, direction)), g.V(0)));
+    g.E(jg(gc, leftToRight));
+    for (int32_t dir : {-1, 1}) {
+      if (dir > 0) g.Mark(leftToRight);
+      m.dir = dir;
+      DirectionSetup(m);
+      const MmxLabels labels{done, maskStore, subStart[dir > 0], subNext[dir > 0]};
+      MmxWalk(m, labels);
+    }
   }
   g.Mark(done);
   g.E(add(gc, esp, g.V(g.bias)));

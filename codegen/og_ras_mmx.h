@@ -54,9 +54,10 @@ enum MmxSlot : int32_t {
                           // each of red, green, blue, alpha, s and t
   kFrameSlots = 112,      // the slots above are the body's frame
   kSlotDitherTurned = 96, // dither rows turned to a group's lanes (below)
-  kSlotJumpTables = 192,  // per direction (right to left first) two slots each of the
-                          // leading, trailing and short-span stores' addresses
-  kSlotMaskStores = 204,  // 204..211: the masked store's entries by mask
+  kSlotJumpTables = 192,  // per walk (smooth or one colour) and direction (right to left
+                          // first) two slots each of the leading, trailing and
+                          // short-span stores' addresses: 192..215
+  kSlotMaskStores = 216,  // 216..223: the masked store's entries by mask
 };
 // Turned dither rows: for each direction (right to left first), row y & 3
 // and the column of lane 0, the red, green and blue words.
@@ -65,6 +66,7 @@ constexpr int32_t kDitherTurnedSlots = 2 * 4 * 4 * 3;
 struct MmxGen {
   Gen &g;
   int32_t dir = 1;        // the copy being generated: -1 or +1
+  bool oneColor = false;  // the walk of a smooth body for a triangle of one colour
   uint32_t groupBytes = 8;  // 4 (8-bit pixels) or 8 (16-bit pixels)
   uint32_t depthBytes = 2;  // bytes of one depth element: 2 or 4
   bool iterated = false;  // colour words walk across the span

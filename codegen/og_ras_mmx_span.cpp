@@ -44,7 +44,7 @@ struct Walker {
 
   // The jump table of one kind of partial group in the data area.
   uint32_t *JumpTable(Partial kind) const {
-    const int32_t slot = kSlotJumpTables + 6 * (m.dir > 0) + 2 * int32_t(kind);
+    const int32_t slot = kSlotJumpTables + 12 * m.oneColor + 6 * (m.dir > 0) + 2 * int32_t(kind);
     return reinterpret_cast<uint32_t *>(m.g.data + 8 * slot);
   }
   const uint32_t *LaneMasks(Partial kind) const {
