@@ -402,7 +402,6 @@ struct Walker {
     g.E(add(gc, ebx, g.V(4)));
     g.E(je(gc, edges));
     if (subSpans) PerspectiveBoundary(g, m.dir, l.subNext, 0);
-    if (g.depth) g.E(mov(gc, ecx, Table(g, LaneMasks(Partial::kTrail), ebx)));
     PartialGroup(Partial::kTrail, ebx, edges);
   }
 
