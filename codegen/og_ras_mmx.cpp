@@ -305,13 +305,15 @@ void BuildMMXRasterizer(Gen &g) {
   // A smooth triangle of one colour (all colour steps 0) takes the walks of
   // a flat body: its pixels are the same, one packed pattern a span.
   const bool oneColor = m.biasedWords;
-  OgCode *flat = label(gc);
+  OgCode *flat = label(gc), *smooth = label(gc);
   if (oneColor) {
-    g.E(mov(gc, eax, g.F(kColorBlocks[0] + kDx)));
-    for (int k = 0; k < 3; k++)
-      for (size_t w : {kDx, kDy})
-        if (k || w != kDx) g.E(or_(gc, eax, g.F(kColorBlocks[k] + w)));
-    g.E(je(gc, flat));
+    // The pixel steps first: they settle it for most triangles.
+    for (size_t w : {kDx, kDy}) {
+      g.E(mov(gc, eax, g.F(kColorBlocks[0] + w)));
+      for (int k = 1; k < 3; k++) g.E(or_(gc, eax, g.F(kColorBlocks[k] + w)));
+      g.E(w == kDx ? jne(gc, smooth) : je(gc, flat));
+    }
+    g.Mark(smooth);
   }
   for (bool flatWalk : {false, true}) {
     if (flatWalk && !oneColor) break;

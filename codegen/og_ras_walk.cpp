@@ -220,11 +220,12 @@ void EmitWalk(Gen &g) {
     const GlColorBuffer *cfb = gc->drawBuffer;
     const uint32_t max[3] = {cfb->redMax, cfb->greenMax, cfb->blueMax};
     OgCode *smooth = label(gc);
-    g.E(mov(gc, eax, g.F(blocks[0] + kDx)));
-    for (size_t b : blocks)
-      for (size_t w : {kDx, kDy})
-        if (b != blocks[0] || w != kDx) g.E(or_(gc, eax, g.F(b + w)));
-    g.E(jne(gc, smooth));
+    // The pixel steps first: they settle it for most triangles.
+    for (size_t w : {kDx, kDy}) {
+      g.E(mov(gc, eax, g.F(blocks[0] + w)));
+      for (int c = 1; c < 3; c++) g.E(or_(gc, eax, g.F(blocks[c] + w)));
+      g.E(jne(gc, smooth));
+    }
     for (int c = 0; c < 3; c++) {
       g.E(cmp(gc, g.F(blocks[c] + kEdge), g.V(int32_t(max[c] << 16))));
       g.E(ja(gc, smooth));
