@@ -1,14 +1,16 @@
 // The walk of the MMX body in one drawing direction: the halves, the rows
 // with the row count in a register, and the spans. A span of at most four
 // pixels is drawn as one unaligned window of four pixels that starts at its
-// first pixel (right to left: that ends there). A longer span is cut at the
-// destination's groups of four pixels: a leading partial group, whole
-// groups and a trailing partial group. A partial group whose pixels all
-// pass is stored through a jump table by its lane or pixel count; only
-// groups where some pixels fail take the masked store. The depth pointer
-// moves with the destination, so the two buffers may lie at any pixel
-// phase. Blending reads the whole window or group, up to three pixels past
-// a span's ends: every buffer keeps 16 bytes of slack on either side.
+// first pixel (right to left: that ends there); without texels, blending or
+// 32-bit depth one of five to eight as two such windows, the second four
+// pixels on. A longer span is cut at the destination's groups of four
+// pixels: a leading partial group, whole groups and a trailing partial
+// group. A partial group whose pixels all pass is stored through a jump
+// table by its lane or pixel count; only groups where some pixels fail take
+// the masked store. The depth pointer moves with the destination, so the
+// two buffers may lie at any pixel phase. Blending reads the whole window
+// or group, up to three pixels past a span's ends: every buffer keeps 16
+// bytes of slack on either side.
 #include "codegen/og_ras_mmx.h"
 
 #include "fastraster/fr_setup.h"
@@ -39,6 +41,12 @@ struct Walker {
   const MmxLabels &l;
   OgCode *edges = nullptr;  // the edge step after every row
   bool leftToRight() const { return m.dir > 0; }
+  // Spans of five to eight pixels as two windows: in bodies without texels,
+  // blending or 32-bit depth, which stay well inside the body's size limit
+  // with a third copy of the group code.
+  bool PairWindows() const {
+    return ShortWindows(m) && !m.texturing && !m.blend && (!m.g.depth || m.depthBytes == 2);
+  }
   // The row count lives in ebp unless the texel base needs it.
   bool countInEbp() const { return !m.texturing; }
 
@@ -288,8 +296,8 @@ struct Walker {
     if (g.depth) g.E(add(g.gc, esi, g.V(m.dir * 4 * int32_t(m.depthBytes))));
   }
 
-  // A span of at most four pixels (ebx): one window from the first pixel.
-  void ShortSpan() {
+  // The pointers and iterators of a window from the span's first pixel.
+  void WindowStart() {
     Gen &g = m.g;
     GlContext *gc = g.gc;
     g.E(mov(gc, edi, g.F(offsetof(FrSpan, pixelEdge))));
@@ -304,6 +312,26 @@ struct Walker {
       if (!leftToRight()) g.E(sub(gc, esi, g.V(3 * int32_t(m.depthBytes))));
     }
     StartIterators(true);
+  }
+
+  // A span of at most four pixels (ebx): one window from the first pixel.
+  void ShortSpan() {
+    WindowStart();
+    if (PartialGroup(Partial::kShort, ebx, edges)) m.g.E(jmp(m.g.gc, edges));
+  }
+
+  // A span of five to eight pixels: a whole window from the first pixel,
+  // then a window of the rest. The rest lies at the same lanes one group
+  // on, so one group step gives its iterators the aligned groups' values.
+  void PairSpan() {
+    Gen &g = m.g;
+    GlContext *gc = g.gc;
+    OgCode *second = label(gc);
+    WindowStart();
+    WholeGroup(second);
+    g.Mark(second);
+    NextGroup();
+    g.E(sub(gc, ebx, g.V(4)));
     if (PartialGroup(Partial::kShort, ebx, edges)) g.E(jmp(gc, edges));
   }
 
@@ -437,9 +465,16 @@ struct Walker {
     g.E(sub(gc, ebx, g.F(offsetof(FrSpan, ixLong))));
     g.E(jle(gc, edges));
     if (ShortWindows(m)) {
+      OgCode *pair = PairWindows() ? label(gc) : longSpan;
       g.E(cmp(gc, ebx, g.V(4)));
-      g.E(jg(gc, longSpan));
+      g.E(jg(gc, pair));
       ShortSpan();
+      if (PairWindows()) {
+        g.Mark(pair);
+        g.E(cmp(gc, ebx, g.V(8)));
+        g.E(jg(gc, longSpan));
+        PairSpan();
+      }
     }
     g.Mark(longSpan);
     LongSpan();

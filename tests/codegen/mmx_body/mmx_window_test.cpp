@@ -1,11 +1,13 @@
 // Spans of at most four pixels are drawn as one window from their first
-// pixel, longer ones in the destination's aligned groups. Both must give a
-// pixel the same colour and depth: triangles whose planes change along x
-// only, with one upright edge, so that every row starts on the same pixel
-// and the rows run from one pixel to twelve and back; each column then
-// holds one colour and one depth from its first row to its last, whichever
-// route its rows took. Steep gradients make the group step differ from four
-// pixel steps, at every start lane and in both walk directions.
+// pixel, those of five to eight (without texels, blending or 32-bit depth)
+// as two windows, longer ones in the destination's aligned groups. Every
+// route must give a pixel the same colour and depth: triangles whose planes
+// change along x only, with one upright edge, so that every row starts on
+// the same pixel and the rows run from one pixel to twelve and back; each
+// column then holds one colour and one depth from its first row to its
+// last, whichever route its rows took. Steep gradients make the group step
+// differ from four pixel steps, at every start lane and in both walk
+// directions.
 #include <gtest/gtest.h>
 
 #include <map>
