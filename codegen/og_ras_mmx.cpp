@@ -484,7 +484,7 @@ void BuildMMXRasterizer(Gen &g) {
   const GlColorBuffer *cfb = gc->drawBuffer;
   MmxGen m{g};
   m.groupBytes = GroupBytes(g.bpp);
-  m.depthBytes = (g.key2 & kKeyDeepDepth) ? 4 : 2;
+  m.depthBytes = g.key2.deepDepth ? 4 : 2;
   m.iterated = g.walkColor;  // the setup writes colour planes
   m.writesColor = !(g.flags & __GL_SHADE_MASK);
   m.blend = m.writesColor && (g.flags & __GL_SHADE_BLEND);
@@ -497,8 +497,8 @@ void BuildMMXRasterizer(Gen &g) {
     m.texturing = true;
     m.env = g.env;
     m.baseFormat = gc->texture.current ? gc->texture.current->baseFormat : GLenum(GL_RGBA);
-    m.indexed = (g.key2 & kKeyColorIndexTexture) != 0;
-    m.direct = (g.key2 & kKeyAuxImage) != 0;
+    m.indexed = g.key2.colorIndexTexture;
+    m.direct = g.key2.auxImage;
     m.colorWords = !m.direct && m.env == GL_MODULATE;
   }
   const uint32_t max[3] = {cfb->redMax, cfb->greenMax, cfb->blueMax};

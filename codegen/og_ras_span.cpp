@@ -33,7 +33,7 @@ OgCode *FailJump(GlContext *gc, GLenum func, OgCode *fail) {
 void DepthTest(Gen &g, OgCode *fail, OgCode *fixZ, OgCode *zInRange) {
   GlContext *gc = g.gc;
   const uint32_t scale = gc->depthBuffer.scale;
-  const bool wide = (g.key2 & kKeyDeepDepth) != 0;
+  const bool wide = g.key2.deepDepth;
   g.E(mov(gc, eax, ebp));
   g.E(cmp(gc, eax, g.V(int32_t(scale))));
   g.E(ja(gc, fixZ));

@@ -9,28 +9,11 @@
 #include "codegen/og.h"
 #include "codegen/og_ns.h"
 #include "codegen/og_ras_emit.h"
+#include "codegen/og_ras_key.h"
 #include "core/context.h"
 
 namespace og_raster {
 
-// Bits of the second raster key word.
-enum : uint32_t {
-  kKeySpanlet = 0x1u,
-  kKeyEnvShift = 1,              // bits 1-3
-  kKeyWidthShift = 4,            // bits 4-7 (or the source blend factor)
-  kKeyHeightShift = 8,           // bits 8-11 (or the destination blend factor)
-  kKeyColorIndexTexture = 0x1000u,
-  kKeyBaseFormatShift = 13,      // bits 13-15
-  kKeyAuxImage = 0x10000u,       // the routine copies level 0's frame-buffer copy
-  kKeyDepthFuncShift = 24,       // bits 24-26
-  kKeyDeepDepth = 0x8000000u,    // more than 16 depth bits
-  kKeyDepthWrite = 0x10000000u,
-  kKeyDoubleStore = 0x20000000u,
-  kKeyLevelOfDetail = 0x40000000u,
-  kKeyEffectiveDepth = 0x80000000u,  // in every mode: the depth fields are walked
-};
-// The mode flags the first key keeps.
-constexpr uint32_t kKey1Mask = 0xFFFEFBEFu;
 // Data area in front of the code.
 constexpr uint32_t kDataArea = 2000u;
 // The MMX body ends less than this far behind the code start.
@@ -48,7 +31,9 @@ struct Gen {
   uint8_t *end;    // the cell's end
   uint8_t *data;   // the data area, 8-aligned
   OgNameSpace *ns;
-  uint32_t key1, key2, flags;
+  uint32_t key1;
+  RasterKey2 key2;
+  uint32_t flags;
   bool spanlet, rgba, texturing, perspective, lod, dither, stencil, doubleStore;
   bool colorIterated;  // the span code iterates colour (not under GL_REPLACE)
   bool walkColor;      // the colour planes exist and are walked (flag 0x2)
@@ -92,8 +77,8 @@ struct Gen {
 // The MMX generator's factor index (0..10) of a blend factor.
 uint32_t bf_to_index(GLenum factor);
 
-// Both key words of the current state.
-uint32_t RasterKey2(GlContext *gc, bool spanlet);
+// The second key word of the current state.
+RasterKey2 RasterKeyOf(GlContext *gc, bool spanlet);
 // Fills the decisions of `g` from the state and key words.
 void Decide(Gen &g);
 
