@@ -39,12 +39,12 @@ OgCode *Table(Gen &g, const uint32_t *table, OgCode *index) {
 // The pairs one 8-byte load reads: red with green, blue with alpha, depth
 // with its pointer, each block word by word after an 8-byte alignment.
 void DeclarePairs(Gen &g, const MmxGen &m) {
-  for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4) g.Place(id);
+  for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4) g.Declare(id);
   const auto pair = [&](size_t first, size_t second) {
     __glNSAlign(g.ns, 8);
     for (size_t w : {size_t(0), kEdge, kDx, kDy, kDy + 4}) {
-      g.Place(first + w);
-      g.Place(second + w);
+      g.Declare(first + w);
+      g.Declare(second + w);
     }
   };
   if (m.iterated) {
@@ -299,11 +299,11 @@ struct Copy {
         g.E(je(gc, full));
         g.E(call(gc, maskStore));
         g.E(jmp(gc, after));
-        g.Mark(full);
+        g.Place(full);
       }
       Store();
     }
-    g.Mark(after);
+    g.Place(after);
     genstep(m);
     if (g.depth) g.E(paddd(gc, mm4, m.Slot(kSlotDepthStep)));
   }
@@ -404,11 +404,11 @@ struct Copy {
     Group(true);
     g.E(jmp(gc, spanDone));
 
-    g.Mark(several);
+    g.Place(several);
     Group(true);
     Advance();
     g.E(sub(gc, ebx, g.V(4)));
-    g.Mark(whole);
+    g.Place(whole);
     if (m.texturing && m.writesColor && g.perspective) PerspectiveBoundary(g, m.dir, subNext);
     g.E(cmp(gc, ebx, g.V(4)));
     g.E(jl(gc, last));
@@ -417,7 +417,7 @@ struct Copy {
     g.E(sub(gc, ebx, g.V(4)));
     g.E(jmp(gc, whole));
 
-    g.Mark(last);
+    g.Place(last);
     g.E(test(gc, ebx, ebx));
     g.E(je(gc, spanDone));
     g.E(mov(gc, ecx, Table(g, trail, ebx)));
@@ -428,7 +428,7 @@ struct Copy {
   void StepPair(size_t block) {
     Gen &g = m.g;
     GlContext *gc = g.gc;
-    const uint32_t steps = g.Place(block + kDy);
+    const uint32_t steps = g.Declare(block + kDy);
     g.E(movq(gc, mm0, g.F(block + kEdge)));
     g.E(paddd(gc, mm0, mem(gc, g.V(g.bias + int32_t(steps)), esp, edx, 8)));
     g.E(movq(gc, g.F(block + kEdge), mm0));
@@ -440,7 +440,7 @@ struct Copy {
     OgCode *half = label(gc), *halfDone = label(gc), *row = label(gc), *edges = label(gc);
     HalfStart(g, half, halfDone);
 
-    g.Mark(row);
+    g.Place(row);
     g.E(mov(gc, m.Slot(kSlotRows), eax));
     g.E(mov(gc, eax, g.F(offsetof(FrSpan, ixLong))));
     g.E(mov(gc, ebx, g.F(offsetof(FrSpan, ixShort))));
@@ -448,7 +448,7 @@ struct Copy {
     g.E(jle(gc, edges));
     Span(edges);
 
-    g.Mark(edges);
+    g.Place(edges);
     og_raster::Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong));
     g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
     g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, pixelEdge)), g.Pair(offsetof(FrSpan, dpixelEdge), edx));
@@ -527,21 +527,21 @@ void BuildMMXRasterizer(Gen &g) {
   g.E(cmp(gc, g.F(offsetof(FrSpan, direction)), g.V(0)));
   g.E(jg(gc, leftToRight));
   for (int32_t dir : {-1, 1}) {
-    if (dir > 0) g.Mark(leftToRight);
+    if (dir > 0) g.Place(leftToRight);
     m.dir = dir;
     Copy copy{m, maskStore, subStart[dir > 0], subNext[dir > 0]};
     copy.Walk(done);
   }
-  g.Mark(done);
+  g.Place(done);
   g.E(add(gc, esp, g.V(g.bias)));
   g.E(emms(gc));
   g.E(mov(gc, eax, g.V(1)));
   g.E(jmpi(gc, g.Abs(&gc->setupContinuation)));
-  g.Mark(maskStore);
+  g.Place(maskStore);
   MaskedStore(m);
   g.E(ret(gc));
   if (!perspective) return;
-  g.Mark(recip);
+  g.Place(recip);
   reciprocal(g);
   for (int32_t dir : {-1, 1}) PerspectiveSubSpan(g, dir, subStart[dir > 0], subNext[dir > 0], recip);
 }

@@ -273,7 +273,7 @@ void MaskedStore(MmxGen &m) {
       g.E(size16(gc));
       g.E(mov(gc, to, eax));
     }
-    g.Mark(skip);
+    g.Place(skip);
   }
 }
 

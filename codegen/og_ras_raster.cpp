@@ -32,7 +32,7 @@ bool MmxPart(Gen &g) {
   GlContext *gc = g.gc;
   og_warmup(gc);
   og_buffer(gc, g.start, g.start + kMmxLimit - 1);
-  g.Place(offsetof(FrSpan, sizeMeasure));
+  g.Declare(offsetof(FrSpan, sizeMeasure));
   OgCode *small = label(gc);
   if (g.dual) {
     // |sizeMeasure| <= 50.0, compared by the bits of the positive floats.
@@ -43,7 +43,7 @@ bool MmxPart(Gen &g) {
   }
   BuildMMXRasterizer(g);
   if (gc->ogs.failure || !g.dual) return false;
-  g.Mark(small);
+  g.Place(small);
   return true;
 }
 

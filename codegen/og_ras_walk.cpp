@@ -100,7 +100,7 @@ void EmitGuard(Gen &g) {
   g.E(cmp(gc, eax, g.V(int32_t(g.key1))));
   g.E(je(gc, same));
   g.E(int3(gc));
-  g.Mark(same);
+  g.Place(same);
 }
 
 void AllocateLocals(Gen &g) {
@@ -140,7 +140,7 @@ void set_dither(Gen &g, OgCode *x) {
 
 void HalfStart(Gen &g, OgCode *half, OgCode *halfDone) {
   GlContext *gc = g.gc;
-  g.Mark(half);
+  g.Place(half);
   g.E(mov(gc, eax, g.F(offsetof(FrSpan, iyMiddle))));
   g.E(mov(gc, ecx, g.F(offsetof(FrSpan, iyTop))));
   g.E(sub(gc, eax, ecx));
@@ -151,7 +151,7 @@ void HalfStart(Gen &g, OgCode *half, OgCode *halfDone) {
 
 void HalfEnd(Gen &g, OgCode *half, OgCode *halfDone, OgCode *done) {
   GlContext *gc = g.gc;
-  g.Mark(halfDone);
+  g.Place(halfDone);
   g.E(mov(gc, eax, g.F(offsetof(FrSpan, iyBottom))));
   g.E(cmp(gc, eax, g.F(offsetof(FrSpan, iyMiddle))));
   g.E(je(gc, done));
@@ -165,7 +165,7 @@ void EmitWalk(Gen &g) {
          *done = label(gc);
   HalfStart(g, half, halfDone);
 
-  g.Mark(row);
+  g.Place(row);
   g.E(mov(gc, g.Local(g.rowsLeft), eax));
   if (g.dither) {
     if (g.flatFill)
@@ -184,7 +184,7 @@ void EmitWalk(Gen &g) {
   else
     span(g);
 
-  g.Mark(edges);
+  g.Place(edges);
   EdgeA(g);
   EdgeB(g);
   if (g.dither || g.spanlet) g.E(add(gc, g.F(offsetof(FrSpan, y)), g.V(1)));
@@ -194,7 +194,7 @@ void EmitWalk(Gen &g) {
 
   HalfEnd(g, half, halfDone, done);
 
-  g.Mark(done);
+  g.Place(done);
   if (g.bias) g.E(add(gc, esp, g.V(g.bias)));
   // Once a triangle: the caller's floating-point code needs the x87 stack.
   if (g.mmxFill) g.E(emms(gc));

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "codegen/og.h"
+#include "codegen/og_gen.h"
 #include "codegen/og_ns.h"
 #include "codegen/og_ras_emit.h"
 #include "codegen/og_ras_key.h"
@@ -24,10 +25,8 @@ constexpr size_t kEdge = 4, kDx = 8, kDx32 = 12, kDy = 16;
 // Float blocks put the half-chunk step before the row steps and d/dy after.
 constexpr size_t kFDx16 = 16, kFDy = 20, kFDdy = 28;
 
-struct Gen {
-  GlContext *gc;
+struct Gen : OgGen {
   uint8_t *start;  // code start: cell + kDataArea
-  uint8_t *cb;
   uint8_t *end;    // the cell's end
   uint8_t *data;   // the data area, 8-aligned
   OgNameSpace *ns;
@@ -55,23 +54,18 @@ struct Gen {
   OgCode *scratch[10];    // the data-area variables of the texture code
   OgCode *rounding[16];   // 1.5 x 2^(36 + i)
 
-  void E(OgCode *c) { cb = emit_code(gc, cb, c); }
-  OgCode *V(int32_t v) { return value(gc, v); }
-  OgCode *Abs(const void *p) {
-    return mem(gc, value(gc, int32_t(uintptr_t(p))), nullptr, nullptr, 1);
-  }
-  uint32_t Place(size_t id) { return __glNSWhereIs(ns, uint32_t(id), 4); }
-  // A span word, declared at its first use.
-  OgCode *F(size_t id) { return mem2(gc, V(bias + int32_t(Place(id))), esp); }
+  // Where span word `id` lies in the record, declaring it at its first use;
+  // F is the word as an operand.
+  uint32_t Declare(size_t id) { return __glNSWhereIs(ns, uint32_t(id), 4); }
+  OgCode *F(size_t id) { return mem2(gc, V(bias + int32_t(Declare(id))), esp); }
   // Word `index` (a register holding 0 or 1) of a pair declared together;
   // the MMX body interleaves two blocks, which puts the pair 8 bytes apart.
   OgCode *Pair(size_t id, OgCode *index) {
-    const uint32_t first = Place(id);
-    const uint32_t apart = Place(id + 4) - first;
+    const uint32_t first = Declare(id);
+    const uint32_t apart = Declare(id + 4) - first;
     return mem(gc, V(bias + int32_t(first)), esp, index, apart == 8 ? 8 : 4);
   }
-  OgCode *Local(int32_t offset) { return mem2(gc, offset ? V(offset) : nullptr, esp); }
-  void Mark(OgCode *l) { resolve(gc, l, cb); }
+  OgCode *Local(int32_t offset) { return At(esp, offset); }
 };
 
 // The MMX generator's factor index (0..10) of a blend factor.
