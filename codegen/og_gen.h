@@ -1,6 +1,7 @@
 // The cursor a generator carries while it writes a routine, with the operand
-// shorthands every geometry generator uses. Generators that name fields of
-// their own add them in a struct built on this one.
+// shorthands every generator uses. Generators that name fields of their own
+// (the raster set-up and span generators among them) add them in a struct
+// built on this one.
 #pragma once
 
 #include <stdint.h>

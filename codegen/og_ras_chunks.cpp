@@ -47,12 +47,12 @@ void EmitChunks(Gen &g) {
   Walked(g, start, start);
 
   OgCode *chunk = label(gc), *full = near_label(gc), *spanDone = label(gc);
-  g.Mark(chunk);
+  g.Place(chunk);
   g.E(mov(gc, ecx, g.V(-1)));
   g.E(cmp(gc, ebx, g.V(32)));
   g.E(jge(gc, full));
   g.E(mov(gc, ecx, mem(gc, g.V(int32_t(uintptr_t(__glFRMaskTable.data()))), nullptr, ebx, 4)));
-  g.Mark(full);
+  g.Place(full);
   // The spanlets may change every register: the count waits in a local.
   g.E(mov(gc, g.Local(g.pixelCount), ebx));
   g.E(lea(gc, edx, g.Local(g.bias)));
@@ -71,7 +71,7 @@ void EmitChunks(Gen &g) {
   Walked(g, step, stepFloat);
   if (g.dither) set_dither(g, g.F(offsetof(FrSpan, x)));
   g.E(jmp(gc, chunk));
-  g.Mark(spanDone);
+  g.Place(spanDone);
 }
 
 }  // namespace og_raster

@@ -14,27 +14,28 @@ namespace {
 // Value, edge, per pixel and the row pair of an integer block; the setup's
 // plane subroutine stores at the distances these keep.
 void FixedBlock(Gen &g, size_t block) {
-  for (size_t w : {size_t(0), kEdge, kDx, kDy, kDy + 4}) g.Place(block + w);
+  for (size_t w : {size_t(0), kEdge, kDx, kDy, kDy + 4}) g.Declare(block + w);
 }
 
 // Value, edge, per pixel, the word behind the chunk step and the row pair
 // of a float block; with a level of detail its d/dy too, so that every
 // block keeps the same distances.
 void FloatBlock(Gen &g, size_t block) {
-  for (size_t w : {size_t(0), kEdge, kDx, kFDx16, kFDy, kFDy + 4}) g.Place(block + w);
-  if (g.lod) g.Place(block + kFDdy);
+  for (size_t w : {size_t(0), kEdge, kDx, kFDx16, kFDy, kFDy + 4}) g.Declare(block + w);
+  if (g.lod) g.Declare(block + kFDdy);
 }
 
 void AddressBlock(Gen &g, size_t block) {
-  for (size_t w : {kEdge, kDx, kDy, kDy + 4}) g.Place(block + w);
-  if (g.spanlet) g.Place(block + kDx32);
+  for (size_t w : {kEdge, kDx, kDy, kDy + 4}) g.Declare(block + w);
+  if (g.spanlet) g.Declare(block + kDx32);
 }
 
 }  // namespace
 
 void DeclareFields(Gen &g) {
-  for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4) g.Place(id);
-  g.Place(offsetof(FrSpan, sizeMeasure));
+  for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4)
+    g.Declare(id);
+  g.Declare(offsetof(FrSpan, sizeMeasure));
   if (g.walkColor) {
     FixedBlock(g, offsetof(FrSpan, r));
     if (g.rgba || g.dual) {
@@ -55,8 +56,9 @@ void DeclareFields(Gen &g) {
 
 void DeclareSetupWords(Gen &g) {
   GlContext *gc = g.gc;
-  for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4) g.Place(id);
-  g.Place(offsetof(FrSpan, sizeMeasure));
+  for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4)
+    g.Declare(id);
+  g.Declare(offsetof(FrSpan, sizeMeasure));
   const uint32_t setupBits = __glSetupStateBits(gc, g.spanlet);
   if (setupBits & 0x10) AddressBlock(g, offsetof(FrSpan, pixel2));
   AddressBlock(g, offsetof(FrSpan, pixel));
@@ -75,13 +77,14 @@ void DeclareSetupWords(Gen &g) {
       }
       if (alpha) FixedBlock(g, offsetof(FrSpan, a));
     } else {
-      g.Place(offsetof(FrSpan, r));
+      g.Declare(offsetof(FrSpan, r));
       if (g.rgba) {
-        g.Place(offsetof(FrSpan, g));
-        g.Place(offsetof(FrSpan, b));
+        g.Declare(offsetof(FrSpan, g));
+        g.Declare(offsetof(FrSpan, b));
       }
-      if (alpha) g.Place(offsetof(FrSpan, a));
-      if (!(g.flags & (__GL_SHADE_TEXTURE | __GL_SHADE_DITHER))) g.Place(offsetof(FrSpan, flatPixel));
+      if (alpha) g.Declare(offsetof(FrSpan, a));
+      if (!(g.flags & (__GL_SHADE_TEXTURE | __GL_SHADE_DITHER)))
+        g.Declare(offsetof(FrSpan, flatPixel));
     }
   }
   if (!g.texturing) return;
@@ -94,9 +97,9 @@ void DeclareSetupWords(Gen &g) {
     for (size_t b : {offsetof(FrSpan, sf), offsetof(FrSpan, tf), offsetof(FrSpan, qf)})
       FloatBlock(g, b);
     if (g.lod)
-      for (size_t w : {offsetof(FrSpan, drhodx), offsetof(FrSpan, drhodxHalf)}) g.Place(w);
+      for (size_t w : {offsetof(FrSpan, drhodx), offsetof(FrSpan, drhodxHalf)}) g.Declare(w);
   }
-  g.Place(offsetof(FrSpan, texImage));
+  g.Declare(offsetof(FrSpan, texImage));
 }
 
 void MakeDataVariables(Gen &g) {

@@ -101,7 +101,7 @@ void SingleLoop(Gen &g, OgCode *done) {
   OgCode *again = near_label(gc);
   g.E(test(gc, ebx, ebx));
   g.E(je(gc, done));
-  g.Mark(again);
+  g.Place(again);
   StorePixel(g);
   g.E(dec(gc, ebx));
   g.E(jne(gc, again));
@@ -130,9 +130,9 @@ void flatspan(Gen &g) {
   g.cb = scaleby(gc, g.cb, eax, ebx, g.bpp);
   g.E(sub(gc, edi, eax));
   g.E(add(gc, edi, g.V(int32_t(g.bpp))));
-  g.Mark(forward);
+  g.Place(forward);
 
-  g.Mark(head);
+  g.Place(head);
   g.E(test(gc, edi, g.V(align - 1)));
   g.E(je(gc, aligned));
   StorePixel(g);
@@ -140,18 +140,18 @@ void flatspan(Gen &g) {
   g.E(jne(gc, head));
   g.E(jmp(gc, done));
 
-  g.Mark(aligned);
+  g.Place(aligned);
   g.E(cmp(gc, ebx, g.V(4)));
   g.E(jl(gc, tail));
-  g.Mark(group);
+  g.Place(group);
   StoreGroup(g);
   g.E(sub(gc, ebx, g.V(4)));
   g.E(cmp(gc, ebx, g.V(4)));
   g.E(jge(gc, group));
-  g.Mark(tail);
+  g.Place(tail);
   SingleLoop(g, done);
 
-  g.Mark(done);
+  g.Place(done);
   if (g.bpp != 1 && !g.mmxFill) g.E(fstp(gc, st0));
 }
 

@@ -1,4 +1,4 @@
-// The raster routine's key words and the decisions the state fixes for it.
+// The raster routine's second key word and the decisions the state fixes for it.
 #include <initializer_list>
 
 #include "codegen/og_ras.h"
@@ -42,59 +42,64 @@ bool EffectiveDepth(const GlContext *gc, uint32_t flags) {
          (gc->state.depth.writeEnable || gc->state.depth.testFunc != GL_ALWAYS);
 }
 
-uint32_t TextureBits(GlContext *gc, uint32_t flags) {
+// GL_ADD's code, 8, is wider than the field: it has always set bit 4 too,
+// the low bit of the pair, so it is ORed in after the pair to keep the words.
+void SetEnv(RasterKey2 &key, GLenum env) {
+  const uint32_t bits = EnvBits(env);
+  key.env = bits & 7;
+  key.pairLow |= bits >> 3;
+}
+
+void SetBlend(RasterKey2 &key, const GlContext *gc) {
+  key.SetBlend(bf_to_index(gc->state.raster.blendSrc), bf_to_index(gc->state.raster.blendDst));
+}
+
+void SetTexture(RasterKey2 &key, GlContext *gc, uint32_t flags) {
   const GlTextureObject *tex = gc->texture.current;
   const GlTextureLevel *level = Level0(gc);
-  uint32_t bits = EnvBits(og_setup::EffectiveEnv(gc)) << kKeyEnvShift;
-  if (!tex || !level) return bits;
-  if (__glFRSupportsMMX(gc)) {
-    if (flags & __GL_SHADE_BLEND) {
-      bits |= bf_to_index(gc->state.raster.blendSrc) << kKeyWidthShift;
-      bits |= bf_to_index(gc->state.raster.blendDst) << kKeyHeightShift;
+  if (tex && level) {
+    if (__glFRSupportsMMX(gc)) {
+      if (flags & __GL_SHADE_BLEND) SetBlend(key, gc);
+    } else {
+      __GL_ASSERT(level->widthLog2 < 16, "current->level[0]->widthLog2 < 16", "og_ras");
+      __GL_ASSERT(level->heightLog2 < 16, "current->level[0]->heightLog2 < 16", "og_ras");
+      key.SetTextureSize(uint32_t(level->widthLog2), uint32_t(level->heightLog2));
     }
-  } else {
-    __GL_ASSERT(level->widthLog2 < 16, "current->level[0]->widthLog2 < 16", "og_ras");
-    __GL_ASSERT(level->heightLog2 < 16, "current->level[0]->heightLog2 < 16", "og_ras");
-    bits |= uint32_t(level->widthLog2) << kKeyWidthShift;
-    bits |= uint32_t(level->heightLog2) << kKeyHeightShift;
+    key.colorIndexTexture = level->baseFormat == GL_COLOR_INDEX;
+    key.baseFormat = FormatBits(tex->baseFormat);
+    // The same test as the setup's: then its texel base is the copy in the
+    // frame buffer's format, and the span copies texels as pixels.
+    key.auxImage = (__glSetupStateBits(gc, 0) & 0x02) != 0;
   }
-  if (level->baseFormat == GL_COLOR_INDEX) bits |= kKeyColorIndexTexture;
-  bits |= FormatBits(tex->baseFormat) << kKeyBaseFormatShift;
-  // The same test as the setup's: then its texel base is the copy in the
-  // frame buffer's format, and the span copies texels as pixels.
-  if (__glSetupStateBits(gc, 0) & 0x02) bits |= kKeyAuxImage;
-  return bits;
+  SetEnv(key, og_setup::EffectiveEnv(gc));
 }
 
 }  // namespace
 
-uint32_t RasterKey2(GlContext *gc, bool spanlet) {
+RasterKey2 RasterKeyOf(GlContext *gc, bool spanlet) {
   const uint32_t flags = gc->polygon.shader.modeFlags;
   const bool texturing = (flags & __GL_SHADE_TEXTURE) != 0;
-  uint32_t key = spanlet ? uint32_t(kKeySpanlet) : 0u;
+  RasterKey2 key;
+  key.spanlet = spanlet;
   if (spanlet) {
     // The chain does the texture's work, but a replacing texture leaves the
     // colour words out of the walk and of the layout.
-    if (texturing && og_setup::EffectiveEnv(gc) == GL_REPLACE)
-      key |= EnvBits(GL_REPLACE) << kKeyEnvShift;
+    if (texturing && og_setup::EffectiveEnv(gc) == GL_REPLACE) SetEnv(key, GL_REPLACE);
   } else {
-    if (texturing) key |= TextureBits(gc, flags);
-    if (!texturing && (flags & __GL_SHADE_BLEND) && __glFRSupportsMMX(gc)) {
-      key |= bf_to_index(gc->state.raster.blendSrc) << kKeyWidthShift;
-      key |= bf_to_index(gc->state.raster.blendDst) << kKeyHeightShift;
-    }
+    if (texturing) SetTexture(key, gc, flags);
+    if (!texturing && (flags & __GL_SHADE_BLEND) && __glFRSupportsMMX(gc)) SetBlend(key, gc);
     if (flags & __GL_SHADE_DEPTH_TEST) {
-      key |= ((gc->state.depth.testFunc - GL_NEVER) & 7) << kKeyDepthFuncShift;
-      if (gc->modes.depthBits > 16) key |= kKeyDeepDepth;
-      if (gc->state.depth.writeEnable) key |= kKeyDepthWrite;
+      key.depthFunc = (gc->state.depth.testFunc - GL_NEVER) & 7;
+      key.deepDepth = gc->modes.depthBits > 16;
+      key.depthWrite = gc->state.depth.writeEnable != 0;
     }
   }
-  if (gc->drawBoth) key |= kKeyDoubleStore;
+  key.doubleStore = gc->drawBoth != 0;
   const GlTextureObject *tex = gc->texture.current;
-  if (texturing && tex && tex->minFilter != tex->magFilter) key |= kKeyLevelOfDetail;
+  key.levelOfDetail = texturing && tex && tex->minFilter != tex->magFilter;
   // Spanlet mode keeps the depth state out of the key, but whether the
   // depth words are walked depends on it.
-  if (EffectiveDepth(gc, flags)) key |= kKeyEffectiveDepth;
+  key.effectiveDepth = EffectiveDepth(gc, flags);
   return key;
 }
 
@@ -105,11 +110,11 @@ void Decide(Gen &g) {
   g.texturing = (f & __GL_SHADE_TEXTURE) != 0;
   g.env = g.texturing ? og_setup::EffectiveEnv(gc) : GLenum(0);
   g.perspective = g.texturing && (f & __GL_SHADE_PERSPECTIVE);
-  g.lod = g.perspective && (g.key2 & kKeyLevelOfDetail);
+  g.lod = g.perspective && g.key2.levelOfDetail;
   g.dither = (f & __GL_SHADE_DITHER) != 0;
   g.stencil = (f & __GL_SHADE_STENCIL_TEST) != 0;
-  g.doubleStore = (g.key2 & kKeyDoubleStore) != 0;
-  g.depth = (g.key2 & kKeyEffectiveDepth) != 0;
+  g.doubleStore = g.key2.doubleStore;
+  g.depth = g.key2.effectiveDepth;
   g.mmx = !g.spanlet && __glFRSupportsMMX(gc);
   g.dual = g.mmx && !(f & (__GL_SHADE_TEXTURE | __GL_SHADE_BLEND));
   g.colorIterated = (f & __GL_SHADE_ITERATE_COLOR) && g.env != GL_REPLACE;

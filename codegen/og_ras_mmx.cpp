@@ -18,12 +18,12 @@ constexpr size_t kColorBlocks[4] = {offsetof(FrSpan, r), offsetof(FrSpan, g), of
 // The pairs one 8-byte load reads: red with green, blue with alpha, depth
 // with its pointer, each block word by word after an 8-byte alignment.
 void DeclarePairs(Gen &g, const MmxGen &m) {
-  for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4) g.Place(id);
+  for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4) g.Declare(id);
   const auto pair = [&](size_t first, size_t second) {
     __glNSAlign(g.ns, 8);
     for (size_t w : {size_t(0), kEdge, kDx, kDy, kDy + 4}) {
-      g.Place(first + w);
-      g.Place(second + w);
+      g.Declare(first + w);
+      g.Declare(second + w);
     }
   };
   if (m.iterated) {
@@ -262,7 +262,7 @@ void BuildMMXRasterizer(Gen &g) {
   const GlColorBuffer *cfb = gc->drawBuffer;
   MmxGen m{g};
   m.groupBytes = GroupBytes(g.bpp);
-  m.depthBytes = (g.key2 & kKeyDeepDepth) ? 4 : 2;
+  m.depthBytes = g.key2.deepDepth ? 4 : 2;
   m.iterated = g.walkColor;  // the setup writes colour planes
   m.writesColor = !(g.flags & __GL_SHADE_MASK);
   m.blend = m.writesColor && (g.flags & __GL_SHADE_BLEND);
@@ -275,8 +275,8 @@ void BuildMMXRasterizer(Gen &g) {
     m.texturing = true;
     m.env = g.env;
     m.baseFormat = gc->texture.current ? gc->texture.current->baseFormat : GLenum(GL_RGBA);
-    m.indexed = (g.key2 & kKeyColorIndexTexture) != 0;
-    m.direct = (g.key2 & kKeyAuxImage) != 0;
+    m.indexed = g.key2.colorIndexTexture;
+    m.direct = g.key2.auxImage;
     m.colorWords = !m.direct && m.env == GL_MODULATE;
   }
   m.biasedWords = m.iterated && m.writesColor && !m.blend && !m.texturing;
@@ -313,12 +313,12 @@ void BuildMMXRasterizer(Gen &g) {
       for (int k = 1; k < 3; k++) g.E(or_(gc, eax, g.F(kColorBlocks[k] + w)));
       g.E(w == kDx ? jne(gc, smooth) : je(gc, flat));
     }
-    g.Mark(smooth);
+    g.Place(smooth);
   }
   for (bool flatWalk : {false, true}) {
     if (flatWalk && !oneColor) break;
     if (flatWalk) {
-      g.Mark(flat);
+      g.Place(flat);
       m.iterated = false;
       m.biasedWords = false;
       m.oneColor = true;
@@ -328,23 +328,23 @@ void BuildMMXRasterizer(Gen &g) {
     g.E(cmp(gc, g.F(offsetof(FrSpan, direction)), g.V(0)));
     g.E(jg(gc, leftToRight));
     for (int32_t dir : {-1, 1}) {
-      if (dir > 0) g.Mark(leftToRight);
+      if (dir > 0) g.Place(leftToRight);
       m.dir = dir;
       DirectionSetup(m);
       const MmxLabels labels{done, maskStore, subStart[dir > 0], subNext[dir > 0]};
       MmxWalk(m, labels);
     }
   }
-  g.Mark(done);
+  g.Place(done);
   g.E(add(gc, esp, g.V(g.bias)));
   g.E(emms(gc));
   g.E(mov(gc, eax, g.V(1)));
   g.E(jmpi(gc, g.Abs(&gc->setupContinuation)));
-  g.Mark(maskStore);
+  g.Place(maskStore);
   MaskedStore(m);
   g.E(ret(gc));
   if (!perspective) return;
-  g.Mark(recip);
+  g.Place(recip);
   reciprocal(g);
   for (int32_t dir : {-1, 1}) PerspectiveSubSpan(g, dir, subStart[dir > 0], subNext[dir > 0], recip);
 }

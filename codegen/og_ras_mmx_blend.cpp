@@ -53,7 +53,7 @@ void Guard(Gen &g, const GLenum *factor, GLenum made) {
   g.E(cmp(g.gc, g.Abs(factor), g.V(int32_t(made))));
   g.E(je(g.gc, same));
   g.E(int3(g.gc));
-  g.Mark(same);
+  g.Place(same);
 }
 
 // Slot `at` = 1.0 - slot `of`, or (2.0 - slot `of`) / 2 for colours.

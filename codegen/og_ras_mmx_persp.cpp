@@ -41,7 +41,7 @@ OgCode *Dwords(GlContext *gc, uint32_t v) { return mxk4(gc, v & 0xFFFF, v >> 16,
 struct Inside {
   Gen &g;
   OgCode *Slot(int32_t i, int32_t at = 0) const { return mem2(g.gc, g.V(8 * i + at + 4), esp); }
-  OgCode *F(size_t id) const { return mem2(g.gc, g.V(g.bias + int32_t(g.Place(id)) + 4), esp); }
+  OgCode *F(size_t id) const { return mem2(g.gc, g.V(g.bias + int32_t(g.Declare(id)) + 4), esp); }
 };
 
 // mknorm: ecx = x; leaves the fraction (leading one dropped) in ecx and
@@ -65,7 +65,7 @@ void Tree(Gen &g, int32_t lo, int32_t hi, OgCode *found) {
   g.E(cmp(gc, ecx, g.V(int32_t(1u << (24 - mid)))));
   g.E(jb(gc, below));
   Tree(g, lo, mid, found);
-  g.Mark(below);
+  g.Place(below);
   Tree(g, mid + 1, hi, found);
 }
 
@@ -142,7 +142,7 @@ void reciprocal(Gen &g) {
   GlContext *gc = g.gc;
   OgCode *found = label(gc);
   Tree(g, 0, 24, found);
-  g.Mark(found);
+  g.Place(found);
   g.E(movd(gc, mm2, edx));
   g.E(mov(gc, edx, ecx));
   g.E(shr(gc, edx, g.V(24)));
@@ -171,7 +171,7 @@ void PerspectiveSubSpan(Gen &g, int32_t dir, OgCode *start, OgCode *next, OgCode
   if (!laneRows) return;
 
   // The span's start: its s/w, t/w and q, and s and t there.
-  g.Mark(start);
+  g.Place(start);
   g.E(mov(gc, in.Slot(kSlotSubCount), eax));
   g.E(mov(gc, in.Slot(kSlotSubCount, 4), ecx));
   g.E(mov(gc, in.Slot(kSlotSubBoundary), edx));
@@ -190,7 +190,7 @@ void PerspectiveSubSpan(Gen &g, int32_t dir, OgCode *start, OgCode *next, OgCode
   // eax = pixels from the sub-span's start to the span's end, edx = the
   // sub-span's length, ecx = the first group's lane row. The last
   // sub-span ends exactly at the span's last pixel.
-  g.Mark(next);
+  g.Place(next);
   g.E(mov(gc, in.Slot(kSlotSubCount, 4), ecx));
   OgCode *tail = near_label(gc), *have = near_label(gc);
   g.E(lea(gc, ecx, mem2(gc, g.V(-1), eax)));
@@ -200,9 +200,9 @@ void PerspectiveSubSpan(Gen &g, int32_t dir, OgCode *start, OgCode *next, OgCode
   g.E(mov(gc, in.Slot(kSlotSubBoundary), eax));
   g.E(mov(gc, ecx, edx));
   g.E(jmp(gc, have));
-  g.Mark(tail);
+  g.Place(tail);
   g.E(mov(gc, in.Slot(kSlotSubBoundary), g.V(-1)));
-  g.Mark(have);
+  g.Place(have);
   g.E(mov(gc, in.Slot(kSlotSubCount), ecx));
   // q, s/w and t/w at the end, kept for the next sub-span.
   g.E(mov(gc, eax, in.F(q + kDx)));
@@ -262,7 +262,7 @@ void PerspectiveBoundary(Gen &g, int32_t dir, OgCode *next, int32_t bias) {
   g.E(mov(gc, edx, g.V(16)));
   g.E(mov(gc, ecx, g.V(dir > 0 ? 0 : 3)));
   g.E(call(gc, next));
-  g.Mark(on);
+  g.Place(on);
 }
 
 }  // namespace og_raster

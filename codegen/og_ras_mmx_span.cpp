@@ -263,7 +263,7 @@ struct Walker {
     g.E(cmp(gc, ecx, Table(g, LaneMasks(kind), index)));
     g.E(jne(gc, some));
     g.E(jmpi(gc, jump));
-    g.Mark(some);
+    g.Place(some);
     g.E(call(gc, l.maskStore));
     return true;
   }
@@ -282,7 +282,7 @@ struct Walker {
       g.E(je(gc, full));
       g.E(call(gc, l.maskStore));
       g.E(jmp(gc, after));
-      g.Mark(full);
+      g.Place(full);
     }
     Store();
   }
@@ -329,7 +329,7 @@ struct Walker {
     OgCode *second = label(gc);
     WindowStart();
     WholeGroup(second);
-    g.Mark(second);
+    g.Place(second);
     NextGroup();
     g.E(sub(gc, ebx, g.V(4)));
     if (PartialGroup(Partial::kShort, ebx, edges)) g.E(jmp(gc, edges));
@@ -359,7 +359,7 @@ struct Walker {
       g.E(call(gc, l.maskStore));
     }
     g.E(jmp(gc, edges));
-    g.Mark(several);
+    g.Place(several);
     g.E(test(gc, eax, eax));
   }
 
@@ -407,26 +407,26 @@ struct Walker {
     g.E(je(gc, whole));
     leadDoneLabel = leadDone;
     PartialGroup(Partial::kLead, eax, leadDone);
-    g.Mark(leadDone);
+    g.Place(leadDone);
     NextGroup();
     g.E(sub(gc, ebx, g.V(4)));
 
     // ebx - 4 = lanes left past the next group: whole groups while it is
     // not negative.
-    g.Mark(whole);
+    g.Place(whole);
     g.E(sub(gc, ebx, g.V(4)));
     g.E(jl(gc, last));
     // A perspective sub-span may start at any group, the last one too.
     const bool subSpans = m.texturing && m.writesColor && g.perspective;
-    g.Mark(group);
+    g.Place(group);
     if (subSpans) PerspectiveBoundary(g, m.dir, l.subNext, 4);
     WholeGroup(after);
-    g.Mark(after);
+    g.Place(after);
     NextGroup();
     g.E(sub(gc, ebx, g.V(4)));
     g.E(jge(gc, group));
 
-    g.Mark(last);
+    g.Place(last);
     g.E(add(gc, ebx, g.V(4)));
     g.E(je(gc, edges));
     if (subSpans) PerspectiveBoundary(g, m.dir, l.subNext, 0);
@@ -437,7 +437,7 @@ struct Walker {
   void StepPair(size_t block) {
     Gen &g = m.g;
     GlContext *gc = g.gc;
-    const uint32_t steps = g.Place(block + kDy);
+    const uint32_t steps = g.Declare(block + kDy);
     g.E(movq(gc, mm0, g.F(block + kEdge)));
     g.E(paddd(gc, mm0, mem(gc, g.V(g.bias + int32_t(steps)), esp, edx, 8)));
     g.E(movq(gc, g.F(block + kEdge), mm0));
@@ -451,7 +451,7 @@ struct Walker {
     OgCode *rows = countInEbp() ? ebp : m.Slot(kSlotRows);
 
     // A half: the row count, and y for the dither.
-    g.Mark(half);
+    g.Place(half);
     OgCode *count = countInEbp() ? ebp : eax;
     g.E(mov(gc, ecx, g.F(offsetof(FrSpan, iyTop))));
     if (g.dither) g.E(mov(gc, g.F(offsetof(FrSpan, y)), ecx));
@@ -460,7 +460,7 @@ struct Walker {
     g.E(jle(gc, halfDone));
     if (count != rows) g.E(mov(gc, rows, count));
 
-    g.Mark(row);
+    g.Place(row);
     g.E(mov(gc, ebx, g.F(offsetof(FrSpan, ixShort))));
     g.E(sub(gc, ebx, g.F(offsetof(FrSpan, ixLong))));
     g.E(jle(gc, edges));
@@ -470,16 +470,16 @@ struct Walker {
       g.E(jg(gc, pair));
       ShortSpan();
       if (PairWindows()) {
-        g.Mark(pair);
+        g.Place(pair);
         g.E(cmp(gc, ebx, g.V(8)));
         g.E(jg(gc, longSpan));
         PairSpan();
       }
     }
-    g.Mark(longSpan);
+    g.Place(longSpan);
     LongSpan();
 
-    g.Mark(edges);
+    g.Place(edges);
     Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong));
     g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
     g.cb =

@@ -32,7 +32,7 @@ void Borrow(Gen &g, OgCode *reg) {
   g.E(test(g.gc, reg, g.V(0x8000)));
   g.E(je(g.gc, positive));
   g.E(sub(g.gc, reg, g.V(0x10000)));
-  g.Mark(positive);
+  g.Place(positive);
 }
 
 // Data word 24: dT's upper half over dS's; word 28: bits 12-15 of dS in

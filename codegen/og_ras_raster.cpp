@@ -32,7 +32,7 @@ bool MmxPart(Gen &g) {
   GlContext *gc = g.gc;
   og_warmup(gc);
   og_buffer(gc, g.start, g.start + kMmxLimit - 1);
-  g.Place(offsetof(FrSpan, sizeMeasure));
+  g.Declare(offsetof(FrSpan, sizeMeasure));
   OgCode *small = label(gc);
   if (g.dual) {
     // |sizeMeasure| <= 50.0, compared by the bits of the positive floats.
@@ -43,7 +43,7 @@ bool MmxPart(Gen &g) {
   }
   BuildMMXRasterizer(g);
   if (gc->ogs.failure || !g.dual) return false;
-  g.Mark(small);
+  g.Place(small);
   return true;
 }
 
@@ -53,16 +53,16 @@ bool MmxPart(Gen &g) {
 using namespace og_raster;
 
 uint32_t __glRasterKey2(GlContext *gc, GLbool8 spanletMode) {
-  return RasterKey2(gc, spanletMode != 0);
+  return RasterKeyOf(gc, spanletMode != 0).Word();
 }
 
 void *__glGenerateRasterizer(GlContext *gc, GLbool8 spanletMode) {
   const bool spanlet = spanletMode != 0;
   const uint32_t key1 = gc->polygon.shader.modeFlags & kKey1Mask;
-  const uint32_t key2 = RasterKey2(gc, spanlet);
+  const RasterKey2 key2 = RasterKeyOf(gc, spanlet);
   OgNameSpace *ns = nullptr;
   void *found = nullptr;
-  if (__glAllocCodeSpace(&gc->triRasterCache, key1, key2, &ns, &found)) {
+  if (__glAllocCodeSpace(&gc->triRasterCache, key1, key2.Word(), &ns, &found)) {
     gc->rasterNameSpace = ns;
     return static_cast<uint8_t *>(found) + kDataArea;
   }

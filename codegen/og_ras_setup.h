@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "codegen/og.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 
 namespace og_setup {
@@ -58,9 +59,7 @@ constexpr int32_t kDataBias = 128;  // multiple of 8: doubles stay aligned
 constexpr int32_t kBits6145 = 0x45C00800;
 constexpr int32_t kBits6144 = 0x45C00000;
 
-struct Gen {
-  GlContext *gc;
-  uint8_t *cb;
+struct Gen : OgGen {
   OgNameSpace *ns;     // the raster routine's: where span fields lie
   uint32_t flags;      // the mode flags the routine is made for
   uint32_t stateBits;  // the second key's state bits
@@ -93,11 +92,6 @@ struct Gen {
   // can lie outside the range.
   OgCode *rangeCheck, *rangeBack;
 
-  void E(OgCode *c) { cb = emit_code(gc, cb, c); }
-  OgCode *V(int32_t v) { return value(gc, v); }
-  OgCode *Abs(const void *p) {
-    return mem(gc, value(gc, int32_t(uintptr_t(p))), nullptr, nullptr, 1);
-  }
   // Data-area words through ebp, which holds data + kDataBias from the body's
   // start, so that most of them take a one-byte displacement.
   OgCode *D(uint32_t offset) { return mem2(gc, value(gc, int32_t(offset) - kDataBias), ebp); }
@@ -108,8 +102,6 @@ struct Gen {
   OgCode *Vtx(OgCode *reg, size_t offset) {
     return mem2(gc, value(gc, int32_t(__glNSWhereIs(&gc->vertexShape, uint32_t(offset), 4))), reg);
   }
-  void Place(OgCode *l) { resolve(gc, l, cb); }
-  OgCode *At(OgCode *reg, int32_t offset) { return mem2(gc, offset ? V(offset) : nullptr, reg); }
 };
 
 // true: blending or alpha test on, texturing off, or an environment other

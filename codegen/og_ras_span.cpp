@@ -33,11 +33,11 @@ OgCode *FailJump(GlContext *gc, GLenum func, OgCode *fail) {
 void DepthTest(Gen &g, OgCode *fail, OgCode *fixZ, OgCode *zInRange) {
   GlContext *gc = g.gc;
   const uint32_t scale = gc->depthBuffer.scale;
-  const bool wide = (g.key2 & kKeyDeepDepth) != 0;
+  const bool wide = g.key2.deepDepth;
   g.E(mov(gc, eax, ebp));
   g.E(cmp(gc, eax, g.V(int32_t(scale))));
   g.E(ja(gc, fixZ));
-  g.Mark(zInRange);
+  g.Place(zInRange);
   if (!wide) g.E(shr(gc, eax, g.V(16)));
   OgCode *stored = mem2(gc, nullptr, esi);
   if (OgCode *jump = FailJump(gc, gc->state.depth.testFunc, fail)) {
@@ -56,7 +56,7 @@ void DepthTest(Gen &g, OgCode *fail, OgCode *fixZ, OgCode *zInRange) {
 void DepthFixup(Gen &g, OgCode *fixZ, OgCode *zInRange) {
   GlContext *gc = g.gc;
   const uint32_t scale = gc->depthBuffer.scale;
-  g.Mark(fixZ);
+  g.Place(fixZ);
   g.E(sub(gc, eax, g.V(int32_t(scale))));
   g.E(cmp(gc, eax, g.V(int32_t((0xFFFFFFFFu - scale) / 2))));
   g.E(mov(gc, eax, g.V(int32_t(scale))));
@@ -97,11 +97,11 @@ void span(Gen &g) {
   if (g.dither && WritesColor(g)) g.E(mov(gc, g.Local(g.ditherColumn), g.V(0)));
   if (g.texturing) TextureSpanStart(g);
 
-  g.Mark(pixel);
+  g.Place(pixel);
   if (g.depth) DepthTest(g, step, fixZ, zInRange);
   if (WritesColor(g)) g.texturing ? TexturePixel(g, labels) : SpanPixel(g, labels);
 
-  g.Mark(step);
+  g.Place(step);
   IteratedChannels(g, [&](size_t b) {
     g.E(mov(gc, eax, g.F(b + kDx)));
     g.E(add(gc, g.F(b), eax));
@@ -129,7 +129,7 @@ void span(Gen &g) {
 
   if (g.depth) DepthFixup(g, fixZ, zInRange);
   EmitFixups(g, labels);
-  g.Mark(spanEnd);
+  g.Place(spanEnd);
 }
 
 }  // namespace og_raster

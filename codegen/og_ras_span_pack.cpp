@@ -29,7 +29,7 @@ void LimitChannel(Gen &g, SpanLabels &l, uint32_t max) {
   g.E(cmp(gc, eax, g.V(int32_t(max))));
   OgCode *fix = label(gc), *back = near_label(gc);
   g.E(ja(gc, fix));
-  g.Mark(back);
+  g.Place(back);
   l.fixups.push_back({fix, back, max});
 }
 
@@ -96,7 +96,7 @@ void EmitFixups(Gen &g, SpanLabels &l) {
   GlContext *gc = g.gc;
   for (const SpanFixup &f : l.fixups) {
     // Below 0 (negative as a signed word) becomes 0, above max becomes max.
-    g.Mark(f.fix);
+    g.Place(f.fix);
     g.E(test(gc, eax, eax));
     g.E(mov(gc, eax, g.V(int32_t(f.max))));
     g.E(jns(gc, f.back));

@@ -33,7 +33,7 @@ void AtMost16(Gen &g) {
   g.E(cmp(g.gc, eax, g.V(int32_t(kRunLength))));
   g.E(jle(g.gc, ok));
   g.E(mov(g.gc, eax, g.V(int32_t(kRunLength))));
-  g.Mark(ok);
+  g.Place(ok);
 }
 
 // Data word 8 = min(pixels left - 16, 16), at least 0: the length of the
@@ -45,7 +45,7 @@ void FollowingRun(Gen &g) {
   g.E(sub(gc, eax, g.V(int32_t(kRunLength))));
   g.E(jg(gc, some));
   g.E(xor_(gc, eax, eax));
-  g.Mark(some);
+  g.Place(some);
   AtMost16(g);
   g.E(mov(gc, g.scratch[kT], eax));
 }
@@ -199,7 +199,7 @@ void TextureRunEnd(Gen &g, OgCode *pixel) {
     g.E(add(gc, PackedCoord(g), eax));
   }
   g.E(jmp(gc, pixel));
-  g.Mark(spanDone);
+  g.Place(spanDone);
 }
 
 void TextureSpanEnd(Gen &g) {

@@ -38,9 +38,9 @@ enum class Form {
   kAligned,  // buffer units in the top bits of a byte, a fraction below
 };
 
-uint32_t FormatBits(const Gen &g) { return (g.key2 >> kKeyBaseFormatShift) & 7; }
-bool IndexedTexture(const Gen &g) { return (g.key2 & kKeyColorIndexTexture) != 0; }
-bool DirectCopy(const Gen &g) { return (g.key2 & kKeyAuxImage) != 0; }
+uint32_t FormatBits(const Gen &g) { return g.key2.baseFormat; }
+bool IndexedTexture(const Gen &g) { return g.key2.colorIndexTexture; }
+bool DirectCopy(const Gen &g) { return g.key2.auxImage; }
 uint32_t BitCount(uint32_t max) { return uint32_t(log2(max)) + 1; }
 
 // ebx = base + eax x bytes; eax is lost.

@@ -99,7 +99,7 @@ void EmitGuard(Gen &g) {
   g.E(cmp(gc, eax, g.V(int32_t(g.key1))));
   g.E(je(gc, same));
   g.E(int3(gc));
-  g.Mark(same);
+  g.Place(same);
 }
 
 void AllocateLocals(Gen &g) {
@@ -140,7 +140,7 @@ void set_dither(Gen &g, OgCode *x) {
 
 void HalfStart(Gen &g, OgCode *half, OgCode *halfDone) {
   GlContext *gc = g.gc;
-  g.Mark(half);
+  g.Place(half);
   g.E(mov(gc, eax, g.F(offsetof(FrSpan, iyMiddle))));
   g.E(mov(gc, ecx, g.F(offsetof(FrSpan, iyTop))));
   g.E(sub(gc, eax, ecx));
@@ -151,7 +151,7 @@ void HalfStart(Gen &g, OgCode *half, OgCode *halfDone) {
 
 void HalfEnd(Gen &g, OgCode *half, OgCode *halfDone, OgCode *done) {
   GlContext *gc = g.gc;
-  g.Mark(halfDone);
+  g.Place(halfDone);
   g.E(mov(gc, eax, g.F(offsetof(FrSpan, iyBottom))));
   g.E(cmp(gc, eax, g.F(offsetof(FrSpan, iyMiddle))));
   g.E(je(gc, done));
@@ -168,7 +168,7 @@ void Walk(Gen &g, OgCode *done) {
   HalfStart(g, half, halfDone);
   g.E(mov(gc, g.Local(g.rowsLeft), eax));
 
-  g.Mark(row);
+  g.Place(row);
   if (g.dither) {
     if (g.flatFill)
       FlatDitherRow(g);
@@ -186,7 +186,7 @@ void Walk(Gen &g, OgCode *done) {
   else
     span(g);
 
-  g.Mark(edges);
+  g.Place(edges);
   EdgeA(g);
   EdgeB(g);
   if (g.dither || g.spanlet) g.E(add(gc, g.F(offsetof(FrSpan, y)), g.V(1)));
@@ -199,7 +199,7 @@ void Walk(Gen &g, OgCode *done) {
 // The end of a triangle.
 void Done(Gen &g, OgCode *done) {
   GlContext *gc = g.gc;
-  g.Mark(done);
+  g.Place(done);
   if (g.bias) g.E(add(gc, esp, g.V(g.bias)));
   // Once a triangle: the caller's floating-point code needs the x87 stack.
   if (g.mmxFill) g.E(emms(gc));
@@ -231,12 +231,12 @@ void EmitWalk(Gen &g) {
       g.E(ja(gc, smooth));
     }
     g.E(jmp(gc, oneColor));
-    g.Mark(smooth);
+    g.Place(smooth);
   }
   Walk(g, done);
   Done(g, done);
   if (!g.oneColorFill) return;
-  g.Mark(oneColor);
+  g.Place(oneColor);
   g.flatFill = true;
   g.walkColor = false;
   g.mmxFill = g.bpp != 1 && (gc->constants.cpuFlags & __GL_CPU_MMX);

@@ -7,30 +7,14 @@
 #include <stdint.h>
 
 #include "codegen/og.h"
+#include "codegen/og_gen.h"
 #include "codegen/og_ns.h"
 #include "codegen/og_ras_emit.h"
+#include "codegen/og_ras_key.h"
 #include "core/context.h"
 
 namespace og_raster {
 
-// Bits of the second raster key word.
-enum : uint32_t {
-  kKeySpanlet = 0x1u,
-  kKeyEnvShift = 1,              // bits 1-3
-  kKeyWidthShift = 4,            // bits 4-7 (or the source blend factor)
-  kKeyHeightShift = 8,           // bits 8-11 (or the destination blend factor)
-  kKeyColorIndexTexture = 0x1000u,
-  kKeyBaseFormatShift = 13,      // bits 13-15
-  kKeyAuxImage = 0x10000u,       // the routine copies level 0's frame-buffer copy
-  kKeyDepthFuncShift = 24,       // bits 24-26
-  kKeyDeepDepth = 0x8000000u,    // more than 16 depth bits
-  kKeyDepthWrite = 0x10000000u,
-  kKeyDoubleStore = 0x20000000u,
-  kKeyLevelOfDetail = 0x40000000u,
-  kKeyEffectiveDepth = 0x80000000u,  // in every mode: the depth fields are walked
-};
-// The mode flags the first key keeps.
-constexpr uint32_t kKey1Mask = 0xFFFEFBEFu;
 // Data area in front of the code.
 constexpr uint32_t kDataArea = 2000u;
 // The MMX body ends less than this far behind the code start.
@@ -41,14 +25,14 @@ constexpr size_t kEdge = 4, kDx = 8, kDx32 = 12, kDy = 16;
 // Float blocks put the half-chunk step before the row steps and d/dy after.
 constexpr size_t kFDx16 = 16, kFDy = 20, kFDdy = 28;
 
-struct Gen {
-  GlContext *gc;
+struct Gen : OgGen {
   uint8_t *start;  // code start: cell + kDataArea
-  uint8_t *cb;
   uint8_t *end;    // the cell's end
   uint8_t *data;   // the data area, 8-aligned
   OgNameSpace *ns;
-  uint32_t key1, key2, flags;
+  uint32_t key1;
+  RasterKey2 key2;
+  uint32_t flags;
   bool spanlet, rgba, texturing, perspective, lod, dither, stencil, doubleStore;
   bool colorIterated;  // the span code iterates colour (not under GL_REPLACE)
   bool walkColor;      // the colour planes exist and are walked (flag 0x2)
@@ -71,30 +55,25 @@ struct Gen {
   OgCode *scratch[10];    // the data-area variables of the texture code
   OgCode *rounding[16];   // 1.5 x 2^(36 + i)
 
-  void E(OgCode *c) { cb = emit_code(gc, cb, c); }
-  OgCode *V(int32_t v) { return value(gc, v); }
-  OgCode *Abs(const void *p) {
-    return mem(gc, value(gc, int32_t(uintptr_t(p))), nullptr, nullptr, 1);
-  }
-  uint32_t Place(size_t id) { return __glNSWhereIs(ns, uint32_t(id), 4); }
-  // A span word, declared at its first use.
-  OgCode *F(size_t id) { return mem2(gc, V(bias + int32_t(Place(id))), esp); }
+  // Where span word `id` lies in the record, declaring it at its first use;
+  // F is the word as an operand.
+  uint32_t Declare(size_t id) { return __glNSWhereIs(ns, uint32_t(id), 4); }
+  OgCode *F(size_t id) { return mem2(gc, V(bias + int32_t(Declare(id))), esp); }
   // Word `index` (a register holding 0 or 1) of a pair declared together;
   // the MMX body interleaves two blocks, which puts the pair 8 bytes apart.
   OgCode *Pair(size_t id, OgCode *index) {
-    const uint32_t first = Place(id);
-    const uint32_t apart = Place(id + 4) - first;
+    const uint32_t first = Declare(id);
+    const uint32_t apart = Declare(id + 4) - first;
     return mem(gc, V(bias + int32_t(first)), esp, index, apart == 8 ? 8 : 4);
   }
-  OgCode *Local(int32_t offset) { return mem2(gc, offset ? V(offset) : nullptr, esp); }
-  void Mark(OgCode *l) { resolve(gc, l, cb); }
+  OgCode *Local(int32_t offset) { return At(esp, offset); }
 };
 
 // The MMX generator's factor index (0..10) of a blend factor.
 uint32_t bf_to_index(GLenum factor);
 
-// Both key words of the current state.
-uint32_t RasterKey2(GlContext *gc, bool spanlet);
+// The second key word of the current state.
+RasterKey2 RasterKeyOf(GlContext *gc, bool spanlet);
 // Fills the decisions of `g` from the state and key words.
 void Decide(Gen &g);
 

@@ -72,11 +72,11 @@ class Reciprocal : public PerspectiveArithmetic {
     OgCode *same = near_label(gc);
     g.E(je(gc, same));
     g.E(mov(gc, eax, g.V(-1)));  // the four words differ
-    g.Mark(same);
+    g.Place(same);
     g.E(movd(gc, edx, mm2));
     g.E(emms(gc));
     g.E(ret(gc));
-    g.Mark(sub);
+    g.Place(sub);
     og_raster::reciprocal(g);
     ASSERT_EQ(Failure(), "");
     routine = code;

@@ -48,29 +48,29 @@ TEST(RasterKeys, DepthStateInBothModes) {
   RasterContext rc;
   GlContext *gc = rc.gc();
   rc.SetFlags(kSmooth | __GL_SHADE_DEPTH_TEST);
+  using og_raster::RasterKey2;
   struct Case {
     GLenum func;
     GLbool8 write;
-    uint32_t spanletKey, key;
+    RasterKey2 spanletKey, key;
   };
-  using namespace og_raster;
   const Case cases[] = {
-      {GL_ALWAYS, 0, kKeySpanlet, (7u << kKeyDepthFuncShift) | kKeyDeepDepth},
-      {GL_ALWAYS, 1, kKeySpanlet | kKeyEffectiveDepth,
-       (7u << kKeyDepthFuncShift) | kKeyDeepDepth | kKeyDepthWrite | kKeyEffectiveDepth},
-      {GL_LESS, 0, kKeySpanlet | kKeyEffectiveDepth,
-       (1u << kKeyDepthFuncShift) | kKeyDeepDepth | kKeyEffectiveDepth},
-      {GL_NEVER, 1, kKeySpanlet | kKeyEffectiveDepth,
-       kKeyDeepDepth | kKeyDepthWrite | kKeyEffectiveDepth},
+      {GL_ALWAYS, 0, {.spanlet = 1}, {.depthFunc = 7, .deepDepth = 1}},
+      {GL_ALWAYS, 1, {.spanlet = 1, .effectiveDepth = 1},
+       {.depthFunc = 7, .deepDepth = 1, .depthWrite = 1, .effectiveDepth = 1}},
+      {GL_LESS, 0, {.spanlet = 1, .effectiveDepth = 1},
+       {.depthFunc = 1, .deepDepth = 1, .effectiveDepth = 1}},
+      {GL_NEVER, 1, {.spanlet = 1, .effectiveDepth = 1},
+       {.deepDepth = 1, .depthWrite = 1, .effectiveDepth = 1}},
   };
   for (const Case &c : cases) {
     gc->state.depth.testFunc = c.func;
     gc->state.depth.writeEnable = c.write;
-    EXPECT_EQ(__glRasterKey2(gc, 1), c.spanletKey) << std::hex << c.func;
-    EXPECT_EQ(__glRasterKey2(gc, 0), c.key) << std::hex << c.func;
+    EXPECT_EQ(__glRasterKey2(gc, 1), c.spanletKey.Word()) << std::hex << c.func;
+    EXPECT_EQ(__glRasterKey2(gc, 0), c.key.Word()) << std::hex << c.func;
   }
   gc->modes.depthBits = 16;
-  EXPECT_EQ(__glRasterKey2(gc, 0) & kKeyDeepDepth, 0u);
+  EXPECT_EQ(RasterKey2::Of(__glRasterKey2(gc, 0)).deepDepth, 0u);
 }
 
 TEST(RasterKeys, TextureFactsOutsideSpanletMode) {
@@ -78,19 +78,23 @@ TEST(RasterKeys, TextureFactsOutsideSpanletMode) {
   GlContext *gc = rc.gc();
   rc.SetFlags(__GL_SHADE_RGB | __GL_SHADE_TEXTURE);
   TestTexture tex(gc, 5, 3, GL_RGBA, GL_DECAL);
-  using namespace og_raster;
-  EXPECT_EQ(__glRasterKey2(gc, 0), (2u << kKeyEnvShift) | (5u << kKeyWidthShift) |
-                                       (3u << kKeyHeightShift) | (3u << kKeyBaseFormatShift));
+  using og_raster::RasterKey2;
+  auto key = [gc](GLbool8 spanlet) { return RasterKey2::Of(__glRasterKey2(gc, spanlet)); };
+  RasterKey2 decal{.env = 2, .baseFormat = 3};
+  decal.SetTextureSize(5, 3);
+  EXPECT_EQ(key(0), decal);
+  EXPECT_EQ(key(0).widthLog2(), 5u);
+  EXPECT_EQ(key(0).heightLog2(), 3u);
   // Spanlet mode keeps the texture's facts out, and of the environment only
   // whether it replaces the colour, which takes the colour words out of the walk.
-  EXPECT_EQ(__glRasterKey2(gc, 1), kKeySpanlet);
+  EXPECT_EQ(key(1), RasterKey2{.spanlet = 1});
   tex.object.baseFormat = GL_RGB;  // decal on RGB counts as replace
-  EXPECT_EQ((__glRasterKey2(gc, 0) >> kKeyEnvShift) & 7, 6u);
-  EXPECT_EQ((__glRasterKey2(gc, 1) >> kKeyEnvShift) & 7, 6u);
+  EXPECT_EQ(key(0).env, 6u);
+  EXPECT_EQ(key(1).env, 6u);
   tex.object.minFilter = GL_LINEAR;
-  EXPECT_NE(__glRasterKey2(gc, 1) & kKeyLevelOfDetail, 0u);
+  EXPECT_TRUE(key(1).levelOfDetail);
   tex.level.baseFormat = GL_COLOR_INDEX;
-  EXPECT_NE(__glRasterKey2(gc, 0) & kKeyColorIndexTexture, 0u);
+  EXPECT_TRUE(key(0).colorIndexTexture);
 }
 
 // In spanlet mode the chain applies the texture, but a replacing one (or a
@@ -129,7 +133,35 @@ TEST(RasterKeys, AuxiliaryImageGetsItsOwnRoutine) {
   EXPECT_EQ(rc.Raster(false), withCopy);
   // Dither rules the copy out, as it does in the setup.
   rc.SetFlags(__GL_SHADE_RGB | __GL_SHADE_TEXTURE | __GL_SHADE_DITHER);
-  EXPECT_EQ(__glRasterKey2(gc, 0) & og_raster::kKeyAuxImage, 0u);
+  EXPECT_FALSE(og_raster::RasterKey2::Of(__glRasterKey2(gc, 0)).auxImage);
+}
+
+// The cache compares the word, so each field keeps the bits it has always had.
+TEST(RasterKeys, EachFieldKeepsItsBits) {
+  using og_raster::RasterKey2;
+  struct Case {
+    RasterKey2 key;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {{.spanlet = 1}, 0x1u},
+      {{.env = 7}, 0xEu},
+      {{.pairLow = 15}, 0xF0u},
+      {{.pairHigh = 15}, 0xF00u},
+      {{.colorIndexTexture = 1}, 0x1000u},
+      {{.baseFormat = 7}, 0xE000u},
+      {{.auxImage = 1}, 0x10000u},
+      {{.depthFunc = 7}, 0x7000000u},
+      {{.deepDepth = 1}, 0x8000000u},
+      {{.depthWrite = 1}, 0x10000000u},
+      {{.doubleStore = 1}, 0x20000000u},
+      {{.levelOfDetail = 1}, 0x40000000u},
+      {{.effectiveDepth = 1}, 0x80000000u},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.key.Word(), c.word) << std::hex << c.word;
+    EXPECT_EQ(RasterKey2::Of(c.word), c.key) << std::hex << c.word;
+  }
 }
 
 TEST(RasterKeys, BlendFactorsWithMmx) {
@@ -141,6 +173,9 @@ TEST(RasterKeys, BlendFactorsWithMmx) {
   gc->state.raster.blendSrc = GL_SRC_ALPHA;
   gc->state.raster.blendDst = GL_ONE_MINUS_DST_COLOR;
   EXPECT_EQ(__glRasterKey2(gc, 0), (4u << 4) | (9u << 8));
+  const og_raster::RasterKey2 key = og_raster::RasterKey2::Of(__glRasterKey2(gc, 0));
+  EXPECT_EQ(key.blendSrc(), 4u);
+  EXPECT_EQ(key.blendDst(), 9u);
   gc->constants.cpuFlags &= ~__GL_CPU_MMX;
   EXPECT_EQ(__glRasterKey2(gc, 0), 0u);
 }
