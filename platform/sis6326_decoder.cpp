@@ -1,6 +1,7 @@
 // The SiS 6326 stand-in's decoder: what the driver stores becomes a typed
 // log of register uploads, primitives with their vertex blocks, 2D fills,
 // fires and queue waits.
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -25,8 +26,14 @@ void Append(const SiS6326Event &e) {
   d.log.push_back(e);
 }
 
-void MakeEvent(SiS6326Event *e, uint32_t kind, uint32_t offset, uint32_t value, uint32_t flags) {
-  std::memset(e, 0, sizeof *e);
+// `state`, when given, is the 3D state the event takes; else it is zero.
+void MakeEvent(SiS6326Event *e, uint32_t kind, uint32_t offset, uint32_t value, uint32_t flags,
+               const uint8_t *state = nullptr) {
+  std::memset(e, 0, offsetof(SiS6326Event, state));
+  if (state)
+    std::memcpy(e->state, state, sizeof e->state);
+  else
+    std::memset(e->state, 0, sizeof e->state);
   e->kind = kind;
   e->offset = offset;
   e->value = value;
@@ -68,13 +75,13 @@ bool Shape(uint32_t command, uint32_t *blocks, uint32_t *words) {
 void OpenPrimitive(const uint8_t *registers, uint32_t command, uint32_t flags) {
   Decoder &d = TheDecoder();
   // Made in place: every triangle opens one.
-  MakeEvent(&d.primitive, SIS6326_EVENT_PRIMITIVE, SIS6326_PRIMITIVE_COMMAND, command, flags);
+  MakeEvent(&d.primitive, SIS6326_EVENT_PRIMITIVE, SIS6326_PRIMITIVE_COMMAND, command, flags,
+            registers + SIS6326_3D_FIRST);
   uint32_t blocks = 0, words = 0;
   const bool known = Shape(command, &blocks, &words);
   if (known) d.primitive.index = blocks;
   d.written = d.complete = 0;
   for (uint32_t b = 0; known && b < blocks; ++b) d.complete |= ((1u << words) - 1) << (8 * b);
-  std::memcpy(d.primitive.state, registers + SIS6326_3D_FIRST, sizeof d.primitive.state);
   d.primitiveOpen = true;
 }
 

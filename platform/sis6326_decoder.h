@@ -62,10 +62,27 @@ __attribute__((always_inline)) inline void VertexWord(const uint8_t *registers, 
   }
 }
 
+// The three vertex blocks, whose words the map takes as 4-byte stores.
+constexpr uint32_t kVertexBytes = 3 * SIS6326_VERTEX_BLOCK_SIZE;
+constexpr bool VertexBlocksAreWords() {
+  for (uint32_t o = SIS6326_VERTEX_BLOCKS; o < SIS6326_VERTEX_BLOCKS + kVertexBytes; ++o) {
+    const SiS6326Register *r = SiS6326FindRegister(o);
+    if (r == nullptr || r->group != SIS6326_GROUP_VERTEX || r->element != 4 || (r->offset & 3) != 0) return false;
+  }
+  return true;
+}
+static_assert(VertexBlocksAreWords(), "the vertex blocks are one run of 4-byte registers");
+
 // A store the chip took. `registers` is the window as the chip's stores
 // have left it.
 __attribute__((always_inline)) inline void DecodeStore(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint32_t value,
                         uint32_t flags) {
+  // A vertex word needs no look-up in the map.
+  if (bytes == 4 && offset - SIS6326_VERTEX_BLOCKS < kVertexBytes && (offset & 3) == 0 &&
+      !(flags & (SIS6326_FLAG_OUTSIDE | SIS6326_FLAG_DIRECT))) {
+    VertexWord(registers, offset, value, flags);
+    return;
+  }
   const SiS6326Register *r = SiS6326FindRegister(offset);
   bool accepted = !(flags & SIS6326_FLAG_OUTSIDE) && r != nullptr && r->element == bytes &&
                   ((offset - r->offset) & (bytes - 1)) == 0 && r->group != SIS6326_GROUP_QUEUE;
