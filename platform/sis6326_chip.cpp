@@ -4,6 +4,7 @@
 
 #include "platform/control.h"
 #include "platform/fault.h"
+#include "platform/sis6326_decoder.h"
 #include "platform/sis6326_internal.h"
 
 namespace platform {
@@ -103,7 +104,7 @@ __attribute__((noinline)) void StoreOutside(Chip &c, uint32_t offset, uint32_t v
 }
 
 __attribute__((always_inline)) inline void Store(volatile void *address, uint32_t value, uint32_t bytes) {
-  std::lock_guard<std::mutex> hold(ChipLock());
+  ChipGuard hold(ChipLock());
   Chip &c = TheChip();
   uint32_t offset;
   if (!WindowOffset(c, address, bytes, &offset)) {
@@ -175,7 +176,7 @@ PLATFORM_API void SiS6326Store8(volatile void *address, BYTE value) {
 }
 
 PLATFORM_API WORD SiS6326Load16(const volatile void *address) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   platform::Chip &c = TheChip();
   uint32_t offset;
   if (!platform::WindowOffset(c, address, 2, &offset)) return 0xFFFF;
@@ -190,7 +191,7 @@ PLATFORM_API WORD SiS6326Load16(const volatile void *address) {
 
 PLATFORM_API void SiS6326TakeQueueSlots(volatile short *counter, short freeSlots, short n) {
   if (counter == nullptr) return;
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   platform::Chip &c = TheChip();
   short now = short(freeSlots - n);
   if (counter != &c.counter) {  // not the chip's: only the store
@@ -206,12 +207,12 @@ PLATFORM_API void SiS6326TakeQueueSlots(volatile short *counter, short freeSlots
 }
 
 PLATFORM_API DWORD PlatformSiS6326QueuePending(void) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   return TheChip().pending;
 }
 
 PLATFORM_API void PlatformSiS6326Reset(void) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   platform::PowerOn(TheChip());
   platform::DecoderReset();
   platform::PortsReset();

@@ -1,9 +1,11 @@
 // The SiS 6326 stand-in's decoder: what the driver stores becomes a typed
 // log of register uploads, primitives with their vertex blocks, 2D fills,
 // fires and queue waits.
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
+#include "platform/sis6326_decoder.h"
 #include "platform/sis6326_internal.h"
 #include "platform/sis6326_model.h"
 
@@ -11,26 +13,6 @@ namespace platform {
 namespace {
 
 constexpr size_t kMaxEvents = 1u << 18;  // a runaway program cannot take all memory
-
-struct Decoder {
-  std::vector<SiS6326Event> log;
-  size_t dropped = 0;
-  bool primitiveOpen = false;
-  SiS6326Event primitive;  // the primitive taking vertex words
-  // Its words stored and all its words, one bit each, eight a block (the
-  // event's written[] once it is handed on); none for an unknown command.
-  uint32_t written = 0, complete = 0;
-  bool modelHolds = false; // the model was handed it complete (ModelOpenPrimitive)
-  uint32_t packetFlags = 0;  // flags of the 2D packet stores since the last 2D command
-  // A program that never powers the chip on (a test does) keeps no events
-  // unless the dump asks: a long run would hold a full log for nobody.
-  bool logging = DumpSwitch();
-};
-
-inline Decoder &TheDecoder() {
-  static Decoder *decoder = new Decoder;  // never destroyed, like the chip
-  return *decoder;
-}
 
 // The model sees every event, whatever the tests' log keeps.
 void Append(const SiS6326Event &e) {
@@ -44,15 +26,25 @@ void Append(const SiS6326Event &e) {
   d.log.push_back(e);
 }
 
+// `state`, when given, is the 3D state the event takes; else it is zero.
+void MakeEvent(SiS6326Event *e, uint32_t kind, uint32_t offset, uint32_t value, uint32_t flags,
+               const uint8_t *state = nullptr) {
+  std::memset(e, 0, offsetof(SiS6326Event, state));
+  if (state)
+    std::memcpy(e->state, state, sizeof e->state);
+  else
+    std::memset(e->state, 0, sizeof e->state);
+  e->kind = kind;
+  e->offset = offset;
+  e->value = value;
+  e->flags = flags;
+  const SiS6326Register *r = SiS6326FindRegister(offset);
+  e->group = r ? r->group : SIS6326_GROUP_NONE;
+}
+
 SiS6326Event Event(uint32_t kind, uint32_t offset, uint32_t value, uint32_t flags) {
   SiS6326Event e;
-  std::memset(&e, 0, sizeof e);
-  e.kind = kind;
-  e.offset = offset;
-  e.value = value;
-  e.flags = flags;
-  const SiS6326Register *r = SiS6326FindRegister(offset);
-  e.group = r ? r->group : SIS6326_GROUP_NONE;
+  MakeEvent(&e, kind, offset, value, flags);
   return e;
 }
 
@@ -78,44 +70,20 @@ bool Shape(uint32_t command, uint32_t *blocks, uint32_t *words) {
   return false;
 }
 
-__attribute__((noinline)) void OpenPrimitive(const uint8_t *registers, uint32_t command, uint32_t flags) {
+}  // namespace
+
+void OpenPrimitive(const uint8_t *registers, uint32_t command, uint32_t flags) {
   Decoder &d = TheDecoder();
-  d.primitive = Event(SIS6326_EVENT_PRIMITIVE, SIS6326_PRIMITIVE_COMMAND, command, flags);
+  // Made in place: every triangle opens one.
+  MakeEvent(&d.primitive, SIS6326_EVENT_PRIMITIVE, SIS6326_PRIMITIVE_COMMAND, command, flags,
+            registers + SIS6326_3D_FIRST);
   uint32_t blocks = 0, words = 0;
   const bool known = Shape(command, &blocks, &words);
   if (known) d.primitive.index = blocks;
   d.written = d.complete = 0;
   for (uint32_t b = 0; known && b < blocks; ++b) d.complete |= ((1u << words) - 1) << (8 * b);
-  std::memcpy(d.primitive.state, registers + SIS6326_3D_FIRST, sizeof d.primitive.state);
   d.primitiveOpen = true;
 }
-
-// The event's written[] from the decoder's bits.
-void ShowWritten(const Decoder &d, SiS6326Event &p) {
-  for (uint32_t b = 0; b < 3; ++b) p.written[b] = (d.written >> (8 * b)) & 0xFF;
-}
-
-inline void VertexWord(const uint8_t *registers, uint32_t offset, uint32_t value, uint32_t flags) {
-  Decoder &d = TheDecoder();
-  if (!d.primitiveOpen) OpenPrimitive(registers, 0, SIS6326_FLAG_MALFORMED);  // no command
-  const uint32_t index = (offset - SIS6326_VERTEX_BLOCKS) / 4;  // block × 8 + word
-  SiS6326Event &p = d.primitive;
-  const uint32_t bit = 1u << index;
-  if (d.written & bit) p.flags |= SIS6326_FLAG_MALFORMED;  // stored twice
-  d.written |= bit;
-  p.vertex[index / 8][index % 8] = value;
-  p.flags |= flags;
-  if (d.written == d.complete && !(p.flags & SIS6326_FLAG_MALFORMED)) {
-    ShowWritten(d, p);
-    ModelOpenPrimitive(&p);
-    d.modelHolds = true;
-  } else if (d.modelHolds) {
-    ModelOpenPrimitive(nullptr);
-    d.modelHolds = false;
-  }
-}
-
-}  // namespace
 
 void DecodeFlush() {
   Decoder &d = TheDecoder();
@@ -133,12 +101,9 @@ void DecodeFlush() {
   d.primitiveOpen = false;
 }
 
-namespace {
-
 // Every store but a vertex word of the primitive being sent.
-__attribute__((noinline)) void DecodeOther(const uint8_t *registers, uint32_t offset, uint32_t bytes,
-                                           uint32_t value, uint32_t flags, const SiS6326Register *r,
-                                           bool accepted) {
+void DecodeOther(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint32_t value, uint32_t flags,
+                 const SiS6326Register *r, bool accepted) {
   Decoder &d = TheDecoder();
   DecodeFlush();
   if (!accepted) {
@@ -173,19 +138,6 @@ __attribute__((noinline)) void DecodeOther(const uint8_t *registers, uint32_t of
     default:
       Append(Event(SIS6326_EVENT_REGISTER, offset, value, flags));
   }
-}
-
-}  // namespace
-
-void DecodeStore(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint32_t value,
-                 uint32_t flags) {
-  const SiS6326Register *r = SiS6326FindRegister(offset);
-  bool accepted = !(flags & SIS6326_FLAG_OUTSIDE) && r != nullptr && r->element == bytes &&
-                  ((offset - r->offset) & (bytes - 1)) == 0 && r->group != SIS6326_GROUP_QUEUE;
-  if (accepted && r->group == SIS6326_GROUP_VERTEX && !(flags & SIS6326_FLAG_DIRECT))
-    VertexWord(registers, offset, value, flags);
-  else
-    DecodeOther(registers, offset, bytes, value, flags, r, accepted);
 }
 
 void DecodeWait(uint32_t slots, uint32_t flags) {
@@ -235,13 +187,13 @@ void Settle() {
 }  // namespace
 
 PLATFORM_API size_t PlatformSiS6326LogCount(void) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   Settle();
   return platform::TheDecoder().log.size();
 }
 
 PLATFORM_API size_t PlatformSiS6326TakeLog(SiS6326Event *events, size_t capacity) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   Settle();
   std::vector<SiS6326Event> &log = platform::TheDecoder().log;
   size_t n = events ? (capacity < log.size() ? capacity : log.size()) : 0;
@@ -252,11 +204,11 @@ PLATFORM_API size_t PlatformSiS6326TakeLog(SiS6326Event *events, size_t capacity
 }
 
 PLATFORM_API size_t PlatformSiS6326LogDropped(void) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   return platform::TheDecoder().dropped;
 }
 
 PLATFORM_API void PlatformSiS6326SetLogging(BOOL on) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   platform::TheDecoder().logging = on != FALSE;
 }

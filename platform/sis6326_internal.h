@@ -2,6 +2,9 @@
 // here expects ChipLock() to be held unless it says otherwise.
 #pragma once
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <mutex>
 
 #include "platform/dd326.h"
@@ -9,15 +12,34 @@
 
 namespace platform {
 
+// The chip's lock: a spin lock, since every register and vertex word the
+// driver stores takes it and a libc mutex costs several times as many
+// instructions. A waiter yields between tries: a fire holds the lock while
+// it draws. The thread checkers know the spin lock's calls as they know a
+// mutex's.
+class ChipMutex {
+ public:
+  ChipMutex() { pthread_spin_init(&lock_, PTHREAD_PROCESS_PRIVATE); }
+  void lock() {
+    while (pthread_spin_trylock(&lock_) != 0) sched_yield();
+  }
+  void unlock() { pthread_spin_unlock(&lock_); }
+
+ private:
+  pthread_spinlock_t lock_;
+};
+
 // One lock for the chip: its window, queue, ports and log. Taken before
 // ScreenLock(): a fire runs the drawing model, which looks surfaces up under
 // ScreenLock(); nothing holding ScreenLock() may take this one.
-// Constant-initialised and never torn down (its destructor does nothing),
-// so it serves from any constructor to any exit handler.
-inline std::mutex &ChipLock() {
-  static std::mutex lock;
+// Never torn down (it has no destructor), so it serves from any constructor
+// to any exit handler.
+inline ChipMutex &ChipLock() {
+  static ChipMutex lock;
   return lock;
 }
+
+using ChipGuard = std::lock_guard<ChipMutex>;
 
 // The register window and the free-slot counter the display-information
 // block points at (no lock needed: their addresses never change).
@@ -38,9 +60,7 @@ uint8_t *ChipMapWindow(uint8_t **own);
 // each; they are tracked afresh from now on.
 uint32_t ChipTakeWrittenPages();
 
-// The decoder. `registers` is the window as the chip's stores have left it.
-void DecodeStore(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint32_t value,
-                 uint32_t flags);
+// The decoder (its store entry is in sis6326_decoder.h).
 void DecodeWait(uint32_t slots, uint32_t flags);
 void DecodeSequencer(uint32_t index, uint32_t value);
 void DecodePort(uint32_t port, uint32_t value);

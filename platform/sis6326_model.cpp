@@ -33,12 +33,14 @@ constexpr size_t kMaxRecord = 1u << 20;  // a long run keeps the first million p
 constexpr size_t kMaxTextured = 1u << 16;  // textured primitives kept whole for the sample query
 
 struct Queued {
+  // Made in place in the queue: an event is a few hundred bytes.
+  Queued(const SiS6326Event &e, uint32_t p) : event(e), position(p) {}
   SiS6326Event event;
   uint32_t position;
 };
 
 struct Model {
-  std::mutex lock;
+  ChipMutex lock;  // taken twice a primitive: as cheap as the chip's
   bool dump = DumpSwitch();
   uint32_t position = 0;  // of the next event
   std::vector<Queued> queue;
@@ -155,7 +157,7 @@ void Execute(const Queued &q, VideoView &view, bool dump) {
 void Fire(uint32_t position) {
   std::lock_guard<std::recursive_mutex> screen(ScreenLock());
   Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  ChipGuard hold(m.lock);
   const bool dump = m.dump;
   if (dump) {
     std::fprintf(stderr, "sis6326 fire at %u: %zu events\n", position, m.sinceFire.size());
@@ -179,7 +181,7 @@ void Fire(uint32_t position) {
 template <class HitTest>
 void CheckUnfired(const char *what, const char *surface, const Region &region, const HitTest &touches) {
   Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  ChipGuard hold(m.lock);
   if (m.queue.empty() && !(m.open && !m.openDropped)) return;
   const TouchTest hit(touches);
   char whole[64];
@@ -255,7 +257,7 @@ void ModelEvent(const SiS6326Event &e) {
   const bool fire = e.kind == SIS6326_EVENT_FIRE && e.value == 0xFF &&
                     !(e.flags & (SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED));
   if (work || marked || m.dump || e.kind == SIS6326_EVENT_STRAY || e.kind == SIS6326_EVENT_PORT) {
-    std::lock_guard<std::mutex> hold(m.lock);
+    ChipGuard hold(m.lock);
     JudgeMarks(e, position);
     bool dropped = m.openDropped;
     m.openDropped = false;
@@ -264,7 +266,7 @@ void ModelEvent(const SiS6326Event &e) {
     // A surface access met the primitive before it came (openDropped): it is
     // not drawn. Only a primitive can follow the open one.
     const bool refused = marked || (e.kind == SIS6326_EVENT_PRIMITIVE && dropped);
-    if (work && !refused) m.queue.push_back({e, position});
+    if (work && !refused) m.queue.emplace_back(e, position);
     if (work && refused && m.drawn.size() < kMaxRecord) m.drawn.push_back({position, e.kind, e.value, 0, 0, 1});
   }
   if (fire) Fire(position);
@@ -272,7 +274,7 @@ void ModelEvent(const SiS6326Event &e) {
 
 void ModelReset() {
   Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  ChipGuard hold(m.lock);
   m.position = 0;
   m.queue.clear();
   m.violations.clear();
@@ -293,7 +295,7 @@ void ModelOpenPrimitive(const SiS6326Event *primitive) {
   // Every write of `open` holds ChipLock(), as the decoder here does: none
   // can race this read, and most vertex words change nothing.
   if (primitive == nullptr && !m.open) return;
-  std::lock_guard<std::mutex> hold(m.lock);
+  ChipGuard hold(m.lock);
   m.open = primitive != nullptr;
   if (primitive) m.openPrimitive = *primitive, m.openPosition = m.position;
 }
@@ -323,19 +325,19 @@ void ModelScreenRead(const RECT &screen) {
 
 std::vector<std::pair<int, int>> ModelDepthTies() {
   Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  ChipGuard hold(m.lock);
   return m.depthTies;
 }
 
 std::vector<DrawnTriangle> ModelDrawnTriangles() {
   Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  ChipGuard hold(m.lock);
   return m.triangles;
 }
 
 std::vector<DrawnLine> ModelDrawnLines() {
   Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  ChipGuard hold(m.lock);
   return m.lines;
 }
 
@@ -369,7 +371,7 @@ bool SampleAt(const Queued &q, int column, int row, TexturedPixel *out) {
 
 std::vector<TexturedPixel> ModelTexturedPixels(int column, int row) {
   Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  ChipGuard hold(m.lock);
   std::vector<TexturedPixel> out;
   TexturedPixel p;
   for (const Queued &q : m.textured)
@@ -399,7 +401,7 @@ using platform::TheModel;
 
 PLATFORM_API size_t PlatformSiS6326Violations(SiS6326Violation *violations, size_t capacity) {
   platform::Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  platform::ChipGuard hold(m.lock);
   size_t n = violations == nullptr ? 0 : std::min(capacity, m.violations.size());
   if (n) std::memcpy(violations, m.violations.data(), n * sizeof *violations);
   return m.violations.size();
@@ -407,7 +409,7 @@ PLATFORM_API size_t PlatformSiS6326Violations(SiS6326Violation *violations, size
 
 PLATFORM_API void PlatformSiS6326ClearViolations(void) {
   platform::Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  platform::ChipGuard hold(m.lock);
   m.violations.clear();
   m.violationsDropped = 0;
 }
@@ -417,7 +419,7 @@ PLATFORM_API void PlatformSiS6326CheckUnfired(void) {
                          [](const platform::Touch &) { return true; });
   // Work that touches nothing (a primitive outside its clip) is unfired all the same.
   platform::Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  platform::ChipGuard hold(m.lock);
   for (const platform::Queued &q : m.queue)
     platform::Record("A5", q.position, "unfired work at the end of the test");
   m.queue.clear();
@@ -429,7 +431,7 @@ PLATFORM_API void PlatformSiS6326CheckUnfired(void) {
 
 PLATFORM_API size_t PlatformSiS6326Drawn(SiS6326Drawn *drawn, size_t capacity) {
   platform::Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  platform::ChipGuard hold(m.lock);
   size_t n = drawn == nullptr ? 0 : std::min(capacity, m.drawn.size());
   if (n) std::memcpy(drawn, m.drawn.data(), n * sizeof *drawn);
   return m.drawn.size();
@@ -438,7 +440,7 @@ PLATFORM_API size_t PlatformSiS6326Drawn(SiS6326Drawn *drawn, size_t capacity) {
 PLATFORM_API BOOL PlatformSiS6326EdgeDistance(uint32_t position, int column, int row,
                                               double *distance) {
   platform::Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  platform::ChipGuard hold(m.lock);
   if (distance == nullptr) return FALSE;
   for (const platform::DrawnTriangle &t : m.triangles) {
     if (t.position != position) continue;
@@ -451,7 +453,7 @@ PLATFORM_API BOOL PlatformSiS6326EdgeDistance(uint32_t position, int column, int
 PLATFORM_API BOOL PlatformSiS6326TextureSample(uint32_t position, int column, int row,
                                                SiS6326TextureSample *sample) {
   platform::Model &m = TheModel();
-  std::lock_guard<std::mutex> hold(m.lock);
+  platform::ChipGuard hold(m.lock);
   if (sample == nullptr) return FALSE;
   for (const platform::Queued &q : m.textured) {
     if (q.position != position) continue;

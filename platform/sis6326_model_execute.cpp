@@ -402,8 +402,10 @@ long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView
   if (spans.empty()) return 0;
   double colour[4];
   const bool constant = !s.textured && !(s.mode & kModeBlend) && ConstantColour(c.planes, colour);
+  const bool plain = !constant && !s.textured && !(s.mode & kModeBlend) && !p.alphaTest && p.ropCopy;
   bool use[kPlanes] = {};
   for (int k = kPlaneA; k <= kPlaneB; ++k) use[k] = !constant;
+  if (plain && s.format->bits[0] == 0) use[kPlaneA] = false;  // the plain walk reads no alpha there
   use[kPlaneZ] = s.zTest;
   for (int k = kPlaneS; k <= kPlaneTerm; ++k) use[k] = s.textured;
   PlaneTable table;
@@ -416,7 +418,7 @@ long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView
     for (int cell = 0; cell < 16; ++cell) word[cell] = Convert(p, colour, p.round[cell]);
     return s.zTest ? FillSpans<true>(s, p, spans, table, word) : FillSpans<false>(s, p, spans, table, word);
   }
-  if (!s.textured && !(s.mode & kModeBlend) && !p.alphaTest && p.ropCopy) {
+  if (plain) {
     const int format = int(s.format - kColourFormats);
     return (!s.zTest ? kPlainWalks<0>[format] : s.zBytes == 2 ? kPlainWalks<2>[format] : kPlainWalks<4>[format])(
         s, p, spans, table);

@@ -68,7 +68,7 @@ using platform::ThePorts;
 
 PLATFORM_API BYTE SiS6326PortIn(WORD port) {
   if (platform::ShouldFail("SiS6326PortIn", nullptr, 0, nullptr)) return 0xFF;
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   platform::Ports &p = ThePorts();
   if (port == SIS6326_SEQUENCER_INDEX_PORT) return p.sequencerIndex;
   if (port == SIS6326_SEQUENCER_DATA_PORT) return p.sequencer[p.sequencerIndex];
@@ -76,7 +76,7 @@ PLATFORM_API BYTE SiS6326PortIn(WORD port) {
 }
 
 PLATFORM_API void SiS6326PortOut(WORD port, BYTE value) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   platform::Ports &p = ThePorts();
   if (port == SIS6326_SEQUENCER_INDEX_PORT) {
     p.sequencerIndex = value;
@@ -94,7 +94,7 @@ PLATFORM_API BYTE PciBiosFindDevice(WORD deviceId, WORD vendorId, WORD index,
   if (platform::ShouldFail("PciBiosFindDevice", nullptr, PCIBIOS_DEVICE_NOT_FOUND, &error))
     return BYTE(error);
   if (vendorId == 0xFFFF) return PCIBIOS_BAD_VENDOR_ID;
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   WORD present = platform::DeviceId(ThePorts());
   if (present == 0 || vendorId != SIS6326_PCI_VENDOR || deviceId != present || index != 0)
     return PCIBIOS_DEVICE_NOT_FOUND;
@@ -110,7 +110,7 @@ PLATFORM_API BYTE PciBiosReadConfigByte(WORD busDeviceFunction, WORD offset, BYT
     *value = 0xFF;
     return BYTE(error);
   }
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   const platform::Ports &p = ThePorts();
   bool chip = busDeviceFunction == platform::kChipLocation && platform::DeviceId(p) != 0;
   *value = chip ? p.configuration[offset] : 0xFF;  // an empty slot reads all ones
@@ -118,17 +118,17 @@ PLATFORM_API BYTE PciBiosReadConfigByte(WORD busDeviceFunction, WORD offset, BYT
 }
 
 PLATFORM_API void PlatformSiS6326SetChip(WORD deviceId, BYTE revision) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   platform::SetIdentity(ThePorts(), deviceId, revision);
 }
 
 PLATFORM_API void PlatformSiS6326SetSequencer(BYTE index, BYTE value) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   ThePorts().sequencer[index] = value;
 }
 
 PLATFORM_API BYTE PlatformSiS6326Sequencer(BYTE index) {
-  std::lock_guard<std::mutex> hold(platform::ChipLock());
+  platform::ChipGuard hold(platform::ChipLock());
   return ThePorts().sequencer[index];
 }
 
