@@ -19,24 +19,56 @@ inline uint32_t SourceField(uint32_t c, uint32_t d) {
   return FrPlaceField<Class, C>(c);
 }
 
-// Component C of a blend: c the colour byte, a its alpha, p the stored
-// pixel; the 8-bit value before dithering.
+// The product rows of a pixel's alpha and of 255 minus it: every factor of
+// the blends with kernels but saturate is one of the two.
+struct AlphaRows {
+  const uint8_t *a, *inverse;
+};
+inline AlphaRows AlphaRowsOf(uint32_t a) {
+  return {__glFRProductRow(a), __glFRProductRow(255 - a)};
+}
+
+// Component C of a blend: c the colour byte, p the stored pixel; the 8-bit
+// value before dithering.
 template <class Class, int C, unsigned Pair>
-inline uint32_t BlendValue(uint32_t c, uint32_t a, uint32_t p) {
+inline uint32_t BlendValue(uint32_t c, AlphaRows rows, uint32_t p) {
   const uint32_t dst = FrUnpackField(p, Class::field[C]);
-  if constexpr (Pair == FR_BLEND_SRC_ALPHA_ZERO) return __glFRProduct(c, a);
-  else if constexpr (Pair == FR_BLEND_SRC_ALPHA_ONE) return __glFRProduct(c, a) + dst;
+  if constexpr (Pair == FR_BLEND_SRC_ALPHA_ZERO) return rows.a[c];
+  else if constexpr (Pair == FR_BLEND_SRC_ALPHA_ONE) return rows.a[c] + dst;
   else if constexpr (Pair == FR_BLEND_SRC_ALPHA_ONE_MINUS_SRC_ALPHA)
-    return __glFRProduct(c, a) + __glFRProduct(dst, 255 - a);
+    return rows.a[c] + rows.inverse[dst];
   else if constexpr (Pair == FR_BLEND_ONE_MINUS_SRC_ALPHA_SRC_ALPHA)
-    return __glFRProduct(c, 255 - a) + __glFRProduct(dst, a);
+    return rows.inverse[c] + rows.a[dst];
   else return dst;  // saturate: min(As, 1 - Ad) is 0 without destination alpha
 }
 
+// P(x, a) + P(y, 255 - a) never passes 255, whatever x, y and a: the
+// largest product of each row, summed, stays within a byte.
+constexpr bool BlendStaysInByte() {
+  for (int32_t a = 0; a < 256; a++) {
+    uint32_t most = 0, mostInverse = 0;
+    for (int32_t x = 0; x < 256; x++) {
+      const uint32_t p = FrProductOf(x, a), q = FrProductOf(x, 255 - a);
+      most = p > most ? p : most, mostInverse = q > mostInverse ? q : mostInverse;
+    }
+    if (most + mostInverse > 255) return false;
+  }
+  return true;
+}
+static_assert(BlendStaysInByte(), "a blend by alpha and one minus alpha stays within a byte");
+
+// The pair's value is at most 255, so its field needs no limit.
+constexpr bool FrBlendStaysInByte(unsigned pair) {
+  return pair == FR_BLEND_SRC_ALPHA_ZERO || pair == FR_BLEND_SRC_ALPHA_ONE_MINUS_SRC_ALPHA ||
+         pair == FR_BLEND_ONE_MINUS_SRC_ALPHA_SRC_ALPHA || pair == FR_BLEND_SATURATE_ONE;
+}
+
 template <class Class, int C, unsigned Pair, bool Dither>
-inline uint32_t BlendField(const uint8_t *entry, uint32_t p, uint32_t d) {
-  uint32_t v = BlendValue<Class, C, Pair>(entry[C], entry[3], p);
+inline uint32_t BlendField(const uint8_t *entry, AlphaRows rows, uint32_t p, uint32_t d) {
+  uint32_t v = BlendValue<Class, C, Pair>(entry[C], rows, p);
   if constexpr (Dither) v = FrDitherComponent(v, Class::Bits(C), d);
+  if constexpr (FrBlendStaysInByte(Pair) || Dither)
+    return (v >> (8 - Class::Bits(C))) << Class::Position(C);
   return FrPlaceField<Class, C>(v);
 }
 
@@ -60,9 +92,10 @@ void GLFASTCALL __glCombinePixels(uint32_t mask, FrSpan *span) {
       const uint32_t d = dither ? *ditherRow : 0;
       uint32_t out;
       if constexpr (blend) {
-        out = BlendField<Class, 0, op, dither>(entry, dst, d) |
-              BlendField<Class, 1, op, dither>(entry, dst, d) |
-              BlendField<Class, 2, op, dither>(entry, dst, d);
+        const AlphaRows rows = AlphaRowsOf(entry[3]);
+        out = BlendField<Class, 0, op, dither>(entry, rows, dst, d) |
+              BlendField<Class, 1, op, dither>(entry, rows, dst, d) |
+              BlendField<Class, 2, op, dither>(entry, rows, dst, d);
       } else {
         uint32_t src = 0;
         if constexpr (readsSource)

@@ -26,6 +26,17 @@ void GLFASTCALL __glGenColors(uint32_t mask, FrSpan *span) {
                  ca = gc->frEnvColor[3];
   const uint8_t *texel = reinterpret_cast<const uint8_t *>(span->texels);
   uint8_t *entry = reinterpret_cast<uint8_t *>(span->colors);
+  // A fragment colour fixed along the span makes each modulated component a
+  // function of its texel byte alone: the product table's row of that byte.
+  constexpr bool fixedModulate = !stepColor && code.color == FrColorRule::kModulate;
+  constexpr bool fixedAlpha = !stepAlpha && code.alpha == FrAlphaRule::kModulate;
+  const uint8_t *rowR = nullptr, *rowG = nullptr, *rowB = nullptr, *rowA = nullptr;
+  if constexpr (fixedModulate) {
+    rowR = __glFRProductRow(FrIteratorByte(r, Class::Shift(0)));
+    rowG = __glFRProductRow(FrIteratorByte(g, Class::Shift(1)));
+    rowB = __glFRProductRow(FrIteratorByte(b, Class::Shift(2)));
+  }
+  if constexpr (fixedAlpha) rowA = __glFRProductRow(FrIteratorByte(a, 16));
 
   for (uint32_t m = mask; m; m <<= 1, entry += 4) {
     if (m & 0x80000000u) {
@@ -33,13 +44,18 @@ void GLFASTCALL __glGenColors(uint32_t mask, FrSpan *span) {
       if constexpr (code.texelBytes == 1) ta = texel[0];
       if constexpr (code.texelBytes >= 3) tr = texel[0], tg = texel[1], tb = texel[2];
       if constexpr (code.texelBytes == 4) ta = texel[3];
-      entry[0] = uint8_t(
-          FrTexColor<Class, 0, code.color>(FrIteratorByte(r, Class::Shift(0)), tr, ta, cr));
-      entry[1] = uint8_t(
-          FrTexColor<Class, 1, code.color>(FrIteratorByte(g, Class::Shift(1)), tg, ta, cg));
-      entry[2] = uint8_t(
-          FrTexColor<Class, 2, code.color>(FrIteratorByte(b, Class::Shift(2)), tb, ta, cb));
-      if constexpr (writeAlpha)
+      if constexpr (fixedModulate) {
+        entry[0] = rowR[tr], entry[1] = rowG[tg], entry[2] = rowB[tb];
+      } else {
+        entry[0] = uint8_t(
+            FrTexColor<Class, 0, code.color>(FrIteratorByte(r, Class::Shift(0)), tr, ta, cr));
+        entry[1] = uint8_t(
+            FrTexColor<Class, 1, code.color>(FrIteratorByte(g, Class::Shift(1)), tg, ta, cg));
+        entry[2] = uint8_t(
+            FrTexColor<Class, 2, code.color>(FrIteratorByte(b, Class::Shift(2)), tb, ta, cb));
+      }
+      if constexpr (writeAlpha && fixedAlpha) entry[3] = rowA[ta];
+      else if constexpr (writeAlpha)
         entry[3] = uint8_t(FrTexAlpha<code.alpha>(FrIteratorByte(a, 16), ta, ca));
       texel += code.texelBytes;
     }

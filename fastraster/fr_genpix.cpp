@@ -27,11 +27,15 @@ inline uint32_t IteratedField(uint32_t it, uint32_t d) {
 // (for replace and decal that is the cap at the ceiling). Undithered, a
 // value that stays within a byte needs no limit.
 template <class Class, int C, FrColorRule Rule, bool Dither>
-inline uint32_t TexturedField(uint32_t it, uint32_t ct, uint32_t at, uint32_t cc, uint32_t d) {
-  const uint32_t x = FrTexColor<Class, C, Rule>(FrIteratorByte(it, Class::Shift(C)), ct, at, cc);
+inline uint32_t PlacedField(uint32_t x, uint32_t d) {
   if constexpr (!Dither && FrColorStaysInByte(Rule))
     return (x >> (8 - Class::Bits(C))) << Class::Position(C);
   return FrPlaceField<Class, C>(FrDitherComponent(x, Class::Bits(C), d));
+}
+template <class Class, int C, FrColorRule Rule, bool Dither>
+inline uint32_t TexturedField(uint32_t it, uint32_t ct, uint32_t at, uint32_t cc, uint32_t d) {
+  return PlacedField<Class, C, Rule, Dither>(
+      FrTexColor<Class, C, Rule>(FrIteratorByte(it, Class::Shift(C)), ct, at, cc), d);
 }
 
 }  // namespace
@@ -58,6 +62,15 @@ void GLFASTCALL __glGenPixels(uint32_t mask, FrSpan *span) {
   const uint32_t flatPixel = span->flatPixel & Class::wordMask;
   const uint8_t *texel = reinterpret_cast<const uint8_t *>(span->texels);
   const uint32_t *ditherRow = span->ditherRow;
+  // A fragment colour fixed along the span makes each modulated component a
+  // function of its texel byte alone: the product table's row of that byte.
+  constexpr bool fixedModulate = !stepColor && code.color == FrColorRule::kModulate;
+  const uint8_t *rowR = nullptr, *rowG = nullptr, *rowB = nullptr;
+  if constexpr (fixedModulate) {
+    rowR = __glFRProductRow(FrIteratorByte(r, Class::Shift(0)));
+    rowG = __glFRProductRow(FrIteratorByte(g, Class::Shift(1)));
+    rowB = __glFRProductRow(FrIteratorByte(b, Class::Shift(2)));
+  }
 
   for (uint32_t m = mask; m; m <<= 1, pixel += step) {
     if (m & 0x80000000u) {
@@ -68,6 +81,11 @@ void GLFASTCALL __glGenPixels(uint32_t mask, FrSpan *span) {
       } else if constexpr (!textured) {
         out = IteratedField<Class, 0>(r, d) | IteratedField<Class, 1>(g, d) |
               IteratedField<Class, 2>(b, d);
+      } else if constexpr (fixedModulate) {
+        out = PlacedField<Class, 0, code.color, dither>(rowR[texel[0]], d) |
+              PlacedField<Class, 1, code.color, dither>(rowG[texel[1]], d) |
+              PlacedField<Class, 2, code.color, dither>(rowB[texel[2]], d);
+        texel += code.texelBytes;
       } else {
         const uint32_t at = code.texelBytes == 4 ? texel[3] : 0;
         out = TexturedField<Class, 0, code.color, dither>(r, texel[0], at, cr, d) |

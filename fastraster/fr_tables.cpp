@@ -55,6 +55,8 @@ extern const std::array<uint8_t, 512> __glSquareTable2 =
     Build<uint8_t, 512>([](int32_t i) { return FrSquareOver(i - 256, 510); });
 extern const std::array<uint8_t, 65536> __glBlendTab =
     Build<uint8_t, 65536>([](int32_t i) { return (i >> 8) * (i & 0xFF) / 255; });
+extern const std::array<uint8_t, 65536> __glFRProductTable =
+    Build<uint8_t, 65536>([](int32_t i) { return FrProductOf(i & 0xFF, i >> 8); });
 
 extern const std::array<uint32_t, 33> __glFRMaskTable =
     Build<uint32_t, 33>([](int32_t n) { return n == 0 ? 0u : ~0u << (32 - n); });

@@ -31,6 +31,9 @@ extern const std::array<uint8_t, 512> __glSquareTable;
 extern const std::array<uint8_t, 512> __glSquareTable2;
 // [a * 256 + b] = floor(a * b / 255).
 extern const std::array<uint8_t, 65536> __glBlendTab;
+// [b * 256 + a] = the byte product P(a, b) below: a kernel whose one factor
+// stays fixed along a span reads that factor's row.
+extern const std::array<uint8_t, 65536> __glFRProductTable;
 
 // [n] has the top n bits set (n = 0..32): the mask of a chunk of n pixels.
 extern const std::array<uint32_t, 33> __glFRMaskTable;
@@ -39,6 +42,10 @@ extern const std::array<uint8_t, 256> __glMsbToLsbTable;
 
 // floor(k * k / d), the rule of both square tables.
 constexpr uint8_t FrSquareOver(int32_t k, int32_t d) { return uint8_t(k * k / d); }
+// The byte product's rule, for tables and proofs built at compile time.
+constexpr uint32_t FrProductOf(int32_t a, int32_t b) {
+  return uint32_t(FrSquareOver(a, 255) + FrSquareOver(b, 255) - FrSquareOver(a - b, 255)) >> 1;
+}
 
 // The byte product P(a, b) for a, b in 0..255: (S[a] + S[b] - S[a - b]) >> 1
 // over __glSquareTable. Every kernel, store span and texel filter of the
@@ -48,6 +55,8 @@ inline uint32_t __glFRProduct(uint32_t a, uint32_t b) {
   const uint8_t *s = __glSquareTable.data() + 256;
   return (uint32_t(s[a]) + s[b] - s[int32_t(a) - int32_t(b)]) >> 1;
 }
+// The products P(x, b) of every byte x, at [x].
+inline const uint8_t *__glFRProductRow(uint32_t b) { return __glFRProductTable.data() + b * 256; }
 
 // A mask computed in screen order (bit 31 = leftmost pixel) turned into the
 // walk order of a right-to-left span: the whole word mirrored.

@@ -77,6 +77,7 @@ TEST(FrTables, TheByteProduct) {
       const int32_t d = int32_t(a) - int32_t(b);
       ASSERT_EQ(p, (a * a / 255 + b * b / 255 - uint32_t(d * d / 255)) >> 1);
       ASSERT_EQ(p, __glFRProduct(b, a));
+      ASSERT_EQ(p, __glFRProductRow(b)[a]) << a << " " << b;
       const int off = int(p) - int(a * b / 255);
       ASSERT_LE(abs(off), 1);
       off == 0 ? equal++ : off < 0 ? less++ : more++;
