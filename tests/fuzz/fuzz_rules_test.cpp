@@ -4,8 +4,10 @@
 // kinds it reads from the slot table, and the minimiser.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <string.h>
 
+#include <set>
 #include <vector>
 
 #include "tests/fuzz/fuzz_extent.h"
@@ -99,6 +101,42 @@ TEST(FuzzMinimise, StopsAtItsBudget) {
   int runs = 0;
   FuzzMinimise(steps, [&](const std::vector<int> &) { return ++runs, false; }, 10);
   EXPECT_EQ(runs, 10);
+}
+
+// A sequence that dies needs steps 4 and 13 to die; step 13 without step 4
+// fails a check instead, which is not the same failure. Whether the death
+// is a signal the fuzzer's handler catches, one it does not (int3's
+// SIGTRAP once), or a failed check, the minimiser finds the two steps.
+TEST(FuzzMinimise, ShrinksSequencesThatDieBySignals) {
+  struct Case {
+    const char *name;
+    int signal;  // 0: the failure is a failed check
+  } const cases[] = {{"SIGSEGV", SIGSEGV}, {"SIGTRAP", SIGTRAP}, {"SIGABRT", SIGABRT},
+                     {"a failed check", 0}};
+  for (const Case &c : cases) {
+    auto run = [&](const FuzzOptions &o) {
+      bool four = false;
+      for (int step = 0; step < o.steps; step++) {
+        if (o.only != nullptr && o.only->count(step) == 0) continue;
+        FuzzStepStarted(step);
+        four = four || step == 4;
+        if (step != 13) continue;
+        if (four && c.signal != 0) raise(c.signal);
+        FuzzStepFailed(step);
+        return false;
+      }
+      return true;
+    };
+    FuzzOptions o;
+    o.steps = 40;
+    const FuzzChildResult failure = FuzzRunInChild([&] { return run(o); }, true);
+    ASSERT_FALSE(failure.ok) << c.name;
+    EXPECT_EQ(failure.signal, c.signal) << c.name;
+    EXPECT_EQ(failure.failStep, 13) << c.name;
+    EXPECT_EQ(FuzzMinimiseSequence(o, failure, run),
+              (c.signal ? std::set<int>{4, 13} : std::set<int>{13}))
+        << c.name;
+  }
 }
 
 // The driver's packer writes exactly the bytes the size rule gives: into

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "tests/fuzz/fuzz_child.h"
 #include "tests/fuzz/fuzz_calls.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/fuzz_gl.h"
@@ -19,18 +20,13 @@ namespace {
 // Where the run is, for the signal handlers (written before each step).
 char g_where[128] = "vlx_fuzz: before the first step";
 int g_step = -1;
-int g_failFd = -1;
-
-void ReportStep() {
-  if (g_failFd >= 0) (void)!write(g_failFd, &g_step, sizeof g_step);
-}
 
 void OnSignal(int sig) {
   char text[200];
   const int n = snprintf(text, sizeof text, "%s: %s\n", g_where,
                          sig == SIGALRM ? "hang (watchdog)" : strsignal(sig));
   if (n > 0) (void)!write(2, text, size_t(n));
-  ReportStep();
+  FuzzStepFailed(g_step);
   if (sig == SIGALRM) _exit(3);
   signal(sig, SIG_DFL);
   raise(sig);
@@ -38,13 +34,14 @@ void OnSignal(int sig) {
 
 void Where(uint64_t seed, int step, const char *phase) {
   g_step = step;
+  FuzzStepStarted(step);
   snprintf(g_where, sizeof g_where, "vlx_fuzz: FAILED seed %llu step %d%s",
            (unsigned long long)seed, step, phase);
 }
 
 bool Fail(const std::string &problem) {
   fprintf(stderr, "%s: %s\n", g_where, problem.c_str());
-  ReportStep();
+  FuzzStepFailed(g_step);
   return false;
 }
 
@@ -109,10 +106,8 @@ bool EndCheck(FuzzWorld &world, std::string *problem) {
 
 }  // namespace
 
-void FuzzReportFailuresTo(int fd) { g_failFd = fd; }
-
 bool FuzzRunSequence(const FuzzOptions &o) {
-  static const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM};
+  static const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGALRM};
   for (int s : kSignals) signal(s, OnSignal);
 
   const PlatformHeapStats before = PlatformGetHeapStats();
