@@ -289,6 +289,9 @@ bool FuzzPlacePointers(FuzzRng &rng, const FuzzEntry &e, FuzzArg *args, FuzzMemo
     } else if (Is(e, "ClipPlane") || Is(e, "GetClipPlane")) {
       bytes = 4 * 8;
     }
+    // Under hostile pixel-store modes even a small image can reach past
+    // all the scratch memory: such a call is not made.
+    if (bytes > int64_t(FuzzMemory::kScratchBytes)) return false;
     args[k].p = memory.Scratch(rng, size_t(std::max<int64_t>(bytes, 0)), !p.output);
   }
   return true;

@@ -13,6 +13,7 @@
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/fuzz_gl.h"
 #include "tests/fuzz/fuzz_scene.h"
+#include "tests/fuzz/fuzz_switches.h"
 #include "tests/fuzz/fuzz_world.h"
 
 namespace {
@@ -112,9 +113,16 @@ bool FuzzRunSequence(const FuzzOptions &o) {
 
   const PlatformHeapStats before = PlatformGetHeapStats();
   bool ok = true;
+  // Drawn before the driver loads: some are read once a load.
+  FuzzSwitches switches;
+  FuzzRng start(o.seed, ~uint64_t(0));
+  switches.DrawAtStart(start);
+  if (o.verbose) fprintf(stderr, "switches: %s\n", switches.Describe().c_str());
+  unsigned releasesFailed = 0;
   {
     FuzzMemory memory;
-    FuzzWorld world(o.displayBits, memory);
+    FuzzWorld world(o.displayBits, memory, switches, o.seed);
+    world.verbose = o.verbose;
     FuzzCalls calls(memory);
     calls.verbose = o.verbose;
     std::string problem;
@@ -124,19 +132,26 @@ bool FuzzRunSequence(const FuzzOptions &o) {
       alarm(o.watchdogSeconds);
       FuzzRng rng(o.seed, uint64_t(step));
       std::string what;
+      const unsigned unloads = world.Unloads();
       if (rng.Percent(8)) {
-        world.Act(rng, &what);
+        world.Act(rng, step, &what);
       } else if (world.EnsureCurrent(rng, &what)) {
         calls.Act(rng, &what);
       }
+      if (world.Unloads() != unloads) calls.ForgetExtensions();
       if (o.verbose) fprintf(stderr, "step %d:%s%s\n", step, what.empty() ? "" : " ",
                              what.c_str());
-      if (world.HasCurrent() && wglGetCurrentContext() != nullptr) {
+      if (world.TakeJobProblem(&problem)) ok = Fail(problem);
+      if (ok && world.HasCurrent() && wglGetCurrentContext() != nullptr) {
         if (!FuzzCheckErrors(&problem) || !FuzzCheckRanges(&problem)) {
           ok = Fail(problem + " (after" + what + ")");
         }
       }
     }
+    // The end check and the tear-down run with every call working. A block
+    // whose GlobalFree failed stays, as the platform says.
+    releasesFailed = PlatformFaultsFired("GlobalFree");
+    PlatformClearFaults();
     if (ok && o.endCheck) {
       Where(o.seed, o.steps, " (end of sequence)");
       alarm(o.watchdogSeconds);
@@ -147,7 +162,8 @@ bool FuzzRunSequence(const FuzzOptions &o) {
   VlxGlUnloadDriver();
   alarm(0);
   const PlatformHeapStats after = PlatformGetHeapStats();
-  if (ok && o.endCheck && (after.liveBlocks != before.liveBlocks || after.liveVirtual != before.liveVirtual)) {
+  if (ok && o.endCheck && releasesFailed == 0 &&
+      (after.liveBlocks != before.liveBlocks || after.liveVirtual != before.liveVirtual)) {
     Where(o.seed, o.steps, " (after unloading)");
     ok = Fail("heap blocks " + std::to_string(before.liveBlocks) + " -> " +
               std::to_string(after.liveBlocks) + ", virtual " +

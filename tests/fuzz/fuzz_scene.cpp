@@ -96,10 +96,6 @@ void FuzzResetState(bool doubleBuffered) {
   glLineWidth(1);
   glLineStipple(1, 0xFFFF);
   glPointSize(1);
-  GLubyte stipple[128];
-  for (GLubyte &b : stipple) b = 0xFF;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPolygonStipple(stipple);
   const GLenum hints[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT,
                           GL_LINE_SMOOTH_HINT, GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
   for (GLenum h : hints) glHint(h, GL_DONT_CARE);
@@ -131,6 +127,11 @@ void FuzzResetState(bool doubleBuffered) {
                           GL_PACK_SKIP_PIXELS};
   for (GLenum s : store) glPixelStorei(s, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Read under the unpack modes, so only now.
+  GLubyte stipple[128];
+  for (GLubyte &b : stipple) b = 0xFF;
+  glPolygonStipple(stipple);
   const GLenum transfer[] = {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS,
                              GL_DEPTH_BIAS};
   for (GLenum t : transfer) glPixelTransferf(t, 0);
