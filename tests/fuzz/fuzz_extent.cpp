@@ -296,3 +296,12 @@ bool FuzzPlacePointers(FuzzRng &rng, const FuzzEntry &e, FuzzArg *args, FuzzMemo
   }
   return true;
 }
+
+size_t FuzzDibTableBytes(const BITMAPINFOHEADER &h, UINT usage) {
+  if (h.biBitCount <= 8) {
+    const size_t most = size_t(1) << h.biBitCount;
+    const size_t entries = h.biClrUsed != 0 && h.biClrUsed < most ? h.biClrUsed : most;
+    return entries * (usage == DIB_PAL_COLORS ? sizeof(WORD) : sizeof(RGBQUAD));
+  }
+  return h.biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
+}

@@ -5,6 +5,7 @@
 // fuzzer hands over ends at a fence, sized as the call may read it.
 #include <string.h>
 
+#include "tests/fuzz/fuzz_extent.h"
 #include "tests/fuzz/fuzz_world.h"
 
 namespace {
@@ -35,11 +36,6 @@ HBITMAP FuzzWorld::NewBitmap(FuzzRng &rng, HDC hdc) {
   const bool fields = (bits == 16 || bits == 32) && rng.Percent(40);
   const bool indices = bits <= 8 && rng.Percent(30);  // DIB_PAL_COLORS
   const DWORD used = bits <= 8 && rng.Percent(30) ? DWORD(rng.Range(1, 1 << bits)) : 0;
-  const size_t entries = bits <= 8 ? (used ? used : 1u << bits) : fields ? 3 : 0;
-  const size_t bytes = sizeof(BITMAPINFOHEADER) + entries * (indices ? 2 : 4);
-  // The header and its table end at the fence: CreateDIBSection may read
-  // all of the table, and nothing after it.
-  uint8_t *block = static_cast<uint8_t *>(memory_.Scratch(rng, bytes, true));
   BITMAPINFOHEADER header{};
   header.biSize = sizeof header;
   header.biWidth = w;
@@ -48,6 +44,11 @@ HBITMAP FuzzWorld::NewBitmap(FuzzRng &rng, HDC hdc) {
   header.biBitCount = WORD(bits);
   header.biCompression = fields ? BI_BITFIELDS : BI_RGB;
   header.biClrUsed = used;
+  const UINT usage = indices ? DIB_PAL_COLORS : DIB_RGB_COLORS;
+  // The header and its table end at the fence: CreateDIBSection may read
+  // all of the table, and nothing after it.
+  const size_t bytes = sizeof header + FuzzDibTableBytes(header, usage);
+  uint8_t *block = static_cast<uint8_t *>(memory_.Scratch(rng, bytes, true));
   memcpy(block, &header, sizeof header);
   if (fields && rng.Percent(90)) {
     static const DWORD k565[3] = {0xF800, 0x07E0, 0x001F}, k555[3] = {0x7C00, 0x03E0, 0x001F},
@@ -57,8 +58,8 @@ HBITMAP FuzzWorld::NewBitmap(FuzzRng &rng, HDC hdc) {
     memcpy(block + sizeof header, masks, 3 * sizeof(DWORD));
   }
   void *pixels = nullptr;
-  return CreateDIBSection(hdc, reinterpret_cast<const BITMAPINFO *>(block),
-                          indices ? DIB_PAL_COLORS : DIB_RGB_COLORS, &pixels, nullptr, 0);
+  return CreateDIBSection(hdc, reinterpret_cast<const BITMAPINFO *>(block), usage, &pixels,
+                          nullptr, 0);
 }
 
 void FuzzWorld::ActBitmap(FuzzRng &rng, std::string *what) {
