@@ -15,6 +15,7 @@ constexpr int kFrames = 12;
 struct Stack {
   uintptr_t pc[kFrames];  // return addresses, innermost first; 0 ends the list
   uint32_t thread;
+  bool scanned;  // frames after the first were found by scanning the stack
 };
 
 enum class State : uint8_t { kUnused, kLive, kQuarantined };
@@ -76,8 +77,9 @@ void UnlockHeap();
 // ---- stacks (guard_heap_stacks.cpp) ----
 // The calls that led to the frame `fp` (its caller first).
 void CaptureStack(void *fp, Stack *stack);
-// At a fault: the faulting instruction and the calls that led to it.
-void CaptureFaultStack(uintptr_t pc, uintptr_t fp, Stack *stack);
+// At a fault: the faulting instruction and the calls that led to it (the
+// stack pointer is for code the unwinder cannot step through).
+void CaptureFaultStack(uintptr_t pc, uintptr_t sp, Stack *stack);
 uint32_t ThreadNumber();
 // Stacks printed one line a frame, with the module, offset and (when
 // addr2line is there) the function and line; one addr2line run a module.
@@ -96,7 +98,7 @@ void OutDec(uint64_t v);
 void DescribeBlock(const Block &b, Titled *stacks, int *count);
 [[noreturn]] void Die();
 // A fault at `address`: explained when it lies in the heap; false otherwise.
-bool ReportFault(uintptr_t address, bool write, uintptr_t pc, uintptr_t fp);
+bool ReportFault(uintptr_t address, bool write, uintptr_t pc, uintptr_t sp);
 
 // ---- signals (guard_heap_signals.cpp) ----
 void InstallFaultHandler();

@@ -63,7 +63,7 @@ void Die() {
   abort();
 }
 
-bool ReportFault(uintptr_t address, bool write, uintptr_t pc, uintptr_t fp) {
+bool ReportFault(uintptr_t address, bool write, uintptr_t pc, uintptr_t sp) {
   const uintptr_t owner = OwnerOf(address);
   if (owner == kNotOurs) return false;
   const Block *b = AsBlock(owner);
@@ -98,7 +98,7 @@ bool ReportFault(uintptr_t address, bool write, uintptr_t pc, uintptr_t fp) {
   OutHex(address);
   Out("\n");
   Stack access;
-  CaptureFaultStack(pc, fp, &access);
+  CaptureFaultStack(pc, sp, &access);
   Titled stacks[3] = {{"the access", &access, true}};
   int count = 1;
   if (b != nullptr) DescribeBlock(*b, stacks, &count);

@@ -52,7 +52,7 @@ void OnFault(int sig, siginfo_t *info, void *context) {
     tInHandler = true;
     const greg_t *regs = static_cast<ucontext_t *>(context)->uc_mcontext.gregs;
     ReportFault(reinterpret_cast<uintptr_t>(info->si_addr), (regs[REG_ERR] & 2) != 0,
-                uintptr_t(regs[REG_EIP]), uintptr_t(regs[REG_EBP]));
+                uintptr_t(regs[REG_EIP]), uintptr_t(regs[REG_ESP]));
     tInHandler = false;
   }
   PassOn(sig, info, context);

@@ -79,6 +79,23 @@ _Unwind_Reason_Code OnFrame(struct _Unwind_Context *context, void *data) {
   return _URC_NO_REASON;
 }
 
+// A value on the stack that points just after a call in a module's code.
+bool LooksLikeReturn(uintptr_t v) {
+  Dl_info info;
+  if (v < kPage || !dladdr(reinterpret_cast<void *>(v - 1), &info) || info.dli_fbase == nullptr) {
+    return false;
+  }
+  // Within the module's mapped image, so the bytes before it can be read.
+  const uintptr_t base = reinterpret_cast<uintptr_t>(info.dli_fbase);
+  if (v - base < 8) return false;
+  const uint8_t *b = reinterpret_cast<const uint8_t *>(v);
+  if (b[-5] == 0xE8) return true;                          // call rel32
+  if (b[-2] == 0xFF && (b[-1] & 0x38) == 0x10) return true;  // call reg
+  if (b[-3] == 0xFF && (b[-2] & 0x38) == 0x10) return true;  // call [reg + disp8]
+  if (b[-6] == 0xFF && (b[-5] & 0x38) == 0x10) return true;  // call [disp32]
+  return false;
+}
+
 char gExe[512];
 uintptr_t gExeBase;
 bool gHaveAddr2line;
@@ -209,7 +226,7 @@ void PrintStacks(const Titled *stacks, int count) {
     Out(stacks[s].title);
     Out(" (thread ");
     OutDec(stacks[s].stack->thread);
-    Out("):\n");
+    Out(stacks[s].stack->scanned ? "; calls found by scanning the stack):\n" : "):\n");
     if (stacks[s].stack->pc[0] == 0) Out("    (no frames)\n");
     for (int i = 0; i < kFrames && stacks[s].stack->pc[i] != 0 && n < kMostFrames; i++) {
       const Frame &f = gFrames[n++];
@@ -240,21 +257,31 @@ uint32_t ThreadNumber() {
 
 void CaptureStack(void *fp, Stack *stack) {
   stack->thread = ThreadNumber();
+  stack->scanned = false;
   Walk(reinterpret_cast<uintptr_t>(fp), stack, 0);
 }
 
-void CaptureFaultStack(uintptr_t pc, uintptr_t fp, Stack *stack) {
+void CaptureFaultStack(uintptr_t pc, uintptr_t sp, Stack *stack) {
   stack->thread = ThreadNumber();
+  stack->scanned = false;
   Unwinding u = {stack, pc, 0, false};
   _Unwind_Backtrace(&OnFrame, &u);
-  if (u.n < 3) {
-    // The unwinder could not step from the faulting code (generated code
-    // has no unwinding tables): frame pointers from there.
-    stack->pc[0] = pc;
-    Walk(fp, stack, 1);
-  } else if (u.n < kFrames) {
-    stack->pc[u.n] = 0;
+  if (u.n >= 3) {
+    if (u.n < kFrames) stack->pc[u.n] = 0;
+    return;
   }
+  // The unwinder could not step from the faulting code (generated code has
+  // no unwinding tables): the words on the stack that are return addresses
+  // into a module, the byte before each being the end of a call.
+  stack->pc[0] = pc;
+  stack->scanned = true;
+  int n = 1;
+  const uintptr_t top = StackTop();
+  for (uintptr_t at = sp & ~uintptr_t(3); n < kFrames && at + 4 <= top && at < sp + 8192; at += 4) {
+    const uintptr_t v = *reinterpret_cast<const uintptr_t *>(at);
+    if (LooksLikeReturn(v)) stack->pc[n++] = v;
+  }
+  if (n < kFrames) stack->pc[n] = 0;
 }
 
 }  // namespace guard_heap
