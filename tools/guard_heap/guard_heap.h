@@ -8,6 +8,8 @@
 // lets the program's own handler of the signal run.
 //
 // Settings, read when the program starts:
+//   VLX_GUARD_HEAP           0: the C library's allocator serves every request
+//                            from then on (to measure what the heap costs)
 //   VLX_GUARD_QUARANTINE_MB  the quarantine's limit (default 64)
 //   VLX_GUARD_ALIGN          the least alignment of a block (default 8; 1 puts
 //                            every block's end at the page, to the byte)

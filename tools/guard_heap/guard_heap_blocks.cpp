@@ -118,6 +118,7 @@ bool NewSlab(uint32_t slotSize) {
     Block *b = NewRecord();
     if (b == nullptr) return false;
     b->run = b->user = at;
+    b->runPages = 0;  // the record may have served a paged block
     b->slot = uint16_t(slotSize);
     b->state = State::kUnused;
     s->slots[(at - page) / slotSize] = b;

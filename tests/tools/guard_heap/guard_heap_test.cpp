@@ -184,6 +184,14 @@ TEST(GuardHeap, TheQuarantineIsBoundedByBytes) {
   EXPECT_LE(after.reservedBytes, before.reservedBytes + (size_t(192) << 20))
       << "300 MiB freed in turn needs little more than the quarantine's space";
   EXPECT_EQ(after.liveBlocks, before.liveBlocks);
+  // The records of the blocks that left it serve small blocks next.
+  std::vector<uint8_t *> small;
+  for (size_t i = 0; i < 3000; i++) {
+    small.push_back(static_cast<uint8_t *>(malloc(8 + i % 48)));
+    memset(small.back(), 1, 8 + i % 48);
+  }
+  for (uint8_t *p : small) free(p);
+  GuardHeapCheck();
 }
 
 TEST(GuardHeap, ThreadsAllocateAndFreeTogether) {
