@@ -46,8 +46,9 @@ HBITMAP FuzzWorld::NewBitmap(FuzzRng &rng, HDC hdc) {
   header.biClrUsed = used;
   const UINT usage = indices ? DIB_PAL_COLORS : DIB_RGB_COLORS;
   // The header and its table end at the fence: CreateDIBSection may read
-  // all of the table, and nothing after it.
-  const size_t bytes = sizeof header + FuzzDibTableBytes(header, usage);
+  // all of the table, and nothing after it (but the up to 2 bytes that keep
+  // the header on a 4-byte boundary after a table of palette indices).
+  const size_t bytes = sizeof header + ((FuzzDibTableBytes(header, usage) + 3) & ~size_t(3));
   uint8_t *block = static_cast<uint8_t *>(memory_.Scratch(rng, bytes, true));
   memcpy(block, &header, sizeof header);
   if (fields && rng.Percent(90)) {
