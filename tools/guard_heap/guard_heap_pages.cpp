@@ -73,7 +73,10 @@ int64_t FindFree(const Arena &a, uint32_t from, uint32_t to, uint32_t count) {
 }
 
 Arena *NewArena(uint32_t pages) {
-  if (gArenaCount == kMostArenas) return nullptr;
+  // A slot an arena left, or a new one.
+  int slot = 0;
+  while (slot < gArenaCount && gArenas[slot].pages != 0) slot++;
+  if (slot == kMostArenas) return nullptr;
   const size_t words = (pages + 31) / 32;
   void *base = MapNone(size_t(pages) * kPage);
   void *used = MapReadWrite(words * 4);
@@ -84,23 +87,29 @@ Arena *NewArena(uint32_t pages) {
     if (owner) munmap(owner, size_t(pages) * sizeof(uintptr_t));
     return nullptr;
   }
-  Arena &a = gArenas[gArenaCount];
-  a = {reinterpret_cast<uintptr_t>(base), pages, 0, 0, static_cast<uint32_t *>(used),
-       static_cast<uintptr_t *>(owner)};
-  __atomic_store_n(&gArenaCount, gArenaCount + 1, __ATOMIC_RELEASE);
+  Arena &a = gArenas[slot];
+  a.base = reinterpret_cast<uintptr_t>(base);
+  a.cursor = a.usedPages = 0;
+  a.used = static_cast<uint32_t *>(used);
+  a.owner = static_cast<uintptr_t *>(owner);
+  // Its size last: the fault handler reads the arenas without the lock.
+  __atomic_store_n(&a.pages, pages, __ATOMIC_RELEASE);
+  if (slot == gArenaCount) __atomic_store_n(&gArenaCount, gArenaCount + 1, __ATOMIC_RELEASE);
   gReserved += size_t(pages) * kPage;
   return &a;
 }
 
-// An arena made for one large run goes as soon as it is empty.
+// An arena made for one large run goes as soon as it is empty; its slot
+// stays empty (size 0) until another takes it, so that no arena moves under
+// a reader.
 void DropArena(int i) {
   Arena &a = gArenas[i];
-  munmap(reinterpret_cast<void *>(a.base), size_t(a.pages) * kPage);
-  munmap(a.used, (a.pages + 31) / 32 * 4);
-  munmap(a.owner, size_t(a.pages) * sizeof(uintptr_t));
-  gReserved -= size_t(a.pages) * kPage;
-  gArenas[i] = gArenas[gArenaCount - 1];
-  __atomic_store_n(&gArenaCount, gArenaCount - 1, __ATOMIC_RELEASE);
+  const uint32_t pages = a.pages;
+  __atomic_store_n(&a.pages, 0u, __ATOMIC_RELEASE);
+  munmap(reinterpret_cast<void *>(a.base), size_t(pages) * kPage);
+  munmap(a.used, (pages + 31) / 32 * 4);
+  munmap(a.owner, size_t(pages) * sizeof(uintptr_t));
+  gReserved -= size_t(pages) * kPage;
 }
 
 uintptr_t TakeFrom(Arena &a, uint32_t pages) {
@@ -119,6 +128,7 @@ uintptr_t TakeRun(uint32_t pages) {
   if (pages == 0 || pages > (uint32_t(-1) / kPage)) return 0;
   if (pages <= kArenaPages) {
     for (int i = 0; i < gArenaCount; i++) {
+      // Only the shared arenas: not empty slots, not those of one large run.
       if (gArenas[i].pages != kArenaPages || gArenas[i].pages - gArenas[i].usedPages < pages) {
         continue;
       }
@@ -145,7 +155,8 @@ uintptr_t OwnerOf(uintptr_t address) {
   const int count = __atomic_load_n(&gArenaCount, __ATOMIC_ACQUIRE);
   for (int i = 0; i < count; i++) {
     const Arena &a = gArenas[i];
-    if (address >= a.base && address - a.base < uintptr_t(a.pages) * kPage) {
+    const uint32_t pages = __atomic_load_n(&a.pages, __ATOMIC_ACQUIRE);
+    if (address >= a.base && address - a.base < uintptr_t(pages) * kPage) {
       return __atomic_load_n(&a.owner[(address - a.base) / kPage], __ATOMIC_RELAXED);
     }
   }

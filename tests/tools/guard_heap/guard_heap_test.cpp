@@ -215,6 +215,16 @@ TEST(GuardHeap, ThreadsAllocateAndFreeTogether) {
   };
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < 4; t++) threads.emplace_back(work, t + 1);
+  // Meanwhile blocks larger than a shared arena come and go with arenas of
+  // their own.
+  threads.emplace_back([] {
+    for (int i = 0; i < 20; i++) {
+      uint8_t *big = static_cast<uint8_t *>(malloc(size_t(70) << 20));
+      ASSERT_NE(big, nullptr);
+      big[0] = big[(size_t(70) << 20) - 1] = 1;
+      free(big);
+    }
+  });
   for (std::thread &t : threads) t.join();
   GuardHeapCheck();
 }
