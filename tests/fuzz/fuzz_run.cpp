@@ -15,6 +15,7 @@
 #include "tests/fuzz/fuzz_scene.h"
 #include "tests/fuzz/fuzz_switches.h"
 #include "tests/fuzz/fuzz_world.h"
+#include "tools/guard_heap/guard_heap.h"
 
 namespace {
 
@@ -160,6 +161,9 @@ bool FuzzRunSequence(const FuzzOptions &o) {
     world.TearDown();
   }
   VlxGlUnloadDriver();
+  // On the guard heap: the canaries of the blocks still alive, and the small
+  // blocks freed, are looked at before the child ends without its exit work.
+  if (GuardHeapLinked()) GuardHeapCheck();
   alarm(0);
   const PlatformHeapStats after = PlatformGetHeapStats();
   if (ok && o.endCheck && releasesFailed == 0 &&
