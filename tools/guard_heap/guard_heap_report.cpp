@@ -99,9 +99,24 @@ bool ReportFault(uintptr_t address, bool write, uintptr_t pc, uintptr_t sp) {
   Out("\n");
   Stack access;
   CaptureFaultStack(pc, sp, &access);
-  Titled stacks[3] = {{"the access", &access, true}};
+  Titled stacks[4] = {{"the access", &access, true}};
   int count = 1;
   if (b != nullptr) DescribeBlock(*b, stacks, &count);
+  // A guard page also lies before the next run: the access may as well be
+  // a write before the start of the block there.
+  const uintptr_t page = address & ~(kPage - 1);
+  const Block *next = b != nullptr && page == b->run + uintptr_t(b->runPages - 1) * kPage
+                          ? AsBlock(OwnerOf(page + kPage))
+                          : nullptr;
+  if (next != nullptr && next != b && next->run == page + kPage) {
+    Out("  or ");
+    OutDec(next->user - address);
+    Out(" byte(s) before the start of the next block:\n");
+    Titled more[2];
+    int moreCount = 0;
+    DescribeBlock(*next, more, &moreCount);
+    stacks[count++] = {"the next block allocated at", more[0].stack, false};
+  }
   PrintStacks(stacks, count);
   return true;
 }

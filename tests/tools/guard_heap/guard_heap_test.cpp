@@ -351,6 +351,18 @@ const Fault kFaults[] = {
     {"a fault in another thread", OverflowInAThread,
      "a write at offset 128 of a 128-byte block.*the access \\(thread [0-9]+\\).*"
      "allocated at \\(thread [0-9]+\\)"},
+    {"a write far before a block, into the guard page of the block before",
+     [] {
+       uint8_t *before = GuardTestAllocate(4096);
+       uint8_t *p = GuardTestAllocate(64);
+       // Both runs are fresh: the second follows the first's guard page.
+       ASSERT_EQ(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(4095),
+                 reinterpret_cast<uintptr_t>(before) + 8192);
+       Write(p - 4096, 1);
+     },
+     "a write at offset 8128 of a 4096-byte block, 4033 byte\\(s\\) past its end.*"
+     "or 4096 byte\\(s\\) before the start of the next block:.*64 bytes.*"
+     "the next block allocated at.*GuardTestAllocate"},
     {"a live block's canary, found by the check",
      [] {
        Write(GuardTestAllocate(44) + 44, 9);
