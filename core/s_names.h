@@ -79,9 +79,20 @@ typedef struct GlNamesArray {
   GlNamesLeaf *spareLeaves[GL_NAMES_SPARE_LEAVES];
 } GlNamesArray;
 
-// The lock of every array and item count (re-entrant).
+// The lock of every array and item count (re-entrant). It also guards the
+// fields of shared texture objects. Lock order: the drawable lock, then
+// this one, then the drawable buffers' and the device's.
 void __glNamesEnterLock(void);
 void __glNamesLeaveLock(void);
+
+// Holds the names lock for a scope.
+class GlNamesHold {
+ public:
+  GlNamesHold() { __glNamesEnterLock(); }
+  ~GlNamesHold() { __glNamesLeaveLock(); }
+  GlNamesHold(const GlNamesHold &) = delete;
+  GlNamesHold &operator=(const GlNamesHold &) = delete;
+};
 
 // A new array of `type` with refcount 1, or null after recording
 // GL_OUT_OF_MEMORY.

@@ -4,11 +4,13 @@
 // never interleave. Re-entrant, so that one thread may hold two contexts'
 // device locks at once.
 //
-// Lock order, outermost first: the drawable lock, the drawable's buffer
-// locks, the device lock with this engine lock, then the DirectDraw
-// stand-in's own lock. The device lock makes the current texture resident
-// while it holds the engine lock, so DirectDraw is called under it; nothing
-// that holds DirectDraw's lock may take this one.
+// Lock order, outermost first: the drawable lock, the names lock (texture
+// objects are made and freed under it, and validation keeps picked state
+// in shared objects under it), the drawable's buffer locks, the device
+// lock with this engine lock, then the DirectDraw stand-in's own lock. The
+// device lock makes the current texture resident while it holds the engine
+// lock, so DirectDraw is called under it; nothing that holds DirectDraw's
+// lock may take this one.
 //
 // The texture manager of a share group is used by every thread that has
 // one of its contexts current, and another thread's chip work reads the

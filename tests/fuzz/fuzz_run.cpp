@@ -73,6 +73,8 @@ bool SceneInFreshWindow(int x, int format, HGLRC rc, bool reset, std::vector<uns
 
 // The fuzzed context, reset, draws the scene as a fresh one does.
 bool EndCheck(FuzzWorld &world, std::string *problem) {
+  // A failure armed by the last steps must not reach one scene alone.
+  PlatformClearFaults();
   const int c = world.SurvivingWindowContext();
   if (c < 0) return true;
   const FuzzContext &context = world.Context(c);

@@ -1,5 +1,6 @@
 #include "tests/fuzz/fuzz_world.h"
 
+#include "platform/control.h"
 #include "tests/fuzz/fuzz_gl.h"
 
 namespace {
@@ -163,7 +164,7 @@ bool FuzzWorld::EnsureCurrent(FuzzRng &rng, std::string *what) {
 
 void FuzzWorld::Act(FuzzRng &rng, int step, std::string *what) {
   const size_t nd = drawables_.size(), nc = contexts_.size();
-  switch (rng.Below(22)) {
+  switch (rng.Below(23)) {
     case 0:
       if (nd < kMostDrawables) *what = "new window " + Num(NewWindow(rng));
       break;
@@ -287,6 +288,17 @@ void FuzzWorld::Act(FuzzRng &rng, int step, std::string *what) {
       break;
     case 21:
       switches_.Change(rng, what);
+      break;
+    case 22:
+      // Another program takes the display. Now and then a texture's surface
+      // then cannot be restored at the next lock, whose textured primitives
+      // the SiS device draws in software.
+      *what = "lose surfaces";
+      if (rng.Percent(50)) {
+        PlatformArmFault({"Restore", "texture", 0, 1, 0});
+        *what += " (a texture's restore fails)";
+      }
+      PlatformLoseSurfaces();
       break;
   }
 }

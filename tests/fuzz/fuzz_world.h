@@ -5,8 +5,9 @@
 // an unloaded driver too), windows moved, resized, overlapped and destroyed
 // under bound contexts, display-mode changes, palettes, layer planes,
 // swaps, platform calls made to fail (release calls above all), the
-// environment switches changed, the driver unloaded mid-run, and jobs run on
-// other threads with contexts of their own or borrowed.
+// environment switches changed, the driver unloaded mid-run, jobs run on
+// other threads with contexts of their own or borrowed, and surfaces lost to
+// another program.
 #pragma once
 
 #include <string>
