@@ -131,7 +131,9 @@ TEST(FuzzDibTables, HoldWhatCreateDibSectionReads) {
     h.biBitCount = c.bits;
     h.biCompression = c.compression;
     h.biClrUsed = c.used;
-    std::vector<uint8_t> bytes(sizeof h + FuzzDibTableBytes(h, c.usage), 0);
+    // As the fuzzer places them: the header stays on a 4-byte boundary after
+    // a table of palette indices.
+    std::vector<uint8_t> bytes(sizeof h + ((FuzzDibTableBytes(h, c.usage) + 3) & ~size_t(3)), 0);
     memcpy(bytes.data(), &h, sizeof h);
     if (c.compression == BI_BITFIELDS) {
       const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
