@@ -18,6 +18,18 @@ class ForcedDepth : public HostileTest {
   }
 };
 
+// The depths of the current window's width x height pixels that read back
+// other than the 0.5 they were cleared to.
+int WrongDepthsAfterAClear(int width, int height) {
+  glClearDepth(0.5);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  std::vector<GLfloat> depth(size_t(width * height), -1.0f);
+  glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  int wrong = 0;
+  for (GLfloat d : depth) wrong += d < 0.499f || d > 0.501f;
+  return wrong;
+}
+
 TEST_P(ForcedDepth, ADepthNoBufferKeepsDrawsAsSixteenBits) {
   const struct {
     const char *value;
@@ -39,13 +51,7 @@ TEST_P(ForcedDepth, ADepthNoBufferKeepsDrawsAsSixteenBits) {
     EXPECT_EQ(bits, c.depthBits);
 
     // A clear reaches every word of the buffer, and only those.
-    glClearDepth(0.5);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    std::vector<GLfloat> depth(size_t(kWidth * kHeight), -1.0f);
-    glReadPixels(0, 0, kWidth, kHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    int wrong = 0;
-    for (GLfloat d : depth) wrong += d < 0.499f || d > 0.501f;
-    EXPECT_EQ(wrong, 0) << "of " << depth.size() << " depths read back";
+    EXPECT_EQ(WrongDepthsAfterAClear(kWidth, kHeight), 0);
 
     DrawAndShow(w, kWidth, kHeight);
     if (c.depthBits == 16) {
@@ -88,13 +94,7 @@ TEST_P(ForcedDepth, AContextBindsOnlyAWindowOfItsDepthBits) {
     const bool bound = wglMakeCurrent(second.hdc, first.context);
     EXPECT_EQ(bound, c.binds);
     if (bound) {
-      glClearDepth(0.5);
-      glClear(GL_DEPTH_BUFFER_BIT);
-      std::vector<GLfloat> depth(size_t(kWidth * kHeight), -1.0f);
-      glReadPixels(0, 0, kWidth, kHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-      int wrong = 0;
-      for (GLfloat d : depth) wrong += d < 0.499f || d > 0.501f;
-      EXPECT_EQ(wrong, 0) << "of " << depth.size() << " depths read back";
+      EXPECT_EQ(WrongDepthsAfterAClear(kWidth, kHeight), 0);
       DrawAndShow(second, kWidth, kHeight);
       if (c.binds && c.sixteen) {
         EXPECT_TRUE(ShowsScene(second, kWidth, kHeight));
