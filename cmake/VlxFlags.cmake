@@ -36,15 +36,36 @@ endif()
 
 option(VLX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VLX_LONG_TESTS "Register the long forms of the path-agreement tests (label long)" OFF)
+# The page-guard heap (tools/guard_heap) in every program catches what
+# AddressSanitizer would where it cannot run: the sanitizer build under
+# qemu-i386 has it instead. Elsewhere -DVLX_GUARD_HEAP=ON asks for it, in
+# place of AddressSanitizer in a sanitizer build (as CI builds it) or in a
+# normal build (for long runs at full speed).
+if(VLX_SANITIZE AND VLX_I386_EMULATED)
+  set(vlx_guard_heap_default ON)
+else()
+  set(vlx_guard_heap_default OFF)
+endif()
+option(VLX_GUARD_HEAP "Link the page-guard heap into every program" ${vlx_guard_heap_default})
+set(VLX_ASAN OFF)
 if(VLX_SANITIZE)
-  if(VLX_I386_EMULATED)
+  if(VLX_I386_EMULATED OR VLX_GUARD_HEAP)
     set(vlx_sanitizers undefined)
   else()
     set(vlx_sanitizers address,undefined)
+    set(VLX_ASAN ON)
   endif()
   add_compile_options(-fsanitize=${vlx_sanitizers} -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${vlx_sanitizers})
+endif()
+if(VLX_GUARD_HEAP)
+  if(VLX_ASAN)
+    message(FATAL_ERROR "VLX_GUARD_HEAP and AddressSanitizer cannot share a program")
+  endif()
+  # The heap's stacks follow frame pointers.
+  add_compile_options(-fno-omit-frame-pointer)
+  message(STATUS "Every program runs on the page-guard heap")
 endif()
 
 # The checking build (Debug) adds run-time checks that cost time, such as

@@ -4,8 +4,11 @@
 // a video-memory tail behind the generic records.
 #include <string.h>
 
+#include <initializer_list>
+
 #include "core/s_names.h"
 #include "pixels/px_texformat.h"
+#include "pixels/px_texture.h"
 #include "pixels/px_texture_manager.h"
 #include "sis/sis_engine_lock.h"
 #include "sis/sis_texmgr.h"
@@ -47,6 +50,32 @@ GlDDrawTextureManager *NewManager(GlContext *gc) {
   return m;
 }
 
+// Takes the object out of the manager's list of the objects made through
+// it; absent, nothing.
+void Unregister(GlDDrawTextureManager *m, GlDDrawTextureObject *tex) {
+  for (GlDDrawTextureObject **p = &m->textures; *p != nullptr; p = &(*p)->nextRegistered) {
+    if (*p == tex) {
+      *p = tex->nextRegistered;
+      return;
+    }
+  }
+}
+
+// A context leaving the manager keeps its default objects and the objects
+// it has bound, which may go later under another manager: they leave this
+// one's lists now, so that none of them stays listed here after it is freed.
+void LeaveKeptObjects(GlContext *gc, GlDDrawTextureManager *m) {
+  SiSEngineGuard engine;
+  const GlTextureMachine &tx = gc->texture;
+  for (int32_t i = 0; i < __GL_NUM_TEXTURE_TARGETS; ++i) {
+    for (GlTextureObject *t : {tx.defaults[i], tx.bound[i]}) {
+      if (t == nullptr) continue;
+      ddtex::RemoveResidency(gc, Object(t));
+      Unregister(m, Object(t));
+    }
+  }
+}
+
 }  // namespace
 
 GLbool8 __glDDrawInitTextureManager(GlContext *gc) {
@@ -71,6 +100,7 @@ GLbool8 __glSiSDDrawInitTextureManager(GlContext *gc) {
 void __glDDrawReleaseTextureManager(GlContext *gc) {
   GlDDrawTextureManager *m = Manager(gc);
   if (m == nullptr) return;
+  LeaveKeptObjects(gc, m);
   __glNamesEnterLock();
   bool last = --m->base.refcount == 0;
   __glNamesLeaveLock();
@@ -119,14 +149,7 @@ void __glDDrawFreeTexture(GlContext *gc, GlTextureObject *t) {
   GlDDrawTextureObject *tex = Object(t);
   SiSEngineGuard engine;
   ddtex::RemoveResidency(gc, tex);
-  GlDDrawTextureManager *m = Manager(gc);
-  GlDDrawTextureObject **first = m ? &m->textures : nullptr;
-  for (GlDDrawTextureObject **p = first; p != nullptr && *p != nullptr; p = &(*p)->nextRegistered) {
-    if (*p == tex) {
-      *p = tex->nextRegistered;
-      break;
-    }
-  }
+  if (GlDDrawTextureManager *m = Manager(gc)) Unregister(m, tex);
   __glFreeTextureRecords(gc, t);
   // Another object may be made at this address.
   __glSiSTextureChanged();

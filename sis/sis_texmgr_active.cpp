@@ -70,11 +70,13 @@ bool ReleaseActiveTexture(GlContext *gc, GlDDrawTextureObject *tex) {
 }
 
 // A texture outside the list still gives its surface back, so that none is
-// kept for good.
+// kept for good. One in the list of a manager gc no longer holds (a shared
+// texture made resident by another context of its first share group) leaves
+// that list too: it must not stay linked there once freed.
 bool RemoveResidency(GlContext *gc, GlDDrawTextureObject *tex) {
   SiSEngineGuard engine;
   GlDDrawTextureManager *m = __glDDrawManager(gc);
-  if (m != nullptr && tex->nextActive != nullptr) TexMgrRemoveActive(m, tex);
+  if (tex->nextActive != nullptr && (m == nullptr || !TexMgrRemoveActive(m, tex))) Unlink(tex);
   bool released = ReleaseActiveTexture(gc, tex);
   tex->base.resident = 0;
   return released;

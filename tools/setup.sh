@@ -2,7 +2,9 @@
 # Everything a fresh Debian machine needs: installs what is missing, then
 # configures and builds with all cores. Safe to run again; quick when all is there.
 #   tools/setup.sh              the normal build in build/
-#   tools/setup.sh --sanitize   the Debug AddressSanitizer/UBSan build in build-asan/
+#   tools/setup.sh --sanitize   the Debug AddressSanitizer/UBSan build in build-asan/ (where
+#                               AddressSanitizer cannot run, UBSan and the page-guard heap)
+#   tools/setup.sh --guard      the Debug UBSan build with the page-guard heap in build-guard/
 # Build targets after these build only those (and what they need), not everything:
 #   tools/setup.sh vlx_scenes vlxdriver
 set -euo pipefail
@@ -62,6 +64,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   build="$root/build-asan"
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVLX_SANITIZE=ON >/dev/null
+elif [ "${1:-}" = "--guard" ]; then
+  shift
+  build="$root/build-guard"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVLX_SANITIZE=ON -DVLX_GUARD_HEAP=ON >/dev/null
 else
   build="$root/build"
   cmake -S "$root" -B "$build" >/dev/null

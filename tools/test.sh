@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build (unit, slow and qemu labels),
-# then the sanitizer build for the tests labelled "sanitizer".
+# then the sanitizer build for the tests labelled "sanitizer" (the fuzzer's
+# short forms, the fault sweep and the soak among them; under qemu-i386 they
+# run on the page-guard heap, see tools/guard_heap/guard_heap.h).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)

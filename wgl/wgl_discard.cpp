@@ -22,15 +22,30 @@ constexpr uint32_t kSinkPixels = 8192;
 alignas(8) uint8_t sink[kSinkPixels * kWidestElement + 2 * kSpare];
 
 uint32_t Larger(uint32_t a, uint32_t b) { return a > b ? a : b; }
+
+// The shared row for a buffer up to kSinkPixels wide; false (base left 0)
+// for a wider one.
+bool ToSink(GlDrawableBuffer *buffer, uint32_t width) {
+  if (width > kSinkPixels) return false;
+  buffer->base = sink + kSpare;
+  buffer->pitch = 0;
+  buffer->pitchBytes = 0;
+  return true;
+}
 uint32_t Extent(int32_t size) { return size > 0 ? uint32_t(size) : 0; }
 
 }  // namespace
 
 void __wglDiscardPixels(GlDrawableBuffer *buffer, GlDrawable *drawable) {
   buffer->base = nullptr;
-  if (drawable == nullptr || drawable->wglPrivate == nullptr || buffer->elementSize == 0 ||
-      buffer->elementSize > kWidestElement)
+  if (drawable == nullptr || buffer->elementSize > kWidestElement) return;
+  // A buffer never sized (its update failed), or a view without a record to
+  // hold a block, is still read and written by the core at the window's
+  // size and its own pixel size: the shared row serves it.
+  if (drawable->wglPrivate == nullptr || buffer->elementSize == 0) {
+    ToSink(buffer, Larger(buffer->width, Extent(drawable->width)));
     return;
+  }
   WglDrawablePrivate *owner = drawable->wglPrivate;
   // The core addresses the window's pixels; a buffer may be wider (depth
   // rows rounded up, the primary as wide as the screen). The block covers
@@ -54,10 +69,7 @@ void __wglDiscardPixels(GlDrawableBuffer *buffer, GlDrawable *drawable) {
     owner->discard = static_cast<uint8_t *>(block);
     owner->discardBytes = size_t(bytes);
   } else if (owner->discardBytes < bytes) {
-    if (width > kSinkPixels) return;
-    buffer->base = sink + kSpare;
-    buffer->pitch = 0;
-    buffer->pitchBytes = 0;
+    ToSink(buffer, width);
     return;
   }
   buffer->base = owner->discard + kSpare;

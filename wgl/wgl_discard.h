@@ -9,8 +9,9 @@
 
 // Points base and the pitches at the drawable's discard block, large enough
 // for any buffer of the drawable at its size. Without memory for the block,
-// at a row that every row shares (the pitches 0); base stays 0 only for a
-// drawable wider than that row.
+// for a buffer never sized or a view without a record, at a row that every
+// row shares (the pitches 0); base stays 0 only for a drawable wider than
+// that row, for elements wider than 4 bytes, or without a drawable.
 void __wglDiscardPixels(GlDrawableBuffer *buffer, GlDrawable *drawable);
 
 // Calls __wglDiscardPixels when a lock procedure leaves without a base.

@@ -21,6 +21,15 @@ const GlDispatchState *Refuse(DWORD code) {
   return nullptr;
 }
 
+// The context keeps depths of its own modes' bits in the drawable's depth
+// buffer, whose words and clears follow the drawable's modes: "GLFORCEZBITS"
+// changed between the two makes them differ.
+bool DepthBitsDiffer(const GlModes *context, const GlModes *drawable) {
+  if (context == nullptr || drawable == nullptr) return false;
+  if (!context->haveDepthBuffer || !drawable->haveDepthBuffer) return false;
+  return context->depthBits != drawable->depthBits;
+}
+
 }  // namespace
 
 extern "C" const GlDispatchState *GLENTRY DrvSetContext(HDC hdc, DHGLRC handle,
@@ -73,6 +82,8 @@ extern "C" const GlDispatchState *GLENTRY DrvSetContext(HDC hdc, DHGLRC handle,
     if (drawable->pixelFormat != record->pixelFormat ||
         memcmp(drawable->pixelFormatDescriptor, record->pixelFormatDescriptor,
                sizeof record->pixelFormatDescriptor) != 0)
+      return Refuse(ERROR_INVALID_PIXEL_FORMAT);
+    if (DepthBitsDiffer(record->modes, drawable->drawable.modes))
       return Refuse(ERROR_INVALID_PIXEL_FORMAT);
     // Another context current on this thread is released first, so that it
     // does not stay marked current with its drawable held.

@@ -93,6 +93,12 @@ FuzzCalls::FuzzCalls(FuzzMemory &memory) : memory_(memory), functions_(GL_SLOT_C
   }
 }
 
+void FuzzCalls::ForgetExtensions() {
+  for (size_t slot = 0; slot < functions_.size(); slot++) {
+    if (kSlotFunctions[slot].exported == nullptr) functions_[slot] = nullptr;
+  }
+}
+
 void *FuzzCalls::Function(int slot) {
   void *&fn = functions_[size_t(slot)];
   if (fn == nullptr) fn = kSlotFunctions[slot].exported;

@@ -18,6 +18,8 @@ class FuzzCalls {
  public:
   explicit FuzzCalls(FuzzMemory &memory);
   void Act(FuzzRng &rng, std::string *what);
+  // The extension entries got from the driver are gone with it (unloaded).
+  void ForgetExtensions();
   // Each call is printed before it is made (so a crash shows its call).
   bool verbose = false;
 

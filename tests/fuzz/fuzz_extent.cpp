@@ -302,7 +302,19 @@ bool FuzzPlacePointers(FuzzRng &rng, const FuzzEntry &e, FuzzArg *args, FuzzMemo
     } else if (Is(e, "ClipPlane") || Is(e, "GetClipPlane")) {
       bytes = 4 * 8;
     }
+    // Under hostile pixel-store modes even a small image can reach past
+    // all the scratch memory: such a call is not made.
+    if (bytes > int64_t(FuzzMemory::kScratchBytes)) return false;
     args[k].p = memory.Scratch(rng, size_t(std::max<int64_t>(bytes, 0)), !p.output);
   }
   return true;
+}
+
+size_t FuzzDibTableBytes(const BITMAPINFOHEADER &h, UINT usage) {
+  if (h.biBitCount <= 8) {
+    const size_t most = size_t(1) << h.biBitCount;
+    const size_t entries = h.biClrUsed != 0 && h.biClrUsed < most ? h.biClrUsed : most;
+    return entries * (usage == DIB_PAL_COLORS ? sizeof(WORD) : sizeof(RGBQUAD));
+  }
+  return h.biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
 }

@@ -3,6 +3,7 @@
 // application's side of the contract, so any fault is the driver's.
 #pragma once
 
+#include "platform/vlxdesktop.h"
 #include "tests/fuzz/fuzz_invoke.h"
 #include "tests/fuzz/fuzz_memory.h"
 #include "tests/fuzz/fuzz_params.h"
@@ -22,3 +23,9 @@ int64_t FuzzImageBytes(int64_t width, int64_t height, unsigned format, unsigned 
 // read vertex arrays past what they were given) within bounds. False when
 // the call is better left out.
 bool FuzzPlacePointers(FuzzRng &rng, const FuzzEntry &entry, FuzzArg *args, FuzzMemory &memory);
+
+// Bytes of the colour table (or masks) that follow a DIB section's header
+// and CreateDIBSection reads with `usage`: 2^bits entries (or biClrUsed) for
+// 8 bits or fewer, of palette indices or colours, three masks for
+// BI_BITFIELDS, nothing else.
+size_t FuzzDibTableBytes(const BITMAPINFOHEADER &header, UINT usage);

@@ -12,7 +12,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,39 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/fuzz_child.h"
 #include "tests/fuzz/fuzz_minimise.h"
 #include "tests/fuzz/fuzz_run.h"
 
 namespace {
-
-struct ChildResult {
-  bool ok;
-  int failStep;
-};
-
-// The sequence in a child process, so crashes and hangs are reported back.
-ChildResult RunChild(const FuzzOptions &o, bool quiet) {
-  int fds[2];
-  if (pipe(fds) != 0) return {false, -1};
-  fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (quiet) {
-      if (freopen("/dev/null", "w", stderr) == nullptr) _exit(4);
-    }
-    FuzzReportFailuresTo(fds[1]);
-    _exit(FuzzRunSequence(o) ? 0 : 1);
-  }
-  close(fds[1]);
-  int step = -1, got = -1;
-  while (read(fds[0], &got, sizeof got) == sizeof got) step = got;
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return {ok, step};
-}
 
 std::string Join(const std::set<int> &steps) {
   std::string s;
@@ -60,20 +31,9 @@ std::string Join(const std::set<int> &steps) {
   return s;
 }
 
-// The failing steps shrunk, each candidate run in a child process.
-std::set<int> Minimise(FuzzOptions o, int failStep) {
-  std::vector<int> steps;
-  const bool atEnd = failStep >= o.steps;
-  for (int s = 0; s <= std::min(failStep, o.steps - 1); s++) steps.push_back(s);
-  o.endCheck = atEnd;
-  const std::vector<int> kept = FuzzMinimise(steps, [&](const std::vector<int> &trial) {
-    std::set<int> only(trial.begin(), trial.end());
-    FuzzOptions t = o;
-    t.only = &only;
-    if (!atEnd) t.steps = trial.empty() ? 0 : trial.back() + 1;
-    return !RunChild(t, true).ok;
-  });
-  return std::set<int>(kept.begin(), kept.end());
+std::string HowItEnded(const FuzzChildResult &r) {
+  if (r.signal != 0) return std::string(" (") + strsignal(r.signal) + ")";
+  return r.exitCode == 3 ? " (hang)" : "";
 }
 
 void Usage() {
@@ -140,13 +100,13 @@ int main(int argc, char **argv) {
     for (uint64_t seed = o.seed; time(nullptr) < end; seed++, runs++) {
       FuzzOptions s = o;
       s.seed = seed;
-      const ChildResult r = RunChild(s, false);
+      const FuzzChildResult r = FuzzRunInChild([&] { return FuzzRunSequence(s); }, false);
       if (!r.ok) {
         failures++;
-        const std::set<int> steps = Minimise(s, r.failStep);
-        printf("vlx_fuzz: seed %llu failed at step %d; minimised: --seed %llu --steps %d --only %s\n",
-               (unsigned long long)seed, r.failStep, (unsigned long long)seed, s.steps,
-               Join(steps).c_str());
+        const std::set<int> steps = FuzzMinimiseSequence(s, r, FuzzRunSequence);
+        printf("vlx_fuzz: seed %llu failed at step %d%s; minimised: --seed %llu --steps %d --only %s\n",
+               (unsigned long long)seed, r.failStep, HowItEnded(r).c_str(),
+               (unsigned long long)seed, s.steps, Join(steps).c_str());
       }
       fflush(stdout);
     }
@@ -162,15 +122,16 @@ int main(int argc, char **argv) {
       if (!FuzzRunSequence(s)) return 1;
       continue;
     }
-    const ChildResult r = RunChild(s, false);
+    const FuzzChildResult r = FuzzRunInChild([&] { return FuzzRunSequence(s); }, false);
     if (r.ok) continue;
-    const std::set<int> steps = Minimise(s, r.failStep);
-    printf("vlx_fuzz: minimised: --seed %llu --steps %d --only %s\n",
-           (unsigned long long)s.seed, s.steps, Join(steps).c_str());
+    const std::set<int> steps = FuzzMinimiseSequence(s, r, FuzzRunSequence);
+    printf("vlx_fuzz: failed at step %d%s; minimised: --seed %llu --steps %d --only %s\n",
+           r.failStep, HowItEnded(r).c_str(), (unsigned long long)s.seed, s.steps,
+           Join(steps).c_str());
     FuzzOptions v = s;
     v.only = &steps;
     v.verbose = true;
-    RunChild(v, false);
+    FuzzRunInChild([&] { return FuzzRunSequence(v); }, false);
     return 1;
   }
   printf("vlx_fuzz: passed\n");

@@ -26,3 +26,23 @@ std::vector<int> FuzzMinimise(std::vector<int> kept,
   }
   return kept;
 }
+
+std::set<int> FuzzMinimiseSequence(const FuzzOptions &o, const FuzzChildResult &failure,
+                                   const std::function<bool(const FuzzOptions &)> &run) {
+  const int failStep = failure.failStep < 0 ? o.steps : failure.failStep;
+  const bool atEnd = failStep >= o.steps;
+  std::vector<int> steps;
+  for (int s = 0; s <= std::min(failStep, o.steps - 1); s++) {
+    if (o.only == nullptr || o.only->count(s)) steps.push_back(s);
+  }
+  FuzzOptions base = o;
+  base.endCheck = atEnd;
+  const std::vector<int> kept = FuzzMinimise(steps, [&](const std::vector<int> &trial) {
+    const std::set<int> only(trial.begin(), trial.end());
+    FuzzOptions t = base;
+    t.only = &only;
+    if (!atEnd) t.steps = trial.empty() ? 0 : trial.back() + 1;
+    return FuzzSameEnd(FuzzRunInChild([&] { return run(t); }, true), failure);
+  });
+  return std::set<int>(kept.begin(), kept.end());
+}

@@ -4,8 +4,10 @@
 // kinds it reads from the slot table, and the minimiser.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <string.h>
 
+#include <set>
 #include <vector>
 
 #include "tests/fuzz/fuzz_extent.h"
@@ -99,6 +101,87 @@ TEST(FuzzMinimise, StopsAtItsBudget) {
   int runs = 0;
   FuzzMinimise(steps, [&](const std::vector<int> &) { return ++runs, false; }, 10);
   EXPECT_EQ(runs, 10);
+}
+
+// The DIB headers the fuzzer hands CreateDIBSection end at a fence right
+// after the table its rule sizes: the call reads the whole table, so a rule
+// that gives less (a lone RGBQUAD after an 8-bit header, as the fuzzer once
+// gave) faults here.
+TEST(FuzzDibTables, HoldWhatCreateDibSectionReads) {
+  struct Case {
+    WORD bits;
+    DWORD used, compression;
+    UINT usage;
+  } const cases[] = {
+      {1, 0, BI_RGB, DIB_RGB_COLORS},  {4, 0, BI_RGB, DIB_RGB_COLORS},
+      {8, 0, BI_RGB, DIB_RGB_COLORS},  {8, 3, BI_RGB, DIB_RGB_COLORS},
+      {8, 256, BI_RGB, DIB_RGB_COLORS}, {8, 0, BI_RGB, DIB_PAL_COLORS},
+      {4, 5, BI_RGB, DIB_PAL_COLORS},  {16, 0, BI_BITFIELDS, DIB_RGB_COLORS},
+      {32, 0, BI_BITFIELDS, DIB_RGB_COLORS}, {16, 0, BI_RGB, DIB_RGB_COLORS},
+      {24, 0, BI_RGB, DIB_RGB_COLORS}, {32, 0, BI_RGB, DIB_RGB_COLORS},
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  FencedBytes fenced(4096);
+  for (const Case &c : cases) {
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = 5;
+    h.biHeight = 3;
+    h.biPlanes = 1;
+    h.biBitCount = c.bits;
+    h.biCompression = c.compression;
+    h.biClrUsed = c.used;
+    // As the fuzzer places them: the header stays on a 4-byte boundary after
+    // a table of palette indices.
+    std::vector<uint8_t> bytes(sizeof h + ((FuzzDibTableBytes(h, c.usage) + 3) & ~size_t(3)), 0);
+    memcpy(bytes.data(), &h, sizeof h);
+    if (c.compression == BI_BITFIELDS) {
+      const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+      memcpy(bytes.data() + sizeof h, masks, sizeof masks);
+    }
+    void *pixels = nullptr;
+    HBITMAP b = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO *>(fenced.Place(bytes)),
+                                 c.usage, &pixels, nullptr, 0);
+    EXPECT_NE(b, nullptr) << c.bits << " bits, " << c.used << " used";
+    DeleteObject(b);
+  }
+  DeleteDC(dc);
+}
+
+// A sequence that dies needs steps 4 and 13 to die; step 13 without step 4
+// fails a check instead, which is not the same failure. Whether the death
+// is a signal the fuzzer's handler catches, one it does not (int3's
+// SIGTRAP once), or a failed check, the minimiser finds the two steps.
+TEST(FuzzMinimise, ShrinksSequencesThatDieBySignals) {
+  struct Case {
+    const char *name;
+    int signal;  // 0: the failure is a failed check
+  } const cases[] = {{"SIGSEGV", SIGSEGV}, {"SIGTRAP", SIGTRAP}, {"SIGABRT", SIGABRT},
+                     {"a failed check", 0}};
+  for (const Case &c : cases) {
+    auto run = [&](const FuzzOptions &o) {
+      bool four = false;
+      for (int step = 0; step < o.steps; step++) {
+        if (o.only != nullptr && o.only->count(step) == 0) continue;
+        FuzzStepStarted(step);
+        four = four || step == 4;
+        if (step != 13) continue;
+        if (four && c.signal != 0) raise(c.signal);
+        FuzzStepFailed(step);
+        return false;
+      }
+      return true;
+    };
+    FuzzOptions o;
+    o.steps = 40;
+    const FuzzChildResult failure = FuzzRunInChild([&] { return run(o); }, true);
+    ASSERT_FALSE(failure.ok) << c.name;
+    EXPECT_EQ(failure.signal, c.signal) << c.name;
+    EXPECT_EQ(failure.failStep, 13) << c.name;
+    EXPECT_EQ(FuzzMinimiseSequence(o, failure, run),
+              (c.signal ? std::set<int>{4, 13} : std::set<int>{13}))
+        << c.name;
+  }
 }
 
 // The driver's packer writes exactly the bytes the size rule gives: into

@@ -8,29 +8,27 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "tests/fuzz/fuzz_child.h"
 #include "tests/fuzz/fuzz_calls.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/fuzz_gl.h"
 #include "tests/fuzz/fuzz_scene.h"
+#include "tests/fuzz/fuzz_switches.h"
 #include "tests/fuzz/fuzz_world.h"
+#include "tools/guard_heap/guard_heap.h"
 
 namespace {
 
 // Where the run is, for the signal handlers (written before each step).
 char g_where[128] = "vlx_fuzz: before the first step";
 int g_step = -1;
-int g_failFd = -1;
-
-void ReportStep() {
-  if (g_failFd >= 0) (void)!write(g_failFd, &g_step, sizeof g_step);
-}
 
 void OnSignal(int sig) {
   char text[200];
   const int n = snprintf(text, sizeof text, "%s: %s\n", g_where,
                          sig == SIGALRM ? "hang (watchdog)" : strsignal(sig));
   if (n > 0) (void)!write(2, text, size_t(n));
-  ReportStep();
+  FuzzStepFailed(g_step);
   if (sig == SIGALRM) _exit(3);
   signal(sig, SIG_DFL);
   raise(sig);
@@ -38,13 +36,14 @@ void OnSignal(int sig) {
 
 void Where(uint64_t seed, int step, const char *phase) {
   g_step = step;
+  FuzzStepStarted(step);
   snprintf(g_where, sizeof g_where, "vlx_fuzz: FAILED seed %llu step %d%s",
            (unsigned long long)seed, step, phase);
 }
 
 bool Fail(const std::string &problem) {
   fprintf(stderr, "%s: %s\n", g_where, problem.c_str());
-  ReportStep();
+  FuzzStepFailed(g_step);
   return false;
 }
 
@@ -111,17 +110,22 @@ bool EndCheck(FuzzWorld &world, std::string *problem) {
 
 }  // namespace
 
-void FuzzReportFailuresTo(int fd) { g_failFd = fd; }
-
 bool FuzzRunSequence(const FuzzOptions &o) {
   static const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGALRM};
   for (int s : kSignals) signal(s, OnSignal);
 
   const PlatformHeapStats before = PlatformGetHeapStats();
   bool ok = true;
+  // Drawn before the driver loads: some are read once a load.
+  FuzzSwitches switches;
+  FuzzRng start(o.seed, ~uint64_t(0));
+  switches.DrawAtStart(start);
+  if (o.verbose) fprintf(stderr, "switches: %s\n", switches.Describe().c_str());
+  unsigned releasesFailed = 0;
   {
     FuzzMemory memory;
-    FuzzWorld world(o.displayBits, memory);
+    FuzzWorld world(o.displayBits, memory, switches, o.seed);
+    world.verbose = o.verbose;
     FuzzCalls calls(memory);
     calls.verbose = o.verbose;
     std::string problem;
@@ -131,19 +135,26 @@ bool FuzzRunSequence(const FuzzOptions &o) {
       alarm(o.watchdogSeconds);
       FuzzRng rng(o.seed, uint64_t(step));
       std::string what;
+      const unsigned unloads = world.Unloads();
       if (rng.Percent(8)) {
-        world.Act(rng, &what);
+        world.Act(rng, step, &what);
       } else if (world.EnsureCurrent(rng, &what)) {
         calls.Act(rng, &what);
       }
+      if (world.Unloads() != unloads) calls.ForgetExtensions();
       if (o.verbose) fprintf(stderr, "step %d:%s%s\n", step, what.empty() ? "" : " ",
                              what.c_str());
-      if (world.HasCurrent() && wglGetCurrentContext() != nullptr) {
+      if (world.TakeJobProblem(&problem)) ok = Fail(problem);
+      if (ok && world.HasCurrent() && wglGetCurrentContext() != nullptr) {
         if (!FuzzCheckErrors(&problem) || !FuzzCheckRanges(&problem)) {
           ok = Fail(problem + " (after" + what + ")");
         }
       }
     }
+    // The end check and the tear-down run with every call working. A block
+    // whose GlobalFree failed stays, as the platform says.
+    releasesFailed = PlatformFaultsFired("GlobalFree");
+    PlatformClearFaults();
     if (ok && o.endCheck) {
       Where(o.seed, o.steps, " (end of sequence)");
       alarm(o.watchdogSeconds);
@@ -152,9 +163,13 @@ bool FuzzRunSequence(const FuzzOptions &o) {
     world.TearDown();
   }
   VlxGlUnloadDriver();
+  // On the guard heap: the canaries of the blocks still alive, and the small
+  // blocks freed, are looked at before the child ends without its exit work.
+  if (GuardHeapLinked()) GuardHeapCheck();
   alarm(0);
   const PlatformHeapStats after = PlatformGetHeapStats();
-  if (ok && o.endCheck && (after.liveBlocks != before.liveBlocks || after.liveVirtual != before.liveVirtual)) {
+  if (ok && o.endCheck && releasesFailed == 0 &&
+      (after.liveBlocks != before.liveBlocks || after.liveVirtual != before.liveVirtual)) {
     Where(o.seed, o.steps, " (after unloading)");
     ok = Fail("heap blocks " + std::to_string(before.liveBlocks) + " -> " +
               std::to_string(after.liveBlocks) + ", virtual " +

@@ -19,8 +19,6 @@ struct FuzzOptions {
 
 // Runs the sequence in this process. On a failure prints the seed, the
 // step and what failed and gives false; a crash or hang ends the process
-// after printing the same.
+// after printing the same. In a child (FuzzRunInChild) the parent hears of
+// each step.
 bool FuzzRunSequence(const FuzzOptions &options);
-
-// A failing step's number is written (as an int) to `fd` as well.
-void FuzzReportFailuresTo(int fd);

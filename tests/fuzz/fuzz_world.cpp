@@ -12,8 +12,9 @@ std::string Num(long v) { return std::to_string(v); }
 
 }  // namespace
 
-FuzzWorld::FuzzWorld(int displayBits, FuzzMemory &memory)
-    : displayBits_(displayBits), baseBits_(displayBits), memory_(memory) {
+FuzzWorld::FuzzWorld(int displayBits, FuzzMemory &memory, FuzzSwitches &switches, uint64_t seed)
+    : displayBits_(displayBits), baseBits_(displayBits), memory_(memory), switches_(switches),
+      seed_(seed) {
   DesktopSetDisplayMode(displayBits, 1024, 768);
   if (displayBits == 8) {
     PALETTEENTRY entries[256];
@@ -69,28 +70,7 @@ int FuzzWorld::NewMemory(FuzzRng &rng) {
   FuzzDrawable d;
   d.hdc = CreateCompatibleDC(nullptr);
   if (d.hdc == nullptr) return -1;
-  const int w = rng.Range(1, 130), h = rng.Range(1, 100);
-  if (rng.Percent(60)) {
-    static const int bits[] = {8, 16, 24, 32};
-    // An 8-bit DIB reads a colour table of 256 entries after the header.
-    struct {
-      BITMAPINFO info;
-      RGBQUAD more[255];
-    } block{};
-    BITMAPINFO &info = block.info;
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = rng.Percent(50) ? h : -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = WORD(rng.Pick(bits));
-    info.bmiHeader.biCompression = BI_RGB;
-    void *pixels = nullptr;
-    d.bitmap = CreateDIBSection(d.hdc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-  } else {
-    HDC screen = GetDC(nullptr);
-    d.bitmap = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-  }
+  d.bitmap = NewBitmap(rng, d.hdc);
   if (d.bitmap != nullptr) d.previous = SelectObject(d.hdc, d.bitmap);
   SetFormat(rng, &d, PFD_DRAW_TO_BITMAP);
   drawables_.push_back(d);
@@ -99,6 +79,7 @@ int FuzzWorld::NewMemory(FuzzRng &rng) {
 
 void FuzzWorld::DestroyDrawable(size_t i) {
   FuzzDrawable &d = drawables_[i];
+  if (d.previousPalette != nullptr) SelectPalette(d.hdc, d.previousPalette, FALSE);
   if (d.hwnd != nullptr) {
     ReleaseDC(d.hwnd, d.hdc);
     DestroyWindow(d.hwnd);
@@ -118,6 +99,10 @@ void FuzzWorld::DestroyDrawable(size_t i) {
 
 void FuzzWorld::DeleteContext(size_t i) {
   wglDeleteContext(contexts_[i].rc);
+  DeleteContextRecord(i);
+}
+
+void FuzzWorld::DeleteContextRecord(size_t i) {
   contexts_.erase(contexts_.begin() + long(i));
   if (current_ == int(i)) {
     current_ = -1;  // the loader released it first
@@ -126,10 +111,10 @@ void FuzzWorld::DeleteContext(size_t i) {
   }
 }
 
-void FuzzWorld::PointArrays() {
+void FuzzWorld::PointArraysAt(FuzzMemory &memory) {
   // A fresh context's array pointers are null: enabling an array before
   // pointing it somewhere would be the application's fault, not the driver's.
-  auto at = [&](FuzzKeptRegion r) { return memory_.Kept(r).Tail(memory_.Kept(r).capacity()); };
+  auto at = [&](FuzzKeptRegion r) { return memory.Kept(r).Tail(memory.Kept(r).capacity()); };
   glVertexPointer(3, GL_FLOAT, 0, at(kFuzzVertexArray));
   glNormalPointer(GL_FLOAT, 0, at(kFuzzNormalArray));
   glColorPointer(4, GL_FLOAT, 0, at(kFuzzColorArray));
@@ -143,7 +128,7 @@ bool FuzzWorld::MakeCurrent(size_t context, size_t drawable) {
   current_ = int(context);
   currentDrawable_ = int(drawable);
   if (!contexts_[context].arraysSet) {
-    PointArrays();
+    PointArraysAt(memory_);
     while (glGetError() != GL_NO_ERROR) {
     }
     contexts_[context].arraysSet = true;
@@ -177,9 +162,9 @@ bool FuzzWorld::EnsureCurrent(FuzzRng &rng, std::string *what) {
   return false;
 }
 
-void FuzzWorld::Act(FuzzRng &rng, std::string *what) {
+void FuzzWorld::Act(FuzzRng &rng, int step, std::string *what) {
   const size_t nd = drawables_.size(), nc = contexts_.size();
-  switch (rng.Below(15)) {
+  switch (rng.Below(23)) {
     case 0:
       if (nd < kMostDrawables) *what = "new window " + Num(NewWindow(rng));
       break;
@@ -279,6 +264,32 @@ void FuzzWorld::Act(FuzzRng &rng, std::string *what) {
       }
       break;
     case 14:
+    case 15:
+      ActPalette(rng, what);
+      break;
+    case 16:
+      ActBitmap(rng, what);
+      break;
+    case 17:
+      ActLayerPlane(rng, what);
+      break;
+    case 18:
+      ActFault(rng, what);
+      break;
+    case 19:
+      if (rng.Percent(25)) {
+        Unload(what);
+      } else {
+        ActStale(rng, what);
+      }
+      break;
+    case 20:
+      RunJobs(rng, step, what);
+      break;
+    case 21:
+      switches_.Change(rng, what);
+      break;
+    case 22:
       // Another program takes the display. Now and then a texture's surface
       // then cannot be restored at the next lock, whose textured primitives
       // the SiS device draws in software.
@@ -304,5 +315,9 @@ void FuzzWorld::TearDown() {
   current_ = -1;
   while (!contexts_.empty()) DeleteContext(contexts_.size() - 1);
   while (!drawables_.empty()) DestroyDrawable(drawables_.size() - 1);
+  for (HPALETTE p : palettes_) DeleteObject(p);
+  palettes_.clear();
+  stale_.clear();
   if (displayBits_ != baseBits_) SetDisplay(baseBits_);
+  DropJobTools();
 }

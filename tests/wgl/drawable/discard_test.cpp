@@ -69,16 +69,20 @@ TEST_F(DrawableTest, DiscardedBuffersKeepTheirPixelsWhileOthersFail) {
   }
 }
 
-TEST_F(DrawableTest, DiscardGivesNoPixelsItCannotServe) {
+// A buffer the core reads and writes anyway (one never sized, or a view
+// without a record) gets the shared row, every row at one address; only
+// elements wider than any lockable kind's get no pixels.
+TEST_F(DrawableTest, DiscardServesBuffersWithoutABlockFromTheSharedRow) {
   struct Case {
     const char *name;
     uint32_t elementSize;
     bool bound;  // the view belongs to a record
+    bool served;
   };
   const Case cases[] = {
-      {"no element size", 0, true},
-      {"accumulation-wide elements", 8, true},
-      {"a view without a record", 4, false},
+      {"no element size", 0, true, true},
+      {"accumulation-wide elements", 8, true, false},
+      {"a view without a record", 4, false, true},
   };
   HWND w = Window(0, 0, 16, 16);
   WglDrawablePrivate *d = Create(GetDC(w), w, Modes(false, false, false, false));
@@ -91,8 +95,16 @@ TEST_F(DrawableTest, DiscardGivesNoPixelsItCannotServe) {
     buffer.width = buffer.height = 16;
     buffer.elementSize = c.elementSize;
     buffer.base = reinterpret_cast<uint8_t *>(&buffer);
+    buffer.pitch = 16;
     __wglDiscardPixels(&buffer, &view);
-    EXPECT_EQ(buffer.base, nullptr);
+    if (c.served) {
+      EXPECT_NE(buffer.base, nullptr);
+      EXPECT_NE(buffer.base, reinterpret_cast<uint8_t *>(&buffer));
+      EXPECT_EQ(buffer.pitch, 0);
+      EXPECT_EQ(buffer.pitchBytes, 0);
+    } else {
+      EXPECT_EQ(buffer.base, nullptr);
+    }
   }
 }
 

@@ -1,0 +1,25 @@
+# Links the page-guard heap (tools/guard_heap) into every program of the
+# build that does not link it already: tests, tools, the fuzzer, benchmarks.
+# Called once, after every folder was added.
+function(vlx_guard_heap_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    vlx_guard_heap_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(vlx_link_guard_heap_everywhere)
+  vlx_guard_heap_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      get_target_property(libraries ${target} LINK_LIBRARIES)
+      if(NOT "vlx_guard_heap" IN_LIST libraries)
+        target_link_libraries(${target} PRIVATE vlx_guard_heap)
+      endif()
+    endif()
+  endforeach()
+endfunction()
