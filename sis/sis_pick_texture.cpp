@@ -210,7 +210,7 @@ bool ProgramTexture(GlContext *gc, GlTextureObject *tex) {
 void __glSiSPickTextureProcs(GlContext *gc) {
   // The generic picker may make the texture resident, and the level
   // placements are read from surfaces other threads may evict.
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   __glGenericPickTextureProcs(gc);
   GlTextureObject *tex = gc->texture.current;
   if (tex == nullptr || !(gc->polygon.shader.modeFlags & __GL_SHADE_TEXTURE)) return;

@@ -87,7 +87,7 @@ void __glDDrawReleaseTextureManager(GlContext *gc) {
 // evicted: the chip must not be pointed at released memory.
 void __glDDrawInvalidateTextureAll(GlContext *gc, GlTextureManager *manager) {
   auto *m = reinterpret_cast<GlDDrawTextureManager *>(manager);
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   while (m->sentinel->prevActive != m->sentinel) {
     if (!ddtex::MakeResidentRemoveActive(gc, m)) return;
   }
@@ -107,7 +107,7 @@ GlTextureObject *__glDDrawCreateTexture(GlContext *gc, GLuint name, int32_t targ
   if (t->targetIndex < __GL_PROXY_TEXTURE_1D_INDEX) t->createLevel = __glDDrawTextureCreateLevel;
   GlDDrawTextureObject *tex = Object(t);
   // The share group's threads make and free objects at once.
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   if (GlDDrawTextureManager *m = Manager(gc)) {
     tex->nextRegistered = m->textures;
     m->textures = tex;
@@ -117,7 +117,7 @@ GlTextureObject *__glDDrawCreateTexture(GlContext *gc, GLuint name, int32_t targ
 
 void __glDDrawFreeTexture(GlContext *gc, GlTextureObject *t) {
   GlDDrawTextureObject *tex = Object(t);
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   ddtex::RemoveResidency(gc, tex);
   GlDDrawTextureManager *m = Manager(gc);
   GlDDrawTextureObject **first = m ? &m->textures : nullptr;

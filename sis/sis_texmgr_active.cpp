@@ -72,7 +72,7 @@ bool ReleaseActiveTexture(GlContext *gc, GlDDrawTextureObject *tex) {
 // A texture outside the list still gives its surface back, so that none is
 // kept for good.
 bool RemoveResidency(GlContext *gc, GlDDrawTextureObject *tex) {
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   GlDDrawTextureManager *m = __glDDrawManager(gc);
   if (m != nullptr && tex->nextActive != nullptr) TexMgrRemoveActive(m, tex);
   bool released = ReleaseActiveTexture(gc, tex);
