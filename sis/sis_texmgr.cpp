@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "core/s_names.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_texformat.h"
 #include "pixels/px_texture_manager.h"
 #include "sis/sis_engine_lock.h"
@@ -71,9 +72,9 @@ GLbool8 __glSiSDDrawInitTextureManager(GlContext *gc) {
 void __glDDrawReleaseTextureManager(GlContext *gc) {
   GlDDrawTextureManager *m = Manager(gc);
   if (m == nullptr) return;
-  __glNamesEnterLock();
+  GlNamesHold hold;
   bool last = --m->base.refcount == 0;
-  __glNamesLeaveLock();
+  hold.unlock();
   if (last) {
     __glDDrawInvalidateTextureAll(gc, &m->base);
     gc->imports.free(gc, m->sentinel);
