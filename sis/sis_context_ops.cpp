@@ -27,6 +27,8 @@ GLbool8 NotifyChangeBufferSize(GlContext *gc, int32_t x, int32_t y, uint32_t wid
 
 void NotifyDestroyBuffers(GlContext *gc) { core::NotifyDestroyBuffers(gc); }
 
+CHECK_BACKEND_PROCEDURES()
+
 }  // namespace sis
 
 // The exchange itself is the drawable's; the chip must have finished first.
