@@ -48,7 +48,7 @@ table=core/s_backend_table.h
 if [ -f "$table" ]; then
   names=$(sed -nE 's/^[[:space:]]*X\(([A-Za-z_][A-Za-z0-9_]*),.*/\1/p' "$table" | paste -sd'|' -)
   [ -n "$names" ] || { echo "structure: no rows in $table"; exit 2; }
-  found=$(grep -rlE "\b($names)\b" "${types[@]}" "${folders[@]}" | grep -vxF "$table" |
+  found=$({ grep -rlE "\b($names)\b" "${types[@]}" "${folders[@]}" || true; } | { grep -vxF "$table" || true; } |
             xargs -r perl -0777 -ne '
               while (/(?:^|[{;])[ \t]*(?!(?:return|else|case|do|goto|delete|throw)\b)(?:[A-Za-z_][\w:]*[ \t*&]+)+('"$names"')[ \t]*\([^;{}()]*(?:\([^;{}()]*\)[^;{}()]*)*\)[ \t]*;/mg) {
                 my $line = 1 + (substr($_, 0, $-[0]) =~ tr/\n//);
