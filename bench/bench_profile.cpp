@@ -1,7 +1,5 @@
 #include "bench/bench_profile.h"
 
-#include <cxxabi.h>
-#include <dlfcn.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,8 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/bench_generated.h"
-#include "bench/bench_symbols.h"
+#include "bench/bench_routines.h"
 
 namespace bench {
 namespace {
@@ -34,39 +31,6 @@ void OnProfileSignal(int, siginfo_t *, void *context) {
   } else {
     gDropped = gDropped + 1;
   }
-}
-
-std::string Demangled(const char *name) {
-  int status = 0;
-  char *plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-  std::string out = status == 0 && plain ? plain : name;
-  free(plain);
-  return out;
-}
-
-const char *BaseName(const char *path) {
-  const char *slash = strrchr(path, '/');
-  return slash ? slash + 1 : path;
-}
-
-// "routine (file)", "file+0xoffset" for a place in a file with no routine
-// known there, "routine (generated)" for a routine the generator wrote out,
-// or "generated code" outside all of them.
-std::string RoutineAt(uint32_t address, SymbolFiles *files, const GeneratedRoutines &generated) {
-  Dl_info info;
-  if (!dladdr(reinterpret_cast<void *>(uintptr_t(address)), &info) || !info.dli_fname) {
-    const std::string name = generated.Find(address);
-    return name.empty() ? "generated code" : name + " (generated)";
-  }
-  const uintptr_t base = reinterpret_cast<uintptr_t>(info.dli_fbase);
-  std::string name = info.dli_sname ? info.dli_sname : "";
-  if (name.empty()) name = files->Find(info.dli_fname, base, address);
-  if (name.empty()) {
-    char offset[32];
-    snprintf(offset, sizeof offset, "+0x%lx", static_cast<unsigned long>(address - base));
-    return std::string(BaseName(info.dli_fname)) + offset;
-  }
-  return Demangled(name.c_str()) + " (" + BaseName(info.dli_fname) + ")";
 }
 
 }  // namespace
@@ -94,14 +58,12 @@ void PrintProfile(FILE *out, const char *prefix, int top, const char *routines) 
   const int count = gCount;
   std::vector<uint32_t> samples(gSamples, gSamples + count);
   std::sort(samples.begin(), samples.end());
-  SymbolFiles files;
-  GeneratedRoutines generated;
-  if (routines && *routines) generated.Load(routines);
+  RoutineNames names(routines);
   std::map<std::string, int> byRoutine;
   for (size_t i = 0; i < samples.size();) {
     size_t j = i;
     while (j < samples.size() && samples[j] == samples[i]) j++;
-    byRoutine[RoutineAt(samples[i], &files, generated)] += int(j - i);
+    byRoutine[names.At(samples[i]).routine] += int(j - i);
     i = j;
   }
   std::vector<std::pair<int, std::string>> ranked;

@@ -494,7 +494,7 @@ void MeasureTexels(const bench::Options &options, bench::RunTotals *total) {
     if (!c.extract) {
       LoadShader(&b);
       GlShader &sh = gc->polygon.shader;
-      sh.s = 0, sh.t = 0, sh.q = 1, sh.rho = 16;
+      sh.s = 0, sh.t = 0, sh.q = 1, sh.rho = 4;  // rho 16 at q = 1
       sh.dsdx = ds, sh.dtdx = dt, sh.dqdx = 0, sh.drhodx = 0;
       Measure(options, &b, c.stage, "rgba", __glTextureSpan, total);
       continue;
@@ -505,7 +505,7 @@ void MeasureTexels(const bench::Options &options, bench::RunTotals *total) {
     span.gc = gc;
     span.direction = 1;
     span.dsdx = int32_t(ds * 65536), span.dtdx = int32_t(dt * 65536);
-    span.qf = 1, span.rho = 16;
+    span.qf = 1, span.rho = 4;  // rho 16 at q = 1
     span.dsfdxHalf = 16 * ds, span.dtfdxHalf = 16 * dt;
     Time(
         options, c.stage, "rgba", kSpan,

@@ -147,12 +147,12 @@ void LayersFrame() {
 }  // namespace
 
 const Workload kWorkloads[] = {
-    {"small-drawarrays", Unit::kTriangle, kSmallCount, 1500, SetUpArrays, DrawArraysFrame},
-    {"small-beginend", Unit::kTriangle, kSmallCount, 1800, SetUpSmall, BeginEndFrame},
-    {"clear", Unit::kPixel, kScreen, 1, SetUpClear, ClearFrame},
-    {"large-flat", Unit::kPixel, kLayers * kScreen, 5, SetUpFlat, LayersFrame},
-    {"bilinear-modulate", Unit::kPixel, kLayers * kScreen, 15, SetUpTextured, LayersFrame},
-    {"textured-lequal-blend", Unit::kPixel, kLayers * kScreen, 21, SetUpBlended, LayersFrame},
+    {"small-drawarrays", Unit::kTriangle, kSmallCount, 1500, 2500, SetUpArrays, DrawArraysFrame},
+    {"small-beginend", Unit::kTriangle, kSmallCount, 1800, 3000, SetUpSmall, BeginEndFrame},
+    {"clear", Unit::kPixel, kScreen, 1, 2, SetUpClear, ClearFrame},
+    {"large-flat", Unit::kPixel, kLayers * kScreen, 5, 3, SetUpFlat, LayersFrame},
+    {"bilinear-modulate", Unit::kPixel, kLayers * kScreen, 15, 100, SetUpTextured, LayersFrame},
+    {"textured-lequal-blend", Unit::kPixel, kLayers * kScreen, 21, 150, SetUpBlended, LayersFrame},
 };
 const int kWorkloadCount = int(sizeof kWorkloads / sizeof kWorkloads[0]);
 

@@ -15,6 +15,7 @@ struct Workload {
   Unit unit;
   double perFrame;  // triangles or pixels a frame
   double target;    // cycles per unit
+  double insnTarget;  // instructions per unit
   void (*setUp)();  // once, in a fresh context, before the warm-up frame
   void (*frame)();  // one frame, ending in glFinish
 };

@@ -14,6 +14,13 @@
 // too; `--cpu` takes cycles as processor time times the counter's rate
 // instead). `--profile` samples each workload on the
 // default path and prints the routines its time went to.
+//
+// `--insn` runs every child under the instruction counter (bench_insn.h),
+// whose markers bracket each timed frame: instructions per triangle and per
+// pixel with their x87, MMX and SSE shares, the emulated cycles beside them.
+// With `--profile` the counted blocks are summed by routine instead of
+// sampled. Where the counter cannot run, the program says so and times.
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,6 +34,8 @@
 #include "bench/bench_app_window.h"
 #include "bench/bench_cycles.h"
 #include "bench/bench_generated.h"
+#include "bench/bench_insn.h"
+#include "bench/bench_insn_profile.h"
 #include "bench/bench_profile.h"
 #include "bench/bench_workload_scenes.h"
 #include "platform/sis6326.h"
@@ -62,7 +71,8 @@ struct Options {
   const char *workload = nullptr, *path = nullptr, *device = nullptr;
   int display = 0;
   double seconds = 1;  // of frames, per run
-  bool quick = false, profile = false, child = false, cpu = false;
+  bool quick = false, profile = false, child = false, cpu = false, insn = false;
+  bool insnProbe = false;
   bool Wants(const char *wanted, const char *name) const {
     return !wanted || strstr(name, wanted) != nullptr;
   }
@@ -81,6 +91,8 @@ bool ParseOptions(int argc, char **argv, Options *o) {
     else if (strcmp(a, "--profile") == 0) o->profile = true;
     else if (strcmp(a, "--child") == 0) o->child = true;
     else if (strcmp(a, "--cpu") == 0) o->cpu = true;
+    else if (strcmp(a, "--insn") == 0) o->insn = true;
+    else if (strcmp(a, "--insn-probe") == 0) o->insnProbe = true;
     else return false;
   }
   return o->seconds > 0 && o->seconds <= 3600 && (o->display == 0 || o->display == 16 ||
@@ -94,9 +106,14 @@ struct Run {
 };
 
 // The child's side: every wanted workload in a window of its own, one line
-// "R name frames cycles processor-seconds depth-bits" for the median run, and with --profile its routines
-// as lines starting with "#".
+// "R name frames cycles processor-seconds depth-bits" for the median run,
+// with --insn one line "I name frames instructions x87 mmx sse" for all
+// timed frames, and with --profile its routines as lines starting with "#".
 int RunChild(const Options &o, const Device &device, const char *pathName) {
+  if (o.insn && !bench::InsnCounted()) {
+    fprintf(stderr, "bench_workloads: --insn: this child does not run under the counter\n");
+    return 1;
+  }
   setenv("VLX_GL_DRIVER", device.library, 1);
   // The stand-in's event log is for tests; a chip keeps none.
   PlatformSiS6326SetLogging(FALSE);
@@ -115,20 +132,31 @@ int RunChild(const Options &o, const Device &device, const char *pathName) {
     }
     work.setUp();
     work.frame();  // warm-up: routines are generated and caches filled here
-    if (o.profile && !bench::StartProfile(1000))
+    const bool sampling = o.profile && !o.insn;
+    if (sampling && !bench::StartProfile(1000))
       fprintf(stderr, "bench_workloads: the profiling timer could not be set\n");
     std::vector<Run> runs(o.quick ? 1 : kRuns);
+    double frames = 0;
     for (size_t r = 0; r < runs.size(); r++) {
       const double start = bench::MonotonicSeconds(), cpu = bench::ProcessSeconds();
       const uint64_t ticks = bench::ReadTsc();
       do {
+        if (o.insn) bench::InsnStart();
         work.frame();
+        if (o.insn) bench::InsnStop();
         runs[r].frames++;
       } while (!o.quick && bench::MonotonicSeconds() - start < o.seconds);
       runs[r].cycles = double(bench::ReadTsc() - ticks);
       runs[r].cpuSeconds = bench::ProcessSeconds() - cpu;
+      frames += runs[r].frames;
     }
-    if (o.profile) bench::StopProfile();
+    if (sampling) bench::StopProfile();
+    bench::InsnCounts counted;
+    std::vector<bench::InsnBlock> blocks;
+    if (o.insn && !bench::InsnRead(&counted, o.profile ? &blocks : nullptr)) {
+      fprintf(stderr, "bench_workloads: %s: the counter's report could not be read\n", work.name);
+      status = 1;
+    }
     std::sort(runs.begin(), runs.end(),
               [](const Run &a, const Run &b) { return a.PerFrame() < b.PerFrame(); });
     const Run &median = runs[runs.size() / 2];
@@ -138,10 +166,23 @@ int RunChild(const Options &o, const Device &device, const char *pathName) {
     }
     printf("R %s %.0f %.0f %.6f %d\n", work.name, median.frames, median.cycles,
            median.cpuSeconds, window.depthBits);
+    if (o.insn)
+      printf("I %s %.0f %llu %llu %llu %llu\n", work.name, frames,
+             static_cast<unsigned long long>(counted.all),
+             static_cast<unsigned long long>(counted.x87),
+             static_cast<unsigned long long>(counted.mmx),
+             static_cast<unsigned long long>(counted.sse));
     if (o.profile) {
       printf("# %s-%d %s %s, %d-bit depth:\n", device.name, device.displayBits, pathName,
              work.name, window.depthBits);
-      bench::PrintProfile(stdout, "#   ", 15, routines.c_str());
+      if (o.insn) {
+        bench::RoutineNames names(routines.c_str());
+        const bool triangles = work.unit == bench::Unit::kTriangle;
+        bench::PrintInsnProfile(stdout, "#   ", 12, bench::ProfileInsns(blocks, &names),
+                                frames * work.perFrame, triangles ? "tri" : "px");
+      } else {
+        bench::PrintProfile(stdout, "#   ", 15, routines.c_str());
+      }
     }
     fflush(stdout);
     bench::CloseAppWindow(&window);
@@ -153,6 +194,8 @@ int RunChild(const Options &o, const Device &device, const char *pathName) {
 struct Result {
   double frames = 0, cycles = 0, cpuSeconds = 0;
   int depthBits = 0;
+  double counted = 0;  // frames the counter counted, 0 without --insn
+  bench::InsnCounts insns;
 };
 // By "device-bits path workload".
 using Results = std::map<std::string, Result>;
@@ -161,28 +204,37 @@ std::string Key(const Device &d, const char *path, const char *workload) {
   return std::string(d.name) + "-" + std::to_string(d.displayBits) + " " + path + " " + workload;
 }
 
-// Runs this program as the device's and path's child, forwarding the options.
-bool RunPath(const char *self, const Device &d, const Path &p, const Options &o, Results *out,
-             std::string *profile) {
+// Runs this program as the device's and path's child, forwarding the options;
+// with --insn under the counter, whose command `counter` gives.
+bool RunPath(const char *self, const Device &d, const Path &p, const Options &o,
+             const std::string &counter, Results *out, std::string *profile) {
   std::string command =
       "env -u __GL_DISABLE_FASTPATH -u __GL_GENERIC_SETUP -u __GL_DISABLE_OG -u __GL_FORCE_MMX ";
-  command += std::string(p.env) + " '" + self + "' --child --device " + d.name + " --display " +
-             std::to_string(d.displayBits) + " --path " + p.name + " --seconds " +
+  command += std::string(p.env) + " " + counter + " '" + self + "' --child --device " + d.name +
+             " --display " + std::to_string(d.displayBits) + " --path " + p.name + " --seconds " +
              std::to_string(o.seconds);
   if (o.workload) command += std::string(" --case '") + o.workload + "'";
   if (o.quick) command += " --quick";
   if (o.profile) command += " --profile";
+  if (o.insn) command += " --insn";
   FILE *f = popen(command.c_str(), "r");
   if (!f) return false;
   char line[1024];
   while (fgets(line, sizeof line, f)) {
     char name[128];
     Result r;
-    if (line[0] == '#')
+    double frames;
+    unsigned long long all, x87, mmx, sse;
+    if (line[0] == '#') {
       *profile += line;
-    else if (sscanf(line, "R %127s %lf %lf %lf %d", name, &r.frames, &r.cycles, &r.cpuSeconds,
-                    &r.depthBits) == 5)
-      (*out)[Key(d, p.name, name)] = r;
+    } else if (sscanf(line, "R %127s %lf %lf %lf %d", name, &r.frames, &r.cycles, &r.cpuSeconds,
+                      &r.depthBits) == 5) {
+      (*out)[Key(d, p.name, name)] = r;  // before its "I" line
+    } else if (sscanf(line, "I %127s %lf %llu %llu %llu %llu", name, &frames, &all, &x87, &mmx,
+                      &sse) == 6) {
+      Result &kept = (*out)[Key(d, p.name, name)];
+      kept.counted = frames, kept.insns = bench::InsnCounts{all, x87, mmx, sse};
+    }
   }
   return pclose(f) == 0;
 }
@@ -198,6 +250,28 @@ double Cycles(const Options &o, const Result &r, double hz) {
   return o.cpu ? r.cpuSeconds * hz : r.cycles;
 }
 
+// Pixels a frame of the workload draws: 50 for each small triangle (not
+// counting the clear their frames begin with), or what the workload counts.
+double PixelsPerFrame(const bench::Workload &work) {
+  return work.unit == bench::Unit::kTriangle ? work.perFrame * 50 : work.perFrame;
+}
+
+std::string DeviceName(const Device &d) {
+  return std::string(d.name) + "-" + std::to_string(d.displayBits);
+}
+
+// Calls `row(work, device, path, result)` for every result, by workload,
+// then device, then path.
+template <typename Row>
+void ForEachResult(const Results &results, Row row) {
+  for (int w = 0; w < bench::kWorkloadCount; w++)
+    for (const Device &d : kDevices)
+      for (const Path &p : kPaths) {
+        const auto it = results.find(Key(d, p.name, bench::kWorkloads[w].name));
+        if (it != results.end()) row(bench::kWorkloads[w], d, p, it->second);
+      }
+}
+
 void PrintTable(const Options &o, const Results &results, double hz) {
   printf("bench_workloads: %d x %d, median of %d runs of at least %.2f s of frames after one "
          "warm-up frame; time-stamp counter %.1f MHz; cycles of %s\n",
@@ -205,38 +279,74 @@ void PrintTable(const Options &o, const Results &results, double hz) {
          o.quick ? 0.0 : o.seconds, hz / 1e6, o.cpu ? "processor time" : "wall time");
   printf("%-22s %-8s %-9s %5s %14s %9s %9s %9s %5s %8s\n", "workload", "device", "path",
          "depth", "rate", "cyc/tri", "cyc/pixel", "x generic", "cpu%", "target");
-  for (int w = 0; w < bench::kWorkloadCount; w++) {
-    const bench::Workload &work = bench::kWorkloads[w];
+  ForEachResult(results, [&](const bench::Workload &work, const Device &d, const Path &p,
+                             const Result &r) {
     const bool triangles = work.unit == bench::Unit::kTriangle;
-    // Pixels the triangles cover: 50 each, the clear not counted.
-    const double pixels = triangles ? work.perFrame * 50 : work.perFrame;
-    for (const Device &d : kDevices)
-      for (const Path &p : kPaths) {
-        const auto it = results.find(Key(d, p.name, work.name));
-        if (it == results.end()) continue;
-        const Result &r = it->second;
-        const double cpuShare = r.cycles > 0 ? r.cpuSeconds * hz / r.cycles : 0;
-        const double perFrame = Cycles(o, r, hz) / r.frames;
-        const double perUnit = perFrame / work.perFrame;
-        // A run too short for the clock to advance measured nothing: no
-        // rate, ratio or verdict on the target.
-        const bool measured = perFrame > 0;
-        const auto generic = results.find(Key(d, "generic", work.name));
-        const double ratio = generic == results.end() || !measured
-                                 ? 0
-                                 : Cycles(o, generic->second, hz) / generic->second.frames / perFrame;
-        char rate[32] = "-", perTriangle[16] = "-", target[24];
-        if (measured)
-          snprintf(rate, sizeof rate, triangles ? "%.0f tri/s" : "%.2f Mpix/s",
-                   (triangles ? work.perFrame : work.perFrame / 1e6) * hz / perFrame);
-        if (triangles) snprintf(perTriangle, sizeof perTriangle, "%.0f", perUnit);
-        snprintf(target, sizeof target, "%.0f/%s", work.target, triangles ? "tri" : "px");
-        printf("%-22s %-8s %-9s %5d %14s %9s %9.1f %9.2f %5.0f %8s %s\n", work.name,
-               (std::string(d.name) + "-" + std::to_string(d.displayBits)).c_str(), p.name,
-               r.depthBits, rate, perTriangle, perFrame / pixels, ratio, 100 * cpuShare, target,
-               !measured ? "unmeasured" : perUnit <= work.target ? "met" : "missed");
-      }
-  }
+    const double pixels = PixelsPerFrame(work);
+    const double cpuShare = r.cycles > 0 ? r.cpuSeconds * hz / r.cycles : 0;
+    const double perFrame = Cycles(o, r, hz) / r.frames;
+    const double perUnit = perFrame / work.perFrame;
+    // A run too short for the clock to advance measured nothing: no
+    // rate, ratio or verdict on the target.
+    const bool measured = perFrame > 0;
+    const auto generic = results.find(Key(d, "generic", work.name));
+    const double ratio = generic == results.end() || !measured
+                             ? 0
+                             : Cycles(o, generic->second, hz) / generic->second.frames / perFrame;
+    char rate[32] = "-", perTriangle[16] = "-", target[24];
+    if (measured)
+      snprintf(rate, sizeof rate, triangles ? "%.0f tri/s" : "%.2f Mpix/s",
+               (triangles ? work.perFrame : work.perFrame / 1e6) * hz / perFrame);
+    if (triangles) snprintf(perTriangle, sizeof perTriangle, "%.0f", perUnit);
+    snprintf(target, sizeof target, "%.0f/%s", work.target, triangles ? "tri" : "px");
+    printf("%-22s %-8s %-9s %5d %14s %9s %9.1f %9.2f %5.0f %8s %s\n", work.name,
+           DeviceName(d).c_str(), p.name, r.depthBits, rate, perTriangle, perFrame / pixels,
+           ratio, 100 * cpuShare, target,
+           !measured ? "unmeasured" : perUnit <= work.target ? "met" : "missed");
+  });
+}
+
+// With --insn: instructions per triangle and per pixel from the counted
+// frames, their x87, MMX and SSE shares and the ratio to the generic path's
+// instructions, beside the cycles of the median run, which the emulator
+// spends, and the target in instructions.
+void PrintInsnTable(const Options &o, const Results &results, double hz) {
+  printf("bench_workloads: %d x %d, instructions counted by the emulator's counter in every timed "
+         "frame after one warm-up frame; cycles of %s under the emulator, median of %d runs of "
+         "at least %.2f s of frames; time-stamp counter %.1f MHz\n",
+         bench::kSceneWidth, bench::kSceneHeight, o.cpu ? "processor time" : "wall time",
+         o.quick ? 1 : kRuns, o.quick ? 0.0 : o.seconds, hz / 1e6);
+  printf("%-22s %-8s %-9s %5s %10s %9s %6s %6s %6s %9s %9s %9s %10s\n", "workload", "device",
+         "path", "depth", "insn/tri", "insn/px", "x87%", "mmx%", "sse%", "x generic", "cyc/tri",
+         "cyc/pixel", "target");
+  ForEachResult(results, [&](const bench::Workload &work, const Device &d, const Path &p,
+                             const Result &r) {
+    const bool triangles = work.unit == bench::Unit::kTriangle;
+    const double pixels = PixelsPerFrame(work);
+    const bool counted = r.counted > 0 && r.insns.all > 0;
+    const double all = double(r.insns.all), perFrame = counted ? all / r.counted : 0;
+    const auto share = [&](uint64_t part) { return counted ? 100.0 * double(part) / all : 0; };
+    const auto generic = results.find(Key(d, "generic", work.name));
+    const double ratio =
+        generic == results.end() || !counted || generic->second.counted <= 0
+            ? 0
+            : double(generic->second.insns.all) / generic->second.counted / perFrame;
+    const double cycles = r.frames > 0 ? Cycles(o, r, hz) / r.frames : 0;
+    char perTriangle[24] = "-", cyclesPerTriangle[24] = "-", target[24], versus[24] = "-";
+    if (ratio > 0) snprintf(versus, sizeof versus, "%.2f", ratio);
+    if (triangles) {
+      snprintf(perTriangle, sizeof perTriangle, "%.0f", perFrame / work.perFrame);
+      snprintf(cyclesPerTriangle, sizeof cyclesPerTriangle, "%.0f", cycles / work.perFrame);
+    }
+    snprintf(target, sizeof target, "%g/%s", work.insnTarget, triangles ? "tri" : "px");
+    printf("%-22s %-8s %-9s %5d %10s %9.2f %6.1f %6.1f %6.1f %9s %9s %9.1f %10s %s\n",
+           work.name, DeviceName(d).c_str(), p.name, r.depthBits, perTriangle, perFrame / pixels,
+           share(r.insns.x87), share(r.insns.mmx), share(r.insns.sse), versus, cyclesPerTriangle,
+           cycles / pixels, target,
+           !counted                                     ? "uncounted"
+           : perFrame / work.perFrame <= work.insnTarget ? "met"
+                                                         : "missed");
+  });
 }
 
 }  // namespace
@@ -247,10 +357,11 @@ int main(int argc, char **argv) {
     fprintf(stderr,
             "usage: %s [--case WORKLOAD] [--path default|generic|setup|spanlets|nommx]\n"
             "       [--device soft|sis] [--display 16|32] [--seconds S] [--quick] [--profile]\n"
-            "       [--cpu]\n",
+            "       [--cpu] [--insn]\n",
             argv[0]);
     return 2;
   }
+  if (o.insnProbe) return bench::InsnProbe();
   if (o.child) {
     const Device *d = FindDevice(o.device ? o.device : "", o.display);
     if (!d) return 2;
@@ -270,6 +381,23 @@ int main(int argc, char **argv) {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return 1;
   self[n] = '\0';
+  // The counter's reports go to a directory of their own; the probe shows
+  // that the emulator loads the counter and counts exactly.
+  std::string counter, reports;
+  if (o.insn) {
+    char directory[] = "/tmp/vlx-insn-XXXXXX";
+    const bool made = mkdtemp(directory) != nullptr;
+    std::string why = std::string("no temporary directory: ") + strerror(errno);
+    if (made && bench::InsnCounterWorks(self, directory, &why)) {
+      reports = directory;
+      counter = bench::InsnCounterCommand(reports, o.profile);
+    } else {
+      printf("bench_workloads: the instruction counter cannot run here (%s); timing instead\n",
+             why.c_str());
+      rmdir(directory);
+      o.insn = false;
+    }
+  }
   Results results;
   std::string profiles;
   int status = 0;
@@ -277,13 +405,20 @@ int main(int argc, char **argv) {
     if (!o.Wants(o.device, d.name) || (o.display && o.display != d.displayBits)) continue;
     for (const Path &p : kPaths) {
       if (o.path ? strcmp(o.path, p.name) != 0 : false) continue;
-      if (!RunPath(self, d, p, o, &results, &profiles)) {
+      if (!RunPath(self, d, p, o, counter, &results, &profiles)) {
         fprintf(stderr, "bench_workloads: %s-%d %s failed\n", d.name, d.displayBits, p.name);
         status = 1;
       }
     }
   }
-  PrintTable(o, results, hz);
+  if (!reports.empty()) {
+    unlink((reports + "/report").c_str());  // left by a child that failed
+    rmdir(reports.c_str());
+  }
+  if (o.insn)
+    PrintInsnTable(o, results, hz);
+  else
+    PrintTable(o, results, hz);
   fputs(profiles.c_str(), stdout);
   return status;
 }

@@ -59,3 +59,15 @@ function(vlx_add_test name)
     endif()
   endif()
 endfunction()
+
+# A "name:switches" entry of a table of triangle paths (switches
+# comma-separated, possibly none) into the name and the list of switches.
+function(vlx_split_path entry name_var switches_var)
+  string(FIND "${entry}" ":" colon)
+  string(SUBSTRING "${entry}" 0 ${colon} name)
+  math(EXPR after "${colon} + 1")
+  string(SUBSTRING "${entry}" ${after} -1 switches)
+  string(REPLACE "," ";" switches "${switches}")
+  set(${name_var} "${name}" PARENT_SCOPE)
+  set(${switches_var} "${switches}" PARENT_SCOPE)
+endfunction()

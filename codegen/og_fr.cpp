@@ -244,9 +244,9 @@ void *OGGenerateZT(GlContext *gc) {
     EmitTest(gc, e, key);
   const uint8_t *cb = e.cursor();
   if (gc->ogs.failure || uint32_t(cb - code) > gc->constants.depthTestCacheSize) {
+    // The picker leaves the state to the generic path.
     __glFreeCodeSpace(&gc->depthTestCache, code);
-    __glAssertFailed("(unsigned)(cb - code) <= gc->constants.depthTestCacheSize", "og_fr",
-                     __LINE__);
+    return nullptr;
   }
   og_dump(gc, "depth_test", code, uint32_t(cb - code));
   return code;

@@ -18,5 +18,6 @@ struct GlContext;
 uint32_t OGDepthTestKey(GlContext *gc);
 // The spanlet for the current state: mask in ECX, FrSpan in EDX. The depth
 // buffer must be a plain 16- or 32-bit one, and GL_ALWAYS must come with
-// depth writes; anything else is a programming error.
+// depth writes; anything else is a programming error. Null when the emitter
+// cannot make the routine.
 void *OGGenerateZT(GlContext *gc);

@@ -288,8 +288,8 @@ void *__glGenerateDrawVerticesVcache(GlContext *gc, GLenum mode, GLbool8) {
   Gen g{{gc, start}};
   Emit(g);
   if (gc->ogs.failure) {
+    // The caller keeps the C walk.
     __glFreeCodeSpace(cache, space);
-    __GL_ASSERT(false, "cb <= space + gc->constants.drawVertexesCacheSize", "og_geom");
     return nullptr;
   }
   og_dump(gc, "drawVertexes", start, uint32_t(g.cb - start));

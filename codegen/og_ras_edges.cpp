@@ -1,6 +1,8 @@
 // The setup's geometry: edge deltas and area, the rows, and the three edges
-// as integer walkers whose fractions come from float bits. Divisions and
-// conversions run at 24-bit precision with truncation.
+// as integer walkers. Everything the walk depends on is the generic fill's
+// single-precision arithmetic (24-bit precision, rounded to nearest), so
+// that both cover the same pixels; only the conversions to integers
+// truncate.
 #include "codegen/og_ras_setup.h"
 
 #include <initializer_list>
@@ -71,7 +73,9 @@ struct EdgeWords {
   size_t x, step, stepCarry, err, errStep;
 };
 
-// The edge's x steps and the fraction of its slope.
+// The edge's x steps and the fraction of its slope, all 31 bits of it
+// truncated toward zero (the fraction of a float is exact, and so is its
+// scaling). Runs with truncation.
 void EdgeSteps(Gen &g, uint32_t slope, const EdgeWords &w) {
   GlContext *gc = g.gc;
   // Steps without and with the carry.
@@ -86,8 +90,8 @@ void EdgeSteps(Gen &g, uint32_t slope, const EdgeWords &w) {
   g.E(fld(gc, g.D(slope)));
   g.E(fild(gc, g.Span(w.step)));
   g.E(fsubp(gc, st1, st0));
-  Fraction31(g);
-  g.E(mov(gc, g.Span(w.errStep), edx));
+  g.E(fmul(gc, fpk(gc, 2147483648.0)));
+  g.E(fistp(gc, g.Span(w.errStep)));
 }
 
 // The edge's x at the first row, its integer part and fraction. Inside the
@@ -149,82 +153,62 @@ void EdgesAndRows(Gen &g) {
   g.E(mov(gc, g.D(kTop), eax));
   g.E(mov(gc, g.D(kBottom), ebx));
   g.E(mov(gc, g.D(kMiddle), ecx));
+  // Differences of coordinates in the range are exact at any precision.
   Delta(g, ebx, eax, kX, kDxLong);
   Delta(g, ebx, eax, kY, kDyLong);
   Delta(g, ecx, eax, kX, kDxUpper);
   Delta(g, ecx, eax, kY, kDyUpper);
   Delta(g, ebx, ecx, kX, kDxLower);
   Delta(g, ebx, ecx, kY, kDyLower);
-  // Twice the signed area, exact in the caller's precision.
-  g.E(fld(gc, g.D(kDxUpper)));
-  g.E(fmul(gc, g.D(kDyLong)));
+
+  // Single precision, rounded to nearest, from here to the buffer
+  // addresses; truncation only for the edges' integer steps.
+  g.E(fstcw(gc, g.D(kCallerCw)));
+  g.E(movzxw(gc, edx, g.D(kCallerCw)));
+  g.E(and_(gc, edx, g.V(~0xF00)));
+  g.E(mov(gc, g.D(kNearCw), edx));
+  g.E(or_(gc, edx, g.V(0xC00)));
+  g.E(mov(gc, g.D(kTruncCw), edx));
+  g.E(fldcw(gc, g.D(kNearCw)));
+  // Twice the signed area as the generic fill forms it (top to bottom
+  // against middle to bottom; negating both factors of a product changes
+  // nothing), so that a sliver's area has the same sign there and here, or
+  // is 0 in both. Where two vertices share a height the sort may name them
+  // the other way round, which negates it exactly.
   g.E(fld(gc, g.D(kDxLong)));
-  g.E(fmul(gc, g.D(kDyUpper)));
+  g.E(fmul(gc, g.D(kDyLower)));
+  g.E(fld(gc, g.D(kDyLong)));
+  g.E(fmul(gc, g.D(kDxLower)));
   g.E(fsubp(gc, st1, st0));
   g.E(fstp(gc, g.Span(offsetof(FrSpan, sizeMeasure))));
   g.E(mov(gc, edx, g.Span(offsetof(FrSpan, sizeMeasure))));
   g.E(test(gc, edx, g.V(0x7FFFFFFF)));
-  g.E(je(gc, g.reject));
+  g.E(je(gc, g.rejectWord));
   g.E(sar(gc, edx, g.V(31)));
   g.E(mov(gc, g.D(kDirectionMask), edx));
   g.E(or_(gc, edx, g.V(1)));
   g.E(mov(gc, g.Span(offsetof(FrSpan, direction)), edx));
-  // The area of the corners before the snap, which the planes divide by:
-  // none means they lie on a line, and the generic fill draws nothing.
-  g.E(fld(gc, g.D(kPlaneCorners + 16)));
-  g.E(fsub(gc, g.D(kPlaneCorners)));
-  g.E(fld(gc, g.D(kPlaneCorners + 12)));
-  g.E(fsub(gc, g.D(kPlaneCorners + 4)));
-  g.E(fmulp(gc, st1, st0));  // dxAC * dyAB
-  g.E(fld(gc, g.D(kPlaneCorners + 8)));
-  g.E(fsub(gc, g.D(kPlaneCorners)));
-  g.E(fld(gc, g.D(kPlaneCorners + 20)));
-  g.E(fsub(gc, g.D(kPlaneCorners + 4)));
-  g.E(fmulp(gc, st1, st0));  // dxAB * dyAC
-  g.E(fsubp(gc, st1, st0));
-  g.E(fstp(gc, g.D(kPlaneArea)));
-  g.E(mov(gc, edx, g.D(kPlaneArea)));
-  g.E(test(gc, edx, g.V(0x7FFFFFFF)));
-  g.E(je(gc, g.reject));
-
-  // Truncation and 24-bit precision from here to the buffer addresses.
-  g.E(fstcw(gc, g.D(kCallerCw)));
-  g.E(movzxw(gc, edx, g.D(kCallerCw)));
-  g.E(or_(gc, edx, g.V(0xC00)));
-  g.E(and_(gc, edx, g.V(~0x300)));
-  g.E(mov(gc, g.D(kTruncCw), edx));
-  g.E(fldcw(gc, g.D(kTruncCw)));
-  // The edges' first-row x rounds to nearest on a top-down drawable: there y
-  // sits a float step off the grid, x at the first row is not exact, and
-  // the generic fill rounds it to nearest; truncation would move edges that
-  // pass through pixel centres. Bottom-up keeps truncation.
-  g.E(movzx(gc, esi, g.Abs(&gc->constants.yInverted)));
-  g.E(xor_(gc, edi, edi));
-  g.E(sub(gc, edi, esi));
-  g.E(and_(gc, edi, g.V(0xC00)));
-  g.E(xor_(gc, edi, edx));
-  g.E(mov(gc, g.D(kStartCw), edi));
 
   Slope(g, kDxLong, kDyLong, kSlopeLong);
   Slope(g, kDxUpper, kDyUpper, kSlopeUpper);
   Slope(g, kDxLower, kDyLower, kSlopeLower);
-  // The reciprocal area, also truncated, stays on the x87 stack until the
-  // planes' deltas take it (the rejection after this point pops it).
+  // The reciprocal area stays on the x87 stack until the planes' deltas
+  // take it (the rejection after this point pops it).
   g.E(fld(gc, fpk(gc, 1.0)));
-  g.E(fdiv(gc, g.D(kPlaneArea)));
+  g.E(fdiv(gc, g.Span(offsetof(FrSpan, sizeMeasure))));
   Row(g, eax, offsetof(FrSpan, iyTop));
   Row(g, ebx, offsetof(FrSpan, iyBottom));
   Row(g, ecx, offsetof(FrSpan, iyMiddle));
   Prestep(g, g.Span(offsetof(FrSpan, iyTop)), g.Vtx(eax, kY), kYPrestepTop);
   Prestep(g, g.Span(offsetof(FrSpan, iyMiddle)), g.Vtx(ecx, kY), kYPrestepMiddle);
 
-  EdgeSteps(g, kSlopeLower, kLower);
-  EdgeSteps(g, kSlopeUpper, kUpper);
-  EdgeSteps(g, kSlopeLong, kLong);
-  g.E(fldcw(gc, g.D(kStartCw)));
   EdgeStart(g, ecx, kYPrestepMiddle, kSlopeLower, kLower);
   EdgeStart(g, eax, kYPrestepTop, kSlopeUpper, kUpper);
   EdgeStart(g, eax, kYPrestepTop, kSlopeLong, kLong);
+  g.E(fldcw(gc, g.D(kTruncCw)));
+  EdgeSteps(g, kSlopeLower, kLower);
+  EdgeSteps(g, kSlopeUpper, kUpper);
+  EdgeSteps(g, kSlopeLong, kLong);
 
   // Integer work only until the caller's control word comes back.
   g.E(mov(gc, edx, g.D(kSlopeLong)));
@@ -242,24 +226,21 @@ void FinishEdges(Gen &g) {
   g.E(fldcw(gc, g.D(kCallerCw)));
   g.E(fild(gc, g.Span(offsetof(FrSpan, dxLong))));
   g.E(fstp(gc, g.D(kXStepLongFloat)));
-  // From the top corner before the snap to the first pixel's centre; the
-  // edges are done with the snapped row prestep.
-  Prestep(g, g.Span(offsetof(FrSpan, ixLong)), g.D(kPlaneCorners), kXPrestep);
-  Prestep(g, g.Span(offsetof(FrSpan, iyTop)), g.D(kPlaneCorners + 4), kYPrestepTop);
+  // From the top vertex to the first pixel's centre.
+  g.E(mov(gc, esi, g.D(kTop)));
+  Prestep(g, g.Span(offsetof(FrSpan, ixLong)), g.Vtx(esi, kX), kXPrestep);
   // Right to left walks mirrored x: the walker's nine x words negated.
   g.E(mov(gc, edx, g.D(kDirectionMask)));
   for (size_t w = offsetof(FrSpan, ixLong); w <= offsetof(FrSpan, dxLowerCarry); w += 4) {
     g.E(xor_(gc, g.Span(w), edx));
     g.E(sub(gc, g.Span(w), edx));
   }
-  // The deltas of the corners before the snap over their area (the
-  // reciprocal on the x87 stack), for the planes: bottom and middle from top.
-  const uint32_t deltas[4][2] = {{kDxLong, 8}, {kDyLong, 12}, {kDxUpper, 16}, {kDyUpper, 20}};
-  for (const auto &d : deltas) {
-    g.E(fld(gc, g.D(kPlaneCorners + d[1])));
-    g.E(fsub(gc, g.D(kPlaneCorners + d[1] % 8)));
+  // The four deltas over the area (the reciprocal on the x87 stack), for
+  // the planes.
+  for (uint32_t d : {kDxLong, kDyLong, kDxUpper, kDyUpper}) {
+    g.E(fld(gc, g.D(d)));
     g.E(fmul(gc, st1));
-    g.E(fstp(gc, g.D(d[0])));
+    g.E(fstp(gc, g.D(d)));
   }
   g.E(fstp(gc, st0));
 }

@@ -7,6 +7,7 @@
 
 GLbool8 __glForceGeneratedTriangle(GlContext *gc, GLbool8 spanletMode) {
   void *raster = __glGenerateRasterizer(gc, spanletMode);
+  if (raster == nullptr) return 0;
   gc->procs.fillTriangleSpans = raster;
   void *setup = __glGenerateSetup(gc, spanletMode);
   if (setup == nullptr) return 0;

@@ -72,7 +72,12 @@ uint32_t RasterKey2(GlContext *gc, bool spanlet) {
   const uint32_t flags = gc->polygon.shader.modeFlags;
   const bool texturing = (flags & __GL_SHADE_TEXTURE) != 0;
   uint32_t key = spanlet ? uint32_t(kKeySpanlet) : 0u;
-  if (!spanlet) {
+  if (spanlet) {
+    // The chain does the texture's work, but a replacing texture leaves the
+    // colour words out of the walk and of the layout.
+    if (texturing && og_setup::EffectiveEnv(gc) == GL_REPLACE)
+      key |= EnvBits(GL_REPLACE) << kKeyEnvShift;
+  } else {
     if (texturing) key |= TextureBits(gc, flags);
     if (!texturing && (flags & __GL_SHADE_BLEND) && __glFRSupportsMMX(gc)) {
       key |= bf_to_index(gc->state.raster.blendSrc) << kKeyWidthShift;

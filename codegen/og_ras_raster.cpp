@@ -5,22 +5,21 @@
 #include "codegen/og_cache.h"
 #include "codegen/og_dump.h"
 #include "codegen/og_ras_walk.h"
-#include "core/gl_assert.h"
 #include "fastraster/fr_setup.h"
 
 namespace og_raster {
 namespace {
 
-// A routine that failed a check leaves its cell before the assertion stops.
-[[noreturn]] void Refuse(Gen &g, uint8_t *cell, const char *text) {
+// A routine the emitter could not finish gives its cell back; the picker
+// falls back to the pre-built path for the state.
+void *Refuse(Gen &g, uint8_t *cell) {
   __glFreeCodeSpace(&g.gc->triRasterCache, cell);
-  __glAssertFailed(text, "og_ras", __LINE__);
+  return nullptr;
 }
 
 void *Finish(Gen &g, uint8_t *cell) {
   GlContext *gc = g.gc;
-  if (gc->ogs.failure)
-    Refuse(g, cell, "(unsigned)space + gc->constants.triRasterCacheSize > (unsigned)cb");
+  if (gc->ogs.failure) return Refuse(g, cell);
   __glNSCloseSpace(g.ns);
   gc->rasterNameSpace = g.ns;
   og_dump(gc, g.spanlet ? "raster_spanlet" : "raster", g.start, uint32_t(g.cb - g.start));
@@ -28,8 +27,8 @@ void *Finish(Gen &g, uint8_t *cell) {
 }
 
 // The MMX body, behind the size test of a dual routine; false when the
-// routine is complete without an x86 part.
-bool MmxPart(Gen &g, uint8_t *cell) {
+// routine is complete without an x86 part (or the emitter failed).
+bool MmxPart(Gen &g) {
   GlContext *gc = g.gc;
   og_warmup(gc);
   og_buffer(gc, g.start, g.start + kMmxLimit - 1);
@@ -43,8 +42,7 @@ bool MmxPart(Gen &g, uint8_t *cell) {
     g.E(jle(gc, small));
   }
   BuildMMXRasterizer(g);
-  if (gc->ogs.failure) Refuse(g, cell, "(end - space) < 0x3800");
-  if (!g.dual) return false;
+  if (gc->ogs.failure || !g.dual) return false;
   g.Mark(small);
   return true;
 }
@@ -84,9 +82,9 @@ void *__glGenerateRasterizer(GlContext *gc, GLbool8 spanletMode) {
   g.spanlet = spanlet;
   Decide(g);
 
-  if (g.mmx && !MmxPart(g, cell)) return Finish(g, cell);
+  if (g.mmx && !MmxPart(g)) return Finish(g, cell);
   DeclareFields(g);
-  if (gc->ogs.failure) Refuse(g, cell, "(unsigned)space + gc->constants.triRasterCacheSize > (unsigned)cb");
+  if (gc->ogs.failure) return Refuse(g, cell);
   og_warmup(gc);
   og_buffer(gc, g.start, g.end);
   MakeDataVariables(g);

@@ -10,6 +10,7 @@
 #include "codegen/og_ras_setup.h"
 #include "core/gl_assert.h"
 #include "fastraster/fr_setup.h"
+#include "pixels/px_texture_cook.h"
 
 namespace og_setup {
 
@@ -65,7 +66,7 @@ void Body(Gen &g) {
   g.E(pop(gc, g.Abs(&gc->setupContinuation)));
   g.E(mov(gc, ebp, g.V(int32_t(uintptr_t(g.data + kDataBias)))));
   AdjustVertices(g);
-  SnapAndSort(g);
+  CheckAndSort(g);
   EdgesAndRows(g);
   BufferAddresses(g);
   FinishEdges(g);
@@ -83,6 +84,7 @@ void Body(Gen &g) {
   // Rejected: nothing drawn, the vertices as they came.
   g.Place(g.rejectCw);
   g.E(fstp(gc, st0));  // the reciprocal area
+  g.Place(g.rejectWord);
   g.E(fldcw(gc, g.D(kCallerCw)));
   g.Place(g.reject);
   g.E(call(gc, restore));
@@ -108,7 +110,7 @@ uint32_t __glSetupStateBits(GlContext *gc, GLbool8 spanletMode) {
   if (spanletMode) bits |= 0x01;
   if (!spanletMode && (flags & __GL_SHADE_RGB) && texturing &&
       !(flags & (__GL_SHADE_DITHER | __GL_SHADE_BLEND)) && env == GL_REPLACE && level &&
-      level->auxImage)
+      __glCookedTextureFits(gc, level))
     bits |= 0x02;
   if (texturing && env == GL_REPLACE) bits |= 0x04;
   if ((flags & __GL_SHADE_DEPTH_TEST) &&
@@ -142,6 +144,7 @@ void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
   g.data = reinterpret_cast<uint8_t *>((uintptr_t(gc->triSetupData) + 7) & ~uintptr_t(7));
   g.reject = label(gc);
   g.rejectCw = label(gc);
+  g.rejectWord = label(gc);
   g.fixedPlane = near_label(gc);
   g.floatPlane = near_label(gc);
   g.triples = kScratchTriples;
@@ -155,8 +158,9 @@ void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
     og_fail(gc, "the setup's variables fit the data area");
 
   if (gc->ogs.failure) {
+    // The picker falls back to the pre-built set-up for this state.
     __glFreeCodeSpace(&gc->triSetupCache, code);
-    __GL_ASSERT(false, "(unsigned)code + gc->constants.triSetupCacheSize > (unsigned)cb", "og_ras");
+    return nullptr;
   }
   og_dump(gc, "setup", start, uint32_t(g.cb - start));
   return code;

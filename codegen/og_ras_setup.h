@@ -15,7 +15,7 @@ namespace og_setup {
 enum : uint32_t {
   kScratchA = 0,
   kTruncCw = 0,  // in scratch A while the edges are set up: truncation
-  kStartCw = 4,  // and the control word of the edges' first-row x
+  kNearCw = 4,   // and round to nearest, both at 24-bit precision
   kScratchB = 8,
   kScratchC = 16,
   kTop = 24,
@@ -42,11 +42,7 @@ enum : uint32_t {
   kSlopeSignFloat = 108,
   kSave = 112,  // vertex save area
   kSaveSize = 252,
-  // Adjusted window x and y before the snap, 8 bytes a vertex in the order
-  // of eax, ebx, ecx (top, bottom, middle once sorted): the planes' corners.
-  kPlaneCorners = kSave + kSaveSize,
-  kPlaneArea = kPlaneCorners + 24,  // the area of those corners
-  kScratchTriples = kPlaneArea + 4,
+  kScratchTriples = kSave + kSaveSize,
 };
 // Inside the save area.
 constexpr uint32_t kSavePointers = 0;     // a, b, c
@@ -72,8 +68,9 @@ struct Gen {
   bool needColor;
   uint8_t *data;       // the data area, 8-aligned
   OgCode *reject;      // rejection before the control word changes
-  OgCode *rejectCw;    // rejection after it: pops the reciprocal area and
-                       // restores the control word first
+  OgCode *rejectCw;    // rejection after it and the reciprocal area: pops
+                       // that and restores the control word first
+  OgCode *rejectWord;  // rejection between the two: restores the word
   OgCode *fixedPlane;  // near-called plane subroutines, placed behind the jump
   OgCode *floatPlane;
   bool usesFixed, usesFloat;
@@ -126,7 +123,7 @@ GLenum EffectiveEnv(const GlContext *gc);
 void AdjustVertices(Gen &g);    // save, half a pixel, depth and colour scales
 void HalfPixelOutOfRange(Gen &g);  // the adjustment's float route and the
                                    // range check, out of line
-void SnapAndSort(Gen &g);       // plane corners, snap, the range check, sort
+void CheckAndSort(Gen &g);      // the range check, sort
 void EdgesAndRows(Gen &g);      // deltas, area, rejection, slopes, rows, edges
 void BufferAddresses(Gen &g);
 void FinishEdges(Gen &g);       // control word back, negation, presteps

@@ -90,8 +90,8 @@ void AdjustVertices(Gen &g) {
       g.E(mov(gc, g.D(kSave + kSaveWindow + 16 * v + 4 * i), edx));
       if (i == 2) break;
       // x + 0.5 below 8191.5 in the range's binade is exact: 1024 units of
-      // its last place, and stays inside the range once snapped. Anything
-      // else takes the float add and the range check, out of line.
+      // its last place, and stays inside the range. Anything else takes the
+      // float add and the range check, out of line.
       OgCode *slow = label(gc), *back = label(gc);
       g.E(mov(gc, esi, edx));
       g.E(sub(gc, esi, g.V(0x45800000)));
@@ -147,12 +147,8 @@ void HalfPixelOutOfRange(Gen &g) {
 
 namespace {
 
-uint32_t PlaneCorner(OgCode *reg) {
-  return kPlaneCorners + 8 * (reg == eax ? 0 : reg == ebx ? 1 : 2);
-}
-
-// Swaps the registers, and the plane corners that go with them, when
-// first's y is less than second's; equal heights keep their order.
+// Swaps the registers when first's y is less than second's; equal heights
+// keep their order.
 void Sort2(Gen &g, OgCode *first, OgCode *second) {
   OgCode *keep = near_label(g.gc);
   g.E(mov(g.gc, edx, g.Vtx(first, kWindow + 4)));
@@ -161,43 +157,15 @@ void Sort2(Gen &g, OgCode *first, OgCode *second) {
   g.E(mov(g.gc, edx, first));
   g.E(mov(g.gc, first, second));
   g.E(mov(g.gc, second, edx));
-  for (uint32_t w = 0; w < 8; w += 4) {
-    g.E(mov(g.gc, esi, g.D(PlaneCorner(first) + w)));
-    g.E(mov(g.gc, edi, g.D(PlaneCorner(second) + w)));
-    g.E(mov(g.gc, g.D(PlaneCorner(first) + w), edi));
-    g.E(mov(g.gc, g.D(PlaneCorner(second) + w), esi));
-  }
   g.Place(keep);
 }
 
 }  // namespace
 
-// Snapped to 1/16 pixel (down), then checked for the range, then a top,
-// b bottom, c middle. On a top-down drawable window y lies one float step
-// (the viewport epsilon) below the grid: y goes to the grid shifted by that
-// step, where the generic fill's rows and edges lie, as the pre-built
-// set-up does. The drawable is read per triangle, so one routine serves
-// both row orders; bottom-up adds and subtracts 0.
-void SnapAndSort(Gen &g) {
+// The range check, then a top, b bottom, c middle.
+void CheckAndSort(Gen &g) {
   GlContext *gc = g.gc;
-  // The planes run through the vertices where they are, not where the snap
-  // puts them: a vertex the clipper made lies off the 1/16 grid, and moving
-  // it while its depth and colour stay would tilt a thin piece's planes.
-  for (int v = 0; v < 3; v++)
-    for (uint32_t w = 0; w < 8; w += 4) {
-      g.E(mov(gc, edx, g.Vtx(kVertexRegs[v], kWindow + w)));
-      g.E(mov(gc, g.D(PlaneCorner(kVertexRegs[v]) + w), edx));
-    }
-  g.E(movzx(gc, edx, g.Abs(&gc->constants.yInverted)));
-  for (int v = 0; v < 3; v++) {
-    OgCode *r = kVertexRegs[v];
-    g.E(and_(gc, g.Vtx(r, kWindow), g.V(-128)));
-    g.E(add(gc, g.Vtx(r, kWindow + 4), edx));
-    g.E(and_(gc, g.Vtx(r, kWindow + 4), g.V(-128)));
-    g.E(sub(gc, g.Vtx(r, kWindow + 4), edx));
-  }
-  // Snapping keeps a coordinate inside or outside the range, except a
-  // top-down y at the range's low end, which it moves below.
+  // Only coordinates off the integer route can lie outside the range.
   g.rangeCheck = label(gc);
   g.rangeBack = label(gc);
   g.E(cmp(gc, g.D(kOffRoute), g.V(0)));

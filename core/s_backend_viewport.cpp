@@ -50,13 +50,16 @@ void CheckViewport(GlContext *gc) {
   if (inside == gc->transform.viewportInside && inRange == gc->transform.viewportInRange) return;
   gc->transform.viewportInside = inside;
   gc->transform.viewportInRange = inRange;
-  const bool inBegin = gc->beginMode == __GL_IN_BEGIN;
+  const auto mode = gc->beginMode;
   __glDelayValidate(gc, __GL_DIRTY_GENERIC);
-  if (inBegin) {
-    // The primitive under way goes on with procedures that match the new
-    // containment.
+  // The primitive under way goes on with procedures that match the new
+  // containment: inside glBegin, and under the render lock, whose taking
+  // delivers a size change (an array draw or the vertex cache's flush runs
+  // on after it). Procedures made for a viewport inside the old window
+  // would write past the new one.
+  if (mode == __GL_IN_BEGIN || gc->renderLockCount > 0) {
     gc->procs.validate(gc);
-    gc->beginMode = __GL_IN_BEGIN;
+    gc->beginMode = mode;
   }
 }
 

@@ -123,7 +123,7 @@ void __glSetCodeCacheSizes(GlContext *gc) {
   c.depthTestCacheCount = 4;
   c.depthTestCacheSize = 256;
   c.triSetupCacheCount = 40;
-  c.triSetupCacheSize = 4096;
+  c.triSetupCacheSize = 5120;  // OG_SETUP_CODE_LIMIT of code, then the offset table
   c.triSetupDataSize = 2048;
   c.triRasterCacheCount = 40;
   c.triRasterCacheSize = 16384;

@@ -79,9 +79,29 @@ typedef struct GlNamesArray {
   GlNamesLeaf *spareLeaves[GL_NAMES_SPARE_LEAVES];
 } GlNamesArray;
 
-// The lock of every array and item count (re-entrant).
+// The lock of every array and item count (re-entrant). It also guards the
+// fields of shared texture objects. Its place in the driver's lock order:
+// core/s_scoped_lock.h.
 void __glNamesEnterLock(void);
 void __glNamesLeaveLock(void);
+
+// Holds the names lock for a scope, or until unlock().
+class GlNamesHold {
+ public:
+  GlNamesHold() { __glNamesEnterLock(); }
+  ~GlNamesHold() { unlock(); }
+  GlNamesHold(const GlNamesHold &) = delete;
+  GlNamesHold &operator=(const GlNamesHold &) = delete;
+
+  void unlock() {
+    if (!held_) return;
+    held_ = false;
+    __glNamesLeaveLock();
+  }
+
+ private:
+  bool held_ = true;
+};
 
 // A new array of `type` with refcount 1, or null after recording
 // GL_OUT_OF_MEMORY.

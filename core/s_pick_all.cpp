@@ -97,8 +97,13 @@ void __glGenericPickAllProcs(GlContext *gc) {
   // later step of this pass then re-picks.
   const uint32_t &dirty = gc->dirtyMask;
   if (dirty & kGenericOrLighting) __glGenericPickTextureEnables(gc);
+  // The triangle procedures were picked for the flags word as it stood, and
+  // a generated routine checks it: a change of any bit, through a group that
+  // does not pick triangles (a line enable, say), picks them again.
+  const uint32_t pickedFor = gc->polygon.shader.modeFlags;
   const uint32_t modeFlags = __glComputeRasterModeFlags(gc);
   gc->polygon.shader.modeFlags = modeFlags;
+  const bool flagsChanged = modeFlags != pickedFor;
   if (dirty & kGenericOrLighting)
     PickGenericProcs(gc, modeFlags);
   else
@@ -106,7 +111,7 @@ void __glGenericPickAllProcs(GlContext *gc) {
 
   if (dirty & __GL_DIRTY_POLYGON_STIPPLE) p.convertStipple(gc);
   if (dirty & __GL_DIRTY_DEPTH) p.pickDepthProcs(gc);
-  if (dirty & kTriangleGroups) {
+  if ((dirty & kTriangleGroups) || flagsChanged) {
     p.pickVertexProcs(gc);
     // The span stages are chosen at the first span that needs them.
     p.span.processSpan = __glPickProcessSpan;

@@ -145,7 +145,10 @@ void __glGenericPickLineProcs(GlContext *gc) {
   p.primSteady[__GL_STEADY_LINES] = __glSecondLinesVertexLock;
   p.primSteady[__GL_STEADY_LLOOP] = __glSecondLLoopVertexLock;
   p.primSteady[__GL_STEADY_END_LLOOP] = __glSteadyEnd(__glEndLLoopLock);
-  p.renderTriangleLines = __glRenderLineTriangle;
+  // Offset edges only matter where depth is tested.
+  const bool offset = (gc->state.enables.general & __GL_POLYGON_OFFSET_LINE_ENABLE) &&
+                      (gc->polygon.shader.modeFlags & __GL_SHADE_DEPTH_TEST);
+  p.renderTriangleLines = offset ? __glRenderOffsetLineTriangle : __glRenderLineTriangle;
 
   GlLineProc render;
   if (gc->renderMode == GL_FEEDBACK)

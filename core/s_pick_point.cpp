@@ -41,7 +41,10 @@ GlVertexProc PickRenderedPoint(GlContext *gc) {
 void __glGenericPickPointProcs(GlContext *gc) {
   GlProcs &p = gc->procs;
   p.primSteady[__GL_STEADY_POINT] = gc->vertexBuffer.frontNeeds ? __glPointLock : __glPointFastLock;
-  p.renderTrianglePoints = __glRenderPointTriangle;
+  // Offset corners only matter where depth is tested.
+  const bool offset = (gc->state.enables.general & __GL_POLYGON_OFFSET_POINT_ENABLE) &&
+                      (gc->polygon.shader.modeFlags & __GL_SHADE_DEPTH_TEST);
+  p.renderTrianglePoints = offset ? __glRenderOffsetPointTriangle : __glRenderPointTriangle;
 
   GlVertexProc render;
   if (gc->renderMode == GL_FEEDBACK)

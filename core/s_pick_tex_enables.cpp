@@ -2,6 +2,7 @@
 // texture is complete, else the bound 1D texture under the same rule. An
 // incomplete 2D texture turns texturing off; it does not fall back to 1D.
 #include "core/context.h"
+#include "core/s_names.h"
 #include "core/s_pick.h"
 #include "pixels/px_texture.h"
 
@@ -18,5 +19,9 @@ void __glGenericPickTextureEnables(GlContext *gc) {
   if (tex != nullptr && !__glIsTextureConsistent(gc, tex)) tex = nullptr;
   tx->current = tex;
   tx->active = tex != nullptr;
-  if (tex != nullptr) __glLoadTextureParams(tex, __glLookUpTextureParams(gc, target));
+  if (tex == nullptr) return;
+  // A named object is shared with the contexts of the share group, whose
+  // bindings read and write its parameters under the names lock.
+  GlNamesHold names;
+  __glLoadTextureParams(tex, __glLookUpTextureParams(gc, target));
 }

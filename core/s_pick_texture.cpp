@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/context.h"
+#include "core/s_names.h"
 #include "core/s_nop.h"
 #include "core/s_pick.h"
 #include "pixels/px_rho.h"
@@ -29,17 +30,20 @@ void PickFragment(GlContext *gc, GlTextureObject *tex) {
   p.calcPolygonRho = __glComputePolygonRho;
   if (!Mipmapped(tex->minFilter) && tex->minFilter == tex->magFilter) {
     // One filter everywhere: the level of detail is never looked at.
-    tex->fragment = __glFastTextureFragment;
+    __glUpdateTextureField(&tex->fragment, GlTextureFragmentProc(__glFastTextureFragment));
     p.texRho = __glNopLineRho;
     p.calcPolygonRho = __glNopPolygonRho;
     return;
   }
-  tex->fragment = Mipmapped(tex->minFilter) ? __glMipMapFragment : __glTextureFragment;
+  const GlTextureFragmentProc fragment =
+      Mipmapped(tex->minFilter) ? __glMipMapFragment : __glTextureFragment;
+  __glUpdateTextureField(&tex->fragment, fragment);
   // Linear magnification next to a nearest-level minification keeps
   // magnifying up to rho 2, so that the switch shows no seam.
   bool nearestLevel =
       tex->minFilter == GL_NEAREST_MIPMAP_NEAREST || tex->minFilter == GL_LINEAR_MIPMAP_NEAREST;
-  tex->switchover = tex->magFilter == GL_LINEAR && nearestLevel ? 2.0f : gc->constants.one;
+  __glUpdateTextureField(&tex->switchover,
+                         tex->magFilter == GL_LINEAR && nearestLevel ? 2.0f : gc->constants.one);
 }
 
 // Level 0's format; in an RGBA context indices stand for the colour
@@ -82,13 +86,14 @@ const EnvRow kEnvRows[] = {
 // Pairs without a procedure leave the environment as it was.
 void PickEnvironment(GlContext *gc, GlTextureObject *tex) {
   GLenum format = EffectiveBaseFormat(gc, tex);
-  tex->baseFormat = format;
+  __glUpdateTextureField(&tex->baseFormat, format);
   if (gc->texture.env == nullptr) return;
   GLenum mode = gc->texture.env[0].mode;
   for (const EnvRow &row : kEnvRows) {
     if (row.mode != mode) continue;
     for (int i = 0; i < kFormatCount; ++i) {
-      if (kFormats[i] == format && row.procs[i] != nullptr) tex->env = row.procs[i];
+      if (kFormats[i] == format && row.procs[i] != nullptr)
+        __glUpdateTextureField(&tex->env, row.procs[i]);
     }
   }
 }
@@ -107,16 +112,18 @@ GlTextureFilterProc FilterFor(GLenum filter) {
 
 void PickFilters(GlTextureObject *tex) {
   if (tex->dim == 1) {
-    tex->nearest = __glNearestFilter1;
-    tex->linear = __glLinearFilter1;
+    __glUpdateTextureField(&tex->nearest, GlTextureLevelFilterProc(__glNearestFilter1));
+    __glUpdateTextureField(&tex->linear, GlTextureLevelFilterProc(__glLinearFilter1));
   } else if (tex->dim == 2) {
-    tex->nearest = __glNearestFilter2;
-    tex->linear = __glLinearFilter2;
+    __glUpdateTextureField(&tex->nearest, GlTextureLevelFilterProc(__glNearestFilter2));
+    __glUpdateTextureField(&tex->linear, GlTextureLevelFilterProc(__glLinearFilter2));
   }
-  if (GlTextureFilterProc minify = FilterFor(tex->minFilter)) tex->minify = minify;
+  if (GlTextureFilterProc minify = FilterFor(tex->minFilter))
+    __glUpdateTextureField(&tex->minify, minify);
   // Magnification has no mipmap forms.
   if (!Mipmapped(tex->magFilter)) {
-    if (GlTextureFilterProc magnify = FilterFor(tex->magFilter)) tex->magnify = magnify;
+    if (GlTextureFilterProc magnify = FilterFor(tex->magFilter))
+      __glUpdateTextureField(&tex->magnify, magnify);
   }
 }
 
@@ -130,11 +137,17 @@ void __glGenericPickTextureProcs(GlContext *gc) {
     p.textureRaster = __glNopProc<GlTextureFragmentProc>();
     return;
   }
-  PickFragment(gc, tex);
-  PickEnvironment(gc, tex);
-  PickFilters(tex);
-  p.texture = tex->fragment;
-  p.textureRaster = tex->fragment;
+  // What is picked is kept in the object, which the contexts of the share
+  // group use on other threads: it changes under the names lock, as the
+  // object's parameters do (the pickers run outside the device lock).
+  {
+    GlNamesHold names;
+    PickFragment(gc, tex);
+    PickEnvironment(gc, tex);
+    PickFilters(tex);
+    p.texture = tex->fragment;
+    p.textureRaster = tex->fragment;
+  }
   if (!tex->resident && tex->makeResident != nullptr) {
     tex->makeResident(gc, tex, tex->residencyArg);
   }

@@ -8,21 +8,22 @@
 //     wgl/wgl_scoped_lock.h);
 //  2. a drawable's lock (GlDrawableHold; WglDrawableHold inside the layer).
 //     Taking it delivers the window changes pending for the context;
-//  3. the buffer locks (GlBufferHold): each
+//  3. the names lock (GlNamesHold in core/s_names.h), which guards the
+//     shared objects' counts and name tables and the fields of shared
+//     texture objects: texture objects are made and freed under it, and
+//     validation keeps what it picks in them under it, so validation never
+//     runs under the locks that follow;
+//  4. the buffer locks (GlBufferHold): each
 //     takes the drawable's lock again, then the drawable's buffers in the
 //     order front, back, depth, stencil, accumulation (GlDrawableBufferHold
 //     holds one alone), then, at its outermost level, the device lock;
-//  4. the device lock (GlDeviceHold), which on the SiS device holds the 3D
+//  5. the device lock (GlDeviceHold), which on the SiS device holds the 3D
 //     engine's lock (SiSEngineHold in sis/sis_engine_lock.h) from its
 //     outermost level to its last;
-//  5. the DirectDraw stand-in's own lock, then the chip model's locks in the
+//  6. the DirectDraw stand-in's own lock, then the chip model's locks in the
 //     order platform/sis6326_model.h gives. The device lock makes the
 //     current texture resident, so DirectDraw is called under the engine
 //     lock; nothing that holds DirectDraw's lock takes the engine lock.
-// The names lock (GlNamesHold) guards the shared objects' counts and name
-// tables. It may be taken under any of the above; under it a thread takes
-// only the engine lock and what follows it (a texture freed under it gives
-// its surfaces back).
 #pragma once
 
 #include <stdint.h>
@@ -109,22 +110,4 @@ class GlDeviceHold {
 
  private:
   GlContext *gc_;
-};
-
-// Holds the names lock.
-class GlNamesHold {
- public:
-  GlNamesHold() { __glNamesEnterLock(); }
-  ~GlNamesHold() { unlock(); }
-  GlNamesHold(const GlNamesHold &) = delete;
-  GlNamesHold &operator=(const GlNamesHold &) = delete;
-
-  void unlock() {
-    if (!held_) return;
-    held_ = false;
-    __glNamesLeaveLock();
-  }
-
- private:
-  bool held_ = true;
 };

@@ -66,7 +66,9 @@ bool Decide(GlContext *gc, const FrSwitches &sw, FrPick *pick) {
   return KernelsExist(gc, *pick);
 }
 
-void InstallRender(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
+// The render procedure and the set-up; false when the generated set-up
+// cannot be made.
+bool InstallRender(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
   GlProcs &p = gc->procs;
   const GlPolygonMachine &poly = gc->polygon;
   GlTriangleProc render;
@@ -88,6 +90,7 @@ void InstallRender(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
       pick.genericSetup
           ? __glFRRenderTriangle
           : reinterpret_cast<GlFillTriangleProc>(__glGenerateSetup(gc, pick.spanletMode));
+  if (fill == nullptr) return false;
   // The empty fill is the fastcall one: a render procedure in the fill slot
   // would leave the stack unbalanced.
   if (sw.nullTriangleFill) fill = __glNopFillTriangle;
@@ -96,9 +99,12 @@ void InstallRender(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
     p.fillTriangleUnfogged = p.fillTriangle;
     p.fillTriangle = __glFillFlatFogTriangle;
   }
+  return true;
 }
 
-void Install(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
+// False when a generated routine the pick needs cannot be made; the slots
+// are then partly written.
+bool Install(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
   GlProcs &p = gc->procs;
   // The texture bits may have been dropped; the generators read the word.
   gc->polygon.shader.modeFlags = pick.flags;
@@ -110,14 +116,36 @@ void Install(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
     __GL_ASSERT(p.extractTexels, "gc->procs.extractTexels", "fr_pick");
   }
   if (pick.spanletMode) {
-    FrBuildChain(gc, sw, pick);
+    if (!FrBuildChain(gc, sw, pick)) return false;
     __GL_ASSERT(p.fillTriangleSpan, "gc->procs.fillTriangleSpan", "fr_pick");
   }
+  // Only the generated set-up enters the raster routine: the pre-built one
+  // walks the spans itself.
   p.fillTriangleSpans = __glGenerateRasterizer(gc, pick.spanletMode);
-  __GL_ASSERT(p.fillTriangleSpans, "gc->procs.fillTriangleSpans", "fr_pick");
-  InstallRender(gc, sw, pick);
+  if (p.fillTriangleSpans == nullptr && !pick.genericSetup) return false;
+  if (!InstallRender(gc, sw, pick)) return false;
   __GL_ASSERT(p.renderTriangle, "gc->procs.renderTriangle", "fr_pick");
   __GL_ASSERT(p.fillTriangle, "gc->procs.fillTriangle", "fr_pick");
+  return true;
+}
+
+// A state whose generated routines cannot be made (the emitter ran out of
+// room or records) is drawn by the pre-built set-up and the spanlet chain,
+// as the switches that turn the generated code off draw it; failing that,
+// the generic path draws it. The slots and the flags word are then as they
+// were before the pick.
+bool InstallOrFallBack(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
+  const GlProcs before = gc->procs;
+  const uint32_t flags = gc->polygon.shader.modeFlags;
+  if (Install(gc, sw, pick)) return true;
+  gc->procs = before;
+  gc->polygon.shader.modeFlags = flags;
+  FrPick prebuilt = pick;
+  prebuilt.genericSetup = prebuilt.spanletMode = true;
+  if (!pick.genericSetup && KernelsExist(gc, prebuilt) && Install(gc, sw, prebuilt)) return true;
+  gc->procs = before;
+  gc->polygon.shader.modeFlags = flags;
+  return false;
 }
 
 }  // namespace
@@ -127,6 +155,5 @@ GLbool8 __glFRPickTriangleProcs(GlContext *gc) {
   if (sw.disableFastpath) return 0;
   FrPick pick = {};
   if (!Decide(gc, sw, &pick)) return 0;
-  Install(gc, sw, pick);
-  return 1;
+  return InstallOrFallBack(gc, sw, pick) ? 1 : 0;
 }

@@ -33,7 +33,7 @@ class Chain {
 
 }  // namespace
 
-void FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
+bool FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
   GlProcs &p = gc->procs;
   const uint32_t F = pick.flags;
   const uint8_t type = pick.type;
@@ -61,8 +61,11 @@ void FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
     __GL_ASSERT(p.stencilOpZPass, "gc->procs.stencilOpZPass", "fr_pick");
   }
   if ((F & __GL_SHADE_DEPTH_TEST) &&
-      (gc->state.depth.writeEnable || gc->state.depth.testFunc != GL_ALWAYS))
-    chain.Append(reinterpret_cast<FrSpanletProc>(OGGenerateZT(gc)), &GlProcs::afterDepthTest);
+      (gc->state.depth.writeEnable || gc->state.depth.testFunc != GL_ALWAYS)) {
+    void *depthTest = OGGenerateZT(gc);
+    if (depthTest == nullptr) return false;
+    chain.Append(reinterpret_cast<FrSpanletProc>(depthTest), &GlProcs::afterDepthTest);
+  }
   if (stencil) chain.Append(__glFRStencilPostDepthCleanup, &GlProcs::afterStencilCleanup);
   if (pick.nullStore) {
     chain.End(__glNullSpanlet);
@@ -84,4 +87,5 @@ void FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
     chain.End(__glGenPixTab[type][pick.colorKey]);
   }
   if (sw.nullSpanlets) p.fillTriangleSpan = __glNullSpanlet;
+  return true;
 }

@@ -45,5 +45,6 @@ bool FrPickState(GlContext *gc, const FrSwitches &sw, FrPick *pick);
 // The texture section: filters, texture flags, the environment's colour key
 // bits, the environment colour and the extraction spanlet; false declines.
 bool FrPickTexture(GlContext *gc, FrPick *pick);
-// Spanlet mode: the chain's procedures into their successor slots.
-void FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick);
+// Spanlet mode: the chain's procedures into their successor slots; false
+// when a generated spanlet of the chain cannot be made.
+bool FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick);

@@ -1,8 +1,8 @@
-// The pre-built triangle set-up: snaps the vertices to 1/16 pixel, sorts
-// them, sets up the edge walker and every iterator group in use in a span
-// record on its stack, and walks the rows into chunks for the chain. It
-// works on copies of the vertices' window coordinates and colours, so the
-// caller's vertices are never written.
+// The pre-built triangle set-up: sorts the vertices, sets up the edge
+// walker and every iterator group in use in a span record on its stack, and
+// walks the rows into chunks for the chain. It works on copies of the
+// vertices' window coordinates and colours, so the caller's vertices are
+// never written.
 #include <math.h>
 
 #include <utility>
@@ -19,31 +19,32 @@
 
 namespace {
 
-// A vertex as the set-up sees it: window x and y half a pixel on, snapped
-// for the edges and as they came (ux, uy) for the planes, z in depth units.
+// A vertex as the set-up sees it: window x and y half a pixel on (pixel
+// centres at whole numbers, as in the generic fill), z in depth units.
 struct Corner {
   GlVertex *v;
   GLfloat x, y, z;
-  GLfloat ux, uy;
 };
 
 // False when x or y lies outside the range the bit tricks hold for.
 bool Take(const GlContext *gc, GlVertex *v, Corner *out) {
   const GLfloat x = v->window.x + 0.5f, y = v->window.y + 0.5f;
   if (!FrInRange(x) || !FrInRange(y)) return false;
-  const GLfloat snappedY = gc->constants.yInverted ? FrSnapTopDown(y) : FrSnap(y);
-  if (!FrInRange(snappedY)) return false;
-  *out = {v, FrSnap(x), snappedY, v->window.z * gc->constants.depthMax, x, y};
+  *out = {v, x, y, v->window.z * gc->constants.depthMax};
   return true;
 }
 
+// One edge of the walker from its x at the first row's centre and its
+// slope, with the generic fill's arithmetic: the same floats give the same
+// integer walk, and so the same pixels. The slope's fraction keeps all 31
+// bits, truncated toward zero.
 void SetEdge(GLfloat x, GLfloat slope, int32_t *ix, int32_t *dx, int32_t *dxCarry,
              uint32_t *frac, int32_t *dfrac) {
   *ix = FrIntegerPart(x);
   *frac = FrFraction31(x - GLfloat(*ix + 6144));
   *dx = __glTruncateToInt(slope);
   *dxCarry = slope >= 0.0f ? *dx + 1 : *dx - 1;
-  *dfrac = int32_t(FrFraction31(slope - GLfloat(*dx)));
+  *dfrac = __glTruncateToInt(double(slope - GLfloat(*dx)) * 2147483648.0);
 }
 
 // The plane of one quantity over the triangle, from the 1/area-scaled edge
@@ -238,13 +239,13 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
 
   const GLfloat dxAB = b.x - a.x, dyAB = b.y - a.y, dxAC = c.x - a.x, dyAC = c.y - a.y;
   const GLfloat dxCB = b.x - c.x, dyCB = b.y - c.y;
-  const GLfloat area = dyAB * dxAC - dyAC * dxAB;
+  // The area as the generic fill forms it (top to bottom against middle to
+  // bottom; negating both factors of a product changes nothing), so that a
+  // sliver's area has the same sign or is 0 in both. Where two vertices
+  // share a height the sort may name them the other way round, which
+  // negates this exactly.
+  const GLfloat area = dxAB * dyCB - dyAB * dxCB;
   if ((FrFloatBits(area) & 0x7FFFFFFFu) == 0) return;
-  // The same unsnapped: none means the vertices as they came lie on a line,
-  // and the generic fill draws nothing of them either.
-  const GLfloat pdxAB = b.ux - a.ux, pdyAB = b.uy - a.uy, pdxAC = c.ux - a.ux, pdyAC = c.uy - a.uy;
-  const GLfloat planeArea = pdyAB * pdxAC - pdyAC * pdxAB;
-  if ((FrFloatBits(planeArea) & 0x7FFFFFFFu) == 0) return;
 
   FrSpan span;
   span.direction = signbit(area) ? -1 : 1;
@@ -254,6 +255,7 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   span.iyTop = FrIntegerPart(a.y);
   span.iyBottom = FrIntegerPart(b.y);
   span.iyMiddle = FrIntegerPart(c.y);
+  if (span.iyTop == span.iyBottom) return;  // no row's centre inside
   const GLfloat dyA = GLfloat(span.iyTop + 6145) - a.y;
   const GLfloat dyC = GLfloat(span.iyMiddle + 6145) - c.y;
   SetEdge(a.x + dyA * slopeAB, slopeAB, &span.ixLong, &span.dxLong, &span.dxLongCarry,
@@ -300,18 +302,14 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   const GLfloat bias = (flags & __GL_SHADE_DITHER) ? 1.0f / 32.0f : 0.5f;
   if (!(flags & __GL_SHADE_ITERATE_COLOR)) SetFlatColor(gc, vc, flags, bias, &span);
 
-  // The planes run through the vertices where they are, not where the snap
-  // put them: a vertex the clipper made lies off the 1/16 grid, and moving
-  // it while its depth and colour stay would tilt a thin piece's planes far
-  // off the triangle it was cut from.
-  const GLfloat oneOverArea = 1.0f / planeArea;
+  const GLfloat oneOverArea = 1.0f / area;
   Plane plane;
-  plane.dxAB = pdxAB * oneOverArea;
-  plane.dyAB = pdyAB * oneOverArea;
-  plane.dxAC = pdxAC * oneOverArea;
-  plane.dyAC = pdyAC * oneOverArea;
-  plane.dxA = GLfloat(span.ixLong + 6145) - a.ux;
-  plane.dyA = GLfloat(span.iyTop + 6145) - a.uy;
+  plane.dxAB = dxAB * oneOverArea;
+  plane.dyAB = dyAB * oneOverArea;
+  plane.dxAC = dxAC * oneOverArea;
+  plane.dyAC = dyAC * oneOverArea;
+  plane.dxA = GLfloat(span.ixLong + 6145) - a.x;
+  plane.dyA = dyA;
   plane.dxLong = GLfloat(span.dxLong);
   plane.slopeNonNegative = slopeAB >= 0.0f;
   if (flags & __GL_SHADE_DEPTH_TEST) SetDepth(gc, flags, plane, a, b, c, &span, &walk);

@@ -73,12 +73,13 @@ typedef struct FrSpan {
   FR_INT_GROUP(int32_t, a)
   FR_INT_GROUP(int32_t, s)  // affine texture coordinates, 16.16
   FR_INT_GROUP(int32_t, t)
-  GLfloat drhodxSeg;        // scratch of the perspective texel spanlets
+  GLfloat drhodxSeg;        // unused: the texel spanlets take rho at every pixel
   FR_INT_GROUP(int32_t, q)  // generated set-ups only
   // ---- Float iterators: perspective texture and level of detail ----
   FR_FLOAT_GROUP(sf)
   FR_FLOAT_GROUP(tf)
   FR_FLOAT_GROUP(qf)
+  // The level-of-detail term, texel steps times q squared (__glRhoOfTerm).
   GLfloat rho, rhoEdge, drhodx, drhodxBig, drhodxHalf, drhoEdge, drhoEdgeCarry;
   // ---- Texture level 0 ----
   FrAddress texImage;
@@ -173,7 +174,8 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *b, Gl
 void GLFASTCALL __glFRSetupRho(GlContext *gc, FrSpan *span, GlVertex *a, GlVertex *b,
                                GlVertex *c, GLfloat dxAB, GLfloat dyAB, GLfloat dxAC,
                                GLfloat dyAC, GLfloat slopeAB, GLfloat dxA, GLfloat dyA);
-// The squared texel-space scale of a one-pixel step at (s, t, q), from the
-// span's float texture derivatives; the result comes back in ST(0).
+// The level-of-detail term at (s, t, q): the texel-space length of the
+// longer one-pixel step, along x or y, times q squared, from the span's
+// float texture derivatives; the result comes back in ST(0).
 GLfloat GLFASTCALL __glFRComputePolygonRho(GlContext *gc, FrSpan *span, GLfloat s, GLfloat t,
                                            GLfloat q);

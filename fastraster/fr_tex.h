@@ -12,7 +12,8 @@
 // R, G, B) or 4 (_4: R, G, B, A). Affine spanlets step the span's 16.16 s
 // and t; the PC families divide by q at the ends of two 16-pixel segments
 // and step linearly between them; PCRho and PCMipmap also choose
-// magnification or minification per pixel from rho.
+// magnification or minification per pixel from rho, the level-of-detail
+// term divided by q squared and squared at each live pixel.
 #pragma once
 
 #include <stdint.h>

@@ -70,16 +70,40 @@ class FrRunFilter {
   FrLinearLevel level_{};
 };
 
-// Walks the mask from bit 31, stepping s and t (and rho) for every pixel,
-// live or not, until no live pixel is left; returns the next entry. Out of
-// line, so that the perspective walk's values are kept once a segment and
-// not around every texel's call.
-template <FrTexFamily F, FrTexVariant V>
-[[gnu::noinline]] uint8_t *FrExtractRun(GlContext *gc, GlTextureObject *tex, uint32_t mask, int32_t s,
-                      int32_t t, int32_t dsdx, int32_t dtdx, float rho, float drho,
-                      uint8_t *out) {
+// The level of detail along a run: the term (texel steps times q squared)
+// and q at its first pixel and their steps per pixel. rho at a pixel is the
+// term over q squared, squared there: a plane cannot carry rho itself under
+// perspective, nor can a line between two pixels 16 apart.
+struct FrLodRun {
+  float term, dterm, q, dq;
+  // rho at the current pixel; where q is zero, negative or a tiny denormal
+  // 0, as at a segment end behind the eye.
+  float Rho() const {
+    if (int32_t(FrFloatBits(q)) < kFrSmallestQBits) return 0.0f;
+    return __glRhoOfTerm(term, 1.0f / q);
+  }
+  void Step() {
+    term += dterm;
+    q += dq;
+  }
+};
+
+// Walks the mask from bit 31, stepping s and t (and the level of detail
+// where it varies) for every pixel, live or not, until no live pixel is
+// left; returns the next entry. Out of line, so that the perspective walk's
+// values are kept once a segment and not around every texel's call.
+template <FrTexFamily F, FrTexVariant V, bool kLodVaries = true>
+[[gnu::noinline]] uint8_t *FrExtractRun(GlContext *gc, GlTextureObject *tex, uint32_t mask,
+                                        int32_t s, int32_t t, int32_t dsdx, int32_t dtdx,
+                                        FrLodRun lod, uint8_t *out) {
   constexpr bool withRho = F == FrTexFamily::kPCRho || F == FrTexFamily::kPCMipmap;
   if (mask == 0) return out;
+  // Neither q nor the term steps (an affine triangle): rho once for the run.
+  if constexpr (withRho && kLodVaries) {
+    if (lod.dq == 0.0f && lod.dterm == 0.0f)
+      return FrExtractRun<F, V, false>(gc, tex, mask, s, t, dsdx, dtdx, lod, out);
+  }
+  const float runRho = withRho && !kLodVaries ? lod.Rho() : 0.0f;
   // The mipmap family hands the minification filter a level value: that
   // call always goes through the slot.
   const FrTexelFilterProc minify = gc->procs.texMinFilter;
@@ -90,19 +114,22 @@ template <FrTexFamily F, FrTexVariant V>
     if (mask & 0x80000000u) {
       if constexpr (!withRho) {
         out = minifyRun.Store<V>(s, t, out);
-      } else if (switchover >= rho) {
-        out = magnifyRun.Store<V>(s, t, out);
-      } else if constexpr (F == FrTexFamily::kPCMipmap) {
-        uint8_t texel[4] = {};
-        minify(tex, FrLambdaOfRho(rho), s, t, texel);
-        out = FrStoreTexel<V>(out, texel);
       } else {
-        out = minifyRun.Store<V>(s, t, out);
+        const float rho = kLodVaries ? lod.Rho() : runRho;
+        if (switchover >= rho) {
+          out = magnifyRun.Store<V>(s, t, out);
+        } else if constexpr (F == FrTexFamily::kPCMipmap) {
+          uint8_t texel[4] = {};
+          minify(tex, FrLambdaOfRho(rho), s, t, texel);
+          out = FrStoreTexel<V>(out, texel);
+        } else {
+          out = minifyRun.Store<V>(s, t, out);
+        }
       }
     }
     s = int32_t(uint32_t(s) + uint32_t(dsdx));
     t = int32_t(uint32_t(t) + uint32_t(dtdx));
-    if constexpr (withRho) rho += drho;
+    if constexpr (withRho && kLodVaries) lod.Step();
   }
   return out;
 }
@@ -113,13 +140,13 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
   GlTextureObject *tex = gc->texture.current;
   uint8_t *out = reinterpret_cast<uint8_t *>(span->texels);
   if constexpr (F == FrTexFamily::kAffine) {
-    FrExtractRun<F, V>(gc, tex, mask, span->s, span->t, span->dsdx, span->dtdx, 0.0f, 0.0f,
+    FrExtractRun<F, V>(gc, tex, mask, span->s, span->t, span->dsdx, span->dtdx, FrLodRun{},
                        out);
   } else {
-    constexpr bool withRho = F != FrTexFamily::kPC;
-    float sf = span->sf, tf = span->tf, q = span->qf, rq = span->rho;
+    float sf = span->sf, tf = span->tf, q = span->qf;
+    FrLodRun lod{span->rho, span->drhodx, span->qf, span->dqfdx};
     float r = Reciprocal::Of(q);
-    float s0 = sf * r, t0 = tf * r, rho0 = withRho ? rq * r : 0.0f;
+    float s0 = sf * r, t0 = tf * r;
     // The first segment always, the second only when one of its pixels
     // is live, moved into the top half.
     uint32_t segment = mask & 0xFFFF0000u;
@@ -128,30 +155,24 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
       q += span->dqfdxHalf;
       sf += span->dsfdxHalf;
       tf += span->dtfdxHalf;
-      if constexpr (withRho) rq += span->drhodxHalf;
-      float s1 = 0.0f, t1 = 0.0f, rho1 = 0.0f;
+      float s1 = 0.0f, t1 = 0.0f;
       // Behind the eye the segment end moves towards 0 instead.
       if (int32_t(FrFloatBits(q)) >= kFrSmallestQBits) {
         r = Reciprocal::Of(q);
         s1 = sf * r;
         t1 = tf * r;
-        if constexpr (withRho) rho1 = rq * r;
       }
       const float ds = (s1 - s0) * 0.0625f, dt = (t1 - t0) * 0.0625f;
       span->dsdx = FrFixed16(ds);
       span->dtdx = FrFixed16(dt);
-      float drho = 0.0f;
-      if constexpr (withRho) {
-        drho = (rho1 - rho0) * 0.0625f;
-        span->drhodxSeg = drho;
-      }
       out = FrExtractRun<F, V>(gc, tex, segment, FrFixed16(s0), FrFixed16(t0), span->dsdx,
-                               span->dtdx, rho0, drho, out);
+                               span->dtdx, lod, out);
       s0 = s1;
       t0 = t1;
-      rho0 = rho1;
       if (second == 0) break;
       segment = second;
+      lod.term = span->rho + span->drhodxHalf;
+      lod.q = q;
     }
   }
 }

@@ -88,8 +88,8 @@ DWORD Load() {
   MarkAttached(thread);
   if (!driver.entries.DllMain(driver.module, DLL_PROCESS_ATTACH, nullptr) ||
       !driver.entries.DrvValidateVersion(VLX_DRIVER_VERSION)) {
-    driver.entries.DllMain(driver.module, DLL_PROCESS_DETACH, nullptr);
-    DriverLibraryClose(&driver);
+    const bool detached = driver.entries.DllMain(driver.module, DLL_PROCESS_DETACH, nullptr);
+    DriverLibraryClose(&driver, !detached);
     NewGeneration();
     return ERROR_DLL_INIT_FAILED;
   }
@@ -102,8 +102,9 @@ DWORD Load() {
 
 // Takes the loaded driver out of use and sends its process detach; false
 // when no driver was loaded. Every thread's table points into the driver, so
-// every thread goes stale first.
-bool Detach(LPVOID reserved) {
+// every thread goes stale first. `failed` tells whether the driver reported
+// a detach that could not remove everything.
+bool Detach(LPVOID reserved, bool *failed = nullptr) {
   {
     Hold hold(loaderLock);
     int was = state.load(std::memory_order_relaxed);
@@ -114,7 +115,8 @@ bool Detach(LPVOID reserved) {
     ContextTableClear();
     ExtensionEntriesReset();
   }
-  driver.entries.DllMain(driver.module, DLL_PROCESS_DETACH, reserved);
+  const bool detached = driver.entries.DllMain(driver.module, DLL_PROCESS_DETACH, reserved);
+  if (failed) *failed = !detached;
   return true;
 }
 
@@ -190,9 +192,12 @@ const DriverEntries *DriverEnsureLoaded(void) {
 }
 
 bool DriverUnload(void) {
-  if (!Detach(nullptr)) return false;
+  bool failed = false;
+  if (!Detach(nullptr, &failed)) return false;
   Hold hold(loaderLock);
-  DriverLibraryClose(&driver);
+  // A failed detach (a window hook the platform would not take off, say)
+  // may leave the platform calling into the driver: its code stays.
+  DriverLibraryClose(&driver, failed);
   state.store(kNotLoaded, std::memory_order_release);
   return true;
 }

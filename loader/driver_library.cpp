@@ -76,9 +76,9 @@ DWORD DriverLibraryOpen(DriverLibrary *driver) {
   return 0;
 }
 
-void DriverLibraryClose(DriverLibrary *driver) {
+void DriverLibraryClose(DriverLibrary *driver, bool keepCode) {
   FreeLibrary(driver->module);
   PlatformUnregisterModule(kDriverModuleName);
-  dlclose(driver->library);
+  if (!keepCode) dlclose(driver->library);
   *driver = {};
 }

@@ -18,5 +18,8 @@ typedef struct DriverLibrary {
 // Opens the driver; 0, or the last-error value of the failure (nothing is
 // left open then).
 DWORD DriverLibraryOpen(DriverLibrary *driver);
-// Gives the module and the library up; the driver's code goes.
-void DriverLibraryClose(DriverLibrary *driver);
+// Gives the module and the library up; the driver's code goes, unless
+// `keepCode`: a driver whose process detach failed may have left a hook or
+// another callback on the platform, so its code stays mapped for the rest
+// of the process (a later load of the same file finds it there).
+void DriverLibraryClose(DriverLibrary *driver, bool keepCode = false);

@@ -1,9 +1,8 @@
-// Bitmaps in the span chains: one float per bit (1.0 set, 0.0 clear) from
-// the start bit of the first byte on, and back into bits. The bit order
+// Bitmaps in the span chains: one index per bit (1 set, 0 clear) from the
+// start bit of the first byte on, and back into bits. The bit order
 // decides which bit of a byte comes first: the least significant with
 // lsbFirst, else the most significant.
 #include "core/context.h"
-#include "core/gl_convert.h"
 #include "pixels/px_packer.h"
 #include "pixels/px_unpack.h"
 
@@ -28,21 +27,19 @@ void WalkBits(const GlPixelSpanInfo *info, const void *in, int32_t count, Take t
 }  // namespace
 
 __GL_SPAN_STAGE(__glSpanUnpackBitmap2) {
-  GLfloat *d = static_cast<GLfloat *>(out);
-  const GLfloat one = gc->constants.one;
-  WalkBits(info, in, info->spanWidth, [&d, one](bool set) { *d++ = set ? one : 0.0f; });
+  GLint *d = static_cast<GLint *>(out);
+  WalkBits(info, in, info->spanWidth, [&d](bool set) { *d++ = set ? 1 : 0; });
 }
 
 // Walks the width source bits: the first is always taken; each later one
 // lies run[k] bits after the one taken before it.
 __GL_SPAN_STAGE(__glSpanUnpackBitmap) {
-  GLfloat *d = static_cast<GLfloat *>(out);
-  const GLfloat one = gc->constants.one;
+  GLint *d = static_cast<GLint *>(out);
   const int16_t *run = info->pixelArray;
   int32_t countdown = 1;
   WalkBits(info, in, info->width, [&](bool set) {
     if (--countdown != 0) return;
-    *d++ = set ? one : 0.0f;
+    *d++ = set ? 1 : 0;
     countdown = *run++;
   });
 }
@@ -50,7 +47,7 @@ __GL_SPAN_STAGE(__glSpanUnpackBitmap) {
 // Bytes wholly covered by the span are written outright; the first and last
 // are read and only the span's bits changed.
 __GL_SPAN_STAGE(__glSpanPackBitmap) {
-  const GLfloat *s = static_cast<const GLfloat *>(in);
+  const GLint *s = static_cast<const GLint *>(in);
   uint8_t *d = static_cast<uint8_t *>(out);
   const uint32_t lsbFirst = info->dstLsbFirst;
   int k = info->dstStartBit;
@@ -60,7 +57,7 @@ __GL_SPAN_STAGE(__glSpanPackBitmap) {
     for (; k < 8 && left > 0; k++, left--) {
       const uint8_t mask = BitMask(lsbFirst, k);
       covered |= mask;
-      if (__glTruncateToInt64(*s++) & 1) bits |= mask;
+      if (*s++ & 1) bits |= mask;
     }
     *d = covered == 0xFF ? bits : uint8_t((*d & ~covered) | bits);
     d++;

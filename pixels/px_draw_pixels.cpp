@@ -23,7 +23,10 @@ bool Finite(GLfloat v) { return v - v == 0.0f; }
 // One axis of the clip: pos and zoom of the image, its source count, and
 // the clip box's first and last-plus-one pixel. Fills the first destination
 // pixel, the count of destination pixels and the source pixels skipped;
-// false when nothing is left. Every step is single precision.
+// false when nothing is left. Every step is single precision. Skips and cuts
+// lie in 0..count; outside it a position too far for the integer grid (a
+// raster position moved by a huge bitmap advance) saturated them, and the
+// image lies beyond any clip box.
 struct Axis {
   GLfloat pos, zoom;
   int32_t count;
@@ -36,12 +39,12 @@ bool ClipAxis(Axis &ax, int32_t lo, int32_t hi, GLfloat h, GLfloat a) {
   if (ax.zoom > 0.0f) {
     if (ax.pos > low) low = GLfloat(Trunc(ax.pos + a)) + h;
     const int32_t skip = Trunc((low - ax.pos) / ax.zoom);
-    if (skip >= ax.count) return false;
+    if (skip < 0 || skip >= ax.count) return false;
     ax.start = Trunc(low);
     ax.pos = GLfloat(skip) * ax.zoom + ax.pos + a;
     if (far < high) high = GLfloat(Trunc(far + a)) - a;
     const int32_t cut = Trunc((far - high) / ax.zoom);
-    if (cut >= ax.count - skip) return false;
+    if (cut < 0 || cut >= ax.count - skip) return false;
     ax.count -= skip + cut;
     ax.skip = skip;
     ax.end = Trunc(high) + 1;
@@ -49,12 +52,12 @@ bool ClipAxis(Axis &ax, int32_t lo, int32_t hi, GLfloat h, GLfloat a) {
   } else {
     if (ax.pos < high) high = GLfloat(Trunc(a + ax.pos)) - a;
     const int32_t skip = Trunc((high - ax.pos) / ax.zoom);
-    if (skip >= ax.count) return false;
+    if (skip < 0 || skip >= ax.count) return false;
     ax.start = Trunc(high);
     ax.pos = GLfloat(skip) * ax.zoom + ax.pos + a - 1.0f;
     if (far > low) low = GLfloat(Trunc(a + far)) + h;
     const int32_t cut = Trunc((far - low) / ax.zoom);
-    if (cut >= ax.count - skip) return false;
+    if (cut < 0 || cut >= ax.count - skip) return false;
     ax.count -= skip + cut;
     ax.skip = skip;
     ax.end = Trunc(low) - 1;

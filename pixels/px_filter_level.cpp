@@ -9,9 +9,11 @@
 
 namespace {
 
-// Truncation toward zero, not floor: -0.5 reads texel 0.
+// The texel u lies in, floor(u): under GL_REPEAT -0.5 reads the last texel,
+// as OpenGL and the fast path have it (truncation would read texel 0, the
+// one to the right).
 int32_t NearestIndex(GLfloat u, GLenum wrap, int32_t size) {
-  const int32_t i = __glTruncateToInt(u);
+  const int32_t i = __glFloorToInt(u);
   if (wrap == GL_REPEAT) return i & (size - 1);
   return i < 0 ? 0 : (i > size - 1 ? size - 1 : i);
 }

@@ -44,7 +44,7 @@ GLbool8 __glBuildItoIModifyTables(GlContext *gc, GlPixelModifyState *modify) {
   const GlPixelMap &map = __glUsableMap(px.pixelMap[__GL_PIXEL_MAP_I_TO_I]);
   const uint32_t indexMask = gc->drawBuffer ? gc->drawBuffer->redMax : 0;
   for (int i = 0; i < __GL_PIXEL_TABLE_ENTRIES; i++) {
-    uint32_t n = transfer(GLfloat(i));
+    uint32_t n = transfer(uint32_t(i));
     if (mapped) n = uint32_t(__glIndexMapInt(map, n));
     modify->itoiTable[i] = GLfloat(n & indexMask);
   }
@@ -60,7 +60,7 @@ GLbool8 __glBuildItoRGBAModifyTables(GlContext *gc, GlPixelModifyState *modify) 
   for (int c = 0; c < 4; c++) {
     const GlPixelMap &map = __glUsableMap(px.pixelMap[__GL_PIXEL_MAP_I_TO_R + c]);
     for (int i = 0; i < __GL_PIXEL_TABLE_ENTRIES; i++)
-      modify->itoRgbaTables[c][i] = __glIndexMapFloat(map, transfer(GLfloat(i))) * scales.scale[c];
+      modify->itoRgbaTables[c][i] = __glIndexMapFloat(map, transfer(uint32_t(i))) * scales.scale[c];
   }
   modify->itoRgbaValid = 1;
   return 1;

@@ -41,14 +41,16 @@ __GL_SPAN_STAGE(__glSpanPackShort);
 __GL_SPAN_STAGE(__glSpanPackUshort);
 __GL_SPAN_STAGE(__glSpanPackInt);
 __GL_SPAN_STAGE(__glSpanPackUint);
-// Colour indices and stencil values, one per pixel, kept non-negative for
-// the signed types; non-component words unscaled and unmasked.
+// Colour indices and stencil values (integers), one per pixel, kept
+// non-negative for the signed types, or as the floats of the same signed
+// integers; non-component words (floats) unscaled and unmasked.
 __GL_SPAN_STAGE(__glSpanPackByteI);
 __GL_SPAN_STAGE(__glSpanPackUbyteI);
 __GL_SPAN_STAGE(__glSpanPackShortI);
 __GL_SPAN_STAGE(__glSpanPackUshortI);
 __GL_SPAN_STAGE(__glSpanPackIntI);
 __GL_SPAN_STAGE(__glSpanPackUintI);
+__GL_SPAN_STAGE(__glSpanPackFloatI);
 __GL_SPAN_STAGE(__glSpanPackNonCompByte);
 __GL_SPAN_STAGE(__glSpanPackNonCompUbyte);
 __GL_SPAN_STAGE(__glSpanPackNonCompShort);
@@ -67,8 +69,9 @@ __GL_SPAN_STAGE(__glSpanPack565Ushort);
 __GL_SPAN_STAGE(__glSpanPackX555Ushort);
 __GL_SPAN_STAGE(__glSpanPack1555Ushort);
 
-// Width values into bits from the destination's start bit on; the bits of
-// the first and last byte outside the span keep their values.
+// Width indices into bits (the low bit of each) from the destination's
+// start bit on; the bits of the first and last byte outside the span keep
+// their values.
 __GL_SPAN_STAGE(__glSpanPackBitmap);
 
 // srcComponents x srcElementSize x width bytes, unchanged.

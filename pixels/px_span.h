@@ -40,6 +40,11 @@ typedef void (*GlSpanModifier)(GlContext *gc, struct GlPixelSpanInfo *info, cons
 // are GlPixelSpanProc of core/procs.h, the type of procs.readSpans and
 // procs.renderSpans.
 
+// Spans hold floats, except that colour indices and stencil values travel
+// as one 32-bit integer a pixel (GLint; unsigned client words keep their bit
+// pattern): shift, offset, maps and masks work on integers, and a value the
+// buffer can keep never passes through a float of fewer bits.
+//
 // Each side keeps two counts of a pixel group. srcComponents / dstComponents
 // count the elements of one group in client memory (1 for a packed type):
 // the swap, skip, align and copy stages move components x width elements.

@@ -5,6 +5,7 @@
 // read unsigned bytes, shorts and ints in place.
 #include "core/context.h"
 #include "core/gl_assert.h"
+#include "pixels/px_depth_words.h"
 #include "pixels/px_enums.h"
 #include "pixels/px_modify.h"
 #include "pixels/px_packer.h"
@@ -23,16 +24,14 @@ bool Equivalent(GLenum a, GLenum b) {
   return a == b || pair(GL_LUMINANCE_ALPHA, __GL_RED_ALPHA) || pair(GL_LUMINANCE, GL_RED);
 }
 
+bool IsIndexFormat(GLenum f) { return f == GL_COLOR_INDEX || f == GL_STENCIL_INDEX; }
+
 bool AllOnes(uint32_t v) { return v != 0 && (v & (v + 1)) == 0; }
 
-// The stored depth bits of the depth buffer when its largest word is all
-// ones in stored units, else 0.
-int32_t DepthBits(GlContext *gc) {
-  GlDepthBuffer *dfb = &gc->depthBuffer;
-  const GlDepthBufferPrivate *rec = __glDepthPrivate(dfb);
-  if (rec == nullptr) return 0;
-  const uint32_t top = dfb->scale >> rec->shift;
-  return AllOnes(top) ? 32 - __builtin_clz(top) : 0;
+// Whether depth can be moved as unsigned-int words: a depth buffer is bound.
+bool HasDepthWords(GlContext *gc) {
+  GlDepthWords w;
+  return __glDepthWords(gc, &w);
 }
 
 // The stages appended so far.
@@ -95,7 +94,7 @@ Derived Derive(GlContext *gc, const GlPixelSpanInfo *info, const GlSpanPickReque
   const GLenum t = info->srcType;
   const bool integral =
       t == GL_BITMAP || t == GL_UNSIGNED_BYTE || t == GL_UNSIGNED_SHORT || t == GL_UNSIGNED_INT;
-  const bool indexed = info->srcFormat == GL_COLOR_INDEX || info->srcFormat == GL_STENCIL_INDEX;
+  const bool indexed = IsIndexFormat(info->srcFormat);
   const bool modified = req->applyModify && (info->srcFormat == GL_DEPTH_COMPONENT
                                                  ? m.modifyDepth
                                                  : m.modifyRGBA);
@@ -183,9 +182,9 @@ GlPixelSpanProc PickFrameBufferSource(GlContext *gc, const GlPixelSpanInfo *info
     }
   }
   __GL_ASSERT(reader != nullptr, "spanReader", "px_paths");
-  // Unsigned-int depth straight from the buffer's bits.
+  // Unsigned-int depth straight from the stored values, in integers.
   if (req->path == __GL_SPAN_PATH_READ && info->dstType == GL_UNSIGNED_INT &&
-      format == GL_DEPTH_COMPONENT && !(apply && m.modifyDepth) && DepthBits(gc) != 0) {
+      format == GL_DEPTH_COMPONENT && !(apply && m.modifyDepth) && HasDepthWords(gc)) {
     __GL_ASSERT(d.dstConvert, "dstConvert", "px_paths");
     reader = __glSpanReadDepthUint2;
     dropPack = true;
@@ -194,7 +193,7 @@ GlPixelSpanProc PickFrameBufferSource(GlContext *gc, const GlPixelSpanInfo *info
 }
 
 GlSpanModifier UnpackStage(GLenum format, GLenum type, int32_t &spanComponents) {
-  const bool indexed = format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX;
+  const bool indexed = IsIndexFormat(format);
   switch (type) {
     case GL_BYTE:
       return indexed ? __glSpanUnpackByteI : __glSpanUnpackByte;
@@ -311,6 +310,9 @@ void PickMemorySource(GlPixelSpanInfo *info, const Derived &d, Chain &chain) {
     }
   } else if (info->nonComponent) {
     chain.Add(__glSpanUnpackNonCompUint);
+  } else if (info->srcType == GL_FLOAT && IsIndexFormat(info->srcFormat)) {
+    // Float indices become the integers index spans hold.
+    chain.Add(__glSpanUnpackFloatI);
   }
   if (d.clampPre) chain.Add(__glSpanClampPreFloat);
   if (info->srcType == GL_BITMAP)
@@ -397,7 +399,7 @@ GlPixelSpanProc PickDrawShortcut(GlContext *gc, GlPixelSpanInfo *info, const Der
     }
     const GlDepthBufferPrivate *rec = __glDepthPrivate(&gc->depthBuffer);
     if (format == GL_DEPTH_COMPONENT && !m.modifyDepth && rec && AllOnes(rec->depthMask) &&
-        DepthBits(gc) != 0) {
+        HasDepthWords(gc)) {
       dropUnpack();
       return oneToOne ? __glSpanRenderDepthUint2 : __glSpanRenderDepthUint;
     }
@@ -457,7 +459,7 @@ GlSpanModifier ReduceStage(GLenum format, const GlSpanPickRequest *req, bool sca
 GlSpanModifier PackStage(GlPixelSpanInfo *info) {
   const GLenum type = info->dstType;
   const GLenum format = info->dstFormat;
-  if (format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX) {
+  if (IsIndexFormat(format)) {
     switch (type) {
       case GL_BITMAP: return __glSpanPackBitmap;
       case GL_BYTE: return __glSpanPackByteI;
@@ -527,6 +529,8 @@ void PickMemoryDestination(GlPixelSpanInfo *info, const GlSpanPickRequest *req, 
       GlSpanModifier pack = NonComponentPack(info->dstType);
       __GL_ASSERT(pack != nullptr, "pack type", "px_paths");
       chain.Add(pack);
+    } else if (info->dstType == GL_FLOAT && IsIndexFormat(info->dstFormat)) {
+      chain.Add(__glSpanPackFloatI);
     }
   } else if (!dropPack) {
     GlSpanModifier pack = PackStage(info);

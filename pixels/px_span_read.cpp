@@ -1,9 +1,11 @@
 // Span readers: one span from a row of the read colour buffer, the depth
-// buffer or the stencil buffer. Depth and stencil come only through the
-// buffers' fetch procedures, which know the stored layout (epochs, reversed
-// runs), never from buffer memory.
+// buffer or the stencil buffer (indices and stencil values as integers).
+// Depth and stencil come only through the buffers' fetch procedures, which
+// know the stored layout (epochs, reversed runs), never from buffer memory.
 #include "core/context.h"
+#include "pixels/px_depth_words.h"
 #include "pixels/px_span_procs.h"
+#include "raster/s_ci.h"
 #include "raster/s_color_pixel.h"
 #include "raster/s_depth.h"
 
@@ -41,45 +43,38 @@ void ReadColors(GlContext *gc, GlPixelSpanInfo *info, void *span) {
 
 template <bool OneToOne>
 void ReadIndices(GlContext *gc, GlPixelSpanInfo *info, void *span) {
-  ReadFetched<OneToOne, GLfloat>(gc, info, span, [](const GlColor &c) { return c.r; });
-}
-
-// The largest stored depth and the shift of the stored units.
-struct DepthUnits {
-  uint32_t top;
-  uint32_t shift;
-};
-DepthUnits Units(GlContext *gc) {
-  const GlDepthBufferPrivate *rec = __glDepthPrivate(&gc->depthBuffer);
-  const uint32_t shift = rec ? rec->shift : 0;
-  return {gc->depthBuffer.scale >> shift, shift};
+  GlColorBuffer *cfb = gc->readBuffer;
+  ReadRow<OneToOne, GLint>(info, span, [gc, cfb](int32_t x, int32_t y) {
+    return __glColorPixelExists(gc, cfb, x, y) ? GLint(ci::FetchIndex(cfb, x, y)) : 0;
+  });
 }
 
 template <bool OneToOne>
 void ReadDepths(GlContext *gc, GlPixelSpanInfo *info, void *span) {
   GlDepthBuffer *dfb = &gc->depthBuffer;
-  const GLfloat top = GLfloat(Units(gc).top);
+  GlDepthWords w{};
+  const GLfloat top = GLfloat(__glDepthWords(gc, &w) ? w.top : dfb->scale);
   ReadRow<OneToOne, GLfloat>(info, span, [dfb, top](int32_t x, int32_t y) {
     return GLfloat(dfb->fetch(dfb, x, y)) / top;
   });
 }
 
-// The stored bits become the top bits of the word.
+// Unsigned-int words of the stored values, exactly.
 template <bool OneToOne>
 void ReadDepthWords(GlContext *gc, GlPixelSpanInfo *info, void *span) {
   GlDepthBuffer *dfb = &gc->depthBuffer;
-  const uint32_t bits = 32 - __builtin_clz(Units(gc).top | 1);
-  ReadRow<OneToOne, uint32_t>(info, span, [dfb, bits](int32_t x, int32_t y) {
-    const uint32_t v = dfb->fetch(dfb, x, y);
-    return bits >= 32 ? v : v << (32 - bits);
+  GlDepthWords w{};
+  if (!__glDepthWords(gc, &w)) return;
+  ReadRow<OneToOne, uint32_t>(info, span, [dfb, w](int32_t x, int32_t y) {
+    return w.Word(dfb->fetch(dfb, x, y));
   });
 }
 
 template <bool OneToOne>
 void ReadStencils(GlContext *gc, GlPixelSpanInfo *info, void *span) {
   GlStencilBuffer *sfb = &gc->stencilBuffer;
-  ReadRow<OneToOne, GLfloat>(info, span,
-                             [sfb](int32_t x, int32_t y) { return GLfloat(sfb->fetch(sfb, x, y)); });
+  ReadRow<OneToOne, GLint>(info, span,
+                           [sfb](int32_t x, int32_t y) { return GLint(sfb->fetch(sfb, x, y)); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/context.h"
 #include "core/gl_convert.h"
+#include "pixels/px_depth_words.h"
 #include "pixels/px_span_procs.h"
 #include "pixels/px_state.h"
 #include "raster/s_depth.h"
@@ -87,28 +88,10 @@ uint32_t IndexMask(const GlContext *gc) {
   return cfb ? cfb->redMax : 0xFFu;
 }
 
-// Stored depth bits of the buffer; the shortcut that reads client words
-// is chosen only when the largest stored word is all ones.
-struct DepthWord {
-  uint32_t bits, shift;
-};
-DepthWord DepthWordOf(GlContext *gc) {
-  const GlDepthBufferPrivate *rec = __glDepthPrivate(&gc->depthBuffer);
-  const uint32_t shift = rec ? rec->shift : 0;
-  const uint32_t top = gc->depthBuffer.scale >> shift;
-  return {32u - uint32_t(__builtin_clz(top | 1)), shift};
-}
-
 template <bool OneToOne>
 void RenderColorFloats(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const GlColor *in = As<GlColor>(span);
   RenderFragments<OneToOne>(gc, info, [in](int32_t p) { return in[p]; });
-}
-
-template <bool OneToOne>
-void RenderIndexFloats(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
-  const GLfloat *in = As<GLfloat>(span);
-  RenderFragments<OneToOne>(gc, info, [in](int32_t p) { return Index(in[p]); });
 }
 
 // A client word w of n bits arrives as w / (2^n - 1), which float rounding
@@ -126,38 +109,34 @@ template <bool OneToOne>
 void RenderDepthFloats(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const GLfloat *in = As<GLfloat>(span);
   const double scale = double(gc->depthBuffer.scale);
-  const double unit = double(1u << DepthWordOf(gc).shift);
+  GlDepthWords w{};
+  const double unit = double(1u << (__glDepthWords(gc, &w) ? w.shift : 0));
   RenderDepths<OneToOne>(gc, info,
                          [in, scale, unit](int32_t p) { return DepthOfFloat(scale, unit, in[p]); });
 }
 
-// Client words: their top stored-bits bits are the depth, in the buffer's
-// units.
+// Client words to the stored values they name, exactly, in window z.
 template <bool OneToOne>
 void RenderDepthWords(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const uint32_t *in = As<uint32_t>(span);
-  const DepthWord w = DepthWordOf(gc);
-  RenderDepths<OneToOne>(gc, info, [in, w](int32_t p) {
-    const uint32_t stored = w.bits >= 32 ? in[p] : in[p] >> (32 - w.bits);
-    return stored << w.shift;
-  });
+  GlDepthWords w{};
+  if (!__glDepthWords(gc, &w)) return;
+  RenderDepths<OneToOne>(gc, info, [in, w](int32_t p) { return w.Stored(in[p]) << w.shift; });
 }
 
-template <bool OneToOne>
-void RenderStencilFloats(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
-  const GLfloat *in = As<GLfloat>(span);
-  const uint32_t mask = (1u << gc->modes.stencilBits) - 1;
-  RenderStencils<OneToOne>(gc, info, [in, mask](int32_t p) {
-    return uint32_t(__glTruncateToInt64(in[p])) & mask;
-  });
-}
-
+// Stencil values of the span (integers) or of client words: the bits the
+// buffer keeps.
 template <bool OneToOne, typename T>
 void RenderStencilWords(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const T *in = As<T>(span);
-  RenderStencils<OneToOne>(gc, info, [in](int32_t p) { return uint32_t(in[p]); });
+  const uint32_t bits = gc->modes.stencilBits;
+  const uint32_t mask = bits >= 32 ? UINT32_MAX : (1u << bits) - 1;
+  RenderStencils<OneToOne>(gc, info, [in, mask](int32_t p) { return uint32_t(in[p]) & mask; });
 }
 
+// Indices of the span (integers) or of client words, masked to the buffer's
+// bits before they become the fragment's float, so that no bit the buffer
+// keeps is rounded away.
 template <bool OneToOne, typename T>
 void RenderIndexWords(GlContext *gc, GlPixelSpanInfo *info, const void *span) {
   const T *in = As<T>(span);
@@ -219,14 +198,14 @@ GlColor __glRasterColor(const GlContext *gc) {
 
 __GL_SPAN_PROC(__glSpanRenderRGBA) { RenderColorFloats<false>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderRGBA2) { RenderColorFloats<true>(gc, info, span); }
-__GL_SPAN_PROC(__glSpanRenderCI) { RenderIndexFloats<false>(gc, info, span); }
-__GL_SPAN_PROC(__glSpanRenderCI2) { RenderIndexFloats<true>(gc, info, span); }
+__GL_SPAN_PROC(__glSpanRenderCI) { RenderIndexWords<false, GLint>(gc, info, span); }
+__GL_SPAN_PROC(__glSpanRenderCI2) { RenderIndexWords<true, GLint>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderDepth) { RenderDepthFloats<false>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderDepth2) { RenderDepthFloats<true>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderDepthUint) { RenderDepthWords<false>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderDepthUint2) { RenderDepthWords<true>(gc, info, span); }
-__GL_SPAN_PROC(__glSpanRenderStencil) { RenderStencilFloats<false>(gc, info, span); }
-__GL_SPAN_PROC(__glSpanRenderStencil2) { RenderStencilFloats<true>(gc, info, span); }
+__GL_SPAN_PROC(__glSpanRenderStencil) { RenderStencilWords<false, GLint>(gc, info, span); }
+__GL_SPAN_PROC(__glSpanRenderStencil2) { RenderStencilWords<true, GLint>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderStencilUbyte) { RenderStencilWords<false, uint8_t>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderStencilUbyte2) { RenderStencilWords<true, uint8_t>(gc, info, span); }
 __GL_SPAN_PROC(__glSpanRenderStencilUshort) { RenderStencilWords<false, uint16_t>(gc, info, span); }

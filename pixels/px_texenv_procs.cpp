@@ -116,9 +116,10 @@ void __glTextureReplaceLA(GlContext *gc, GlColor *color, const GlTexel *texel) {
 void __glTextureReplaceI(GlContext *gc, GlColor *color, const GlTexel *texel) {
   Replace<kIntensity>(gc, color, texel);
 }
-// Indices are not scaled: the index becomes the fraction itself.
-void __glTextureReplaceCI(GlContext *gc, GlColor *color, const GlTexel *texel) {
-  color->r = Fraction(gc, texel, 0);
+// A colour-index texel is an index: the palette entry it names, not a
+// fraction of one.
+void __glTextureReplaceCI(GlContext *, GlColor *color, const GlTexel *texel) {
+  color->r = GLfloat(texel->r);
 }
 
 void __glTextureBlendA(GlContext *gc, GlColor *color, const GlTexel *texel) {
@@ -157,6 +158,6 @@ void __glTextureDecalRGBA(GlContext *gc, GlColor *color, const GlTexel *texel) {
   }
 }
 
-void __glTextureAddCI(GlContext *gc, GlColor *color, const GlTexel *texel) {
-  color->r = Fraction(gc, texel, 0) + color->r;
+void __glTextureAddCI(GlContext *, GlColor *color, const GlTexel *texel) {
+  color->r = GLfloat(texel->r) + color->r;
 }

@@ -4,6 +4,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "core/calling.h"
 #include "core/gl_defs.h"
@@ -57,6 +58,14 @@ typedef void (*GlTexelExtractProc)(GlTextureLevel *level, GlTextureObject *tex, 
 
 // One mipmap level. Sizes include the border; the "2" sizes exclude it. An
 // empty level is all zero with requestedFormat 1.
+// The pixel format a level's cooked copy was made for: pixel size, and the
+// bits and shift of red, green, blue and alpha.
+typedef struct GlCookedFormat {
+  uint8_t pixelBytes;
+  uint8_t bits[4], shifts[4];
+  uint8_t unused[3];
+} GlCookedFormat;
+
 typedef struct GlTextureLevel {
   GLubyte *image;     // texels, none while the level is empty
   GLubyte *auxImage;  // the copy in the draw buffer's pixel format, made on demand
@@ -74,6 +83,9 @@ typedef struct GlTextureLevel {
   // The format's extraction (its bordered form for border 1); a no-op while
   // the level is empty.
   GlTexelExtractProc extract;
+  // What auxImage was made for: contexts sharing the texture, or a display
+  // change, may draw into buffers of another format.
+  GlCookedFormat auxFormat;
 } GlTextureLevel;
 
 // Generated code reads the image, the cooked copy and the sizes; the fast
@@ -89,7 +101,8 @@ static_assert(offsetof(GlTextureLevel, image) == 0 && offsetof(GlTextureLevel, a
                   offsetof(GlTextureLevel, border) == 60 &&
                   offsetof(GlTextureLevel, baseFormat) == 68 &&
                   offsetof(GlTextureLevel, texFormat) == 76 &&
-                  offsetof(GlTextureLevel, extract) == 104 && sizeof(GlTextureLevel) == 108,
+                  offsetof(GlTextureLevel, extract) == 104 &&
+                  offsetof(GlTextureLevel, auxFormat) == 108 && sizeof(GlTextureLevel) == 120,
               "generated code and device managers read these fields");
 
 // The palette of a colour-index texture; in a new object it is empty with
@@ -308,8 +321,17 @@ GlTextureParams *__glLookUpTextureParams(GlContext *gc, GLenum target);
 // The name and priority of GL_TEXTURE_1D or GL_TEXTURE_2D; none for any
 // other target.
 GlTextureNamePriority *__glLookUpTextureTexobjs(GlContext *gc, GLenum target);
-// Copies a target's parameters into the texture object.
+// Copies a target's parameters into the texture object; a caller whose
+// object other contexts may hold does it under the names lock.
 void __glLoadTextureParams(GlTextureObject *tex, const GlTextureParams *params);
+// Stores a field of a texture object only when it changes (bit for bit, so
+// a NaN is not rewritten either): the contexts of a share group draw with
+// one object on several threads and read its fields without a lock, so a
+// field that keeps its value must not be written under them.
+template <typename T>
+inline void __glUpdateTextureField(T *field, const T &value) {
+  if (memcmp(field, &value, sizeof value) != 0) *field = value;
+}
 // Whether the texture can be used as it stands: level 0 defined, the
 // format fits the context and the first environment, and every level a
 // mipmapping filter reads is defined to match.

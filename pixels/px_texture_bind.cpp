@@ -52,7 +52,8 @@ void __glBindTextureObject(GlContext *gc, int32_t index, GlTextureObject *tex) {
   GlNamesHold hold;
   if (old != nullptr && copy != nullptr) {
     __glLoadTextureParams(old, &copy->params);
-    old->texobjs = copy->texobjs;
+    __glUpdateTextureField(&old->texobjs.name, copy->texobjs.name);
+    __glUpdateTextureField(&old->texobjs.priority, copy->texobjs.priority);
   }
   tx->bound[index] = tex;
   if (copy != nullptr && tex != nullptr) {

@@ -8,6 +8,7 @@
 #include "core/s_scoped_lock.h"
 #include "pixels/px_texformat.h"
 #include "pixels/px_texture.h"
+#include "pixels/px_texture_cook.h"
 #include "pixels/px_texture_manager.h"
 
 namespace {
@@ -92,8 +93,7 @@ uint8_t *__glTextureCreateLevel(GlContext *gc, GlTextureObject *tex, GLint level
   }
   l->image = image;
   // The cooked copy shows the old texels.
-  gc->imports.free(gc, l->auxImage);
-  l->auxImage = nullptr;
+  __glFreeCookedTexture(gc, l);
   Describe(l, format, internalFormat, base, width, height, depth, border);
   int32_t largest = l->width2 > l->height2 ? l->width2 : l->height2;
   tex->chainLength = largest > 0 ? Log2(largest << level) + 1 : 0;
@@ -113,9 +113,11 @@ uint8_t *__glTextureCreateProxyLevel(GlContext *gc, GlTextureObject *tex, GLint 
   GLenum base = 0;
   const GlTexFormat *format = LookupFormat(internalFormat, &base);
   GLubyte *image = l->image, *aux = l->auxImage;
+  const GlCookedFormat auxFormat = l->auxFormat;
   *l = GlTextureLevel{};
   l->image = image;
   l->auxImage = aux;
+  l->auxFormat = auxFormat;
   if (Fits(gc, level, width, height, border) && depth >= 0) {
     Describe(l, format, internalFormat, base, width, height, depth, border);
   }
@@ -126,9 +128,8 @@ uint8_t *__glTextureCreateProxyLevel(GlContext *gc, GlTextureObject *tex, GLint 
 void __glTextureDeleteLevel(GlContext *gc, GlTextureObject *tex, GLint level) {
   GlTextureLevel *l = tex->levels[level];
   gc->imports.free(gc, l->image);
-  gc->imports.free(gc, l->auxImage);
   l->image = nullptr;
-  l->auxImage = nullptr;
+  __glFreeCookedTexture(gc, l);
 }
 
 void __glCopyTexImage(GlContext *gc, GlPixelSpanInfo *info, GlTextureObject *tex, GLint level) {

@@ -40,9 +40,9 @@ GlTextureNamePriority *__glLookUpTextureTexobjs(GlContext *gc, GLenum target) {
 }
 
 void __glLoadTextureParams(GlTextureObject *tex, const GlTextureParams *params) {
-  tex->wrapS = params->wrapS;
-  tex->wrapT = params->wrapT;
-  tex->minFilter = params->minFilter;
-  tex->magFilter = params->magFilter;
-  for (int i = 0; i < 4; ++i) tex->borderColor[i] = params->borderColor[i];
+  __glUpdateTextureField(&tex->wrapS, params->wrapS);
+  __glUpdateTextureField(&tex->wrapT, params->wrapT);
+  __glUpdateTextureField(&tex->minFilter, params->minFilter);
+  __glUpdateTextureField(&tex->magFilter, params->magFilter);
+  for (int i = 0; i < 4; ++i) __glUpdateTextureField(&tex->borderColor[i], params->borderColor[i]);
 }

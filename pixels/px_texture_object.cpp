@@ -15,9 +15,11 @@ const GlTextureParams kDefaultParams = {
 
 void __glEmptyTextureLevel(GlTextureLevel *level) {
   GLubyte *image = level->image, *aux = level->auxImage;
+  const GlCookedFormat auxFormat = level->auxFormat;
   *level = GlTextureLevel{};
   level->image = image;
   level->auxImage = aux;
+  level->auxFormat = auxFormat;
   level->requestedFormat = 1;
   level->extract = __glExtractTexelNone;
 }

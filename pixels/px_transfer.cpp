@@ -57,8 +57,18 @@ void GLENTRY __glim_PixelTransferf(GLenum pname, GLfloat param) {
   __glDelayValidate(gc, __GL_DIRTY_PIXEL);
 }
 
+// Index shift and offset are integers: a float of a large offset would
+// lose its low bits.
 void GLENTRY __glim_PixelTransferi(GLenum pname, GLint param) {
-  __glim_PixelTransferf(pname, GLfloat(param));
+  if (pname != GL_INDEX_SHIFT && pname != GL_INDEX_OFFSET) {
+    __glim_PixelTransferf(pname, GLfloat(param));
+    return;
+  }
+  GlContext *gc = __glContextOutsideBegin();
+  if (!gc) return;
+  GlPixelTransferMode &tm = gc->pixel.transferMode;
+  (pname == GL_INDEX_SHIFT ? tm.indexShift : tm.indexOffset) = param;
+  __glDelayValidate(gc, __GL_DIRTY_PIXEL);
 }
 
 void GLENTRY __glim_PixelZoom(GLfloat xfactor, GLfloat yfactor) {

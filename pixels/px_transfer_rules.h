@@ -52,9 +52,10 @@ inline GlColorTransfer __glColorTransfer(const GlContext *gc, int c) {
   return t;
 }
 
-// Index shift and offset on the 32-bit pattern of trunc(x). A shift beyond
-// the destination's bit count becomes shift & 31 and then at most the bit
-// count; shifts of 32 or more leave nothing (or the sign) behind.
+// Index shift and offset on an index's 32-bit pattern, in integers: a right
+// shift keeps the sign. A shift beyond the destination's bit count becomes
+// shift & 31 and then at most the bit count; shifts of 32 or more leave
+// nothing (or the sign) behind.
 struct GlIndexTransfer {
   int32_t shift, offset;
 
@@ -67,8 +68,7 @@ struct GlIndexTransfer {
       if (shift > int64_t(bits)) shift = int32_t(bits);
     }
   }
-  uint32_t operator()(GLfloat x) const {
-    uint32_t n = uint32_t(__glTruncateToInt(x));
+  uint32_t operator()(uint32_t n) const {
     if (shift >= 0)
       n = shift >= 32 ? 0 : n << shift;
     else

@@ -55,14 +55,17 @@ __GL_SPAN_STAGE(__glSpanUnpackShort);
 __GL_SPAN_STAGE(__glSpanUnpackUshort);
 __GL_SPAN_STAGE(__glSpanUnpackInt);
 __GL_SPAN_STAGE(__glSpanUnpackUint);
-// Colour indices and stencil values: the float of the same integer, one per
-// pixel; the non-component form srcSpanComponents x width unsigned words.
+// Colour indices and stencil values: one integer per pixel (an unsigned
+// word keeps its bit pattern; a float index is truncated, its low 32 bits
+// kept); the non-component form srcSpanComponents x width unsigned words
+// as floats.
 __GL_SPAN_STAGE(__glSpanUnpackByteI);
 __GL_SPAN_STAGE(__glSpanUnpackUbyteI);
 __GL_SPAN_STAGE(__glSpanUnpackShortI);
 __GL_SPAN_STAGE(__glSpanUnpackUshortI);
 __GL_SPAN_STAGE(__glSpanUnpackIntI);
 __GL_SPAN_STAGE(__glSpanUnpackUintI);
+__GL_SPAN_STAGE(__glSpanUnpackFloatI);
 __GL_SPAN_STAGE(__glSpanUnpackNonCompUint);
 
 // Packed layouts: one element per pixel into R, G, B (and A).
@@ -76,7 +79,7 @@ __GL_SPAN_STAGE(__glSpanUnpack565Ushort);
 __GL_SPAN_STAGE(__glSpanUnpackX555Ushort);
 __GL_SPAN_STAGE(__glSpanUnpack1555Ushort);
 
-// Bitmaps: one float (1.0 or 0.0) per bit from the start bit on; the first
+// Bitmaps: one index (1 or 0) per bit from the start bit on; the first
 // form takes every bit, the second samples by the run array.
 __GL_SPAN_STAGE(__glSpanUnpackBitmap2);
 __GL_SPAN_STAGE(__glSpanUnpackBitmap);

@@ -1,11 +1,12 @@
 // Client component types to floats: normalised colour and depth components
 // (unsigned types times 1 / (2^n - 1), signed ones (2c + 1) / (2^n - 1),
-// each product formed in extended precision and rounded once to float), and
-// colour indices, stencil values and non-component words as the floats of
-// the same integers.
+// each product formed in extended precision and rounded once to float);
+// colour indices and stencil values as integers, and non-component words as
+// the floats of the same integers.
 #include <string.h>
 
 #include "core/context.h"
+#include "core/gl_convert.h"
 #include "pixels/px_unpack.h"
 
 namespace {
@@ -19,10 +20,10 @@ T Load(const uint8_t *p) {
   return v;
 }
 
-template <typename T, typename Convert>
+template <typename T, typename Out = GLfloat, typename Convert>
 void Unpack(const void *in, void *out, int32_t count, Convert convert) {
   const uint8_t *s = static_cast<const uint8_t *>(in);
-  GLfloat *d = static_cast<GLfloat *>(out);
+  Out *d = static_cast<Out *>(out);
   for (int32_t i = 0; i < count; i++, s += sizeof(T)) d[i] = convert(Load<T>(s));
 }
 
@@ -40,10 +41,10 @@ void UnpackNormalised(const GlPixelSpanInfo *info, const void *in, void *out, GL
   });
 }
 
-// One index per pixel, or every component of a non-component span.
+// One index per pixel, as an integer.
 template <typename T>
-void UnpackIntegers(const void *in, void *out, int32_t count) {
-  Unpack<T>(in, out, count, [](T c) { return GLfloat(c); });
+void UnpackIndices(const void *in, void *out, int32_t count) {
+  Unpack<T, GLint>(in, out, count, [](T c) { return GLint(c); });
 }
 
 }  // namespace
@@ -68,10 +69,18 @@ __GL_SPAN_STAGE(__glSpanUnpackInt) {
   UnpackNormalised<int32_t>(info, in, out, gc->constants.oneOverUIntMax);
 }
 
-__GL_SPAN_STAGE(__glSpanUnpackUbyteI) { UnpackIntegers<uint8_t>(in, out, info->spanWidth); }
-__GL_SPAN_STAGE(__glSpanUnpackByteI) { UnpackIntegers<int8_t>(in, out, info->spanWidth); }
-__GL_SPAN_STAGE(__glSpanUnpackUshortI) { UnpackIntegers<uint16_t>(in, out, info->spanWidth); }
-__GL_SPAN_STAGE(__glSpanUnpackShortI) { UnpackIntegers<int16_t>(in, out, info->spanWidth); }
-__GL_SPAN_STAGE(__glSpanUnpackUintI) { UnpackIntegers<uint32_t>(in, out, info->spanWidth); }
-__GL_SPAN_STAGE(__glSpanUnpackIntI) { UnpackIntegers<int32_t>(in, out, info->spanWidth); }
-__GL_SPAN_STAGE(__glSpanUnpackNonCompUint) { UnpackIntegers<uint32_t>(in, out, Components(info)); }
+__GL_SPAN_STAGE(__glSpanUnpackUbyteI) { UnpackIndices<uint8_t>(in, out, info->spanWidth); }
+__GL_SPAN_STAGE(__glSpanUnpackByteI) { UnpackIndices<int8_t>(in, out, info->spanWidth); }
+__GL_SPAN_STAGE(__glSpanUnpackUshortI) { UnpackIndices<uint16_t>(in, out, info->spanWidth); }
+__GL_SPAN_STAGE(__glSpanUnpackShortI) { UnpackIndices<int16_t>(in, out, info->spanWidth); }
+__GL_SPAN_STAGE(__glSpanUnpackUintI) { UnpackIndices<uint32_t>(in, out, info->spanWidth); }
+__GL_SPAN_STAGE(__glSpanUnpackIntI) { UnpackIndices<int32_t>(in, out, info->spanWidth); }
+// The low 32 bits of the truncated value, as the integer packers keep them.
+__GL_SPAN_STAGE(__glSpanUnpackFloatI) {
+  Unpack<GLfloat, GLint>(in, out, info->spanWidth, [](GLfloat c) {
+    return GLint(uint32_t(uint64_t(__glTruncateToInt64(c))));
+  });
+}
+__GL_SPAN_STAGE(__glSpanUnpackNonCompUint) {
+  Unpack<uint32_t>(in, out, Components(info), [](uint32_t c) { return GLfloat(c); });
+}

@@ -90,13 +90,17 @@ bool Complete(const Side &s, int32_t width, int32_t height, const uint8_t *&firs
   int64_t row = bitmap ? (int64_t(s.lineLength) + 7) / 8 : int64_t(s.lineLength) * group;
   const int64_t alignment = s.alignment > 0 ? s.alignment : 1;
   if (row % alignment != 0) row += alignment - row % alignment;
+  // Each term is held below the reach before the next product, so none of
+  // them can overflow: a row and a skip below 2^31 multiply below 2^62.
+  if (row < 0 || row >= kReach || s.skipLines < 0 || s.skipPixels < 0) return false;
   int64_t start = int64_t(s.skipLines) * row;
   start += bitmap ? s.skipPixels / 8 : int64_t(s.skipPixels) * group;
+  if (start >= kReach) return false;
   // The last byte any row of the rectangle touches.
   const int64_t rowBytes =
       bitmap ? (int64_t(s.skipPixels % 8) + width + 7) / 8 : int64_t(width) * group;
   const int64_t end = start + (height > 0 ? int64_t(height - 1) * row : 0) + rowBytes;
-  if (row >= kReach || start >= kReach || end >= kReach || row < 0 || start < 0) return false;
+  if (end >= kReach) return false;
   s.components = components;
   s.spanComponents = __glSpanComponentsPerGroup(s.format, s.type);
   s.elementSize = elementSize;

@@ -101,13 +101,16 @@ int NearestTexel(double u, int size, bool repeat) {
   return repeat ? Repeat(whole, size) : Clamp(whole, size);
 }
 
-float VertexRho(const Gradients &g, float width, float height) {
-  // The difference of s / q (t / q) between the neighbours one pixel either side.
-  auto across = [](float v, float dv, float q, float dq) { return (v + dv) / (q + dq) - (v - dv) / (q - dq); };
-  float sx = across(g.a, g.ax, g.c, g.cx) * width, tx = across(g.b, g.bx, g.c, g.cx) * height;
-  float sy = across(g.a, g.ay, g.c, g.cy) * width, ty = across(g.b, g.by, g.c, g.cy) * height;
+float VertexTerm(const Gradients &g, float width, float height) {
+  // Each derivative of A / C (B / C) times C², linear in window x and y,
+  // with dA/dx as half the difference of A one pixel either side.
+  auto times = [](float v, float dv, float q, float dq) {
+    return ((v + dv) - (v - dv)) * (0.5f * q) - v * dq;
+  };
+  float sx = times(g.a, g.ax, g.c, g.cx) * width, tx = times(g.b, g.bx, g.c, g.cx) * height;
+  float sy = times(g.a, g.ay, g.c, g.cy) * width, ty = times(g.b, g.by, g.c, g.cy) * height;
   float rx = sx * sx + tx * tx, ry = sy * sy + ty * ty;
-  return (rx > ry ? rx : ry) * 0.25f;
+  return std::sqrt(rx > ry ? rx : ry);
 }
 
 void ChooseLevels(const TextureSetup &texture, float lambda, SamplePlan *p) {

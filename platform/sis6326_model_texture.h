@@ -69,12 +69,13 @@ struct SamplePlan {
   float u[2], v[2];
 };
 
-// A vertex's rho from its A = S·Q, B = T·Q, C = Q (S, T, 1 without
-// perspective) and their screen gradients, in single precision (F4).
+// A vertex's level-of-detail term from its A = S·Q, B = T·Q, C = Q (S, T,
+// 1 without perspective) and their screen gradients, in single precision
+// (F4): the longer one-pixel step in level 0's texels, times C².
 struct Gradients {
   float a, ax, ay, b, bx, by, c, cx, cy;
 };
-float VertexRho(const Gradients &g, float width, float height);
+float VertexTerm(const Gradients &g, float width, float height);
 
 SamplePlan PlanSample(const TextureSetup &texture, float s, float t, float rho);
 // The levels a mipmap filter (2-5) takes at lambda: the plan's levels,

@@ -59,9 +59,10 @@ Plane PlaneOf(const double x[3], const double y[3], double v0, double v1, double
 }
 
 // The texture terms of a textured triangle (F3, F4): planes of A = S·Q,
-// B = T·Q, C = Q (S, T and 1 without mode bit 9) and of rho × C.
+// B = T·Q, C = Q (S, T and 1 without mode bit 9) and of the level-of-detail
+// term.
 struct TexturePlanes {
-  Plane a, b, c, rhoC;
+  Plane a, b, c, term;
 };
 
 TexturePlanes TexturePlanesOf(const SiS6326Event &e, const ChipVertex v[3], const double x[3],
@@ -79,14 +80,14 @@ TexturePlanes TexturePlanesOf(const SiS6326Event &e, const ChipVertex v[3], cons
   p.c = PlaneOf(x, y, c[0], c[1], c[2]);
   int width, height;
   Level0Size(e, &width, &height);
-  double rhoC[3];
+  double term[3];
   for (int k = 0; k < 3; ++k) {
     Gradients g = {NarrowFloat(a[k]), NarrowFloat(p.a.dx), NarrowFloat(p.a.dy),
                    NarrowFloat(b[k]), NarrowFloat(p.b.dx), NarrowFloat(p.b.dy),
                    NarrowFloat(c[k]), NarrowFloat(p.c.dx), NarrowFloat(p.c.dy)};
-    rhoC[k] = double(VertexRho(g, float(width), float(height))) * c[k];
+    term[k] = double(VertexTerm(g, float(width), float(height)));
   }
-  p.rhoC = PlaneOf(x, y, rhoC[0], rhoC[1], rhoC[2]);
+  p.term = PlaneOf(x, y, term[0], term[1], term[2]);
   return p;
 }
 
@@ -176,7 +177,8 @@ bool RasterTriangle(const SiS6326Event &e, Judge &judge, const FragmentVisitor &
         double q = texture.c.At(xc, yc);
         f.s = NarrowFloat(texture.a.At(xc, yc) / q);
         f.t = NarrowFloat(texture.b.At(xc, yc) / q);
-        f.rho = NarrowFloat(texture.rhoC.At(xc, yc) / q);
+        double scale = texture.term.At(xc, yc) / (q * q);
+        f.rho = NarrowFloat(scale * scale);
       }
       if (!visit(f)) return true;
     }

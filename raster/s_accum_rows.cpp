@@ -87,8 +87,12 @@ void Revalidate(GlContext *gc) {
 void ReturnRows(GlAccumBuffer *afb, const int32_t box[4], GLfloat value) {
   GlContext *gc = afb->buf.gc;
   // Only ownership, the scissor, dithering and the write masks apply to the
-  // values returned: blending and the logic op are off while they go.
-  constexpr uint32_t kOff = __GL_BLEND_ENABLE | __GL_COLOR_LOGIC_OP_ENABLE;
+  // values returned: blending and the logic ops are off while they go. All
+  // of them go here, before the buffers are locked, so the return span never
+  // validates under the device lock (validation takes the names lock, which
+  // comes before the device's).
+  constexpr uint32_t kOff =
+      __GL_BLEND_ENABLE | __GL_COLOR_LOGIC_OP_ENABLE | __GL_INDEX_LOGIC_OP_ENABLE;
   const uint32_t enables = gc->state.enables.general;
   if (enables & kOff) {
     gc->state.enables.general = enables & ~kOff;

@@ -48,7 +48,6 @@ void __glMakeCurrentBuffers(GlContext *gc) {
                                                         : nullptr;
   gc->drawablePrivate = drawable;
   if (drawable == nullptr) return;
-  drawable->freePrivate = __glFreePrivate;
 
   // Every window coordinate the picked procedures compute depends on the
   // row order.
@@ -66,6 +65,9 @@ void __glMakeCurrentBuffers(GlContext *gc) {
   if (gc->beginMode != __GL_IN_BEGIN) __glDelayValidate(gc, __GL_DIRTY_GENERIC);
 
   GlDrawableHold drawableHold(gc, "s_buffer");
+  // Other contexts bind to the same drawable on other threads: its words
+  // change only under its lock.
+  drawable->freePrivate = __glFreePrivate;
   __glKeepRasterPosition(gc, drawable->height, drawable->yInverted);
   gc->constants.width = drawable->width;
   gc->constants.height = drawable->height;

@@ -23,6 +23,10 @@ void Fetch_16(GlColorBuffer *cfb, int32_t x, int32_t y, GlColor *out);
 void Fetch_24(GlColorBuffer *cfb, int32_t x, int32_t y, GlColor *out);
 void Fetch_32(GlColorBuffer *cfb, int32_t x, int32_t y, GlColor *out);
 
+// The stored index as an integer, every bit of a 32-bit pixel included
+// (the fetches hold it in a float).
+uint32_t FetchIndex(GlColorBuffer *cfb, int32_t x, int32_t y);
+
 GLbool8 StoreSpan(GlContext *gc);
 GLbool8 StoreStippledSpan(GlContext *gc);
 

@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include "core/context.h"
+#include "core/gl_convert.h"
 #include "raster/s_ci.h"
 #include "raster/s_color_pixel.h"
 #include "raster/s_shader.h"
@@ -68,6 +69,17 @@ void Fetch_32(GlColorBuffer *cfb, int32_t x, int32_t y, GlColor *out) {
 }
 void Fetch_24(GlColorBuffer *cfb, int32_t x, int32_t y, GlColor *out) {
   out->r = GLfloat(__glRead24(Address(cfb, x, y)));
+}
+
+uint32_t FetchIndex(GlColorBuffer *cfb, int32_t x, int32_t y) {
+  if (cfb->fetch[0] == Fetch_32) {
+    uint32_t v;
+    memcpy(&v, Address(cfb, x, y), sizeof v);
+    return v;
+  }
+  GlColor c{0, 0, 0, 0};
+  cfb->fetch[0](cfb, x, y, &c);
+  return __glTruncateToUint(c.r);
 }
 
 GLbool8 StoreSpan(GlContext *gc) {

@@ -141,14 +141,16 @@ GLbool8 Update(GlBuffer *buf, int32_t, int32_t, int32_t, int32_t, uint32_t) {
   return 1;
 }
 
-void InitCommon(GlDepthBuffer *dfb, GlContext *gc, uint32_t scale) {
+// `unit` is one step of the stored depth in the rasterizer's depth units:
+// the amount one unit of glPolygonOffset's units moves a polygon.
+void InitCommon(GlDepthBuffer *dfb, GlContext *gc, uint32_t scale, GLfloat unit) {
   __glInitBuffer(&dfb->buf, gc);
   dfb->buf.resize = Update;
   dfb->buf.makeCurrent = MakeCurrent;
   dfb->buf.free = FreeBorrowed;
   dfb->scale = scale;
   dfb->func = GL_LESS;
-  dfb->offsetUnit = 16777216.0f;
+  dfb->offsetUnit = unit;
   dfb->fix = __glNopProc<decltype(dfb->fix)>();
   dfb->pick = depth::Pick;
   dfb->store = __glStoreProcs[GL_LESS - GL_NEVER + (scale == kScale16 ? 0 : 16)];
@@ -161,20 +163,20 @@ static_assert(offsetof(BorrowedRecord, rec) == 0, "the drawable buffer points at
 static_assert(sizeof(GlDepthBufferPrivate) <= kRecordBytes, "the record fits its block");
 
 void __glInitDepth16(GlDepthBuffer *dfb, GlContext *gc) {
-  InitCommon(dfb, gc, kScale16);
+  InitCommon(dfb, gc, kScale16, 65536.0f);
   dfb->storeAlways = __glStoreProcs[GL_ALWAYS - GL_NEVER];
   dfb->fetch = depth::Fetch16;
 }
 
 void __glInitDepth24(GlDepthBuffer *dfb, GlContext *gc) {
-  InitCommon(dfb, gc, kScaleWide);
+  InitCommon(dfb, gc, kScaleWide, 128.0f);
   dfb->storeAlways = __glStoreProcs[GL_ALWAYS - GL_NEVER + 16];
   dfb->fetch = depth::FetchFastClear;
   dfb->fix = depth::Fix_zbuffer;
 }
 
 void __glInitDepth32(GlDepthBuffer *dfb, GlContext *gc) {
-  InitCommon(dfb, gc, kScaleWide);
+  InitCommon(dfb, gc, kScaleWide, 1.0f);
   dfb->storeAlways = __glStoreProcs[GL_ALWAYS - GL_NEVER + 16];
   dfb->fetch = depth::Fetch;
 }

@@ -37,8 +37,8 @@ Gradients LineGradients(GlContext *gc, const GlLinePrepared &a, const GlLinePrep
     g.ds = (tb.x - ta.x) * inv, g.dt = (tb.y - ta.y) * inv, g.dq = (tb.w - ta.w) * inv;
     GLfloat rhoA = 0, rhoB = 0;
     if (gc->procs.texRho) {
-      rhoA = gc->procs.texRho(gc, ta.x, ta.y, ta.w) * ta.w;
-      rhoB = gc->procs.texRho(gc, tb.x, tb.y, tb.w) * tb.w;
+      rhoA = gc->procs.texRho(gc, ta.x, ta.y, ta.w);
+      rhoB = gc->procs.texRho(gc, tb.x, tb.y, tb.w);
     }
     g.rho = rhoA, g.drho = (rhoB - rhoA) * inv;
   }

@@ -51,8 +51,8 @@ void SetTexture(GlContext *gc, const GlVertex &a, const GlVertex &b, GLfloat inv
   sh.q = sh.dqdx * startOffset + a.texture.w;
   GLfloat rhoA = 0, rhoB = 0;
   if (gc->procs.texRho) {
-    rhoA = gc->procs.texRho(gc, a.texture.x, a.texture.y, a.texture.w) * a.texture.w;
-    rhoB = gc->procs.texRho(gc, b.texture.x, b.texture.y, b.texture.w) * b.texture.w;
+    rhoA = gc->procs.texRho(gc, a.texture.x, a.texture.y, a.texture.w);
+    rhoB = gc->procs.texRho(gc, b.texture.x, b.texture.y, b.texture.w);
   }
   sh.drhodx = (rhoB - rhoA) * invLength;
   sh.rho = sh.drhodx * startOffset + rhoA;

@@ -20,6 +20,14 @@ void FillSubTriangle(GlContext *gc, int32_t iyStart, int32_t iyEnd);
 void StartSubTriangleRows(GlContext *gc, int32_t iyStart);
 struct GlEdge;
 void StepRow(GlContext *gc, GlEdge *left, GlEdge *right);
+// The rows of iyStart .. iyEnd - 1 inside the clip box: first .. last - 1
+// (none when last == first).
+void ClipBoxRows(const GlContext *gc, int32_t iyStart, int32_t iyEnd, int32_t *first,
+                 int32_t *last);
+// `rows` rows not drawn: both edges and every parameter moved on as that
+// many row steps move them (in one jump when they are more than any window
+// has: the edges exactly, float parameters to within their last bits).
+void PassRows(GlContext *gc, GlEdge *left, GlEdge *right, int64_t rows);
 
 // Start values and row steps of every enabled parameter for a left edge
 // starting at vertex v (prepared window coordinates); dx, dy lead from v to

@@ -77,7 +77,7 @@ void Emit(AAFill &f, GLfloat x, GLfloat y, GLfloat coverage) {
   if ((flags & __GL_SHADE_TEXTURE) && gc->procs.texture) {
     const GLfloat qInv = 1.0f / FindP(&t.q, x, y);
     gc->procs.texture(gc, &frag.color, FindP(&t.s, x, y) * qInv, FindP(&t.t, x, y) * qInv,
-                      FindP(&t.rho, x, y) * qInv);
+                      __glRhoOfTerm(FindP(&t.rho, x, y), qInv));
   }
   if (flags & __GL_SHADE_FRAGMENT_FOG) __glFogFragmentSlow(gc, &frag, FindP(&t.fog, x, y));
   if (flags & __GL_SHADE_RGB)
@@ -157,10 +157,15 @@ void FillAASubTriangle(void *user, GlContext *gc, int32_t iyStart, int32_t iyEnd
   AAFill &f = *static_cast<AAFill *>(user);
   GlEdge left = gc->polygon.edges.left, right = gc->polygon.edges.right;
   StartSubTriangleRows(gc, iyStart);
-  for (int32_t iy = iyStart; iy < iyEnd; iy++) {
+  // Rows outside the clip box draw nothing: they are passed.
+  int32_t first, last;
+  ClipBoxRows(gc, iyStart, iyEnd, &first, &last);
+  PassRows(gc, &left, &right, int64_t(first) - iyStart);
+  for (int32_t iy = first; iy < last; iy++) {
     Row(f, iy, &left, &right);
     StepRow(gc, &left, &right);
   }
+  PassRows(gc, &left, &right, int64_t(iyEnd) - last);
   gc->polygon.edges.left = left;
   gc->polygon.edges.right = right;
 }

@@ -19,9 +19,11 @@ int32_t __glPolygonOffsetZ(GlContext *gc, const GlVertex *v, GLfloat dx, GLfloat
   const uint32_t scale = gc->depthBuffer.scale;
   const GLfloat fscale = GLfloat(scale);
   const GLfloat slope = fmaxf(fabsf(sh.dzdxFloat), fabsf(sh.dzdyFloat));
-  const GLfloat zo = v->window.z + sh.dzdxFloat * dx + sh.dzdyFloat * dy +
-                     slope * gc->state.polygon.factor +
-                     gc->state.polygon.units * gc->depthBuffer.offsetUnit;
+  // In double precision: one unit is one step of the buffer, and a 32-bit
+  // buffer's depths reach 2^31.
+  const double zo = double(v->window.z) + double(sh.dzdxFloat) * dx + double(sh.dzdyFloat) * dy +
+                    double(slope) * gc->state.polygon.factor +
+                    double(gc->state.polygon.units) * gc->depthBuffer.offsetUnit;
   sh.offsetZ = zo;
   if (sh.dzdx >= 0) {
     sh.offsetClampLeft = 0;
@@ -31,17 +33,17 @@ int32_t __glPolygonOffsetZ(GlContext *gc, const GlVertex *v, GLfloat dx, GLfloat
     sh.offsetClampRight = 0;
   }
   if (sh.dzdxFloat > 0) {
-    sh.offsetRangeEnd = (fscale - zo) / sh.dzdxFloat;
+    sh.offsetRangeEnd = GLfloat((fscale - zo) / sh.dzdxFloat);
     sh.offsetRangeWidth = fscale / sh.dzdxFloat;
   } else if (sh.dzdxFloat < 0) {
-    sh.offsetRangeEnd = -(zo / sh.dzdxFloat);
+    sh.offsetRangeEnd = GLfloat(-(zo / sh.dzdxFloat));
     sh.offsetRangeWidth = -(fscale / sh.dzdxFloat);
   } else {
-    sh.offsetRangeEnd = (fscale - zo) / kFlatDivisor;
+    sh.offsetRangeEnd = GLfloat((fscale - zo) / kFlatDivisor);
     sh.offsetRangeWidth = fscale / kFlatDivisor;
   }
   // Truncated, not clamped: depths of 16-bit buffers reach above 2^31, so the
   // word is the unsigned value's bits there.
-  if (zo >= 2147483648.0f) return int32_t(__glTruncateToUint(zo));
+  if (zo >= 2147483648.0) return int32_t(__glTruncateToUint(zo));
   return __glTruncateToInt(zo);
 }

@@ -74,14 +74,11 @@ void SetTexture(GlContext *gc, const Plane &plane, Prepared *v[3]) {
   plane.Gradients(v[0]->s, v[1]->s, v[2]->s, &sh.dsdx, &sh.dsdy);
   plane.Gradients(v[0]->t, v[1]->t, v[2]->t, &sh.dtdx, &sh.dtdy);
   plane.Gradients(v[0]->q, v[1]->q, v[2]->q, &sh.dqdx, &sh.dqdy);
-  // rho reads the s, t, q gradients just stored.
-  for (int i = 0; i < 3; i++) {
-    const GLfloat rho = gc->procs.calcPolygonRho
-                            ? gc->procs.calcPolygonRho(gc, &gc->polygon.edges, v[i]->s, v[i]->t,
-                                                       v[i]->q)
-                            : 0.0f;
-    v[i]->rho = rho * v[i]->q;
-  }
+  // The level-of-detail term reads the s, t, q gradients just stored.
+  for (int i = 0; i < 3; i++)
+    v[i]->rho = gc->procs.calcPolygonRho
+                    ? gc->procs.calcPolygonRho(gc, &gc->polygon.edges, v[i]->s, v[i]->t, v[i]->q)
+                    : 0.0f;
   plane.Gradients(v[0]->rho, v[1]->rho, v[2]->rho, &sh.drhodx, &sh.drhody);
 }
 

@@ -1,6 +1,8 @@
 // The row walker of one sub-triangle: a span per covered row inside the
 // clip box, then both edges and every parameter one row on. Rows outside the
-// clip box still advance everything, so the next visible row is exact.
+// clip box still advance everything, so the next visible row is exact; a run
+// of them longer than any window is passed in one jump, so no triangle costs
+// more rows than the clip box has.
 #include "core/context.h"
 #include "core/drawable.h"
 #include "raster/s_pgdraw.h"
@@ -63,7 +65,88 @@ void StepParameters(GlShader *sh, uint32_t flags) {
   if (flags & __GL_SHADE_FRAGMENT_FOG) sh->fog += kBig ? sh->fogBig : sh->fogLittle;
 }
 
+// Rows passed one at a time, as the drawn ones are: every viewport's rows.
+constexpr int64_t kSteppedRows = 4096;
+
+// `rows` rows of an edge at once: its x, its fraction, and how many of the
+// rows took the big step (exactly as that many single rows would).
+int64_t AdvanceRows(GlEdge *edge, int64_t rows) {
+  // Each row adds the step's low 31 bits to the fraction; a row takes the big
+  // step when that carries, or, for a step with its top bit set, when it does
+  // not.
+  const uint32_t step = uint32_t(edge->dfrac);
+  const uint64_t sum = uint64_t(uint32_t(edge->frac)) + uint64_t(rows) * (step & 0x7FFFFFFFu);
+  const int64_t carries = int64_t(sum >> 31);
+  const int64_t big = (step & 0x80000000u) ? rows - carries : carries;
+  edge->frac = int32_t(sum & 0x7FFFFFFFu);
+  edge->x = int32_t(uint32_t(edge->x) + uint32_t(big) * uint32_t(edge->big) +
+                    uint32_t(rows - big) * uint32_t(edge->little));
+  return big;
+}
+
+template <typename T>
+T Steps(int64_t big, int64_t little, T bigStep, T littleStep) {
+  return T(big) * bigStep + T(little) * littleStep;
+}
+
+// Every enabled parameter over `big` big and `little` little rows. Integer
+// words and addresses land exactly where the single rows would take them;
+// float sums may differ in their last bits, which only rows farther away
+// than any window ever see.
+void JumpParameters(GlShader *sh, uint32_t flags, int64_t big, int64_t little) {
+  // Floats, and the offset depth, which is kept in doubles.
+  const auto add = [&]<typename T>(T *v, T bigStep, T littleStep) {
+    *v += T(Steps<double>(big, little, bigStep, littleStep));
+  };
+  if (flags & __GL_SHADE_ITERATE_COLOR) {
+    add(&sh->r, sh->rBig, sh->rLittle);
+    if (flags & __GL_SHADE_RGB) {
+      add(&sh->g, sh->gBig, sh->gLittle);
+      add(&sh->b, sh->bBig, sh->bLittle);
+      add(&sh->a, sh->aBig, sh->aLittle);
+    }
+  }
+  if (flags & __GL_SHADE_TEXTURE) {
+    add(&sh->s, sh->sBig, sh->sLittle);
+    add(&sh->t, sh->tBig, sh->tLittle);
+    add(&sh->q, sh->qBig, sh->qLittle);
+    add(&sh->rho, sh->rhoBig, sh->rhoLittle);
+  }
+  const auto words = [&](int32_t bigStep, int32_t littleStep) {
+    return int32_t(Steps<uint32_t>(big, little, uint32_t(bigStep), uint32_t(littleStep)));
+  };
+  if (flags & __GL_SHADE_STENCIL_TEST)
+    sh->sbuf = static_cast<uint8_t *>(Offset(sh->sbuf, words(sh->sbufBig, sh->sbufLittle)));
+  if (flags & __GL_SHADE_DEPTH_ITER) sh->z += uint32_t(words(sh->zBig, sh->zLittle));
+  if (flags & __GL_SHADE_POLYGON_OFFSET) {
+    add(&sh->offsetZ, sh->offsetZBig, sh->offsetZLittle);
+    add(&sh->offsetRangeEnd, sh->offsetRangeEndBig, sh->offsetRangeEndLittle);
+  }
+  if (flags & __GL_SHADE_DEPTH_TEST) sh->zbuf = Offset(sh->zbuf, words(sh->zbufBig, sh->zbufLittle));
+  if (flags & __GL_SHADE_FRAGMENT_FOG) add(&sh->fog, sh->fogBig, sh->fogLittle);
+}
+
 }  // namespace
+
+void PassRows(GlContext *gc, GlEdge *left, GlEdge *right, int64_t rows) {
+  if (rows <= kSteppedRows) {
+    for (int64_t i = 0; i < rows; i++) StepRow(gc, left, right);
+    return;
+  }
+  AdvanceRows(right, rows);
+  const int64_t big = AdvanceRows(left, rows);
+  GlShader &sh = gc->polygon.shader;
+  JumpParameters(&sh, sh.modeFlags, big, rows - big);
+}
+
+void ClipBoxRows(const GlContext *gc, int32_t iyStart, int32_t iyEnd, int32_t *first,
+                 int32_t *last) {
+  const int32_t y0 = gc->transform.clipBox[1], y1 = gc->transform.clipBox[3];
+  const int32_t from = iyStart > y0 ? iyStart : y0 < iyEnd ? y0 : iyEnd;
+  const int32_t to = iyEnd < y1 ? iyEnd : y1;
+  *first = from;
+  *last = to > from ? to : from;
+}
 
 void StartSubTriangleRows(GlContext *gc, int32_t iyStart) {
   GlShader &sh = gc->polygon.shader;
@@ -86,7 +169,7 @@ void StepRow(GlContext *gc, GlEdge *left, GlEdge *right) {
     StepParameters<true>(&sh, sh.modeFlags);
   else
     StepParameters<false>(&sh, sh.modeFlags);
-  // The offset depth and its range end are float sums that drift apart by
+  // The offset depth and its range end are sums that drift apart by
   // rounding over the rows, so the offset depth may stray just outside
   // 0 .. scale inside the range; the offset depth spans hold every pixel
   // inside it, and nothing here ends the process over a rounding.
@@ -98,10 +181,13 @@ void FillSubTriangle(GlContext *gc, int32_t iyStart, int32_t iyEnd) {
   GlEdge right = gc->polygon.edges.right;
   StartSubTriangleRows(gc, iyStart);
   const GlSpanProc processSpan = gc->procs.span.processSpan;
-  const int32_t y0 = gc->transform.clipBox[1], y1 = gc->transform.clipBox[3];
-  for (int32_t iy = iyStart; iy < iyEnd; iy++) {
+  // The rows inside the clip box; those before and after it are passed.
+  int32_t first, last;
+  ClipBoxRows(gc, iyStart, iyEnd, &first, &last);
+  PassRows(gc, &left, &right, int64_t(first) - iyStart);
+  for (int32_t iy = first; iy < last; iy++) {
     const int32_t width = int32_t(uint32_t(right.x) - uint32_t(left.x));
-    if (width > 0 && iy >= y0 && iy < y1 && processSpan) {
+    if (width > 0 && processSpan) {
       sh.x = left.x;
       sh.y = iy;
       sh.length = width;
@@ -109,6 +195,8 @@ void FillSubTriangle(GlContext *gc, int32_t iyStart, int32_t iyEnd) {
     }
     StepRow(gc, &left, &right);
   }
+  // The long edge goes on into the next sub-triangle from the last row.
+  PassRows(gc, &left, &right, int64_t(iyEnd) - last);
   gc->polygon.edges.left = left;
   gc->polygon.edges.right = right;
 }

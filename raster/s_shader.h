@@ -59,6 +59,8 @@ typedef struct GlShader {
   int32_t x, y;  // first pixel and row of the span, biased window coordinates
   uint32_t z;    // depth of the first pixel, depth-buffer units
   GLfloat r, g, b, a;  // colour of the first pixel; colour index in r
+  // rho: the level-of-detail term, texel steps times q squared (see
+  // __glRhoOfTerm).
   GLfloat s, t, q, rho;
   GLfloat fog;
   int32_t length;
@@ -86,14 +88,26 @@ typedef struct GlShader {
   uint32_t *stipplePat;
   uint8_t done;
   GlColorBuffer *cfb;
-  GLfloat offsetZ;
+  // The offset depth in double precision, it and its row steps: a 32-bit
+  // buffer's depths reach 2^31, where a float would lose the offset's
+  // units, whose one is one step of the buffer.
+  double offsetZ;
   uint32_t offsetClampLeft, offsetClampRight;
   GLfloat offsetRangeEnd, offsetRangeWidth;
   GLfloat offsetRangeEndBig, offsetRangeEndLittle;
   // The offset depth's row steps as values: a 16-bit buffer's step may pass
   // 2^31, where zLittle and zBig hold only the word's low bits.
-  GLfloat offsetZLittle, offsetZBig;
+  double offsetZLittle, offsetZBig;
 } GlShader;
+
+// rho, the squared texel-space scale of a one-pixel step, at a pixel with
+// 1/q = qInv from the level-of-detail term interpolated there: the term is
+// the scale times q squared, which under perspective is what a plane can
+// carry (each derivative of s/q times q squared is linear in window x and y).
+inline GLfloat __glRhoOfTerm(GLfloat term, GLfloat qInv) {
+  const GLfloat scale = term * qInv * qInv;
+  return scale * scale;
+}
 
 // The flags word sits after 55 words of start values and steps; the span
 // generator and the fast rasterizer read it there.

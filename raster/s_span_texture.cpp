@@ -20,7 +20,7 @@ GLbool8 TextureSpan(GlContext *gc) {
   for (int32_t k = 0; k < sh.length; ++k) {
     if (!kStippled || Alive(sh.stipplePat, k)) {
       const GLfloat w = 1.0f / q;
-      gc->procs.texture(gc, &sh.spanColors[k], s * w, t * w, rho * w);
+      gc->procs.texture(gc, &sh.spanColors[k], s * w, t * w, __glRhoOfTerm(rho, w));
     }
     s += sh.dsdx;
     t += sh.dtdx;

@@ -22,6 +22,13 @@ void GLFASTCALL __glDontRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *b, 
 // boundary-edge bit is set, through procs.renderLine or procs.renderPoint.
 void GLFASTCALL __glRenderLineTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 void GLFASTCALL __glRenderPointTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
+// The same with GL_POLYGON_OFFSET_LINE or _POINT on: the edges or corners
+// at the polygon's offset depth (its slope times the factor plus the units
+// times the depth buffer's step), held to the buffer's range.
+void GLFASTCALL __glRenderOffsetLineTriangle(GlContext *gc, GlVertex *a, GlVertex *b,
+                                             GlVertex *c);
+void GLFASTCALL __glRenderOffsetPointTriangle(GlContext *gc, GlVertex *a, GlVertex *b,
+                                              GlVertex *c);
 
 // ---- Traps: wait for the back end, re-arm the other kinds, draw ----
 void GLFASTCALL __glRenderTriangleSyncTrap(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);

@@ -81,6 +81,22 @@ typedef struct GlSiSTail {
   // there, whatever `dirty` and `lastTexture` say. They are sent once the
   // mode uses them again.
   uint32_t unheld;
+  // What the generic pickers chose beneath the hardware procedures: a
+  // primitive the chip cannot draw after all is drawn by these, with the
+  // shading flags the triangle procedures were picked under.
+  GlFillTriangleProc softFillTriangle;
+  GlLineProc softRenderLine;
+  GlVertexProc softRenderPoint;
+  uint32_t softTriangleFlags;
+  // Set by an outermost lock that could not make the current texture
+  // resident: its textured primitives are drawn in software.
+  uint8_t textureInSoftware;
+  // SIS_SHIFT_S and SIS_SHIFT_T: the coordinate repeats and a filter takes
+  // nearest texels, which the chip finds by truncation where OpenGL (and the
+  // software's default triangle path) takes floor, so each triangle moves it
+  // by whole repeats to where it is not negative. Points are sent as they
+  // are: the software's points truncate as well.
+  uint8_t shiftRepeats;
 } GlSiSTail;
 
 typedef struct GlSiSContext {
@@ -108,6 +124,10 @@ static_assert(offsetof(GlSiSTail, lockDepth) == 17 * 4 && offsetof(GlSiSTail, ow
 #define SIS_DIRTY_BLEND 0x40u
 #define SIS_DIRTY_CLIP 0x100u
 #define SIS_DIRTY_TEXTURE 0x200u
+
+// Coordinates of shiftRepeats.
+#define SIS_SHIFT_S 0x1u
+#define SIS_SHIFT_T 0x2u
 
 // Mode-word bits the uploads read.
 #define SIS_MODE_DITHER 0x1u

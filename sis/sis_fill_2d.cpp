@@ -27,7 +27,10 @@ namespace sis {
 bool ChipReaches(GlContext *gc, const GlDrawableBuffer *buffer) {
   const GlSiSTail *sis = __glSiSTail(gc);
   const LPDD326DISPINFO info = DispInfo();
-  if (buffer == nullptr || buffer->base == nullptr || !Sends(sis) ||
+  // The fill needs its own buffer and the engine, which the device lock
+  // holds: a lock that refused the primitives for another buffer (the
+  // colour buffer a depth clear leaves unlocked, say) still lets it fill.
+  if (buffer == nullptr || buffer->base == nullptr || sis->mmioBase == nullptr ||
       sis->frameBufferBase == nullptr || info == nullptr)
     return false;
   // A buffer that fell back to memory, or whose lock failed and that draws

@@ -1,6 +1,8 @@
 // Hardware lines: the chip draws a one-pixel line between two vertex
 // blocks; the command names its major axis, direction and shading. Lines
 // into the front buffer are sent once per visible rectangle of the window.
+// Stippled lines carry the pattern on along strips and loops
+// (sis_line_stipple.cpp).
 #include <math.h>
 
 #include <algorithm>
@@ -32,10 +34,16 @@ uint32_t LineCommand(const sis::ChipVertex &p, const sis::ChipVertex &q, int smo
 }
 
 void RenderLine(GlContext *gc, GlVertex *v1, GlVertex *v2, int smooth) {
+  const bool stippled = (__glSiSTail(gc)->work.mode & SIS_MODE_LINE_PATTERN) != 0;
+  if (stippled && !sis::StippleOnChip(gc, v1, v2)) {
+    sis::SoftLine(gc, v1, v2);
+    return;
+  }
   if (gc->polygon.shader.modeFlags & __GL_SHADE_FRONT_BUFFER)
     sis::__clipAndDrawLine(gc, v1, v2, smooth);
   else
     sis::__drawLine(gc, v1, v2, smooth);
+  if (stippled) sis::FollowStipple(gc, v1, v2);
 }
 
 }  // namespace

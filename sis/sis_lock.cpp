@@ -55,15 +55,17 @@ void RefreshDepthBuffer(GlContext *gc, GlSiSTail *sis) {
 // The chip samples the current texture from video memory. The DirectDraw
 // calls this makes run under the engine lock taken above. A surface made or
 // restored here moves the texture registers, which are computed again; a
-// texture that can no longer be sampled sends nothing until validation
-// takes the triangles off the chip.
+// texture that cannot be made resident (no room, a surface that cannot be
+// made or restored) sends nothing to the chip for this lock, and the
+// hardware procedures hand its textured primitives to software; the next
+// lock tries again.
 void MakeCurrentTextureResident(GlContext *gc, GlSiSTail *sis) {
   GlTextureObject *tex = gc->texture.current;
   if (!(gc->polygon.shader.modeFlags & __GL_SHADE_TEXTURE) || tex == nullptr ||
       sis->triangleFallback || tex->makeResident == nullptr)
     return;
   tex->makeResident(gc, tex, tex->residencyArg);
-  if (!sis::ProgramTexture(gc, tex)) sis->sendNothing = 1;
+  if (!sis::ProgramTexture(gc, tex)) sis->sendNothing = sis->textureInSoftware = 1;
   // The texture's placement also lives in the mode word.
   if (sis->work.mode != sis->programmed.mode) {
     sis->programmed.mode = sis->work.mode;
@@ -71,8 +73,10 @@ void MakeCurrentTextureResident(GlContext *gc, GlSiSTail *sis) {
   }
 }
 
-// Every buffer the chip writes lies in video memory: a buffer whose lock
-// failed draws into its drawable's discard block instead.
+// Every buffer the primitives write lies in video memory: a buffer whose
+// lock failed draws into its drawable's discard block instead, and one
+// this lock left unlocked has no memory at all. The clears' fills check
+// their own buffer (sis::ChipReaches).
 bool BuffersInVideoMemory(GlContext *gc, const GlSiSTail *sis) {
   const GlDrawableBuffer *color = gc->drawBuffer ? gc->drawBuffer->buf.drawableBuf : nullptr;
   if (color != nullptr && !sis::InVideoMemory(sis, color)) return false;
@@ -105,7 +109,7 @@ void LockDevice(GlContext *gc) {
   GlSiSTail *sis = __glSiSTail(gc);
   if (++sis->lockDepth != 1) return;
   __glSiSEngineLock();
-  sis->sendNothing = 0;
+  sis->sendNothing = sis->textureInSoftware = 0;
   if (RendersNothingInHardware(sis) || sis->mmioBase == nullptr) return;
   if (!BuffersInVideoMemory(gc, sis)) {
     sis->sendNothing = 1;

@@ -141,6 +141,7 @@ void __glSiSPickLineProcs(GlContext *gc) {
     return;
   }
   __glSiSSetLinePattern(gc);
+  sis->softRenderLine = gc->procs.renderLinePicked;
   gc->procs.renderLinePicked = kLines[Depth(gc)][Smooth(gc)];
 }
 
@@ -165,6 +166,8 @@ void __glSiSPickTriangleProcs(GlContext *gc) {
   }
   const bool textured = Has(gc, __GL_SHADE_TEXTURE);
   if (!textured) sis->work.mode &= ~SIS_MODE_TEXTURE;
+  sis->softFillTriangle = p.fillTriangle;
+  sis->softTriangleFlags = pickedFlags;
   // The chip fogs each vertex: the fill replaces the flat-fog wrapper too.
   p.fillTriangle = kFills[textured][Depth(gc)][Smooth(gc)];
   // The fast-path picker may have put the window clipper in front already;
@@ -183,6 +186,7 @@ void __glSiSPickPointProcs(GlContext *gc) {
     sis->pointFallback = 1;
     return;
   }
+  sis->softRenderPoint = gc->procs.renderPointPicked;
   gc->procs.renderPointPicked = Has(gc, __GL_SHADE_TEXTURE) ? __glSiSRenderAliasedPoint1
                                                             : __glSiSRenderAliasedPoint1_NoTex;
 }

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "core/context.h"
+#include "core/s_names.h"
 #include "core/s_pick.h"
 #include "raster/s_shader.h"
 #include "sis/sis_engine_lock.h"
@@ -166,6 +167,17 @@ bool ComputeWords(GlContext *gc, GlTextureObject *tex, TextureWords *w) {
   return true;
 }
 
+// The coordinates the chip would sample wrongly below zero: it finds a
+// nearest texel by truncating, which OpenGL does by floor; under GL_REPEAT
+// whole repeats move them out of the way. Linear taps take floor already.
+uint8_t ShiftRepeats(uint32_t setup) {
+  const uint32_t minFilter = setup & 0x7;
+  const bool nearest = !(setup & kSetupMagLinear) || minFilter == 0 || minFilter == 2 ||
+                       minFilter == 4;
+  if (!nearest) return 0;
+  return uint8_t((setup & (1u << 16) ? SIS_SHIFT_S : 0) | (setup & (1u << 17) ? SIS_SHIFT_T : 0));
+}
+
 bool SameWords(const GlSiSTail *sis, const TextureWords &w) {
   return sis->work.textureSetup == w.setup && sis->work.textureEnv == w.env &&
          sis->work.levelLayout == w.layout &&
@@ -193,6 +205,7 @@ bool ProgramTexture(GlContext *gc, GlTextureObject *tex) {
     return false;
   }
   sis->work.mode = (sis->work.mode & ~kModeBits) | w.modeBits;
+  sis->shiftRepeats = ShiftRepeats(w.setup);
   if (tex == sis->lastTexture && generation == sis->textureGeneration && SameWords(sis, w)) return true;
   sis->lastTexture = tex;
   sis->textureGeneration = generation;
@@ -209,7 +222,10 @@ bool ProgramTexture(GlContext *gc, GlTextureObject *tex) {
 
 void __glSiSPickTextureProcs(GlContext *gc) {
   // The generic picker may make the texture resident, and the level
-  // placements are read from surfaces other threads may evict.
+  // placements are read from surfaces other threads may evict. It keeps
+  // what it picks in the shared object under the names lock, which comes
+  // before the engine lock: taken here first.
+  GlNamesHold names;
   SiSEngineHold engine;
   __glGenericPickTextureProcs(gc);
   GlTextureObject *tex = gc->texture.current;

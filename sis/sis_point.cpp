@@ -22,7 +22,11 @@ void __glSiSRenderAliasedPoint1_NoTex(GlContext *gc, GlVertex *v) {
 
 void __glSiSRenderAliasedPoint1(GlContext *gc, GlVertex *v) {
   GlSiSTail *sis = __glSiSTail(gc);
-  if (!sis::Sends(sis) || !sis::WindowFinite(v)) return;
+  if (!sis::Sends(sis)) {
+    if (sis->textureInSoftware) sis::SoftPoint(gc, v);
+    return;
+  }
+  if (!sis::WindowFinite(v)) return;
   const sis::ChipVertex p = sis::ToChip(gc, v, sis::kLineYOffset);
   const GLfloat q = v->texture.w;
   sis->texS[0] = v->texture.x / q;

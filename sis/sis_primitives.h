@@ -40,11 +40,25 @@ void __drawLine(GlContext *gc, GlVertex *v1, GlVertex *v2, int smooth);
 // A line into the front buffer: once per visible rectangle of the window,
 // each with its own clip registers, which end on the clip box again.
 void __clipAndDrawLine(GlContext *gc, GlVertex *v1, GlVertex *v2, int smooth);
+// Whether a stippled line may go to the chip, its pattern starting where
+// the software's stipple stands (the register is turned to that bit); false
+// when the chip cannot start there, and the line is the software's.
+bool StippleOnChip(GlContext *gc, GlVertex *v1, GlVertex *v2);
+// After a stippled line the chip drew: the software's place in the pattern
+// moves past its pixels, as its own stipple stage would move it.
+void FollowStipple(GlContext *gc, GlVertex *v1, GlVertex *v2);
 
 void __fillTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smooth);
 void __texTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smooth);
 // The tail's texS and texT for the three vertices in sending order: s / q
 // and t / q when texture coordinates are divided, else s and t.
 void __RescaleTextureUV(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
+
+// A primitive the chip cannot draw after all, drawn by the software
+// procedure validation found beneath the hardware one, once the chip's
+// queued work is done.
+void SoftTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
+void SoftLine(GlContext *gc, GlVertex *a, GlVertex *b);
+void SoftPoint(GlContext *gc, GlVertex *v);
 
 }  // namespace sis

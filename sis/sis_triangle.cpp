@@ -37,7 +37,10 @@ uint32_t Side(const sis::ChipVertex &top, const sis::ChipVertex &middle,
 template <bool kTextured>
 void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smooth) {
   GlSiSTail *sis = __glSiSTail(gc);
-  if (!sis::Sends(sis)) return;
+  if (!sis::Sends(sis)) {
+    if (kTextured && sis->textureInSoftware) sis::SoftTriangle(gc, a, b, c);
+    return;
+  }
   if (!sis::WindowFinite(a) || !sis::WindowFinite(b) || !sis::WindowFinite(c)) return;
   // The flat colour is the provoking vertex's, through the pointer the front
   // end aimed at its face's colours; nothing here moves a pointer.
@@ -49,6 +52,10 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
     sis::__RescaleTextureUV(gc, v[0], v[1], v[2]);
     for (int i = 0; i < 3; ++i)
       if (!sis::TextureFinite(sis, sis->texS[i], sis->texT[i], v[i]->texture.w, true)) return;
+    if (sis->shiftRepeats && !sis::ShiftToRepeats(sis, 3)) {
+      sis::SoftTriangle(gc, a, b, c);
+      return;
+    }
   }
   sis::ChipVertex p[3];
   for (int i = 0; i < 3; ++i) p[i] = sis::ToChip(gc, v[i], sis::kTriangleYOffset);

@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "core/gl_convert.h"
+#include "sis/sis_clear.h"
 #include "sis/sis_registers.h"
 
 namespace sis {
@@ -13,6 +14,8 @@ namespace sis {
 namespace {
 
 constexpr uint32_t kChipCodeOrdered1 = 0x26, kChipCodeOrdered2 = 0x1C;
+// The chip's 16-bit Z stores floor(z x 65535).
+constexpr double kZ16Top = 65535.0;
 
 uint32_t Bits(float f) {
   uint32_t w;
@@ -21,6 +24,17 @@ uint32_t Bits(float f) {
 }
 
 uint32_t Byte(GLfloat component) { return __glTruncateToUint(component) & 0xFF; }
+
+bool Shift(float *c, int count) {
+  float least = c[0];
+  for (int i = 1; i < count; ++i) least = fminf(least, c[i]);
+  if (least >= 0.0f) return true;
+  const float repeats = -floorf(least);
+  for (int i = 0; i < count; ++i)
+    if (double(c[i] + repeats) != double(c[i]) + double(repeats)) return false;
+  for (int i = 0; i < count; ++i) c[i] += repeats;
+  return true;
+}
 
 }  // namespace
 
@@ -38,12 +52,33 @@ ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset) {
   ChipVertex out;
   out.x = v->window.x - k.fviewportXAdjust - 0.5f;
   out.y = v->window.y - k.fviewportYAdjust - yOffset;
-  const float z = v->window.z * k.oneOverDepthScale;
-  out.zWord = z >= 1.0f ? kFarZWord : Bits(z);
+  out.zWord = Bits(ChipZ(gc, v->window.z));
   out.fogWord = 0;
   if (__glSiSTail(gc)->work.mode & SIS_MODE_FOG)
     out.fogWord = __glTruncateToUint(v->fog * 255.0f) << 24;
   return out;
+}
+
+float ChipZ(GlContext *gc, float windowZ) {
+  const float z = windowZ * gc->constants.oneOverDepthScale;
+  if (!(z > 0.0f)) return 0.0f;
+  if (z >= 1.0f) return 1.0f;
+  const uint32_t format = (__glSiSTail(gc)->work.zPitch & SIS_Z_FORMAT_MASK) >> SIS_Z_FORMAT_SHIFT;
+  if (format != SIS_Z_FORMAT_16) return z;
+  // The software rounds the product with the buffer's scale to single
+  // precision and keeps its top 16 bits, which can reach the next word
+  // where the chip's exact product falls just short of it (one step above
+  // the near plane, say): z goes up by a float step or two there.
+  const uint32_t stored = __glTruncateToUint(double(windowZ * gc->constants.depthMax)) >> 16;
+  float up = z;
+  for (int i = 0; i < 4 && floor(double(up) * kZ16Top) < double(stored); ++i)
+    up = nextafterf(up, 2.0f);
+  return up;
+}
+
+bool ShiftToRepeats(GlSiSTail *sis, int count) {
+  if ((sis->shiftRepeats & SIS_SHIFT_S) && !Shift(sis->texS, count)) return false;
+  return !(sis->shiftRepeats & SIS_SHIFT_T) || Shift(sis->texT, count);
 }
 
 uint32_t ColorWord(const GlColor *color) {

@@ -15,8 +15,6 @@ namespace sis {
 inline constexpr uint32_t kBlockFog = 0x0, kBlockZ = 0x4, kBlockX = 0x8, kBlockY = 0xC;
 inline constexpr uint32_t kBlockColor = 0x10, kBlockS = 0x14, kBlockT = 0x18, kBlockQ = 0x1C;
 inline constexpr uint32_t kBlockWords = 5, kTexturedBlockWords = 8;
-// What the chip takes as z for depth 1.0 and beyond: just below it.
-inline constexpr uint32_t kFarZWord = 0x3F7FFFEF;
 
 // A vertex in the chip's frame: the window position less the window bias
 // and the sampling offsets, z at depth scale 1, and the fog word.
@@ -39,6 +37,14 @@ bool WindowFinite(const GlVertex *v);
 // primitive sends nothing.
 bool TextureFinite(const GlSiSTail *sis, float s, float t, float q, bool interpolatesQ);
 ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset);
+// Moves the tail's first `count` texS and texT, each coordinate that
+// shiftRepeats names, by the whole repeats that leave none of them
+// negative; false when a moved coordinate would not be exact, and the
+// primitive is then the software's.
+bool ShiftToRepeats(GlSiSTail *sis, int count);
+// Window z as the chip's z, clamped to [0, 1]: the near and far planes
+// store the words the clear writes for 0.0 and 1.0.
+float ChipZ(GlContext *gc, float windowZ);
 // A, R, G, B bytes of a colour at the context's colour scale, truncated;
 // none gives 0.
 uint32_t ColorWord(const GlColor *color);

@@ -2,8 +2,9 @@
 # Fails when the driver's sources break one of two rules that the compiler
 # cannot hold:
 #  - Locks are held by scoped holds. Outside the files that define the holds
-#    (core/s_scoped_lock.h, wgl/wgl_scoped_lock.h, sis/sis_engine_lock.h) and
-#    the lock procedures they call, no code takes a lock by hand, so no way
+#    (core/s_scoped_lock.h, core/s_names.h for the names hold,
+#    wgl/wgl_scoped_lock.h, sis/sis_engine_lock.h) and the lock procedures
+#    they call, no code takes a lock by hand, so no way
 #    out of a function can leave one held. The render lock (__glRenderLock)
 #    is a count around each primitive's hand-off on the drawing path, kept in
 #    pairs there: a hold would add an unwinding path to every primitive.
@@ -24,7 +25,7 @@ status=0
 
 # Where a lock may be taken by hand: the holds, and the lock procedures,
 # which take a lock in one procedure and let it go in another.
-lock_definitions='^(core/s_scoped_lock\.h|wgl/wgl_scoped_lock\.h|sis/sis_engine_lock\.h|raster/s_lock\.cpp|raster/s_lock_color\.cpp|geometry/s_prim_lock\.cpp|sis/sis_lock\.cpp|sis/sis_engine_lock\.cpp|wgl/wgl_lock\.cpp|wgl/wgl_global_lock\.cpp|core/s_names\.cpp):'
+lock_definitions='^(core/s_scoped_lock\.h|core/s_names\.h|wgl/wgl_scoped_lock\.h|sis/sis_engine_lock\.h|raster/s_lock\.cpp|raster/s_lock_color\.cpp|geometry/s_prim_lock\.cpp|sis/sis_lock\.cpp|sis/sis_engine_lock\.cpp|wgl/wgl_lock\.cpp|wgl/wgl_global_lock\.cpp|core/s_names\.cpp):'
 s='[[:space:]]*'
 lock_calls="__GL_LOCK_DRAWABLE|__glLockDrawable$s\(|__glLock(Buffers|RenderBuffers|ColorBuffer|ColorBufferDepthBuffer)$s\("
 lock_calls+="|(->|\.)(lock|lockBuffers|lockDevice|lockRenderBuffers|obtainSLock)$s\(|(sis|core)::LockDevice$s\("

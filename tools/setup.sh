@@ -8,6 +8,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+# qemu-user also runs the benchmarks' instruction counter, a plugin that the
+# host's gcc (which g++-multilib brings) builds.
 packages=(g++-multilib cmake make googletest libstb-dev qemu-user mesa-common-dev valgrind)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

@@ -38,7 +38,8 @@ BOOL detachProcess(HINSTANCE module);
 BOOL attachThread(HINSTANCE module);
 BOOL detachThread(HINSTANCE module);
 BOOL detachThreadArea(WglThreadArea *area);
-// The calling thread's hook handle (none when it has no area).
+// The calling thread's hook handle: its area's, or the one its last detach
+// left on the chain (none when there is neither).
 HHOOK ThreadHook(void);
 }  // namespace wgl
 

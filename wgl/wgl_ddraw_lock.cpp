@@ -50,6 +50,8 @@ bool __wglDDrawLockWhole(GlDrawableBuffer *buffer, GlDrawable *drawable) {
   if (lockAddress && *lockAddress) return buffer->base != nullptr;
   buffer->base = nullptr;
   if (lockAddress == nullptr || drawable == nullptr) return false;
+  // A surface that could not be made again at a display change is made now.
+  if (buffer->handle == nullptr) __wglDDrawRestoreSurface(buffer, drawable->wglPrivate);
   DDSURFACEDESC desc;
   if (__wglDDrawLockSurface(buffer, drawable->wglPrivate, nullptr, &desc, "DDraw: Lock") != DD_OK)
     return false;

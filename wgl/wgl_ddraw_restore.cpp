@@ -1,11 +1,36 @@
 // Bringing back a lost surface: restored in place when the display mode is
 // the one it was made under, re-created with its old size when not. The
 // primary surface is the process's: re-created once, and every front buffer
-// follows it.
+// follows it. A surface that could not be made again (video memory was
+// short under the new mode) is made at the next lock or swap that asks, so
+// the window draws again instead of staying blank until it is resized.
 #include "wgl/wgl_ddraw_kind.h"
 #include "wgl/wgl_scoped_lock.h"
 
 namespace {
+
+// A surface for `buffer` under the display mode of the moment, of the given
+// size (and depth bits, for a depth buffer); the buffer keeps none when it
+// cannot be had.
+void CreateLike(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable, DWORD width,
+                DWORD height, DWORD zBits) {
+  const uint32_t bit = __wglDDrawBufferBit(buffer, drawable);
+  DDSURFACEDESC desc = {};
+  desc.dwSize = sizeof desc;
+  desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+  desc.dwHeight = height;
+  desc.dwWidth = width;
+  if (buffer->update == __wglDDrawDepthUpdate) {
+    desc.dwFlags |= DDSD_ZBUFFERBITDEPTH;
+    desc.dwZBufferBitDepth = zBits;
+    desc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | __wglDDrawMemoryCaps(bit);
+  } else {
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | __wglDDrawMemoryCaps(bit);
+  }
+  HRESULT result;
+  if (!__wglDDrawCreateSurface(buffer, &desc, &result))
+    __wglDDrawError("DDraw: RestoreSurface: CreateSurface", result);
+}
 
 // A surface of a new display mode in place of `buffer`'s old one.
 void Recreate(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable) {
@@ -19,21 +44,7 @@ void Recreate(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable) {
     return;
   }
   if (!__wglDDrawReleaseSurface(buffer, view, "DDraw: RestoreSurface: Release")) return;
-  const uint32_t bit = __wglDDrawBufferBit(buffer, drawable);
-  DDSURFACEDESC desc = {};
-  desc.dwSize = sizeof desc;
-  desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-  desc.dwHeight = old.dwHeight;
-  desc.dwWidth = old.dwWidth;
-  if (buffer->update == __wglDDrawDepthUpdate) {
-    desc.dwFlags |= DDSD_ZBUFFERBITDEPTH;
-    desc.dwZBufferBitDepth = old.dwZBufferBitDepth;
-    desc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | __wglDDrawMemoryCaps(bit);
-  } else {
-    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | __wglDDrawMemoryCaps(bit);
-  }
-  if (!__wglDDrawCreateSurface(buffer, &desc, &result))
-    __wglDDrawError("DDraw: RestoreSurface: CreateSurface", result);
+  CreateLike(buffer, drawable, old.dwWidth, old.dwHeight, old.dwZBufferBitDepth);
 }
 
 // A screen surface for the process, taken by `buffer`.
@@ -73,11 +84,15 @@ void Restore(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable) {
   // A buffer that fell back to memory holds no surface.
   if (!__wglDDrawHasSurface(buffer)) return;
   LPDIRECTDRAWSURFACE surface = static_cast<LPDIRECTDRAWSURFACE>(buffer->handle);
-  // The screen's surface could not be made again last time: try once more,
-  // or no window would ever show again.
-  if (surface == nullptr && front && lpDirectDraw && __wglDDrawIsPrimary(buffer))
-    CreatePrimary(buffer);
-  if (surface == nullptr) return;
+  // The screen's surface, or this buffer's own, could not be made again
+  // last time: try once more, or the window would never show again.
+  if (surface == nullptr) {
+    if (front && lpDirectDraw && __wglDDrawIsPrimary(buffer))
+      CreatePrimary(buffer);
+    else if (!front && buffer->width != 0 && buffer->height != 0)
+      CreateLike(buffer, drawable, buffer->width, buffer->height, buffer->depth);
+    return;
+  }
   HRESULT result = surface->lpVtbl->IsLost(surface);
   if (result == DD_OK) return;
   if (result != DDERR_SURFACELOST) {

@@ -82,6 +82,12 @@ BOOL Blit(WglDrawablePrivate *drawable) {
   // again here too: a window that only swaps never locks its front.
   __wglDDrawFollowPrimary(front);
   if (front->handle == nullptr) __wglDDrawRestoreSurface(front, drawable);
+  // So is a back surface that could not be made again (its frame is gone;
+  // the next one shows).
+  if (back->handle == nullptr && __wglDDrawHasSurface(back)) {
+    __wglDDrawRestoreSurface(back, drawable);
+    return FALSE;
+  }
   if (front->handle == nullptr || back->handle == nullptr || !__wglDDrawHasSurface(back))
     return FALSE;
   const RECT whole = {0, 0, LONG(back->width), LONG(back->height)};

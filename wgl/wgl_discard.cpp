@@ -14,6 +14,13 @@ constexpr size_t kWidestElement = 4;
 // Room before and after, as the span code reads a little beyond its spans.
 constexpr size_t kSpare = 32;
 
+// When not even a discard block can be had, a buffer up to this wide draws
+// into one row of the process's that all its rows share (a pitch of 0):
+// still a frame nobody sees, never a write through a null base. Wider than
+// any surface or screen the platform makes.
+constexpr uint32_t kSinkPixels = 8192;
+alignas(8) uint8_t sink[kSinkPixels * kWidestElement + 2 * kSpare];
+
 uint32_t Larger(uint32_t a, uint32_t b) { return a > b ? a : b; }
 uint32_t Extent(int32_t size) { return size > 0 ? uint32_t(size) : 0; }
 
@@ -38,14 +45,20 @@ void __wglDiscardPixels(GlDrawableBuffer *buffer, GlDrawable *drawable) {
     height = Larger(height, other->height);
   }
   const uint64_t pixels = uint64_t(width) * height;
-  if (pixels > (SIZE_MAX / 2 - 2 * kSpare) / kWidestElement) return;
   const uint64_t bytes = pixels * kWidestElement + 2 * kSpare;
-  if (owner->discardBytes < bytes) {
-    void *block = __wglMalloc(size_t(bytes));
-    if (block == nullptr) return;
+  void *block = nullptr;
+  if (owner->discardBytes < bytes && pixels <= (SIZE_MAX / 2 - 2 * kSpare) / kWidestElement)
+    block = __wglMalloc(size_t(bytes));
+  if (block) {
     __wglFree(owner->discard);
     owner->discard = static_cast<uint8_t *>(block);
     owner->discardBytes = size_t(bytes);
+  } else if (owner->discardBytes < bytes) {
+    if (width > kSinkPixels) return;
+    buffer->base = sink + kSpare;
+    buffer->pitch = 0;
+    buffer->pitchBytes = 0;
+    return;
   }
   buffer->base = owner->discard + kSpare;
   buffer->pitch = int32_t(width);

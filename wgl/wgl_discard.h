@@ -8,8 +8,9 @@
 #include "wgl/wgl_drawable.h"
 
 // Points base and the pitches at the drawable's discard block, large enough
-// for any buffer of the drawable at its size; base stays 0 only when the
-// block cannot be allocated.
+// for any buffer of the drawable at its size. Without memory for the block,
+// at a row that every row shares (the pitches 0); base stays 0 only for a
+// drawable wider than that row.
 void __wglDiscardPixels(GlDrawableBuffer *buffer, GlDrawable *drawable);
 
 // Calls __wglDiscardPixels when a lock procedure leaves without a base.

@@ -124,8 +124,10 @@ extern "C" BOOL GLENTRY DrvReleaseContext(DHGLRC handle) {
   GlContext *current = __glGetTLSCXValue();
   if (current != __wglInvalidGC) {
     WglContext *record = __wglFindWGLContext(uint32_t(handle));
-    if (record) record->flags &= ~WGL_PENDING_SIZE;
+    // A refused release keeps the context bound to its window: a size
+    // change still waiting for it must reach it at its next drawing.
     if (current->exports.loseCurrent && !current->exports.loseCurrent(current)) return FALSE;
+    if (record) record->flags &= ~WGL_PENDING_SIZE;
     WglContext *mine = static_cast<WglContext *>(current->imports.other);
     if (mine) {
       __wglReleaseDrawable(mine->drawable);

@@ -25,24 +25,23 @@ extern "C" LONG GLENTRY DrvDescribePixelFormat(HDC hdc, LONG pixelFormat, ULONG 
 
 namespace {
 
-// Under the global lock. No error code is set on any failure.
+// Under the global lock. No error code is set on any failure, and a refused
+// call leaves no record behind: a window's record holds the modes of the
+// format it was made for.
 BOOL SetDrawableFormat(HDC hdc, HWND hwnd, DWORD type, LONG pixelFormat) {
   PIXELFORMATDESCRIPTOR descriptor;
   WglDrawablePrivate *drawable = __wglFindDrawablePrivate(hdc, hwnd);
+  if (drawable != nullptr && drawable->pixelFormat != 0) return FALSE;
+  if (__wglGdiDescribePixelFormat(hdc, int(pixelFormat), sizeof descriptor, &descriptor) == 0)
+    return FALSE;
+  if (!(descriptor.dwFlags & (type == OBJ_DC ? PFD_DRAW_TO_WINDOW : PFD_DRAW_TO_BITMAP)))
+    return FALSE;
   if (drawable == nullptr) {
-    // The record stays even when a later step fails.
-    if (__wglGdiDescribePixelFormat(hdc, int(pixelFormat), sizeof descriptor, &descriptor) == 0)
-      return FALSE;
     GlModes modes;
     __wglFormatGLModes(&modes, &descriptor);
     drawable = __wglCreateDrawablePrivate(hdc, hwnd, &modes);
     if (drawable == nullptr) return FALSE;
   }
-  if (drawable->pixelFormat != 0) return FALSE;
-  if (__wglGdiDescribePixelFormat(hdc, int(pixelFormat), sizeof descriptor, &descriptor) == 0)
-    return FALSE;
-  if (!(descriptor.dwFlags & (type == OBJ_DC ? PFD_DRAW_TO_WINDOW : PFD_DRAW_TO_BITMAP)))
-    return FALSE;
   descriptor.iLayerType = 0;
   static_assert(sizeof descriptor == sizeof drawable->pixelFormatDescriptor, "one descriptor");
   memcpy(drawable->pixelFormatDescriptor, &descriptor, sizeof descriptor);

@@ -14,15 +14,22 @@ uint32_t ComponentMask(uint32_t bits, uint32_t shift) {
   return ((1u << (bits & 31)) - 1) << (shift & 31);
 }
 
-// "GLFORCEZBITS" read as a decimal integer, whatever it holds (an empty or
-// non-numeric value reads as 0). Values outside 0..32 are not depths any
-// buffer can hold and are ignored.
+// The fewest depth bits a depth buffer keeps: the core holds every depth of
+// 16 bits or fewer in 16-bit words.
+constexpr uint32_t kLeastDepthBits = 16;
+
+// "GLFORCEZBITS" read as a decimal integer. A value that is not a number, or
+// outside 0..32, is not a depth any buffer can hold and is ignored; fewer
+// bits than a buffer keeps are raised to what it keeps, so the drawable's
+// buffer and the context's words always agree.
 bool ForcedDepthBits(uint32_t *bits) {
   const char *text = getenv("GLFORCEZBITS");
   if (text == nullptr) return false;
-  long value = strtol(text, nullptr, 10);
+  char *end = nullptr;
+  const long value = strtol(text, &end, 10);
+  if (end == text || *end != '\0') return false;
   if (value < 0 || value > 32) return false;
-  *bits = uint32_t(value);
+  *bits = value < long(kLeastDepthBits) ? kLeastDepthBits : uint32_t(value);
   return true;
 }
 
@@ -61,9 +68,9 @@ void __wglFormatGLModes(GlModes *modes, const PIXELFORMATDESCRIPTOR *descriptor)
 }
 
 uint32_t __wglDepthElementSize(uint32_t depthBits) {
-  // The core keeps every depth above 16 bits in a 32-bit word.
-  if (depthBits > 16) return 4;
-  return BytesFor(depthBits);
+  // The core keeps every depth above 16 bits in a 32-bit word and every
+  // other in a 16-bit one.
+  return depthBits > kLeastDepthBits ? 4 : 2;
 }
 
 uint32_t __wglBufferElementSize(const GlDrawableBuffer *buffer,

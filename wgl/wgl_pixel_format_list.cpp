@@ -2,6 +2,8 @@
 // an invalidation, under the global lock. Thread attachment and detachment
 // and display changes invalidate them, so rows are read only while the lock
 // is held.
+#include <string.h>
+
 #include "wgl/wgl_alloc.h"
 #include "wgl/wgl_pixel_format.h"
 #include "wgl/wgl_process_state.h"
@@ -9,10 +11,31 @@
 
 namespace {
 
+// The screen's bits per pixel and colour masks; all 0 when it cannot be
+// described. Its own DC, whatever DC the request came with: a memory DC's
+// bitmap keeps the mode it was made under.
+void ScreenFormat(uint32_t screen[4]) {
+  screen[0] = screen[1] = screen[2] = screen[3] = 0;
+  HDC hdc = GetDC(nullptr);
+  if (hdc == nullptr) return;
+  uint32_t alpha = 0;
+  screen[0] = getDisplayMasks(hdc, &screen[1], &screen[2], &screen[3], &alpha);
+  ReleaseDC(nullptr, hdc);
+}
+
 // The list as it was: false when there is no memory to build it or the
-// display cannot be described; it is then built at a later request.
+// display cannot be described; it is then built at a later request. A
+// display-mode change marks the list through the window hook; one that no
+// window heard of (the process has none, or only the colour masks changed,
+// 16 to 15 bits) is found here. A screen that cannot be described keeps
+// the list built.
 bool BuildLocked(WglPixelFormatList *list, HDC hdc) {
-  if (!list->dirty) return true;
+  uint32_t screen[4];
+  if (!list->dirty) {
+    ScreenFormat(screen);
+    if (screen[0] == 0 || memcmp(screen, list->screen, sizeof screen) == 0) return true;
+    list->dirty = 1;
+  }
   __wglFree(list->formats);
   list->formats = nullptr;
   list->count = 0;
@@ -27,6 +50,8 @@ bool BuildLocked(WglPixelFormatList *list, HDC hdc) {
   list->formats = formats;
   list->count = count;
   list->dirty = 0;
+  // Read after the build, which asks the display first on its own.
+  ScreenFormat(list->screen);
   return true;
 }
 

@@ -14,8 +14,8 @@ constexpr WglProcessState kAtLoad = {
     .dwTransparent = 0,
     .sisTLSIndex = TLS_OUT_OF_INDEXES,
     .sisLoadedSerial = 0,
-    .genericPixelFormats = {wglRawPixelFormats, WGL_RAW_PIXEL_FORMATS, nullptr, 0, 1},
-    .sisPixelFormats = {rawSiSPixelFormats, SIS_RAW_PIXEL_FORMATS, nullptr, 0, 1},
+    .genericPixelFormats = {wglRawPixelFormats, WGL_RAW_PIXEL_FORMATS, nullptr, 0, 1, {}},
+    .sisPixelFormats = {rawSiSPixelFormats, SIS_RAW_PIXEL_FORMATS, nullptr, 0, 1, {}},
 };
 
 }  // namespace

@@ -9,13 +9,17 @@
 
 // A pixel-format list built from a table of raw rows at the first request
 // after an invalidation, under the global lock; the rows are edited in place
-// against the display at each build.
+// against the display at each build. A request that finds the screen in
+// another mode than the one the list was built under builds it again: a
+// process without windows hears of no display change.
 typedef struct WglPixelFormatList {
   PIXELFORMATDESCRIPTOR *rows;
   int32_t rowCount;
   PIXELFORMATDESCRIPTOR **formats;  // the rows the display supports, or none
   int32_t count;
   uint8_t dirty;
+  // The screen's bits per pixel and red, green and blue masks at the build.
+  uint32_t screen[4];
 } WglPixelFormatList;
 
 typedef struct WglProcessState {

@@ -12,6 +12,7 @@
 #include "wgl/wgl_hook.h"
 #include "wgl/wgl_message.h"
 #include "wgl/wgl_scoped_lock.h"
+#include "wgl/wgl_thread_hooks.h"
 #include "wgl/wgl_thread_list.h"
 
 namespace wgl {
@@ -128,13 +129,17 @@ BOOL attachThread(HINSTANCE) {
   InvalidatePixelFormats();
 
   if (area->hook == nullptr) {
-    HHOOK hook =
-        SetWindowsHookExA(WH_CALLWNDPROC, __wglMonitorWindowChanges, hInstanceOpenGL, self);
+    // A hook an earlier detach could not take off is this thread's again: a
+    // second one would pass the messages on to the first.
+    HHOOK hook = AdoptLeftHook(self);
+    if (hook == nullptr)
+      hook = SetWindowsHookExA(WH_CALLWNDPROC, __wglMonitorWindowChanges, hInstanceOpenGL, self);
     if (hook == nullptr) {
       __wglSetSystemError("attachMessageHook", ERROR_DLL_INIT_FAILED);
       return FALSE;
     }
     area->hook = hook;
+    RememberHook(self, hook);
   }
   return TRUE;
 }
@@ -167,8 +172,13 @@ BOOL detachThreadArea(WglThreadArea *area) {
     result = FALSE;
   if (area) {
     if (area->hook && !UnhookWindowsHookEx(area->hook)) {
+      // Still on the chain: the detach reports it, so the loader keeps the
+      // code the hook calls.
+      HookLeftOnChain(area->hook);
       __wglSetSystemError("dettachMessageHook", ERROR_DLL_INIT_FAILED);
       result = FALSE;
+    } else if (area->hook) {
+      ForgetHook(area->hook);
     }
     GlobalFree(area);
   }
@@ -178,7 +188,7 @@ BOOL detachThreadArea(WglThreadArea *area) {
 
 HHOOK ThreadHook(void) {
   WglThreadArea *area = CurrentArea();
-  return area ? area->hook : nullptr;
+  return area ? area->hook : LeftHookOf(GetCurrentThreadId());
 }
 
 }  // namespace wgl

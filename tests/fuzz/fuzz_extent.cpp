@@ -1,5 +1,6 @@
 #include "tests/fuzz/fuzz_extent.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
@@ -123,6 +124,18 @@ void BoundDraw(FuzzRng &rng, const FuzzEntry &e, FuzzArg *args) {
 
 }  // namespace
 
+namespace {
+
+// rows * rowBytes + tail, or the largest value when it does not fit: the
+// callers refuse any image larger than their scratch memory.
+int64_t Extent(int64_t rows, int64_t rowBytes, int64_t tail) {
+  constexpr int64_t kMost = INT64_MAX;
+  if (rowBytes > 0 && rows > (kMost - tail) / rowBytes) return kMost;
+  return rows * rowBytes + tail;
+}
+
+}  // namespace
+
 int64_t FuzzImageBytes(int64_t width, int64_t height, unsigned format, unsigned type,
                        const FuzzPixelStore &store) {
   if (width <= 0 || height <= 0) return 0;
@@ -132,14 +145,14 @@ int64_t FuzzImageBytes(int64_t width, int64_t height, unsigned format, unsigned 
   const int64_t skipPixels = std::max<int64_t>(store.skipPixels, 0);
   if (type == GL_BITMAP && (format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX)) {
     const int64_t rowBytes = ((rowLength + 7) / 8 + align - 1) / align * align;
-    return (skipRows + height - 1) * rowBytes + (skipPixels + width + 7) / 8;
+    return Extent(skipRows + height - 1, rowBytes, (skipPixels + width + 7) / 8);
   }
   bool packed;
   const int64_t element = ElementBytes(type, &packed);
   const int64_t group = packed ? element : element * Components(format);
   int64_t rowBytes = rowLength * group;
   if (element < align) rowBytes = (rowBytes + align - 1) / align * align;
-  return (skipRows + height - 1) * rowBytes + (skipPixels + width) * group;
+  return Extent(skipRows + height - 1, rowBytes, (skipPixels + width) * group);
 }
 
 bool FuzzPlacePointers(FuzzRng &rng, const FuzzEntry &e, FuzzArg *args, FuzzMemory &memory) {

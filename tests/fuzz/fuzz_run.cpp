@@ -74,6 +74,8 @@ bool SceneInFreshWindow(int x, int format, HGLRC rc, bool reset, std::vector<uns
 
 // The fuzzed context, reset, draws the scene as a fresh one does.
 bool EndCheck(FuzzWorld &world, std::string *problem) {
+  // A failure armed by the last steps must not reach one scene alone.
+  PlatformClearFaults();
   const int c = world.SurvivingWindowContext();
   if (c < 0) return true;
   const FuzzContext &context = world.Context(c);
@@ -112,7 +114,7 @@ bool EndCheck(FuzzWorld &world, std::string *problem) {
 void FuzzReportFailuresTo(int fd) { g_failFd = fd; }
 
 bool FuzzRunSequence(const FuzzOptions &o) {
-  static const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGALRM};
+  static const int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGALRM};
   for (int s : kSignals) signal(s, OnSignal);
 
   const PlatformHeapStats before = PlatformGetHeapStats();

@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include <initializer_list>
+
 #include "tests/fuzz/fuzz_gl.h"
 
 namespace {
@@ -96,10 +98,6 @@ void FuzzResetState(bool doubleBuffered) {
   glLineWidth(1);
   glLineStipple(1, 0xFFFF);
   glPointSize(1);
-  GLubyte stipple[128];
-  for (GLubyte &b : stipple) b = 0xFF;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPolygonStipple(stipple);
   const GLenum hints[] = {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT,
                           GL_LINE_SMOOTH_HINT, GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT};
   for (GLenum h : hints) glHint(h, GL_DONT_CARE);
@@ -142,6 +140,11 @@ void FuzzResetState(bool doubleBuffered) {
   glPixelTransferi(GL_INDEX_SHIFT, 0);
   glPixelTransferi(GL_INDEX_OFFSET, 0);
   glPixelZoom(1, 1);
+  // The stipple is read under the unpack modes just reset.
+  GLubyte stipple[128];
+  for (GLubyte &b : stipple) b = 0xFF;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPolygonStipple(stipple);
 
   // Textures: the scene binds its own.
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -180,6 +183,25 @@ void FuzzDrawScene(int width, int height, bool rgba) {
   glVertex3f(float(width), float(height) / 3, -0.2f);
   glVertex3f(float(width) / 3, float(height), 0.9f);
   glEnd();
+
+  // The first triangle again as outline and as corners, brought forward by
+  // polygon offset.
+  glEnable(GL_POLYGON_OFFSET_LINE);
+  glEnable(GL_POLYGON_OFFSET_POINT);
+  glPolygonOffset(-1, -2);
+  for (GLenum mode : {GL_LINE, GL_POINT}) {
+    glPolygonMode(GL_FRONT_AND_BACK, mode);
+    glBegin(GL_TRIANGLES);
+    if (rgba) glColor3f(0, 1, 1); else glIndexi(180);
+    glVertex3f(2, 2, 0.5f);
+    glVertex3f(float(width) - 3, 4, 0.5f);
+    glVertex3f(float(width) / 2, float(height) - 3, 0.5f);
+    glEnd();
+  }
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glPolygonOffset(0, 0);
+  glDisable(GL_POLYGON_OFFSET_LINE);
+  glDisable(GL_POLYGON_OFFSET_POINT);
 
   glDisable(GL_DEPTH_TEST);
   glBegin(GL_LINES);

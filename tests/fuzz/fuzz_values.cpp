@@ -305,6 +305,11 @@ void FuzzDrawValue(FuzzRng &rng, const FuzzEntry &entry, const FuzzParam &param,
     arg->i = rng.Percent(85) ? rng.Range(1, 256) : InterestingInt(rng);
   } else if (n == "x" || n == "y" || n == "xoffset" || n == "yoffset") {
     arg->i = rng.Percent(70) ? rng.Range(-20, 80) : InterestingInt(rng);
+  } else if (n == "param" && Has(entry.name, "PixelTransfer") && rng.Percent(30)) {
+    // Index offsets and shifts past a float's 24 bits, which the index
+    // paths must keep whole.
+    static const int64_t large[] = {0x12345600, 0x0ABCDE01, -0x7654321, 31, -31, 24};
+    arg->i = rng.Pick(large) + rng.Range(0, 255);
   } else if (n == "param") {
     arg->i = rng.Percent(50) ? int64_t(rng.Pick(kParamValues)) : SizeValue(rng);
   } else if (n == "ref" || n == "mask" || n == "pattern" || n == "c" ||

@@ -1,5 +1,6 @@
 #include "tests/fuzz/fuzz_world.h"
 
+#include "platform/control.h"
 #include "tests/fuzz/fuzz_gl.h"
 
 namespace {
@@ -71,7 +72,12 @@ int FuzzWorld::NewMemory(FuzzRng &rng) {
   const int w = rng.Range(1, 130), h = rng.Range(1, 100);
   if (rng.Percent(60)) {
     static const int bits[] = {8, 16, 24, 32};
-    BITMAPINFO info{};
+    // An 8-bit DIB reads a colour table of 256 entries after the header.
+    struct {
+      BITMAPINFO info;
+      RGBQUAD more[255];
+    } block{};
+    BITMAPINFO &info = block.info;
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = w;
     info.bmiHeader.biHeight = rng.Percent(50) ? h : -h;
@@ -173,7 +179,7 @@ bool FuzzWorld::EnsureCurrent(FuzzRng &rng, std::string *what) {
 
 void FuzzWorld::Act(FuzzRng &rng, std::string *what) {
   const size_t nd = drawables_.size(), nc = contexts_.size();
-  switch (rng.Below(14)) {
+  switch (rng.Below(15)) {
     case 0:
       if (nd < kMostDrawables) *what = "new window " + Num(NewWindow(rng));
       break;
@@ -271,6 +277,17 @@ void FuzzWorld::Act(FuzzRng &rng, std::string *what) {
         *what = "display mode " + Num(bits);
         SetDisplay(bits);
       }
+      break;
+    case 14:
+      // Another program takes the display. Now and then a texture's surface
+      // then cannot be restored at the next lock, whose textured primitives
+      // the SiS device draws in software.
+      *what = "lose surfaces";
+      if (rng.Percent(50)) {
+        PlatformArmFault({"Restore", "texture", 0, 1, 0});
+        *what += " (a texture's restore fails)";
+      }
+      PlatformLoseSurfaces();
       break;
   }
 }

@@ -2,7 +2,8 @@
 // the device offers, memory device contexts with DIB sections and
 // compatible bitmaps, contexts created, shared, copied, made current,
 // released and deleted, windows moved, resized, overlapped and destroyed
-// under bound contexts, display-mode changes and swaps.
+// under bound contexts, display-mode changes, surfaces lost to another
+// program and swaps.
 #pragma once
 
 #include <string>

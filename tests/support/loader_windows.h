@@ -29,9 +29,11 @@ inline void UsePixelCoordinates(int width, int height) {
 class LoaderWindows : public testing::Test {
  protected:
   // Windows of width x height, side by side; depthBits 0 asks for no depth,
-  // stencilBits 0 for no stencil.
-  void OpenWindows(int width, int height, int depthBits, int stencilBits = 0) {
-    ASSERT_TRUE(DesktopSetDisplayMode(16, 1024, 768));
+  // stencilBits 0 for no stencil. The format's colour depth is the
+  // display's.
+  void OpenWindows(int width, int height, int depthBits, int stencilBits = 0,
+                   int displayBits = 16) {
+    ASSERT_TRUE(DesktopSetDisplayMode(displayBits, 1024, 768));
     for (int i = 0; i < 2; ++i) {
       hwnd_[i] = DesktopCreateWindow(10 + 100 * i, 10, width, height);
       ASSERT_NE(hwnd_[i], nullptr);
@@ -41,7 +43,7 @@ class LoaderWindows : public testing::Test {
       pfd.nVersion = 1;
       pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
       pfd.iPixelType = PFD_TYPE_RGBA;
-      pfd.cColorBits = 16;
+      pfd.cColorBits = BYTE(displayBits);
       pfd.cDepthBits = BYTE(depthBits);
       pfd.cStencilBits = BYTE(stencilBits);
       const int format = ChoosePixelFormat(hdc_[i], &pfd);
@@ -65,6 +67,41 @@ class LoaderWindows : public testing::Test {
 
 #ifdef VLX_SOFT_DRIVER_PATH
 #include <stdlib.h>
+
+// The two driver libraries a test runs on.
+struct LoaderDevice {
+  const char *name;
+  const char *driver;  // null: the SiS device's library
+};
+const LoaderDevice kLoaderDevices[] = {{"SiS", nullptr}, {"Soft", VLX_SOFT_DRIVER_PATH}};
+inline void PrintTo(const LoaderDevice &d, std::ostream *os) { *os << d.name; }
+inline std::string LoaderDeviceName(const testing::TestParamInfo<LoaderDevice> &info) {
+  return info.param.name;
+}
+
+// A context current on the first of the windows, on the device of the
+// parameter, drawing in pixel coordinates with packed rows.
+class LoaderDeviceContext : public LoaderWindows,
+                            public testing::WithParamInterface<LoaderDevice> {
+ protected:
+  void Open(int width, int height, int depthBits = 16, int stencilBits = 8) {
+    if (GetParam().driver != nullptr) setenv("VLX_GL_DRIVER", GetParam().driver, 1);
+    OpenWindows(width, height, depthBits, stencilBits);
+    rc_ = wglCreateContext(hdc_[0]);
+    ASSERT_NE(rc_, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
+    UsePixelCoordinates(width, height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  }
+  void TearDown() override {
+    wglMakeCurrent(nullptr, nullptr);
+    if (rc_ != nullptr) wglDeleteContext(rc_);
+    LoaderWindows::TearDown();
+    unsetenv("VLX_GL_DRIVER");
+  }
+  HGLRC rc_ = nullptr;
+};
 
 // One desktop window with an 8-bit colour-index format, for tests that
 // define VLX_SOFT_DRIVER_PATH: the SiS device offers RGBA formats only, so

@@ -23,7 +23,7 @@ TEST_F(ContextCaches, FiveCachesOfTheirSizesAndTheSetupData) {
   GlContext *gc = CreateContext();
   ASSERT_NE(gc, nullptr);
   const std::vector<CacheOfContext> caches = CachesOf(gc);
-  const uint32_t expected[][2] = {{4, 1024}, {4, 256}, {40, 4096}, {40, 16384}, {20, 1024}};
+  const uint32_t expected[][2] = {{4, 1024}, {4, 256}, {40, 5120}, {40, 16384}, {20, 1024}};
   for (size_t c = 0; c < caches.size(); c++) {
     const CacheOfContext &k = caches[c];
     SCOPED_TRACE(k.name);

@@ -81,13 +81,36 @@ TEST(RasterKeys, TextureFactsOutsideSpanletMode) {
   using namespace og_raster;
   EXPECT_EQ(__glRasterKey2(gc, 0), (2u << kKeyEnvShift) | (5u << kKeyWidthShift) |
                                        (3u << kKeyHeightShift) | (3u << kKeyBaseFormatShift));
-  EXPECT_EQ(__glRasterKey2(gc, 1), kKeySpanlet) << "spanlet mode keeps texture facts out";
+  // Spanlet mode keeps the texture's facts out, and of the environment only
+  // whether it replaces the colour, which takes the colour words out of the walk.
+  EXPECT_EQ(__glRasterKey2(gc, 1), kKeySpanlet);
   tex.object.baseFormat = GL_RGB;  // decal on RGB counts as replace
   EXPECT_EQ((__glRasterKey2(gc, 0) >> kKeyEnvShift) & 7, 6u);
+  EXPECT_EQ((__glRasterKey2(gc, 1) >> kKeyEnvShift) & 7, 6u);
   tex.object.minFilter = GL_LINEAR;
   EXPECT_NE(__glRasterKey2(gc, 1) & kKeyLevelOfDetail, 0u);
   tex.level.baseFormat = GL_COLOR_INDEX;
   EXPECT_NE(__glRasterKey2(gc, 0) & kKeyColorIndexTexture, 0u);
+}
+
+// In spanlet mode the chain applies the texture, but a replacing one (or a
+// decal on RGB) leaves the colour words out of the routine's walk: a routine
+// made for it must not serve a texture that modulates the colour, whose
+// colours would then never move from their first values.
+TEST(RasterKeys, AReplacingTextureGetsItsOwnSpanletRoutine) {
+  RasterContext rc;
+  GlContext *gc = rc.gc();
+  rc.SetFlags(kSmooth | __GL_SHADE_TEXTURE | __GL_SHADE_DEPTH_TEST);
+  TestTexture tex(gc, 4, 4, GL_RGB, GL_REPLACE);
+  void *replacing = rc.Raster(true);
+  for (GLenum mode : {GL_MODULATE, GL_BLEND, GL_DECAL}) {
+    tex.env.mode = mode;
+    tex.object.baseFormat = GL_RGBA;
+    EXPECT_NE(rc.Raster(true), replacing) << std::hex << mode;
+  }
+  tex.env.mode = GL_DECAL;
+  tex.object.baseFormat = GL_RGB;
+  EXPECT_EQ(rc.Raster(true), replacing) << "decal on RGB replaces";
 }
 
 // The span copies texels as pixels only from the level's frame-buffer copy:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "pixels/px_texture_cook.h"
 
 namespace raster_test {
 
@@ -20,7 +21,8 @@ struct TestTexture {
 
   // A widthLog2 x heightLog2 texture of base format `format` under `mode`,
   // current on `gc`; texturing's flag is the caller's.
-  TestTexture(GlContext *gc, int32_t widthLog2, int32_t heightLog2, GLenum format, GLenum mode) {
+  TestTexture(GlContext *gc, int32_t widthLog2, int32_t heightLog2, GLenum format, GLenum mode)
+      : gc(gc) {
     level.widthLog2 = widthLog2;
     level.heightLog2 = heightLog2;
     level.width = level.width2 = 1 << widthLog2;
@@ -35,10 +37,13 @@ struct TestTexture {
     gc->texture.current = &object;
     gc->texture.env = &env;
   }
+  // A copy made for the context's draw buffer, or none.
   void WithCopy(bool on) {
     copy.assign(image.size(), 0x33);
     level.auxImage = on ? copy.data() : nullptr;
+    level.auxFormat = on ? __glDrawBufferCookedFormat(gc) : GlCookedFormat{};
   }
+  GlContext *gc;
 };
 
 }  // namespace raster_test

@@ -3,7 +3,10 @@
 // clipper leaves them, flat-topped, slivers, collinear) in the states the
 // setup serves, under both the double and the extended x87 precision. The
 // expected digests were taken from the routine as it stood before its code
-// was tightened: any change of the emitted sequence must keep them.
+// was tightened, and again when its edges and area came to follow the
+// generic fill's arithmetic, and for the level of detail when its plane
+// came to carry the texel step times q squared: any change of the emitted
+// sequence must keep them.
 #include <stdio.h>
 #include <string.h>
 
@@ -123,30 +126,30 @@ constexpr uint32_t kRgb = __GL_SHADE_RGB, kSmooth = __GL_SHADE_ITERATE_COLOR,
                    kBlend = __GL_SHADE_BLEND;
 
 const Row kRows[] = {
-    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0xFE56813A, 0xF749280B}},
+    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0x80895A17, 0x9027B514}},
     {"smooth, depth, 8-8-8-8", kRgb | kSmooth | kDepth, 0, 4, 0, false, 2,
-     {0x712EF18D, 0x9A6F1100}},
+     {0xF61DE37A, 0xB09BDD99}},
     {"smooth, no provoking vertex", kRgb | kSmooth | kDepth, 0, 2, 0, false, -1,
-     {0xFE56813A, 0xF749280B}},
+     {0x80895A17, 0x9027B514}},
     {"smooth, alpha, dither, stencil, spanlet",
      kRgb | kSmooth | kDepth | kAlpha | kDither | kStencil | kBlend, 1, 2, 0, false, 0,
-     {0xBB077CA6, 0x3A267CA2}},
+     {0x2DD11F5D, 0x6EA03002}},
     {"smooth, alpha, blend", kRgb | kSmooth | kDepth | kAlpha | kBlend, 0, 4, 0, false, 1,
-     {0x3D0C941B, 0x472ED9DD}},
-    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0x920103E3, 0x918938E2}},
+     {0xE8D4AFA4, 0xC0CA63EF}},
+    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0xD0525A2B, 0x447EA511}},
     {"flat, alpha, packed pixel", kRgb | kAlpha | kBlend, 0, 4, 0, false, 0,
-     {0xD73E1473, 0xD73E1473}},
+     {0x10EA9763, 0x10EA9763}},
     {"flat, alpha, dither, spanlet", kRgb | kAlpha | kDither | kBlend, 1, 2, 0, false, 2,
-     {0x319A2A10, 0x319A2A10}},
-    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0x484E43AB, 0xC47CE07E}},
-    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0xCD42703D, 0xFA18F7A4}},
+     {0x37591283, 0x37591283}},
+    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0xE3521CEC, 0xCBCCED0A}},
+    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0x03B7D045, 0x64CE26B3}},
     {"affine texture, smooth", kRgb | kSmooth | kDepth | kTex, 0, 2, 1, false, 2,
-     {0x8A4C0898, 0x124484A6}},
+     {0x8E75F822, 0x7F843835}},
     {"perspective texture, MMX q", kRgb | kSmooth | kDepth | kTex | kPersp, 0, 4, 1, false, 2,
-     {0x2286CE57, 0x7905CED2}},
+     {0x521A6544, 0x7F572CAB}},
     {"perspective texture, level of detail, spanlet",
      kRgb | kSmooth | kDepth | kTex | kPersp | kDither, 1, 2, 2, false, 2,
-     {0xA1BFAEDE, 0xCFDDE737}},
+     {0xF51123D7, 0x6430A380}},
 };
 
 constexpr int kKinds = 8;

@@ -1,6 +1,5 @@
 #include "tests/codegen/setup/setup_fixture.h"
 
-#include <fenv.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -184,14 +183,10 @@ void SetupTest::UseCompactedSpace() {
 
 namespace {
 
-// The adjusted coordinate, snapped and as it was; false outside [4096,
-// 8192).
-bool Adjust(float v, float *out, float *unsnapped) {
-  const float shifted = v + 0.5f;
-  if (!FrInRange(shifted)) return false;
-  *out = FrSnap(shifted);
-  *unsnapped = shifted;
-  return true;
+// The adjusted coordinate; false outside [4096, 8192).
+bool Adjust(float v, float *out) {
+  *out = v + 0.5f;
+  return FrInRange(*out);
 }
 
 float Slope(float dx, float dy) {
@@ -199,18 +194,22 @@ float Slope(float dx, float dy) {
   return q;
 }
 
+// A fraction in (-1, 1) as 0.31, truncated toward zero.
+uint32_t Fraction(float f) { return uint32_t(int64_t(double(f) * 2147483648.0)); }
+
 }  // namespace
 
+// The generic fill's single-precision arithmetic, rounded to nearest: the
+// compiled code's SSE maths is that.
 Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
   (void)gc;
   Reference r;
   struct P {
     GlVertex *v;
     float x, y;
-    float ux, uy;  // before the snap: the planes' corners
-  } p[3] = {{a, 0, 0, 0, 0}, {b, 0, 0, 0, 0}, {c, 0, 0, 0, 0}};
+  } p[3] = {{a, 0, 0}, {b, 0, 0}, {c, 0, 0}};
   for (P &q : p) {
-    if (!Adjust(q.v->window.x, &q.x, &q.ux) || !Adjust(q.v->window.y, &q.y, &q.uy)) {
+    if (!Adjust(q.v->window.x, &q.x) || !Adjust(q.v->window.y, &q.y)) {
       r.rejected = true;
       return r;
     }
@@ -226,19 +225,13 @@ Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
   r.top = t.v, r.bottom = bo.v, r.middle = m.v;
   const float dxL = bo.x - t.x, dyL = bo.y - t.y, dxU = m.x - t.x, dyU = m.y - t.y;
   const float dxW = bo.x - m.x, dyW = bo.y - m.y;
-  r.area = float(double(dxU) * dyL - double(dxL) * dyU);
+  volatile float p1 = dxL * dyW, p2 = dyL * dxW;
+  r.area = p1 - p2;
   if ((FrFloatBits(r.area) & 0x7FFFFFFFu) == 0) {
     r.rejected = true;
     return r;
   }
-  const float pdxL = bo.ux - t.ux, pdyL = bo.uy - t.uy, pdxU = m.ux - t.ux, pdyU = m.uy - t.uy;
-  const float planeArea = float(double(pdxU) * pdyL - double(pdxL) * pdyU);
-  if ((FrFloatBits(planeArea) & 0x7FFFFFFFu) == 0) {
-    r.rejected = true;
-    return r;
-  }
   r.direction = signbit(r.area) ? -1 : 1;
-  fesetround(FE_TOWARDZERO);
   const float slope[3] = {Slope(dxL, dyL), Slope(dxU, dyU), Slope(dxW, dyW)};
   r.iyTop = FrIntegerPart(t.y);
   r.iyBottom = FrIntegerPart(bo.y);
@@ -256,21 +249,19 @@ Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
     r.ix[e] = FrIntegerPart(xe);
     volatile float frac = xe - FrBitsFloat(uint32_t(r.ix[e] << 11) + 0x45C00000u);
     r.frac[e] = FrFraction31(frac);
-    volatile float sf = s - float(r.dx[e]);
-    r.dfrac[e] = int32_t(FrFraction31(sf));
+    r.dfrac[e] = int32_t(Fraction(s - float(r.dx[e])));
   }
-  volatile float recip = 1.0f / planeArea;
-  fesetround(FE_TONEAREST);
+  volatile float recip = 1.0f / r.area;
   if (r.direction < 0)
     for (int e = 0; e < 3; e++) r.ix[e]--;
   r.ixLongBeforeNegation = r.ix[0];
   r.dxLongTrue = r.dx[0];
   r.dxLongCarryTrue = r.dxCarry[0];
   r.xTop = t.x, r.yTop = t.y;
-  r.xPre = FrBitsFloat(uint32_t(r.ix[0] << 11) + 0x45C00800u) - t.ux;
-  r.yPre = FrBitsFloat(uint32_t(r.iyTop << 11) + 0x45C00800u) - t.uy;
+  r.xPre = FrBitsFloat(uint32_t(r.ix[0] << 11) + 0x45C00800u) - t.x;
+  r.yPre = yPreTop;
   r.slopeNegative = signbit(slope[0]);
-  r.dxL = pdxL * recip, r.dyL = pdyL * recip, r.dxU = pdxU * recip, r.dyU = pdyU * recip;
+  r.dxL = dxL * recip, r.dyL = dyL * recip, r.dxU = dxU * recip, r.dyU = dyU * recip;
   if (r.direction < 0) {
     for (int e = 0; e < 3; e++) {
       r.ix[e] = -r.ix[e];

@@ -74,7 +74,7 @@ struct Reference {
   int32_t dfrac[3];
   float xTop, yTop, xPre, yPre;  // adjusted top vertex, the planes' presteps
   int32_t ixLongBeforeNegation, dxLongTrue, dxLongCarryTrue;
-  float dxL, dyL, dxU, dyU;  // before the snap, over their area
+  float dxL, dyL, dxU, dyU;  // over their area
   bool slopeNegative;
 };
 Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);

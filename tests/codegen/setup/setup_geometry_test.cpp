@@ -198,8 +198,11 @@ TEST_F(SetupGeometry, CompactedLayoutGivesTheSameWords) {
 }
 
 TEST_F(SetupGeometry, CollinearTrianglesReturnZero) {
-  GlVertex *a = Vertex(0, O + 1.0f, O + 1.0f), *b = Vertex(1, O + 9.0f, O + 9.0f),
-           *c = Vertex(2, O + 5.01f, O + 5.0f);  // collinear once snapped
+  // Off the 1/16 grid: c halfway from a to b.
+  const float u = 1.0f / 2048;
+  GlVertex *a = Vertex(0, O + 1.0f + 3 * u, O + 1.0f + 5 * u),
+           *b = Vertex(1, O + 9.0f + 7 * u, O + 9.0f + 9 * u),
+           *c = Vertex(2, O + 5.0f + 5 * u, O + 5.0f + 7 * u);
   GlVertex before[3];
   memcpy(before, vertices, sizeof before);
   EXPECT_EQ(Run(a, b, c), 0u);
@@ -262,7 +265,8 @@ TEST_F(SetupGeometry, TheLargestSetupFitsBeforeTheOffsetTable) {
       gc->backBuffer.buf.drawableBuf = &color.record;
       gc->drawBuffer = &gc->backBuffer;
       __glInvalidateCodeCache(gc);
-      memset(gc->triSetupCache.codeSpace, 0xCC, 40 * 4096);
+      memset(gc->triSetupCache.codeSpace, 0xCC,
+             size_t(gc->constants.triSetupCacheCount) * gc->constants.triSetupCacheSize);
       uint8_t *code = static_cast<uint8_t *>(Generate(mode));
       ASSERT_NE(code, nullptr);
       // The last byte the generator wrote before the table.

@@ -61,10 +61,10 @@ TEST_F(SetupPlanes, DepthPlane) {
 }
 
 // Corners off the 1/16 grid, as the clipper makes them, against a plane
-// through them as given (not the setup's own arithmetic): the snap moves
-// them for the edges only. Planned from the snapped corners, the near-plane
-// cut (a corner at x 26.4 with depth 0) started 35 units of 2^16 deep.
-TEST_F(SetupPlanes, PlanesRunThroughTheCornersBeforeTheSnap) {
+// through them as given (not the setup's own arithmetic). Planned from
+// corners moved to that grid, the near-plane cut (a corner at x 26.4 with
+// depth 0) started 35 units of 2^16 deep.
+TEST_F(SetupPlanes, PlanesRunThroughTheCornersAsGiven) {
   struct Case {
     const char *name;
     float x[3], y[3], z[3];

@@ -292,7 +292,7 @@ void ChangeScissor(GlContext *, Rng &r) {
 void ReadScissor(GlContext *, Values *o) { Get(GL_SCISSOR_BOX, o); }
 
 // Names 1 and 2 are 1-D textures, 3 and 4 2-D ones.
-void ChangeTexture(GlContext *gc, Rng &r) {
+void ChangeTexture(GlContext *, Rng &r) {
   const GLenum names1[] = {0, 1, 2}, names2[] = {0, 3, 4};
   glBindTexture(GL_TEXTURE_1D, Pick(r, names1));
   glBindTexture(GL_TEXTURE_2D, Pick(r, names2));
@@ -301,26 +301,31 @@ void ChangeTexture(GlContext *gc, Rng &r) {
                          GL_LINEAR_MIPMAP_NEAREST, GL_NEAREST_MIPMAP_LINEAR,
                          GL_LINEAR_MIPMAP_LINEAR};
   const GLenum mags[] = {GL_NEAREST, GL_LINEAR};
-  GlTextureMachine &tx = gc->texture;
-  for (int i = 0; i < 2; ++i) {
-    GlTextureParams &p = tx.targets[i].params;
-    p.wrapS = Pick(r, wraps);
-    p.wrapT = Pick(r, wraps);
-    p.minFilter = Pick(r, mins);
-    p.magFilter = Pick(r, mags);
-    Color(r, p.borderColor);
-    __glLoadTextureParams(tx.bound[i], &p);
+  const GLenum targets[] = {GL_TEXTURE_1D, GL_TEXTURE_2D};
+  for (GLenum target : targets) {
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GLint(Pick(r, wraps)));
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GLint(Pick(r, wraps)));
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(Pick(r, mins)));
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLint(Pick(r, mags)));
+    GLfloat border[4];
+    Color(r, border);
+    glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
   }
   const GLenum envModes[] = {GL_MODULATE, GL_DECAL, GL_BLEND, GL_REPLACE};
-  tx.env[0].mode = Pick(r, envModes);
-  const GlConstants &k = gc->constants;
-  tx.env[0].color = {F(r, 0, 1) * k.redScale, F(r, 0, 1) * k.greenScale, F(r, 0, 1) * k.blueScale,
-                     F(r, 0, 1) * k.alphaScale};
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(Pick(r, envModes)));
+  GLfloat envColor[4];
+  Color(r, envColor);
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
   const GLenum genModes[] = {GL_EYE_LINEAR, GL_OBJECT_LINEAR, GL_SPHERE_MAP};
-  for (GlTexCoordGen &g : tx.texCoordGen) {
-    g.mode = Pick(r, genModes);
-    g.eyePlane = {F(r, -1, 1), F(r, -1, 1), F(r, -1, 1), F(r, -1, 1)};
-    g.objectPlane = {F(r, -1, 1), F(r, -1, 1), F(r, -1, 1), F(r, -1, 1)};
+  for (GLenum coord : {GL_S, GL_T, GL_R, GL_Q}) {
+    GLenum mode = Pick(r, genModes);
+    // Sphere mapping is refused for R and Q.
+    if (mode == GL_SPHERE_MAP && (coord == GL_R || coord == GL_Q)) mode = GL_EYE_LINEAR;
+    glTexGeni(coord, GL_TEXTURE_GEN_MODE, GLint(mode));
+    for (GLenum plane : {GL_EYE_PLANE, GL_OBJECT_PLANE}) {
+      const GLfloat v[4] = {F(r, -1, 1), F(r, -1, 1), F(r, -1, 1), F(r, -1, 1)};
+      glTexGenfv(coord, plane, v);
+    }
   }
 }
 void ReadTexture(GlContext *, Values *o) {
@@ -493,12 +498,6 @@ void ChangeServer(GlContext *gc, Rng &rng) {
 
 void ChangeClient(GlContext *gc, Rng &rng) {
   for (const StateGroup &g : ClientGroups()) g.change(gc, rng);
-}
-
-void SetTexFilter(GlContext *gc, int targetIndex, GLenum pname, GLenum filter) {
-  GlTextureParams &p = gc->texture.targets[targetIndex].params;
-  (pname == GL_TEXTURE_MIN_FILTER ? p.minFilter : p.magFilter) = filter;
-  __glLoadTextureParams(gc->texture.bound[targetIndex], &p);
 }
 
 void ExpectRestored(const std::vector<StateGroup> &table, uint32_t mask, const Snapshot &now,

@@ -1,8 +1,6 @@
 // The attribute groups as an application sees them: for each group, random
 // changes made through the GL entries and the group read back through the
-// state queries; the enables with the group each belongs to. The texture
-// parameter, environment and generation entries are not built yet, so
-// their changes are written as those entries will write them.
+// state queries; the enables with the group each belongs to.
 #pragma once
 
 #include <stdint.h>
@@ -49,10 +47,6 @@ Snapshot TakeClient(GlContext *gc);
 // Every server group and the enables changed at random.
 void ChangeServer(GlContext *gc, Rng &rng);
 void ChangeClient(GlContext *gc, Rng &rng);
-
-// What glTexParameter will do for a 2-D or 1-D minification or
-// magnification filter: the context's copy and the bound object.
-void SetTexFilter(GlContext *gc, int targetIndex, GLenum pname, GLenum filter);
 
 // Expects every group (and enable) in `restored` to be as in `before` and
 // the rest as in `after`.

@@ -60,16 +60,14 @@ TEST_F(AttribTexture, TheRestoredFiltersAreInForceAtTheNextDraw) {
     SCOPED_TRACE(rebind ? "another texture bound meanwhile" : "the same texture");
     glBindTexture(GL_TEXTURE_2D, 5);
     GlTextureObject *five = Bound2D();
-    if (five->levels[0]->image == nullptr) {
-      ASSERT_NE(five->createLevel(gc, five, 0, GL_RGBA, 2, 2, 1, 0, 2), nullptr);
-    }
-    SetTexFilter(gc, __GL_TEXTURE_2D_INDEX, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    SetTexFilter(gc, __GL_TEXTURE_2D_INDEX, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glEnable(GL_TEXTURE_2D);
     glPushAttrib(GL_TEXTURE_BIT);
     if (rebind) glBindTexture(GL_TEXTURE_2D, 6);
-    SetTexFilter(gc, __GL_TEXTURE_2D_INDEX, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    SetTexFilter(gc, __GL_TEXTURE_2D_INDEX, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     ValidatePending();
     glPopAttrib();
     EXPECT_EQ(Bound2D(), five);
@@ -93,7 +91,7 @@ TEST_F(AttribTexture, TheRestoredFiltersAreInForceAtTheNextDraw) {
 // matches the context's copy.
 TEST_F(AttribTexture, ANameThatChangedDimensionIsNotRebound) {
   glBindTexture(GL_TEXTURE_2D, 8);
-  SetTexFilter(gc, __GL_TEXTURE_2D_INDEX, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glPushAttrib(GL_TEXTURE_BIT);
   glBindTexture(GL_TEXTURE_2D, 0);
   GLuint eight = 8;

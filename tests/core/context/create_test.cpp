@@ -76,7 +76,7 @@ std::vector<Value> CreationValues(const GlConstants &c) {
       {"depthTestCacheCount", double(c.depthTestCacheCount), 4},
       {"depthTestCacheSize", double(c.depthTestCacheSize), 256},
       {"triSetupCacheCount", double(c.triSetupCacheCount), 40},
-      {"triSetupCacheSize", double(c.triSetupCacheSize), 4096},
+      {"triSetupCacheSize", double(c.triSetupCacheSize), 5120},
       {"triSetupDataSize", double(c.triSetupDataSize), 2048},
       {"triRasterCacheCount", double(c.triRasterCacheCount), 40},
       {"triRasterCacheSize", double(c.triRasterCacheSize), 16384},

@@ -1,5 +1,5 @@
-// Every pname of glGet: a distinctive value set through its setter (or the
-// state's own path where the setter does not exist yet), read through all
+// Every pname of glGet: a distinctive value set through its setter (or, for
+// what only the pixel format decides, the context's modes), read through all
 // four entries against the conversion model, exactly the pname's count
 // written. The rows name the kind and count each pname stages.
 #include <gtest/gtest.h>
@@ -213,14 +213,24 @@ void AddIntegerRows(std::vector<Row> &rows) {
   I(NAME(GL_MODELVIEW_STACK_DEPTH), GL_MODELVIEW_STACK_DEPTH, Pushes(GL_MODELVIEW, 2), {3});
   I(NAME(GL_PROJECTION_STACK_DEPTH), GL_PROJECTION_STACK_DEPTH, Pushes(GL_PROJECTION, 1), {2});
   I(NAME(GL_TEXTURE_STACK_DEPTH), GL_TEXTURE_STACK_DEPTH, Pushes(GL_TEXTURE, 3), {4});
-  // glPushAttrib does not exist yet: the stack tops are moved by hand.
   rows.push_back({NAME(GL_ATTRIB_STACK_DEPTH), GL_ATTRIB_STACK_DEPTH, Kind::kInt,
-                  [](GlContext *gc) { gc->attributeStackTop = gc->attributeStack + 2; }, V({2}),
-                  [](GlContext *gc) { gc->attributeStackTop = gc->attributeStack; }});
+                  [](GlContext *) {
+                    glPushAttrib(GL_CURRENT_BIT);
+                    glPushAttrib(GL_LIST_BIT);
+                  },
+                  V({2}),
+                  [](GlContext *) {
+                    glPopAttrib();
+                    glPopAttrib();
+                  }});
   rows.push_back({NAME(GL_CLIENT_ATTRIB_STACK_DEPTH), GL_CLIENT_ATTRIB_STACK_DEPTH, Kind::kInt,
-                  [](GlContext *gc) { gc->clientAttributeStackTop = gc->clientAttributeStack + 3; },
+                  [](GlContext *) {
+                    for (int i = 0; i < 3; i++) glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+                  },
                   V({3}),
-                  [](GlContext *gc) { gc->clientAttributeStackTop = gc->clientAttributeStack; }});
+                  [](GlContext *) {
+                    for (int i = 0; i < 3; i++) glPopClientAttrib();
+                  }});
   rows.push_back({NAME(GL_NAME_STACK_DEPTH), GL_NAME_STACK_DEPTH, Kind::kInt,
                   [](GlContext *) {
                     glSelectBuffer(64, gSelect);

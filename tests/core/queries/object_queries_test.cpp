@@ -9,6 +9,7 @@
 #include "core/gl_api.h"
 #include "core/gl_get_enums.h"
 #include "pixels/px_enums.h"
+#include "pixels/px_texformat.h"
 #include "pixels/px_texture.h"
 #include "tests/core/queries/query_fixture.h"
 #include "tests/support/counting_imports.h"
@@ -211,8 +212,8 @@ TEST_F(ObjectQuery, TextureGeneration) {
       {Kind::kInt, {GL_EYE_LINEAR}},
       [](GLfloat *p) { glGetTexGenfv(GL_Q, GL_TEXTURE_GEN_MODE, p); },
       [](GLint *p) { glGetTexGeniv(GL_Q, GL_TEXTURE_GEN_MODE, p); }, "q mode");
-  // glTexGen does not exist yet: the plane is stored by hand.
-  gc->texture.texCoordGen[__GL_TEXGEN_R].objectPlane = {0.5f, -1.5f, 2.5f, 3};
+  const GLfloat plane[4] = {0.5f, -1.5f, 2.5f, 3};
+  glTexGenfv(GL_R, GL_OBJECT_PLANE, plane);
   Expect(
       {Kind::kFloat, {0.5, -1.5, 2.5, 3}},
       [](GLfloat *p) { glGetTexGenfv(GL_R, GL_OBJECT_PLANE, p); },
@@ -236,10 +237,8 @@ TEST_F(ObjectQuery, TextureParameters) {
         [p = pname](GLfloat *v) { glGetTexParameterfv(GL_TEXTURE_1D, p, v); },
         [p = pname](GLint *v) { glGetTexParameteriv(GL_TEXTURE_1D, p, v); },
         "parameter " + std::to_string(pname));
-  // glTexParameter does not exist yet: the border colour is stored by hand.
-  GlTextureParams *params = &gc->texture.targets[__GL_TEXTURE_2D_INDEX].params;
   const GLfloat border[4] = {1, 0.5f, 0, 0.25f};
-  for (int i = 0; i < 4; ++i) params->borderColor[i] = border[i];
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
   Expect(
       {Kind::kNormalized, {1, 0.5, 0, 0.25}},
       [](GLfloat *p) { glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, p); },
@@ -286,34 +285,47 @@ TEST_F(ObjectQuery, TextureLevelParameters) {
           [t = target, p = pname](GLfloat *v) { glGetTexLevelParameterfv(t, 10, p, v); },
           [t = target, p = pname](GLint *v) { glGetTexLevelParameteriv(t, 10, p, v); },
           "empty " + std::to_string(target) + " " + std::to_string(pname));
-  // A level of each dimension with a border, stored by hand: a 1-D level is
-  // kept 2 x border + 1 rows high, and its height reads 1.
-  GlTextureLevel *l1 = gc->texture.bound[__GL_TEXTURE_1D_INDEX]->levels[2];
-  GlTextureLevel *l2 = gc->texture.bound[__GL_TEXTURE_2D_INDEX]->levels[0];
-  l1->width = 10, l1->height = 3, l1->border = 1, l1->requestedFormat = GL_RGB;
-  l1->redBits = 5, l1->greenBits = 6, l1->blueBits = 4, l1->alphaBits = 3;
-  l1->luminanceBits = 2, l1->intensityBits = 7;
-  l2->width = 18, l2->height = 10, l2->border = 1;
-  const std::pair<GLenum, long double> level1[] = {
-      {GL_TEXTURE_WIDTH, 10},          {GL_TEXTURE_HEIGHT, 1},     {GL_TEXTURE_BORDER, 1},
-      {GL_TEXTURE_COMPONENTS, GL_RGB}, {GL_TEXTURE_RED_SIZE, 5},   {GL_TEXTURE_GREEN_SIZE, 6},
-      {GL_TEXTURE_BLUE_SIZE, 4},       {GL_TEXTURE_ALPHA_SIZE, 3}, {GL_TEXTURE_LUMINANCE_SIZE, 2},
-      {GL_TEXTURE_INTENSITY_SIZE, 7}};
-  for (auto [pname, value] : level1)
-    Expect(
-        {Kind::kInt, {value}},
-        [p = pname](GLfloat *v) { glGetTexLevelParameterfv(GL_TEXTURE_1D, 2, p, v); },
-        [p = pname](GLint *v) { glGetTexLevelParameteriv(GL_TEXTURE_1D, 2, p, v); },
-        "1-D " + std::to_string(pname));
-  Expect(
-      {Kind::kInt, {10}},
-      [](GLfloat *v) { glGetTexLevelParameterfv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, v); },
-      [](GLint *v) { glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, v); },
-      "2-D height");
-  *l1 = GlTextureLevel{};
-  l1->requestedFormat = 1;
-  *l2 = GlTextureLevel{};
-  l2->requestedFormat = 1;
+  // A 1-D level with a border is kept 2 x border + 1 rows high, and its
+  // height reads 1; the components are the internal format as asked for and
+  // the sizes those of the storage format it chose.
+  struct LevelCase {
+    GLenum target;
+    GLint level, width, height, border;
+    GLenum internal;
+    long double sizes[6];  // red, green, blue, alpha, luminance, intensity
+  };
+  const LevelCase cases[] = {
+      {GL_TEXTURE_1D, 2, 10, 1, 1, GL_RGB4, {8, 8, 8, 0, 0, 0}},
+      {GL_TEXTURE_2D, 0, 18, 10, 1, GL_RGBA16, {8, 8, 8, 8, 0, 0}},
+      {GL_TEXTURE_2D, 1, 4, 2, 0, GL_LUMINANCE4_ALPHA4, {0, 0, 0, 8, 8, 0}},
+      {GL_TEXTURE_1D, 0, 8, 1, 0, GL_INTENSITY4, {0, 0, 0, 0, 0, 8}},
+      {GL_PROXY_TEXTURE_2D, 3, 34, 18, 1, GL_ALPHA16, {0, 0, 0, 8, 0, 0}},
+  };
+  const GLenum sizes[6] = {GL_TEXTURE_RED_SIZE,   GL_TEXTURE_GREEN_SIZE,
+                           GL_TEXTURE_BLUE_SIZE,  GL_TEXTURE_ALPHA_SIZE,
+                           GL_TEXTURE_LUMINANCE_SIZE, GL_TEXTURE_INTENSITY_SIZE};
+  for (const LevelCase &c : cases) {
+    const bool oneD = c.target == GL_TEXTURE_1D;
+    if (oneD)
+      glTexImage1D(c.target, c.level, GLint(c.internal), c.width, c.border, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+    else
+      glTexImage2D(c.target, c.level, GLint(c.internal), c.width, c.height, c.border, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+    ASSERT_EQ(TakeError(), GLenum(GL_NO_ERROR));
+    std::vector<std::pair<GLenum, long double>> want = {{GL_TEXTURE_WIDTH, c.width},
+                                                        {GL_TEXTURE_HEIGHT, c.height},
+                                                        {GL_TEXTURE_BORDER, c.border},
+                                                        {GL_TEXTURE_COMPONENTS, c.internal}};
+    for (int i = 0; i < 6; ++i) want.push_back({sizes[i], c.sizes[i]});
+    for (auto [pname, value] : want)
+      Expect(
+          {Kind::kInt, {value}},
+          [&c, p = pname](GLfloat *v) { glGetTexLevelParameterfv(c.target, c.level, p, v); },
+          [&c, p = pname](GLint *v) { glGetTexLevelParameteriv(c.target, c.level, p, v); },
+          std::to_string(c.target) + " level " + std::to_string(c.level) + " " +
+              std::to_string(pname));
+  }
 }
 
 struct LevelRefusal {

@@ -223,7 +223,9 @@ TEST_F(PickAll, RunsThePickersOfEachDirtyGroupInOrder) {
     InstallRecorders(c.realStencilPick);
     gc->dirtyMask = c.dirty;
     gc->tableDirtyMask = c.tables;
-    gc->polygon.shader.modeFlags = kUntouched;
+    // Flags already picked for this state, or a mark that shows whether the
+    // pass computed them at all.
+    gc->polygon.shader.modeFlags = c.flagsComputed ? __glComputeRasterModeFlags(gc) : kUntouched;
     gc->procs.span.processSpan = SomeSpanProcessor;
     // The alpha table is rebuilt exactly when its dirty bit was set.
     if (gc->alphaTestTable) memset(gc->alphaTestTable, 0xEE, size_t(gc->constants.alphaTestSize));
@@ -243,6 +245,24 @@ TEST_F(PickAll, RunsThePickersOfEachDirtyGroupInOrder) {
     EXPECT_EQ(gc->procs.span.processSpan,
               c.spansRepicked ? __glPickProcessSpan : SomeSpanProcessor);
   }
+}
+
+// Flags that changed through a group that does not pick triangles (a line
+// enable, say) still re-pick the triangle procedures made for the old flags.
+TEST_F(PickAll, StaleRasterFlagsRepickTriangles) {
+  Use(Rgba16());
+  InstallRecorders(false);
+  gc->polygon.shader.modeFlags = ~__glComputeRasterModeFlags(gc);
+  gc->procs.span.processSpan = SomeSpanProcessor;
+  gc->dirtyMask = __GL_DIRTY_LINE;
+  gc->tableDirtyMask = 0;
+  TakeCalls();
+
+  gc->procs.pickAllProcs(gc);
+
+  EXPECT_EQ(TakeCalls(), (Names{"pickVertexProcs", "pickTriangleProcs", "pickLineProcs"}));
+  EXPECT_EQ(gc->polygon.shader.modeFlags, __glComputeRasterModeFlags(gc));
+  EXPECT_EQ(gc->procs.span.processSpan, __glPickProcessSpan);
 }
 
 // A group that a picker marks during the pass is re-picked by the later steps

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "core/gl_api.h"
+#include "core/gl_get_enums.h"
 #include "dlist/dl_call.h"
 #include "dlist/dl_list_ops.h"
 #include "tests/dlist/fixture/dlist_fixture.h"
@@ -241,6 +242,46 @@ TEST_F(DlistTest, ThreeHundredNamesRunInTwoBatchesInOrder) {
   }
   glCallLists(300, GL_UNSIGNED_BYTE, bytes.data());
   EXPECT_EQ(SeenIds(TakeSeen()), expected);
+}
+
+// A list of the first batch moves the base: the rest of its batch was
+// resolved with the old base, the next batch takes the new one. Immediate
+// and compiled calls alike.
+TEST_F(DlistTest, AListThatMovesTheBaseMovesItFromTheNextBatchOn) {
+  constexpr GLuint kOld = 1000, kNew = 2000;
+  constexpr int kMover = 10;
+  for (GLuint i = 0; i < 300; ++i) {
+    MakeRecordingList(kNew + i, {kNew + i});
+    if (i == kMover) continue;
+    MakeRecordingList(kOld + i, {kOld + i});
+  }
+  glNewList(kOld + kMover, GL_COMPILE);
+  ASSERT_TRUE(AppendTestOp(gc, kOld + kMover));
+  glListBase(kNew);
+  glEndList();
+  ASSERT_EQ(TakeError(), GLenum(GL_NO_ERROR));
+  std::vector<GLushort> names(300);
+  std::vector<uint32_t> expected;
+  for (int i = 0; i < 300; ++i) {
+    names[size_t(i)] = GLushort(i);
+    expected.push_back((i < 256 ? kOld : kNew) + uint32_t(i));
+  }
+  glNewList(50000, GL_COMPILE);
+  glCallLists(300, GL_UNSIGNED_SHORT, names.data());
+  glEndList();
+  for (bool compiled : {false, true}) {
+    SCOPED_TRACE(compiled ? "compiled" : "immediate");
+    glListBase(kOld);
+    if (compiled)
+      glCallList(50000);
+    else
+      glCallLists(300, GL_UNSIGNED_SHORT, names.data());
+    EXPECT_EQ(SeenIds(TakeSeen()), expected);
+    GLint base = 0;
+    glGetIntegerv(GL_LIST_BASE, &base);
+    EXPECT_EQ(base, GLint(kNew));
+    EXPECT_EQ(TakeError(), GLenum(GL_NO_ERROR));
+  }
 }
 
 TEST_F(DlistTest, ABatchIsLockedBeforeItRunsAndTheNextOneAfter) {

@@ -329,6 +329,8 @@ void Text() {
                                         {0x78, 0x80, 0x80, 0x80, 0x80, 0x80, 0x78}};
   glColor3f(0.0f, 1.0f, 0.5f);
   glRasterPos2i(3, 5);
+  // One byte a row: the default alignment of 4 would read past each glyph.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int i = 0; i < 7; ++i) glBitmap(5, 7, 0.0f, 0.0f, 6.0f, 0.5f, kGlyphs[i % 3]);
 }
 

@@ -171,13 +171,16 @@ class ListOracle : public list_images::ListWindowTest {
  protected:
   void SetUp() override {
     ListWindowTest::SetUp();
-    CompileInner();
+    Prepare();
   }
   void Reopen() {
     ListWindowTest::Reopen();
-    CompileInner();
+    Prepare();
   }
-  void CompileInner() {
+  // Rows packed (the glyph is one byte a row; the default alignment would
+  // read past it) and the inner list compiled.
+  void Prepare() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glNewList(kInner, GL_COMPILE);
     Inner();
     glEndList();

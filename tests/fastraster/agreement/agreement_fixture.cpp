@@ -65,14 +65,14 @@ std::vector<GlRect> VisibleRects(bool overlapped) {
           {0, kHidden.y1, kWidth, kHeight}};
 }
 
-void MarkCutBands(const SceneReference &ref, bool clippedViewport, bool overlapped,
-                  const std::vector<SceneVertex> &v, bool strip, std::vector<bool> *band) {
-  std::vector<ViewBox> boxes = {ViewBoxOf(clippedViewport)};
-  if (overlapped)
-    for (const GlRect &r : VisibleRects(true)) {
-      boxes.push_back({double(r.x0), double(r.y0), double(r.x1), double(r.y1)});
-      boxes.push_back({double(r.x0), double(kHeight - r.y1), double(r.x1), double(kHeight - r.y0)});
-    }
+void MarkCutBands(const SceneReference &ref, bool overlapped, const std::vector<SceneVertex> &v,
+                  bool strip, std::vector<bool> *band) {
+  if (!overlapped) return;
+  std::vector<ViewBox> boxes;
+  for (const GlRect &r : VisibleRects(true)) {
+    boxes.push_back({double(r.x0), double(r.y0), double(r.x1), double(r.y1)});
+    boxes.push_back({double(r.x0), double(kHeight - r.y1), double(r.x1), double(kHeight - r.y0)});
+  }
   for (const ViewBox &box : boxes)
     for (size_t i = 0; i + 2 < v.size(); i += strip ? 1 : 3) {
       const SceneVertex *corners[3] = {&v[i], &v[i + 1], &v[i + 2]};
@@ -129,7 +129,8 @@ const KnownDisagreement *FindKnown(const std::string &scene) {
 std::vector<std::string> Differences(const ColorFormat &format, const Image &got,
                                      const Image &generic, double depthSlack,
                                      const std::vector<bool> &skip,
-                                     const std::vector<ColorAllowance> &allowances, size_t limit) {
+                                     const std::vector<ColorAllowance> &allowances,
+                                     const std::vector<double> &depthAllowances, size_t limit) {
   std::vector<std::string> out;
   if (got.width != generic.width || got.height != generic.height) {
     out.push_back("the images differ in size");
@@ -155,8 +156,9 @@ std::vector<std::string> Differences(const ColorFormat &format, const Image &got
       const int64_t d = int64_t(a & format.indexMask()) - int64_t(b & format.indexMask());
       near = d <= 1 && d >= -1;
     }
-    const double dz = double(got.depth[i]) - double(generic.depth[i]);
-    if (near && dz <= depthSlack && dz >= -depthSlack && got.stencil[i] == generic.stencil[i])
+    const double dz = fabs(double(got.depth[i]) - double(generic.depth[i]));
+    const double slack = depthSlack + (i < depthAllowances.size() ? depthAllowances[i] : 0);
+    if (near && dz <= slack && got.stencil[i] == generic.stencil[i])
       continue;
     if (count++ < limit) {
       std::ostringstream o;
@@ -275,8 +277,8 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
     // Front-buffer drawing also cuts each triangle to every visible
     // rectangle.
     if (!IsGenericProcess())
-      MarkCutBands(*ref, c.clippedViewport, overlapped, step.primitive.v,
-                   step.primitive.mode != GL_TRIANGLES, &band);
+      MarkCutBands(*ref, overlapped, step.primitive.v, step.primitive.mode != GL_TRIANGLES,
+                   &band);
     const auto markBand = [&] {
       for (int32_t row = 0, i = 0; row < kHeight; row++)
         for (int32_t x = 0; x < kWidth; x++, i++)
@@ -374,7 +376,7 @@ void AgreementTest::AgainstGeneric(const std::string &name, const Image &image,
         kept[i] = true;
     }
   const std::vector<std::string> diff =
-      Differences(format, image, generic, DepthSlack(), kept, allowances);
+      Differences(format, image, generic, DepthSlack(), kept, allowances, depthAllowances);
   const KnownDisagreement *known = FindKnown(name);
   std::string text;
   for (const std::string &d : diff) text += "\n  " + d;

@@ -43,12 +43,14 @@ const KnownDisagreement *FindKnown(const std::string &scene);
 
 // Pixels of `got` against the generic image: colour channels within one
 // unit (or the pixel's entry of `allowances` where it has one), depth
-// within `depthSlack` stored units, stencil exact. Pixels `skip` marks are
+// within `depthSlack` stored units (and the pixel's entry of
+// `depthAllowances` besides), stencil exact. Pixels `skip` marks are
 // left out. The first differences, at most `limit`.
 std::vector<std::string> Differences(const ColorFormat &format, const Image &got,
                                      const Image &generic, double depthSlack,
                                      const std::vector<bool> &skip,
                                      const std::vector<ColorAllowance> &allowances = {},
+                                     const std::vector<double> &depthAllowances = {},
                                      size_t limit = 6);
 
 using scene_test::ViewBox;
@@ -80,14 +82,20 @@ class AgreementTest : public scene_test::SceneTest {
   // The colour allowance of each pixel of the scene being compared; empty:
   // one unit everywhere.
   std::vector<ColorAllowance> allowances;
+  // Stored depth units a pixel may be off by besides the slack; empty:
+  // none anywhere.
+  std::vector<double> depthAllowances;
   // The index test's reference index, or -1 without the index test.
   int32_t indexTestRef = -1;
   PixelMemory *frontMemory = nullptr, *backMemory = nullptr;
   uint32_t depthBits = 0;
   bool overlapped = false;
 
- private:
+  // The case's states beyond the scene state: dither, logic op, masks, the
+  // index test, antialiasing, fog and the texture.
   void ApplyExtras(const AgreementCase &c);
+
+ private:
   void SendScene(const AgreementCase &c, scene_test::SceneReference *ref);
 };
 
@@ -98,10 +106,11 @@ constexpr GlRect kHidden = {20, 12, 44, 30};
 std::vector<GlRect> VisibleRects(bool overlapped);
 
 // Marks the pixels where a fast path may cover the triangles of `v`
-// (a list, or a strip) otherwise than the reference: the snap band along
-// the view volume's cuts and, in an overlapped window, along the visible
-// rectangles' cuts in either row order.
-void MarkCutBands(const scene_test::SceneReference &ref, bool clippedViewport, bool overlapped,
-                  const std::vector<scene_test::SceneVertex> &v, bool strip, std::vector<bool> *band);
+// (a list, or a strip) otherwise than the generic fill: in an overlapped
+// window, a band along the visible rectangles' cuts in either row order
+// (the fast paths cut triangles there, the generic fill clips spans).
+void MarkCutBands(const scene_test::SceneReference &ref, bool overlapped,
+                  const std::vector<scene_test::SceneVertex> &v, bool strip,
+                  std::vector<bool> *band);
 
 }  // namespace agreement

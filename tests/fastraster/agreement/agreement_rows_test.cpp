@@ -114,23 +114,9 @@ TEST_F(RowsTest, ClippedTwoSidedLightingDrawsTheGenericImage) {
         {{70, 52, 0.5f}, {20, 40, 0.6f}, {60, 10, 0.7f}},
         {{10, 20, -0.4f}, {50, 24, 0.8f}, {30, 46, 0.5f}},
     };
-    // The pixels a fast path may cover otherwise along the cuts; and the
-    // centres lying exactly on an edge: these edges' slopes (10/42, 18/46)
-    // are not exact in a float, so such a centre falls either side.
-    std::vector<bool> skip = NoSkip();
-    if (!IsGenericProcess()) {
-      MarkCutBands(*ref, true, false, Vertices(tris), false, &skip);
-      for (const auto &t : tris)
-        for (int e = 0; e < 3; e++) {
-          const float *p = t[e], *q = t[(e + 1) % 3];
-          for (int32_t row = 0; row < kHeight; row++)
-            for (int32_t x = 0; x < kWidth; x++) {
-              const double y = ref->DeviceY(row + 0.5);
-              if (fabs((q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x + 0.5 - p[0])) < 1e-9)
-                skip[size_t(row * kWidth + x)] = true;
-            }
-        }
-    }
+    // Every path covers the pixels the generic fill covers, centres exactly
+    // on an edge included (these edges' slopes, 10/42 and 18/46, are not
+    // exact in a float).
     for (GLenum shade : {GL_SMOOTH, GL_FLAT}) {
       glShadeModel(shade);
       glBegin(GL_TRIANGLES);
@@ -148,7 +134,7 @@ TEST_F(RowsTest, ClippedTwoSidedLightingDrawsTheGenericImage) {
     std::string name = std::string("two-sided-") + f.name + "-clipped";
     for (char &ch : name)
       if (ch == ' ') ch = '_';
-    AgainstGeneric(name, Snapshot(), skip);
+    AgainstGeneric(name, Snapshot(), NoSkip());
   }
 }
 
@@ -219,7 +205,7 @@ TEST_F(RowsTest, SteepTrianglesCutByAnotherWindowKeepTheirDepthPlanes) {
     std::vector<bool> skip = NoSkip();
     for (int32_t row = kHidden.y0; row < kHidden.y1; row++)
       for (int32_t x = kHidden.x0; x < kHidden.x1; x++) skip[size_t(row * kWidth + x)] = true;
-    if (!IsGenericProcess()) MarkCutBands(*ref, false, true, Vertices(tris), false, &skip);
+    if (!IsGenericProcess()) MarkCutBands(*ref, true, Vertices(tris), false, &skip);
     int drawn = 0;
     for (int32_t row = 0; row < kHeight; row++)
       for (int32_t x = 0; x < kWidth; x++)

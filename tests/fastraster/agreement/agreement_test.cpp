@@ -58,6 +58,14 @@ class TableTest : public AgreementTest {
     allowances.clear();
     if (c.texture.on) allowances = TextureAllowances(c, Target(), &skip);
     if (c.state.blend) allowances = BlendAllowances(ref);
+    // A triangle the view volume cuts is drawn from the clipper's corners,
+    // which lie off its plane by the clipper's position error: thin pieces
+    // tilt, and their single-precision planes part between the paths by as
+    // much as the tilt the reference allows each of them.
+    depthAllowances.clear();
+    for (int32_t row = 0; row < kHeight; row++)
+      for (int32_t x = 0; x < kWidth; x++)
+        depthAllowances.push_back(2 * ref.At(x, row).depthSlack * Target().depthMax);
     indexTestRef = c.indexTest ? int32_t(c.indexRef) : -1;
     if (c.Modeled()) Compare(ref, c.name);
     AgainstGeneric(c.name, image, skip);

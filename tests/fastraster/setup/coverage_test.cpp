@@ -2,10 +2,12 @@
 // exact arithmetic and against the generic fill, for exact-slope triangles
 // (vertices on the 1/16 grid, every edge slope a multiple of 1/128, where
 // every intermediate value of either set-up is exact) in every vertex order
-// and both row orders; and for other triangles on the grid, where only
-// centres within 2^-10 pixel of an edge may go either way.
+// and both row orders; for other triangles on the grid, where only centres
+// within 2^-10 pixel of an edge may go either way of the rule; and for
+// vertices anywhere. The generic fill's pixels, exactly, in every case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -105,8 +107,7 @@ TEST(SetupCoverage, ExactSlopeTrianglesFollowTheRuleAndTheGenericFill) {
 // On a top-down drawable, whose window y lies a float step off the grid,
 // the set-up covers exactly what the generic fill covers (which, through
 // that step, draws pixel centres on an edge as the geometry a hair lower
-// says); snapping such y a whole 1/16 down moved every edge that passes
-// through pixel centres.
+// says).
 TEST(SetupCoverage, TopDownDrawablesCoverAsTheGenericFill) {
   for (const ExactCase &c : kExact) {
     GridPoint p[3];
@@ -149,10 +150,10 @@ TEST(SetupCoverage, RandomExactSlopeTrianglesMatchExactly) {
   }
 }
 
-// Other slopes: the first row's x keeps 11 fraction bits and each row adds
-// a 22-bit fraction, so centres within 2^-10 pixel of an edge may go
-// either way, and only those.
-TEST(SetupCoverage, OtherTrianglesOnTheGridDifferOnlyNextToEdges) {
+// Other slopes on the grid: the set-up covers exactly what the generic fill
+// covers, and both follow the rule except at centres within 2^-10 pixel of
+// an edge (the first row's x keeps 11 fraction bits, the slope 24 bits).
+TEST(SetupCoverage, OtherTrianglesOnTheGridMatchTheGenericFill) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int64_t> x(0, (kWidth - 1) * 16), y(0, (kHeight - 1) * 16);
   int loose = 0;
@@ -160,24 +161,46 @@ TEST(SetupCoverage, OtherTrianglesOnTheGridDifferOnlyNextToEdges) {
     GridPoint p[3];
     for (GridPoint &q : p) q = {x(rng), y(rng)};
     SCOPED_TRACE("triangle " + std::to_string(n));
-    loose += ExpectRule(FastPixels(p, kOrders[n % 6]), p, 1.0 / 1024);
+    const PixelCounts fast = FastPixels(p, kOrders[n % 6]);
+    loose += ExpectRule(fast, p, 1.0 / 1024);
+    EXPECT_EQ(fast, GenericPixels(p));
   }
   EXPECT_LT(loose, 30);
 }
 
-// Vertices off the grid are snapped down to it first.
-TEST(SetupCoverage, VerticesSnapDownToTheSixteenthGrid) {
-  const GridPoint snapped[3] = {{161, 322}, {1300, 640}, {400, 1100}};
-  SetupContext ctx;
-  GlVertex v[3];
-  for (int i = 0; i < 3; i++)
-    v[i] = SetupContext::Vertex((snapped[i].x + 0.9) / 16.0, (snapped[i].y + 0.6) / 16.0);
-  ctx.Draw(&v[0], &v[1], &v[2]);
-  SetupContext on;
-  GlVertex w[3];
-  for (int i = 0; i < 3; i++) w[i] = SetupContext::Vertex(snapped[i].x / 16.0, snapped[i].y / 16.0);
-  on.Draw(&w[0], &w[1], &w[2]);
-  EXPECT_EQ(ctx.Pixels(), on.Pixels());
+// Vertices anywhere, off every grid (as the viewport and the clipper make
+// them): the same pixels as the generic fill, in every vertex order and
+// both row orders. Small ones, down to slivers and needles, and large ones.
+TEST(SetupCoverage, FloatVerticesCoverWhatTheGenericFillCovers) {
+  std::mt19937 rng(81);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double kSizes[] = {0.7, 3, 9, 40, 90};
+  for (int n = 0; n < 400; n++) {
+    const double size = kSizes[n % 5];
+    const double cx = unit(rng) * kWidth, cy = unit(rng) * kHeight;
+    double px[3], py[3];
+    for (int i = 0; i < 3; i++) {
+      px[i] = std::clamp(cx + (unit(rng) - 0.5) * size, 0.0, kWidth - 0.01);
+      py[i] = std::clamp(cy + (unit(rng) - 0.5) * size, 0.0, kHeight - 0.01);
+    }
+    // Every fourth a needle: the third corner a hair off the line.
+    if (n % 4 == 3) px[2] = px[0] + (px[1] - px[0]) * 0.5 + 0.01, py[2] = (py[0] + py[1]) * 0.5;
+    const bool topDown = n % 2 == 1;
+    SCOPED_TRACE("triangle " + std::to_string(n));
+    SetupContext fast;
+    fast.gc()->constants.yInverted = topDown;
+    fill_test::FillContext generic;
+    generic.gc()->constants.yInverted = topDown;
+    GlVertex v[3], w[3];
+    for (int i = 0; i < 3; i++) {
+      v[i] = SetupContext::Vertex(px[i], py[i]);
+      w[i] = fill_test::FillContext::Vertex(px[i], py[i]);
+    }
+    const int *order = kOrders[n % 6];
+    fast.Draw(&v[order[0]], &v[order[1]], &v[order[2]]);
+    generic.Fill(&w[0], &w[1], &w[2]);
+    EXPECT_EQ(fast.Pixels(), generic.counts);
+  }
 }
 
 }  // namespace

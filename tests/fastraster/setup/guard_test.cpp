@@ -62,7 +62,7 @@ TEST(SetupGuards, TheLockIsTakenOnceAroundTheWalk) {
   EXPECT_EQ(ctx.gc()->renderLockCount, 1);
 }
 
-TEST(SetupGuards, ZeroAreaDrawsNothingAndTakesNoLock) {
+TEST(SetupGuards, NoAreaOrNoRowDrawsNothingAndTakesNoLock) {
   struct Case {
     const char *name;
     double p[3][2];
@@ -70,8 +70,9 @@ TEST(SetupGuards, ZeroAreaDrawsNothingAndTakesNoLock) {
   const Case kCases[] = {
       {"collinear", {{1, 1}, {10, 10}, {20, 20}}},
       {"one point", {{5, 5}, {5, 5}, {5, 5}}},
-      // Within one sixteenth of a pixel in y: snapped onto one line.
-      {"flat after snapping", {{1, 7.01}, {40, 7.05}, {80, 7.0}}},
+      {"collinear off the grid", {{1.3, 2.6}, {21.3, 22.6}, {11.3, 12.6}}},
+      // Some area, but no row's centre between its top and bottom.
+      {"between two rows", {{1, 7.01}, {40, 7.05}, {80, 7.0}}},
   };
   for (const Case &c : kCases) {
     SCOPED_TRACE(c.name);

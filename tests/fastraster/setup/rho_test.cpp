@@ -1,10 +1,12 @@
-// The level-of-detail set-up: the squared scale of a one-pixel step at a
-// vertex, its plane over the triangle, the call from the set-up when the
-// filters differ, and the register convention generated set-ups call it
-// with.
+// The level-of-detail set-up: the term of a vertex (the texel-space length
+// of a one-pixel step times q squared), its plane over the triangle, the
+// call from the set-up when the filters differ, and the register convention
+// generated set-ups call it with.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
+
+#include <algorithm>
 
 #include "tests/codegen/emitter/og_run_support.h"
 #include "tests/fastraster/setup/setup_fixture.h"
@@ -29,8 +31,9 @@ struct Texture {
   }
 };
 
-// One texel per pixel across, two down, at any q.
-TEST(SetupRho, AOneToTwoStretchGivesFourAtEveryVertex) {
+// One texel per pixel across, two down, at any q: the term over q squared
+// is the longer step, 2.
+TEST(SetupRho, AOneToTwoStretchGivesTwoAtEveryVertex) {
   for (float q : {1.0f, 2.0f, 0.5f}) {
     SCOPED_TRACE(q);
     ServiceContext ctx;
@@ -39,7 +42,39 @@ TEST(SetupRho, AOneToTwoStretchGivesFourAtEveryVertex) {
     span.dsfdx = q / kSize;
     span.dtfdy = 2.0f * q / kSize;
     for (float s : {0.0f, 0.3f}) {
-      EXPECT_FLOAT_EQ(__glFRComputePolygonRho(ctx.gc(), &span, s * q, 0.7f * q, q), 4.0f);
+      EXPECT_FLOAT_EQ(__glFRComputePolygonRho(ctx.gc(), &span, s * q, 0.7f * q, q),
+                      2.0f * q * q);
+    }
+  }
+}
+
+// With q 1 and not stepping (affine triangles) the term squares to the
+// squared scale the differences of s and t one pixel either side give, as
+// the floats give them: a gradient a hair off one texel a pixel, at large
+// coordinates, still gives exactly 1 and magnifies.
+TEST(SetupRho, AffineTermsSquareToTheCentralDifferences) {
+  struct Case {
+    float dsdx, dtdx, dsdy, dtdy, s, t;
+  };
+  const float kOne = 1.0f / kSize, kHair = kOne * (1 + 1e-6f);
+  const Case cases[] = {{kHair, 0, 0, kHair, 9.9f, 7.3f},  {kOne, 0, 0, kOne, 0.1f, 0.2f},
+                        {0.05f, 0.02f, -0.01f, 0.03f, 3.5f, -2.25f},
+                        {0.003f, 0, 0, 0.5f, 100.0f, 0.75f}};
+  ServiceContext ctx;
+  Texture tex(ctx.gc());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dsdx << " " << c.s);
+    FrSpan span{};
+    span.dsfdx = c.dsdx, span.dtfdx = c.dtdx, span.dsfdy = c.dsdy, span.dtfdy = c.dtdy;
+    const auto across = [](float v, float d) { return ((v + d) - (v - d)) * kSize * 0.5f; };
+    const float x = across(c.s, c.dsdx) * across(c.s, c.dsdx) +
+                    across(c.t, c.dtdx) * across(c.t, c.dtdx);
+    const float y = across(c.s, c.dsdy) * across(c.s, c.dsdy) +
+                    across(c.t, c.dtdy) * across(c.t, c.dtdy);
+    const float term = __glFRComputePolygonRho(ctx.gc(), &span, c.s, c.t, 1.0f);
+    EXPECT_FLOAT_EQ(term * term, std::max(x, y));
+    if (c.dsdx == kHair && c.s > 1) {
+      EXPECT_EQ(term * term, 1.0f);
     }
   }
 }
@@ -60,8 +95,8 @@ TEST(SetupRho, ConstantCoordinatesGiveZero) {
 }
 
 // Texture coordinates divided by w as the vertex stage leaves them: the
-// plane through rho x q of the three vertices, read back from the first
-// chunk's words, gives each vertex's own value again.
+// plane through the three vertices' terms, read back from the first chunk's
+// words, gives each vertex's own term again.
 TEST(SetupRho, ThePlaneReproducesEachVertex) {
   for (bool rightToLeft : {false, true}) {
     SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
@@ -80,8 +115,8 @@ TEST(SetupRho, ThePlaneReproducesEachVertex) {
     ASSERT_FALSE(ctx.chunks.empty());
     const FrSpan &f = ctx.chunks[0].span;
     EXPECT_EQ(f.direction, rightToLeft ? -1 : 1);
-    // Screen derivatives in true direction, and each vertex's rho x q from
-    // the same record.
+    // Screen derivatives in true direction, and each vertex's term from the
+    // same record.
     FrSpan screen = f;
     screen.dsfdx = f.direction * f.dsfdx;
     screen.dtfdx = f.direction * f.dtfdx;
@@ -91,7 +126,7 @@ TEST(SetupRho, ThePlaneReproducesEachVertex) {
     const double x0 = ColumnOf(f, 0) + 0.5, y0 = f.y + 0.5;
     for (int i = 0; i < 3; i++) {
       const double expected =
-          __glFRComputePolygonRho(ctx.gc(), &screen, v[i].texture.x, v[i].texture.y, w[i]) * w[i];
+          __glFRComputePolygonRho(ctx.gc(), &screen, v[i].texture.x, v[i].texture.y, w[i]);
       const double atVertex = f.rhoEdge + drhodx * (px[i] - x0) + drhody * (py[i] - y0);
       EXPECT_NEAR(atVertex, expected, 1e-3 * fmax(1.0, fabs(expected))) << "vertex " << i;
     }

@@ -33,8 +33,7 @@ void ExpectFixed(int32_t word, double value, const char *what) {
   EXPECT_NEAR(word / kFixedOne, value, 1.0 / kFixedOne) << what;
 }
 
-// Vertices on the 1/16 grid, so that snapping leaves them where the model
-// has them.
+// Vertices on the 1/16 grid, where the model's values are exact.
 const double kX[3] = {10.25, 83.5, 30.0625}, kY[3] = {3.125, 41.75, 70.5};
 
 TEST(SetupValues, ColourDepthAndTextureWordsFollowThePlane) {
@@ -116,12 +115,11 @@ TEST(SetupValues, ColourDepthAndTextureWordsFollowThePlane) {
   }
 }
 
-// Corners off the 1/16 grid, as the clipper makes them: the snap moves
-// them for the edges, but depth and colour follow the plane through the
-// corners as given. Planned from the snapped corners, the near-plane cut
-// (a corner at x 26.4 with depth 0) started 35 units of 2^16 too deep, the
-// thin piece at the window's edge 27.
-TEST(SetupValues, PlanesRunThroughTheCornersBeforeTheSnap) {
+// Corners off the 1/16 grid, as the clipper makes them: depth and colour
+// follow the plane through the corners as given. Planned from corners
+// moved to that grid, the near-plane cut (a corner at x 26.4 with depth 0)
+// started 35 units of 2^16 too deep, the thin piece at the window's edge 27.
+TEST(SetupValues, PlanesRunThroughTheCornersAsGiven) {
   struct Case {
     const char *name;
     double x[3], y[3], z[3], red[3];

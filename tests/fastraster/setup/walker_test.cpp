@@ -24,11 +24,8 @@ struct EdgeModel {
   }
 };
 
-// A signed fraction as 0.31 after rounding it to 22 bits as 3 + f does.
-uint32_t Fraction(float f) {
-  const float rounded = (f + 3.0f) - 3.0f;
-  return uint32_t(int64_t(double(rounded) * 2147483648.0));
-}
+// A fraction in (-1, 1) as 0.31, truncated toward zero (all 31 bits).
+uint32_t Fraction(float f) { return uint32_t(int64_t(double(f) * 2147483648.0)); }
 
 // x at the first row's centre = x0 + dy * slope, all in single precision.
 EdgeModel ModelEdge(float x0, float dy, float slope) {
@@ -43,10 +40,8 @@ EdgeModel ModelEdge(float x0, float dy, float slope) {
   return e;
 }
 
-float Shifted(double v) {
-  float f = float(v + kBias) + 0.5f;
-  return floorf(f * 16.0f) / 16.0f;
-}
+// Half a pixel on, as the set-up takes it (no snapping).
+float Shifted(double v) { return float(v + kBias) + 0.5f; }
 
 struct Walked {
   int32_t ix, dx, dxCarry;

@@ -62,13 +62,15 @@ class ExtractTest : public ::testing::Test {
     gCalls.clear();
     gDivisions = 0;
   }
-  // A perspective span: s/q, t/q and rho/q start at s0, t0, rho0 (q = q0)
-  // and their numerators and q step per pixel as given.
-  void Perspective(float s0, float t0, float q0, float dsf, float dtf, float dq, float rho0 = 0,
-                   float drho = 0) {
-    span.sf = s0 * q0, span.tf = t0 * q0, span.qf = q0, span.rho = rho0 * q0;
-    span.dsfdxHalf = 16 * dsf, span.dtfdxHalf = 16 * dtf, span.dqfdxHalf = 16 * dq;
-    span.drhodxHalf = 16 * drho;
+  // A perspective span: s/q and t/q start at s0, t0 (q = q0), the
+  // level-of-detail term (rho = (term / q²)²) at term0, and the numerators,
+  // q and the term step per pixel as given.
+  void Perspective(float s0, float t0, float q0, float dsf, float dtf, float dq, float term0 = 0,
+                   float dterm = 0) {
+    span.sf = s0 * q0, span.tf = t0 * q0, span.qf = q0, span.rho = term0;
+    span.dsfdxHalf = 16 * dsf, span.dtfdxHalf = 16 * dtf;
+    span.dqfdx = dq, span.dqfdxHalf = 16 * dq;
+    span.drhodx = dterm, span.drhodxHalf = 16 * dterm;
   }
   const uint8_t *Texels() const { return reinterpret_cast<const uint8_t *>(span.texels); }
 
@@ -179,8 +181,9 @@ int Divisions(FrSpan *span, uint32_t mask) {
   return gDivisions;
 }
 
-// One division at the start and one at the end of each processed segment:
-// the first segment always, the second only with a live pixel.
+// The coordinates divide once at the start and once at the end of each
+// processed segment: the first segment always, the second only with a live
+// pixel. (The level of detail divides by q at each live pixel, apart.)
 TEST_F(ExtractTest, OneDivisionPerProcessedSegmentEnd) {
   struct Row {
     uint32_t mask;
@@ -197,11 +200,13 @@ TEST_F(ExtractTest, OneDivisionPerProcessedSegmentEnd) {
 }
 
 // A segment end with q zero, negative or a tiny denormal is not divided by:
-// the segment's coordinates move towards 0 with a finite step.
+// the segment's coordinates move towards 0 with a finite step. A pixel
+// there takes rho 0 and magnifies.
 TEST_F(ExtractTest, SegmentEndBehindTheEyeInterpolatesTowardsZero) {
   const float qEnds[] = {0.0f, -0.0f, -0.5f, 1e-39f, -3.0f};
   for (float qEnd : qEnds) {
-    Perspective(0.75f, 0.25f, 1.0f, 0.001f, 0.002f, (qEnd - 1.0f) / 16, 3.0f, 0.01f);
+    // rho 2.25 at the start.
+    Perspective(0.75f, 0.25f, 1.0f, 0.001f, 0.002f, (qEnd - 1.0f) / 16, 1.5f, 0.01f);
     const float s0 = span.sf / span.qf;
     for (int which = 0; which < 3; which++) {
       const std::string what = "q end " + std::to_string(qEnd) + " family " + std::to_string(which);
@@ -214,10 +219,12 @@ TEST_F(ExtractTest, SegmentEndBehindTheEyeInterpolatesTowardsZero) {
       ASSERT_EQ(gCalls.size(), 16u) << what;
       EXPECT_GE(gCalls[15].s, 0) << what;
       EXPECT_LE(gCalls[15].s, gCalls[0].s) << what;
-      if (which != 0) {
-        EXPECT_TRUE(isfinite(span.drhodxSeg)) << what;
-        EXPECT_EQ(span.drhodxSeg, (0.0f - 3.0f) * 0.0625f) << what;
-      }
+      if (which == 0) continue;
+      // q falls by an exact binary step a pixel; rho is at least 2.25
+      // wherever q is positive.
+      for (int k = 0; k < 16; k++)
+        EXPECT_EQ(gCalls[size_t(k)].magnify, 1.0 + k * (double(qEnd) - 1.0) / 16 <= 0)
+            << what << " pixel " << k;
     }
   }
 }
@@ -231,57 +238,74 @@ TEST_F(ExtractTest, SmallPositiveQStillDivides) {
   EXPECT_EQ(Divisions<FrTexFamily::kPCRho>(&span, 0xFFFF0000u), 2);
 }
 
-// rho equal to the switch-over value magnifies, anything above minifies;
-// rho steps over dead pixels too.
+// rho equal to the switch-over value magnifies, anything above minifies.
+// No float term squares to 2 exactly: c = 2 is tried on either side.
 TEST_F(ExtractTest, SwitchOverComparisonMagnifiesAtEquality) {
-  for (float c : {1.0f, 2.0f}) {
+  struct Row {
+    float c, term, q;
+    bool magnify;
+  };
+  const Row rows[] = {{1, 1, 1, true},          {1, 1.00000012f, 1, false},
+                      {1, 0.25f, 0.5f, true},   {1, 0.25000003f, 0.5f, false},
+                      {2, 1.41421354f, 1, true}, {2, 1.41421366f, 1, false}};
+  for (const Row &r : rows) {
     for (FrSpanletProc proc : {__glGenericExtractTexelsPCRho_4, __glGenericExtractTexelsPCMipmap_4}) {
       SetUp();
-      tex.switchover = c;
-      // rho = c at pixel 0, c + 0.25 from pixel 1 on (q = 1 throughout).
-      Perspective(0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, c, 0.25f);
-      proc(0x84000000u, &span);  // pixels 0 and 5
-      ASSERT_EQ(gCalls.size(), 2u);
-      EXPECT_TRUE(gCalls[0].magnify) << c;
-      EXPECT_EQ(gCalls[0].lod, 0u);
-      EXPECT_FALSE(gCalls[1].magnify) << c;
-      if (proc == __glGenericExtractTexelsPCRho_4) {
-        EXPECT_EQ(gCalls[1].lod, 0u);
-      } else {
-        EXPECT_EQ(gCalls[1].lod, FrLambdaOfRho(c + 1.25f));
-      }
+      tex.switchover = r.c;
+      Perspective(0.5f, 0.5f, r.q, 0.0f, 0.0f, 0.0f, r.term, 0.0f);
+      proc(0x80000000u, &span);
+      ASSERT_EQ(gCalls.size(), 1u);
+      EXPECT_EQ(gCalls[0].magnify, r.magnify) << r.c << " " << r.term << " at q " << r.q;
+      const float scale = r.term / (r.q * r.q);
+      const bool mipmap = proc == __glGenericExtractTexelsPCMipmap_4;
+      EXPECT_EQ(gCalls[0].lod, mipmap && !r.magnify ? FrLambdaOfRho(scale * scale) : 0u);
     }
   }
 }
 
+// q falling by a half over the segment: the level value at every pixel is
+// that of the term over q squared there, not a line between the ends.
+TEST_F(ExtractTest, RhoIsTheTermOverQSquaredAtEveryPixel) {
+  Perspective(0.5f, 0.5f, 1.0f, 0.0f, 0.0f, -1.0f / 32, 2.0f, 0.125f);
+  __glGenericExtractTexelsPCMipmap_3(0xFFFF0000u, &span);
+  ASSERT_EQ(gCalls.size(), 16u);
+  for (int k = 0; k < 16; k++) {
+    const double term = 2 + k / 8.0, q = 1 - k / 32.0, rho = pow(term / (q * q), 2);
+    int e;
+    const double m = frexp(rho, &e) * 2 - 1;  // rho = 2^(e - 1) (1 + m)
+    EXPECT_NEAR(double(gCalls[size_t(k)].lod), (e - 1 + m) / 2 * 65536, 2) << "pixel " << k;
+  }
+}
+
 // The level value handed to the minification filter: half a
-// piecewise-linear log2 of rho in 16.16, from the float's bits.
+// piecewise-linear log2 of rho in 16.16, from the float's bits, where rho
+// is the square of the term over q squared.
 TEST_F(ExtractTest, LevelValueFromTheBitsOfRho) {
   struct Row {
-    float rho;
+    float term, q;  // rho = (term / q²)²
     uint32_t lod;
   };
-  const Row rows[] = {{1.5f, 0x4000},  {2.0f, 0x8000},   {3.0f, 0xC000},    {4.0f, 0x10000},
-                      {6.0f, 0x14000}, {16.0f, 0x20000}, {24.0f, 0x24000},  {1024.0f, 0x50000},
-                      {1.75f, 0x6000}, {5.0f, 0x12000},  {65536.0f, 0x80000}};
+  const Row rows[] = {{1.25f, 1, 0x4800},   {1.5f, 1, 0x9000},    {1.75f, 1, 0xC400},
+                      {2.0f, 1, 0x10000},   {2.5f, 1, 0x14800},   {3.0f, 1, 0x19000},
+                      {4.0f, 1, 0x20000},   {5.0f, 1, 0x24800},   {32.0f, 1, 0x50000},
+                      {256.0f, 1, 0x80000}, {0.5f, 0.5f, 0x10000}, {0.5f, 0.25f, 0x30000}};
   for (const Row &r : rows) {
     SetUp();
-    Perspective(0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, r.rho, 0.0f);
+    Perspective(0.5f, 0.5f, r.q, 0.0f, 0.0f, 0.0f, r.term, 0.0f);
     __glGenericExtractTexelsPCMipmap_3(0x80000000u, &span);
     ASSERT_EQ(gCalls.size(), 1u);
     EXPECT_FALSE(gCalls[0].magnify);
-    EXPECT_EQ(gCalls[0].lod, r.lod) << r.rho;
+    EXPECT_EQ(gCalls[0].lod, r.lod) << r.term << " at q " << r.q;
   }
 }
 
 // The PC families leave the last segment's steps in the span's scratch
 // words; the affine one reads them and writes nothing.
 TEST_F(ExtractTest, SegmentStepsAreLeftInTheScratchWords) {
-  Perspective(0.25f, 0.5f, 1.0f, 1.0f / 64, -1.0f / 32, 0.0f, 2.0f, 0.5f);
+  Perspective(0.25f, 0.5f, 1.0f, 1.0f / 64, -1.0f / 32, 0.0f, 1.0f, 0.125f);
   __glGenericExtractTexelsPCRho_3(0xFFFFFFFFu, &span);
   EXPECT_EQ(span.dsdx, 0x400);
   EXPECT_EQ(span.dtdx, -0x800);
-  EXPECT_FLOAT_EQ(span.drhodxSeg, 0.5f);
   FrSpan before = span;
   __glGenericExtractTexels_3(0xFFFFFFFFu, &span);
   EXPECT_EQ(memcmp(&before, &span, offsetof(FrSpan, texels)), 0);

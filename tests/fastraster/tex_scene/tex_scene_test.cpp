@@ -29,6 +29,7 @@
 #include "fastraster/fr_pick.h"
 #include "fastraster/fr_store.h"
 #include "fastraster/fr_tex.h"
+#include "pixels/px_enums.h"
 #include "pixels/px_texformat.h"
 #include "tests/fastraster/scene/fast_scene_fixture.h"
 
@@ -397,7 +398,9 @@ TEST_F(TexSceneTest, MipmappedTrianglesAgreeWithTheGenericPath) {
   constexpr int32_t kSize = 32;
   for (const TexTarget &target : Targets()) {
     ASSERT_TRUE(Open(*target.format, 16));
-    // Random RGB levels 32 x 32 down to 1 x 1.
+    // Random RGB levels 32 x 32 down to 1 x 1, rows packed (a 2 x 2 level's
+    // rows of six bytes would otherwise be four-aligned, past the image).
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     uint32_t x = 12345;
     int maxStep = 0;
     for (int32_t level = 0, size = kSize; size >= 1; level++, size /= 2) {

@@ -2,9 +2,7 @@
 // every mode at counts around the cache's size, filled, outlined and as
 // points, and with the line stipple where one stipple run must span pieces.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -12,7 +10,6 @@
 #include "core/gl_api.h"
 #include "tests/raster/color/color_fixture.h"
 #include "tests/raster/scene/scene_fixture.h"
-#include "tests/raster/scene/scene_snap_band.h"
 
 namespace scene_test {
 namespace {
@@ -56,9 +53,6 @@ class CachePixels : public SceneTest {
   bool oneColour = false;
   double spread = 1;  // above 1, primitives reach past the window
   bool unit = false;   // pixels may differ by one unit per channel
-  // Along the cuts of clipped triangles, coverage may differ on the fast
-  // paths (they snap the clipper's corners): see snapBand below.
-  bool cutBands = false;
 
   void SetCache(bool on) {
     gc->vcache.enabled = on;
@@ -78,52 +72,6 @@ class CachePixels : public SceneTest {
       // Spread about the window's centre, past its edges.
       *x = 32 + (*x - 32) * spread, *y = 24 + (*y - 24) * spread;
     }
-  }
-
-  // The pixels near the cuts of the block's triangles: the two roads cut
-  // the same triangles at the same corners but split the cut polygon from
-  // different corners, and the fast set-ups snap those corners to 1/16
-  // pixel, so a centre that near a diagonal or cut may fall either way.
-  std::vector<bool> SnapBand(const PixelCase &c, int count) {
-    std::vector<bool> band(size_t(kWidth * kHeight));
-    std::vector<SceneVertex> v;
-    for (int i = 0; i < count; ++i) {
-      SceneVertex p{0, 0, 0.5, {0, 0, 0, 1}};
-      Place(c, count, i, spread, &p.x, &p.y);
-      v.push_back(p);
-    }
-    // Every triangle of the fill's modes and of their quads' halves.
-    std::vector<std::array<size_t, 3>> tris;
-    const size_t n = v.size();
-    switch (c.mode) {
-      case GL_TRIANGLES:
-        for (size_t i = 0; i + 2 < n; i += 3) tris.push_back({i, i + 1, i + 2});
-        break;
-      case GL_TRIANGLE_STRIP:
-      case GL_QUAD_STRIP:
-        for (size_t i = 0; i + 2 < n; i++) tris.push_back({i, i + 1, i + 2});
-        break;
-      case GL_TRIANGLE_FAN:
-        for (size_t i = 1; i + 1 < n; i++) tris.push_back({0, i, i + 1});
-        break;
-      case GL_QUADS:
-        for (size_t i = 0; i + 3 < n; i += 4) {
-          tris.push_back({i, i + 1, i + 2});
-          tris.push_back({i, i + 2, i + 3});
-          tris.push_back({i, i + 1, i + 3});
-          tris.push_back({i + 1, i + 2, i + 3});
-        }
-        break;
-      default:
-        break;
-    }
-    SceneReference ref(Target());
-    const ViewBox box = {0, 0, double(kWidth), double(kHeight)};
-    for (const auto &t : tris) {
-      const SceneVertex *corners[3] = {&v[t[0]], &v[t[1]], &v[t[2]]};
-      MarkSnapBand(ref, box, corners, &band);
-    }
-    return band;
   }
 
   void Block(const PixelCase &c, int count) {
@@ -183,11 +131,9 @@ class CachePixels : public SceneTest {
                        (c.stipple ? ", stippled" : "") + ", count " + std::to_string(count));
           const std::vector<uint32_t> off = Draw(c, count, false);
           const std::vector<uint32_t> on = Draw(c, count, true);
-          const std::vector<bool> skip =
-              cutBands ? SnapBand(c, count) : std::vector<bool>(off.size());
           int differ = 0, first = -1;
           for (size_t i = 0; i < off.size(); ++i)
-            if (!skip[i] && !Near(off[i], on[i])) differ++, first = first < 0 ? int(i) : first;
+            if (!Near(off[i], on[i])) differ++, first = first < 0 ? int(i) : first;
           EXPECT_EQ(differ, 0) << "first at x " << first % kWidth << ", y " << first / kWidth
                                << ": " << std::hex << (first < 0 ? 0 : off[size_t(first)])
                                << " / " << (first < 0 ? 0 : on[size_t(first)]);
@@ -214,9 +160,6 @@ TEST_F(CachePixels, OnAndOffLeaveTheSamePixels) {
 TEST_F(CachePixels, ClippedBlocksLeaveTheSamePixels) {
   spread = 1.8;
   unit = true;
-  // The generic fill does not snap; its registration runs this test whole.
-  const char *generic = getenv("__GL_DISABLE_FASTPATH");
-  cutBands = !generic || atoi(generic) == 0;
   std::vector<PixelCase> cases;
   for (const PixelCase &c : kCases)
     if (c.mode != GL_POLYGON && c.polygonMode != GL_POINT) cases.push_back(c);

@@ -88,9 +88,8 @@ std::vector<double> SourcePixel(const ModelDraw &d, const ModelStore &s, int i, 
   }
   std::vector<double> out;
   for (int k = 0; k < n; k++) {
-    const double v = Convert(ModelReadElement(p + k * e, e, s.swapBytes), d.type, index);
-    // Indices travel as single-precision floats.
-    out.push_back(index ? double(float(v)) : v);
+    // Indices stay integers: every bit arrives.
+    out.push_back(Convert(ModelReadElement(p + k * e, e, s.swapBytes), d.type, index));
   }
   return out;
 }
@@ -209,7 +208,8 @@ ModelImage DrawModel(const ModelDraw &d, const ModelStore &s, const ModelTransfe
           for (int k = 0; k < 4; k++) f.color[k] = float(t.maps[4 + k][size_t(idx)] * target.scale[k]);
         } else {
           if (t.mapColor) v = t.itoi[size_t(int64_t(v) & (int64_t(t.itoi.size()) - 1))];
-          f.color[0] = float(v);
+          // The fragment carries the bits the buffer keeps.
+          f.color[0] = float(uint32_t(int64_t(v)) & target.indexMask);
         }
       } else {
         double rgba[4];

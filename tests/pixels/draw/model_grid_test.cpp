@@ -101,12 +101,8 @@ std::vector<uint8_t> Image(const ModelStore &s, const FormatType &ft, int w, int
       for (int k = 0; k < 4; k++) image[i + size_t(k)] = b[s.swapBytes ? 3 - k : k];
     }
   } else {
+    // Every bit random: 32-bit indices too, whose low bits must survive.
     for (uint8_t &b : image) b = uint8_t(next());
-    // Indices travel as single-precision floats: 32-bit ones stay below
-    // 2^24, where the float holds them exactly.
-    const bool index = ft.format == GL_COLOR_INDEX || ft.format == GL_STENCIL_INDEX;
-    if (index && (ft.type == GL_UNSIGNED_INT || ft.type == GL_INT))
-      for (size_t i = 0; i + 4 <= bytes; i += 4) image[i + (s.swapBytes ? 0 : 3)] = 0;
   }
   return image;
 }

@@ -1,7 +1,10 @@
 // The span readers against the buffers' own fetch procedures: every depth
 // width (24-bit clear epochs and reversed runs included), stencil, colour
 // index and RGBA, one column a pixel and through a run array.
+#include <math.h>
+
 #include "core/gl_api.h"
+#include "pixels/px_depth_words.h"
 #include "pixels/px_span_procs.h"
 #include "raster/s_depth.h"
 #include "tests/pixels/draw/draw_fixture.h"
@@ -98,18 +101,19 @@ TEST_F(Readers, StencilIndexAndColourReadWhatFetchSays) {
     for (int16_t *run : {static_cast<int16_t *>(nullptr), kRun}) {
       GlPixelSpanInfo info = Row(1, row, 10, run);
       const std::vector<int32_t> cols = Columns(1, 10, run);
-      GLfloat stencil[10];
+      // Stencil values and indices as integers.
+      GLint stencil[10];
       (run ? __glSpanReadStencil : __glSpanReadStencil2)(gc, &info, stencil);
-      GLfloat index[10];
+      GLint index[10];
       (run ? __glSpanReadCI : __glSpanReadCI2)(gc, &info, index);
       GlColor colors[10];
       (run ? __glSpanReadRGBA : __glSpanReadRGBA2)(gc, &info, colors);
       for (int p = 0; p < 10; p++) {
         const int32_t x = cols[size_t(p)] + ax, y = row + ay;
-        EXPECT_EQ(stencil[p], GLfloat(sfb->fetch(sfb, x, y)));
+        EXPECT_EQ(stencil[p], GLint(sfb->fetch(sfb, x, y)));
         GlColor c;
         cfb->fetch[0](cfb, x, y, &c);
-        EXPECT_EQ(index[p], c.r);
+        EXPECT_EQ(index[p], GLint(c.r));
         if (rgbaMode) {
           EXPECT_EQ(colors[p].r, c.r);
           EXPECT_EQ(colors[p].g, c.g);
@@ -117,6 +121,32 @@ TEST_F(Readers, StencilIndexAndColourReadWhatFetchSays) {
           EXPECT_EQ(colors[p].a, c.a);
         }
       }
+    }
+  }
+}
+
+// The 24- and 32-bit buffers, whose largest stored value is not all ones,
+// give each stored value the nearest word of its depth, both ends exact,
+// in order, and take every such word back to the value it came from.
+TEST_F(Readers, WideDepthWordsComeBackToTheirStoredValues) {
+  for (int bits : {24, 32}) {
+    SCOPED_TRACE(testing::Message() << bits << " bits");
+    Open(true, false, 32, bits);
+    Prepare();
+    GlDepthWords w;
+    ASSERT_TRUE(__glDepthWords(gc, &w));
+    ASSERT_EQ(w.bits, 0u) << "the top is not all ones";
+    EXPECT_EQ(w.Word(0), 0u);
+    EXPECT_EQ(w.Word(w.top), 0xFFFFFFFFu);
+    EXPECT_EQ(w.Stored(0xFFFFFFFFu), w.top);
+    uint32_t last = 0;
+    for (uint64_t s = 0; s <= w.top; s += s < 70000 || w.top - s < 70000 ? 1 : 9973) {
+      const uint32_t word = w.Word(uint32_t(s));
+      ASSERT_EQ(w.Stored(word), s);
+      ASSERT_GE(word, last);
+      last = word;
+      const long double exact = (long double)s * 4294967295.0L / w.top;
+      ASSERT_LE(fabsl(exact - word), 0.5L) << s;
     }
   }
 }

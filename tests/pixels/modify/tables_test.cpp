@@ -22,9 +22,10 @@ class Tables : public ModifyTest {
     return RunAs<float>(__glSpanUnpackUbyte, bytes, 256);
   }
   // The 256 indices.
-  static std::vector<float> Indices() {
-    std::vector<float> v(256);
-    for (int i = 0; i < 256; i++) v[i] = float(i);
+  // The 256 byte values as an index span (integers).
+  static std::vector<GLint> Indices() {
+    std::vector<GLint> v(256);
+    for (int i = 0; i < 256; i++) v[i] = i;
     return v;
   }
 };
@@ -64,7 +65,7 @@ TEST_F(Tables, RgbaTablesEqualTheColourStage) {
 }
 
 TEST_F(Tables, IndexTablesEqualTheIndexStage) {
-  const std::vector<float> indices = Indices();
+  const std::vector<GLint> indices = Indices();
   for (int bits : {4, 8})
     for (int mapped = 0; mapped < 2; mapped++)
       for (int shift = -3; shift <= 3; shift++)
@@ -82,14 +83,14 @@ TEST_F(Tables, IndexTablesEqualTheIndexStage) {
           EXPECT_EQ(m.itoiValid, 1);
           info.dstFormat = GL_COLOR_INDEX;
           info.width = info.spanWidth = 256;
-          const std::vector<float> out = RunAs<float>(__glSpanModifyCI, indices.data(), 256);
+          const std::vector<GLint> out = RunAs<GLint>(__glSpanModifyCI, indices.data(), 256);
           for (int i = 0; i < 256; i++)
-            ASSERT_EQ(m.itoiTable[i], float(uint32_t(int32_t(out[i])) & buffer.redMax)) << i;
+            ASSERT_EQ(m.itoiTable[i], float(uint32_t(out[i]) & buffer.redMax)) << i;
         }
 }
 
 TEST_F(Tables, IndexToColourTablesEqualTheIndexStage) {
-  const std::vector<float> indices = Indices();
+  const std::vector<GLint> indices = Indices();
   for (int buffers = 0; buffers < 2; buffers++) {
     if (buffers == 1) UseRgbaBuffer(8, 8, 8, 8);
     SetMap(GL_PIXEL_MAP_I_TO_R, Ramp(4, 0));

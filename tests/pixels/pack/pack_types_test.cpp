@@ -64,21 +64,27 @@ TEST_F(Pack, OutOfRangeValuesKeepTheLowBits) {
   EXPECT_EQ(One<int16_t>(__glSpanPackShort, kNaN), 0);
 }
 
-TEST_F(Pack, IndicesAreTruncatedAndMasked) {
-  EXPECT_EQ(One<int8_t>(__glSpanPackByteI, 200.0f), 72);
-  EXPECT_EQ(One<uint8_t>(__glSpanPackUbyteI, 300.0f), 44);
-  EXPECT_EQ(One<uint8_t>(__glSpanPackUbyteI, 7.9f), 7);
-  EXPECT_EQ(One<int16_t>(__glSpanPackShortI, 40000.0f), 40000 & 0x7FFF);
-  EXPECT_EQ(One<int16_t>(__glSpanPackShortI, -1.0f), 0x7FFF);
-  EXPECT_EQ(One<uint16_t>(__glSpanPackUshortI, 70000.0f), 70000 & 0xFFFF);
-  EXPECT_EQ(One<int32_t>(__glSpanPackIntI, -2.0f), 0x7FFFFFFE);
-  EXPECT_EQ(One<uint32_t>(__glSpanPackUintI, 4294967296.0f), 0u);
-  EXPECT_EQ(One<uint32_t>(__glSpanPackUintI, 4000000000.0f), 4000000000u);
-  EXPECT_EQ(One<uint32_t>(__glSpanPackUintI, kNaN), 0u);
+// Index spans hold integers: each type keeps the low bits, the signed ones
+// masked non-negative; a float destination gets the signed integer.
+TEST_F(Pack, IndicesKeepTheirLowBits) {
+  auto index = [this](GlSpanModifier stage, GLint v, auto type) {
+    return RunAs<decltype(type)>(stage, &v, 1)[0];
+  };
+  EXPECT_EQ(index(__glSpanPackByteI, 200, int8_t()), 72);
+  EXPECT_EQ(index(__glSpanPackUbyteI, 0x12345678, uint8_t()), 0x78);
+  EXPECT_EQ(index(__glSpanPackUbyteI, -1, uint8_t()), 255);
+  EXPECT_EQ(index(__glSpanPackShortI, 40000, int16_t()), 40000 & 0x7FFF);
+  EXPECT_EQ(index(__glSpanPackShortI, -1, int16_t()), 0x7FFF);
+  EXPECT_EQ(index(__glSpanPackUshortI, 0x12345678, uint16_t()), 0x5678);
+  EXPECT_EQ(index(__glSpanPackIntI, -2, int32_t()), 0x7FFFFFFE);
+  EXPECT_EQ(index(__glSpanPackUintI, 0x12345679, uint32_t()), 0x12345679u);
+  EXPECT_EQ(index(__glSpanPackUintI, -1, uint32_t()), 0xFFFFFFFFu);
+  EXPECT_EQ(index(__glSpanPackFloatI, -7, float()), -7.0f);
+  EXPECT_EQ(index(__glSpanPackFloatI, 0x12345678, float()), float(0x12345678));
   // One value per pixel, whatever the span's component count says.
   info.dstSpanComponents = 4;
   info.width = info.spanWidth = 2;
-  const float two[] = {1, 2, 3, 4};
+  const GLint two[] = {1, 2, 3, 4};
   EXPECT_EQ(RunAs<uint8_t>(__glSpanPackUbyteI, two, 2), (std::vector<uint8_t>{1, 2}));
 }
 

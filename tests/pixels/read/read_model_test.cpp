@@ -132,8 +132,8 @@ TEST_F(ReadModel, DepthOfEveryWidth) {
       }
 }
 
-// The shortcut reads the buffer's words into client memory with no stage,
-// where the largest stored word is all ones and no depth transfer applies.
+// The shortcut reads the buffer's words into client memory with no stage
+// wherever no depth transfer applies, every depth width alike.
 TEST_F(ReadModel, UnsignedIntDepthTakesTheShortcutWithoutDepthTransfer) {
   for (int bits : {16, 24, 32}) {
     Open(true, false, 32, bits);
@@ -150,9 +150,7 @@ TEST_F(ReadModel, UnsignedIntDepthTakesTheShortcutWithoutDepthTransfer) {
       info.numSpanMods = 0;
       PickSpanModifiers(gc, &info, &request);
       SCOPED_TRACE(testing::Message() << bits << " bits, transfer " << transfer);
-      const GlDepthBufferPrivate *rec = __glDepthPrivate(&gc->depthBuffer);
-      const uint32_t top = gc->depthBuffer.scale >> rec->shift;
-      if (transfer || (top & (top + 1)) != 0) {
+      if (transfer) {
         EXPECT_NE(request.reader, __glSpanReadDepthUint2);
       } else {
         EXPECT_EQ(request.reader, __glSpanReadDepthUint2);

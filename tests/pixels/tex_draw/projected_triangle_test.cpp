@@ -1,8 +1,8 @@
 // A perspective triangle receding from the eye, mipmapped, against a
 // reference written from OpenGL 1.1: exact coverage, texture coordinates
-// interpolated as s/w, t/w and 1/w in window space, the level of detail of
-// the homogeneous gradients at each vertex times q interpolated the same
-// way, and the sampler model. The driver works in single precision, so
+// interpolated as s/w, t/w and 1/w in window space, the level-of-detail
+// term of each vertex (the longer texel step of a pixel times q squared)
+// interpolated the same way and divided by q squared, and the sampler model. The driver works in single precision, so
 // each pixel's reference is the span of what the model gives for
 // coordinates and level of detail a hair's breadth around the exact ones;
 // every covered pixel must lie within it, or one below it: single-precision
@@ -62,18 +62,17 @@ Plane Gradients(const Corner c[3], const double f[3]) {
   return {(f1 * y2 - f2 * y1) / det, (x1 * f2 - x2 * f1) / det};
 }
 
-// The squared scale factor at a vertex from the per-pixel changes of the
-// homogeneous coordinates: s/q one pixel either side, in texels.
-double VertexRho(double s, double t, double q, const Plane &ds, const Plane &dt, const Plane &dq,
-                 double width, double height) {
-  auto span = [](double v, double dv, double q, double dq) {
-    return (v + dv) / (q + dq) - (v - dv) / (q - dq);
-  };
-  const double sx = span(s, ds.dfdx, q, dq.dfdx) * width;
-  const double tx = span(t, dt.dfdx, q, dq.dfdx) * height;
-  const double sy = span(s, ds.dfdy, q, dq.dfdy) * width;
-  const double ty = span(t, dt.dfdy, q, dq.dfdy) * height;
-  return std::max(sx * sx + tx * tx, sy * sy + ty * ty) * 0.25;
+// The level-of-detail term at a vertex from the per-pixel changes of the
+// homogeneous coordinates: the derivatives of s/q and t/q in texels, times
+// q squared, and of the x and y steps the longer.
+double VertexTerm(double s, double t, double q, const Plane &ds, const Plane &dt, const Plane &dq,
+                  double width, double height) {
+  auto times = [](double v, double dv, double q, double dq) { return dv * q - v * dq; };
+  const double sx = times(s, ds.dfdx, q, dq.dfdx) * width;
+  const double tx = times(t, dt.dfdx, q, dq.dfdx) * height;
+  const double sy = times(s, ds.dfdy, q, dq.dfdy) * width;
+  const double ty = times(t, dt.dfdy, q, dq.dfdy) * height;
+  return sqrt(std::max(sx * sx + tx * tx, sy * sy + ty * ty));
 }
 
 struct Reference {
@@ -90,7 +89,7 @@ class PerspectiveTriangle {
       sw[i] = c[i].s / c[i].w, tw[i] = c[i].t / c[i].w, qw[i] = 1 / c[i].w;
     const Plane ds = Gradients(c, sw), dt = Gradients(c, tw), dq = Gradients(c, qw);
     for (int i = 0; i < 3; i++)
-      rhoQ_[i] = VertexRho(sw[i], tw[i], qw[i], ds, dt, dq, width0, height0) * qw[i];
+      term_[i] = VertexTerm(sw[i], tw[i], qw[i], ds, dt, dq, width0, height0);
   }
 
   Reference At(double px, double py) const {
@@ -105,14 +104,15 @@ class PerspectiveTriangle {
       if (distance <= 0) inside = false;
       if (fabs(distance) < 0.01) onEdge = true;
     }
-    double s = 0, t = 0, q = 0, rq = 0;
+    double s = 0, t = 0, q = 0, term = 0;
     for (int i = 0; i < 3; i++) {
       s += l[i] * c_[i].s / c_[i].w;
       t += l[i] * c_[i].t / c_[i].w;
       q += l[i] / c_[i].w;
-      rq += l[i] * rhoQ_[i];
+      term += l[i] * term_[i];
     }
-    return {inside, onEdge, s / q, t / q, rq / q};
+    const double scale = term / (q * q);
+    return {inside, onEdge, s / q, t / q, scale * scale};
   }
 
  private:
@@ -120,7 +120,7 @@ class PerspectiveTriangle {
     return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
   }
   Corner c_[3];
-  double rhoQ_[3];
+  double term_[3];
 };
 
 // The lowest and highest value of each byte the model gives around the

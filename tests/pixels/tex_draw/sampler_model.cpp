@@ -12,7 +12,7 @@ constexpr float kPastEveryLevel = 1000.0f;
 bool Mipmapped(GLenum filter) { return filter != GL_NEAREST && filter != GL_LINEAR; }
 
 Texel Nearest(const ModelTexture &tex, const ModelLevel &l, float u, float v) {
-  int32_t col = int32_t(truncf(u)), row = int32_t(truncf(v));
+  int32_t col = int32_t(floorf(u)), row = int32_t(floorf(v));
   if (tex.wrapS == GL_REPEAT) col &= l.width - 1;
   else col = std::clamp(col, 0, l.width - 1);
   if (tex.wrapT == GL_REPEAT) row &= l.height - 1;

@@ -1,7 +1,7 @@
 // A scalar model of the software texture sampler, written from the OpenGL
 // 1.1 texture rules and the driver's rounding, independent of its filters:
 // the switch-over value, lambda as half a piecewise-linear log2 of rho,
-// the level choice of the four mipmap filters, nearest texels by truncation,
+// the level choice of the four mipmap filters, nearest texels by floor,
 // linear taps round u - 0.5 with GL_REPEAT or GL_CLAMP (taps outside a
 // borderless level take the border colour), weights in single precision
 // summed in extended precision and truncated.

@@ -49,11 +49,12 @@ EnvModelResult EnvModel(GLenum mode, GLenum format, const double f[4], const GlT
                         const double cc[4], const double fraction[256]) {
   EnvModelResult r = {{f[0], f[1], f[2], f[3]}, {}};
   if (format == GL_COLOR_INDEX) {
-    double x = fraction[texel.r];
+    // The texel is an index: replaced or added as it is; only the
+    // modulation scales by its fraction.
     r.changed[0] = true;
-    if (mode == GL_MODULATE) r.c[0] = f[0] * x;
-    if (mode == GL_REPLACE) r.c[0] = x;
-    if (mode == GL_ADD) r.c[0] = f[0] + x;
+    if (mode == GL_MODULATE) r.c[0] = f[0] * fraction[texel.r];
+    if (mode == GL_REPLACE) r.c[0] = texel.r;
+    if (mode == GL_ADD) r.c[0] = f[0] + texel.r;
     return r;
   }
   Texel t = FromBytes(format, texel, fraction);

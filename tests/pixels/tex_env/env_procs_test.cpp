@@ -174,7 +174,8 @@ TEST(TextureEnv, EveryPairFollowsTheModelOnEveryBuffer) {
   }
 }
 
-// Indices are not colours: no buffer scale, the byte enters as a fraction.
+// Indices are not colours: no buffer scale; the texel index is replaced
+// or added as it is.
 TEST(TextureEnv, IndexPairsFollowTheModel) {
   const Buffer index8 = {"8-bit index", {255, 255, 255, 255}};
   EnvContext ctx(index8);
@@ -199,8 +200,9 @@ TEST(TextureEnv, IndexPairsFollowTheModel) {
   }
 }
 
-// Bytes reach the formulas only through the context's table: with entries
-// changed, every procedure follows the changed entries.
+// Colour bytes reach the formulas only through the context's table: with
+// entries changed, every procedure follows the changed entries (of the
+// index procedures only the modulation, which scales by a fraction).
 TEST(TextureEnv, TexelBytesEnterThroughTheContextsTable) {
   const Buffer &b = kBuffers[0];
   EnvContext ctx(b);
@@ -219,7 +221,8 @@ TEST(TextureEnv, TexelBytesEnterThroughTheContextsTable) {
     GlColor color = {3.0f, 0, 0, 0};
     GlTexel t = texel;
     p.proc(ctx.gc(), &color, &t);
-    const GLfloat want = p.mode == GL_MODULATE ? 1.5f : p.mode == GL_REPLACE ? 0.5f : 3.5f;
+    // Only the modulation reads the table; the others take the index.
+    const GLfloat want = p.mode == GL_MODULATE ? 1.5f : p.mode == GL_REPLACE ? 51.0f : 54.0f;
     EXPECT_EQ(color.r, want);
   }
 }
@@ -301,13 +304,16 @@ TEST(TextureEnv, BlendWithFullIntensityGivesTheEnvironmentColour) {
   }
 }
 
-TEST(TextureEnv, AddWithIndex51AddsOneFifth) {
+// Texel index 200 names palette entry 200, not 200/255 of one.
+TEST(TextureEnv, IndexTexelsAreIndices) {
   EnvContext ctx(kBuffers[1]);
   ctx.SetColorIndex();
+  const GlTexel index = {200, 0, 0, 0};
   GlColor color = {3.0f, 0, 0, 0};
-  const GlTexel index = {51, 0, 0, 0};
   __glTextureAddCI(ctx.gc(), &color, &index);
-  EXPECT_FLOAT_EQ(color.r, 3.2f);
+  EXPECT_EQ(color.r, 203.0f);
+  __glTextureReplaceCI(ctx.gc(), &color, &index);
+  EXPECT_EQ(color.r, 200.0f);
 }
 
 }  // namespace

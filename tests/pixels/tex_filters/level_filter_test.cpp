@@ -1,5 +1,5 @@
-// Sampling of one level: which texel the nearest filters read (truncation
-// and wrapping), the taps and weights of the linear filters against a
+// Sampling of one level: which texel the nearest filters read (floor and
+// wrapping, also against the fast path's filter), the taps and weights of the linear filters against a
 // double-precision reference, the bytes each base format produces, colour
 // indices, and coordinates that are NaN, infinite or far out of range.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 
+#include "fastraster/fr_tex.h"
 #include "tests/pixels/tex_filters/filter_fixture.h"
 
 namespace level_filter_test {
@@ -25,8 +26,9 @@ struct NearestCase {
 };
 
 const NearestCase kNearest[] = {
-    {GL_REPEAT, -0.5f, 0},  // truncation, not floor
-    {GL_REPEAT, -1.5f, 3},    {GL_REPEAT, 0.99f, 0},   {GL_REPEAT, 3.5f, 3},
+    {GL_REPEAT, -0.5f, 3},  // floor, not truncation
+    {GL_REPEAT, -1.5f, 2},    {GL_REPEAT, -0.01f, 3},  {GL_REPEAT, -4.0f, 0},
+    {GL_REPEAT, -4.25f, 3},   {GL_REPEAT, 0.99f, 0},   {GL_REPEAT, 3.5f, 3},
     {GL_REPEAT, 4.2f, 0},     {GL_REPEAT, 5.0f, 1},    {GL_REPEAT, kNaN, 0},
     {GL_REPEAT, kInf, 3},     {GL_REPEAT, -kInf, 0},   {GL_REPEAT, 1e30f, 3},
     {GL_CLAMP, -0.5f, 0},     {GL_CLAMP, -3.0f, 0},    {GL_CLAMP, 2.7f, 2},
@@ -45,7 +47,7 @@ FilterTexture CodedTexture(int32_t dim) {
   return t;
 }
 
-TEST(NearestFilter, TruncatesAndWrapsEachCoordinate) {
+TEST(NearestFilter, FloorsAndWrapsEachCoordinate) {
   FilterTexture one = CodedTexture(1), two = CodedTexture(2);
   for (const NearestCase &c : kNearest) {
     SCOPED_TRACE(testing::Message() << "wrap " << c.wrap << " u " << c.u);
@@ -58,6 +60,45 @@ TEST(NearestFilter, TruncatesAndWrapsEachCoordinate) {
     EXPECT_EQ(r, (GlTexel{expected, 3, 7, 9})) << "2D column";
     __glNearestFilter2(two.tex(), two.level(0), 1.5f, c.u, &r);
     EXPECT_EQ(r, (GlTexel{2, expected, 7, 9})) << "2D row";
+  }
+}
+
+// Negative coordinates repeating on levels of 4 x 4 and 8 x 2 texels: the
+// generic filter, the fast path's, and the texel floor(u), floor(v) wrapped
+// agree, on every level.
+TEST(NearestFilter, NegativeRepeatsTakeTheSameTexelAsTheFastPath) {
+  struct Shape {
+    int32_t width, height;
+  };
+  const float coords[] = {-0.75f, -0.5f, -0.001f, -1.0f, -1.25f, -3.5f, -5.9f, -17.125f,
+                          0.25f, 3.75f};
+  for (const Shape shape : {Shape{4, 4}, Shape{8, 2}}) {
+    FilterTexture t(shape.width, shape.height, __glTexFormatRGBA8, GL_RGBA);
+    for (int32_t i = 0; i <= t.tex()->maxLog2; i++) {
+      const GlTextureLevel &l = *t.level(i);
+      for (int32_t row = 0; row < l.height2; row++)
+        for (int32_t col = 0; col < l.width2; col++) {
+          uint8_t *p = t.texel(i, row, col);
+          p[0] = uint8_t(col + 1), p[1] = uint8_t(row + 1), p[2] = uint8_t(i), p[3] = 9;
+        }
+    }
+    for (int32_t i = 0; i <= t.tex()->maxLog2; i++) {
+      GlTextureLevel *l = t.level(i);
+      for (float u : coords)
+        for (float v : coords) {
+          SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height << " level "
+                                          << i << " at " << u << ", " << v);
+          const int32_t col = int32_t(floorf(u)) & (l->width2 - 1);
+          const int32_t row = int32_t(floorf(v)) & (l->height2 - 1);
+          GlTexel generic = {};
+          __glNearestFilter2(t.tex(), l, u, v, &generic);
+          EXPECT_EQ(generic, (GlTexel{uint8_t(col + 1), uint8_t(row + 1), uint8_t(i), 9}));
+          uint8_t fast[4] = {};
+          __glFRNearestFilterUVScaled(t.tex(), uint32_t(i), int32_t(u * 65536),
+                                      int32_t(v * 65536), fast);
+          EXPECT_EQ((GlTexel{fast[0], fast[1], fast[2], fast[3]}), generic) << "fast path";
+        }
+    }
   }
 }
 

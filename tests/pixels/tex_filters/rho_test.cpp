@@ -1,6 +1,8 @@
-// Level of detail: the squared scale factor of polygons from the span
-// increments and of lines from the change of s and t along them, against
-// closed forms, and values that divide by zero.
+// Level of detail: the terms (texel steps of one pixel times q squared) of
+// polygons from the span increments, against numerical derivatives of s/q
+// and t/q, and of lines from the change of s and t along them, against
+// closed forms; a polygon vertex whose neighbour pixel lies behind the eye,
+// and a line of no length.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -39,18 +41,19 @@ const PolygonCase kPolygons[] = {
     {0.1f, 0.05f, -0.3f, -0.03f, 0.2f, 0.25f, 1.8f, 0.4f, 0.5f},
 };
 
-// The difference of s/q and t/q one pixel either side, in texels, halved
-// and squared; the larger of x and y.
+// The derivatives of s/q and t/q, in texels, by central differences a
+// thousandth of a pixel wide; the longer step of x and y, times q squared.
 double PolygonReference(const PolygonCase &c) {
+  const double h = 1e-3;
   auto along = [&](double ds, double dt, double dq) {
-    const double sx = ((c.s + ds) / (c.q + dq) - (c.s - ds) / (c.q - dq)) * 16 / 2;
-    const double tx = ((c.t + dt) / (c.q + dq) - (c.t - dt) / (c.q - dq)) * 8 / 2;
-    return sx * sx + tx * tx;
+    const double sx = ((c.s + ds * h) / (c.q + dq * h) - (c.s - ds * h) / (c.q - dq * h)) * 16;
+    const double tx = ((c.t + dt * h) / (c.q + dq * h) - (c.t - dt * h) / (c.q - dq * h)) * 8;
+    return hypot(sx, tx) / (2 * h);
   };
-  return fmax(along(c.dsdx, c.dtdx, c.dqdx), along(c.dsdy, c.dtdy, c.dqdy));
+  return fmax(along(c.dsdx, c.dtdx, c.dqdx), along(c.dsdy, c.dtdy, c.dqdy)) * c.q * c.q;
 }
 
-TEST(PolygonRho, MatchesTheScaleOfTheProjectedCoordinates) {
+TEST(PolygonRho, TheLongerTexelStepTimesQSquared) {
   RhoContext r;
   GlShader &sh = r.gc()->polygon.shader;
   for (const PolygonCase &c : kPolygons) {
@@ -63,13 +66,17 @@ TEST(PolygonRho, MatchesTheScaleOfTheProjectedCoordinates) {
   }
 }
 
-// q equal to a q increment divides by zero: the result is not finite, and
-// the fragment procedures take that to the last level.
-TEST(PolygonRho, ZeroDivisorGivesANonFiniteValue) {
+// The pixel beside the vertex lies where q is 0: the term takes no
+// difference across it and stays the derivative's.
+TEST(PolygonRho, FiniteWhereTheNeighbourPixelIsBehindTheEye) {
   RhoContext r;
   GlShader &sh = r.gc()->polygon.shader;
   sh.dsdx = 0.1f, sh.dqdx = 1.0f;
-  EXPECT_FALSE(isfinite(__glComputePolygonRho(r.gc(), nullptr, 0.5f, 0.5f, 1.0f)));
+  sh.dtdx = sh.dsdy = sh.dtdy = sh.dqdy = 0.0f;
+  const PolygonCase c = {0.1f, 0, 1.0f, 0, 0, 0, 0.5f, 0.5f, 1.0f};
+  const float term = __glComputePolygonRho(r.gc(), nullptr, c.s, c.t, c.q);
+  EXPECT_NEAR(term, PolygonReference(c), 1e-5);
+  EXPECT_FLOAT_EQ(term, hypotf((0.1f - 0.5f) * 16, 0.5f * 8));
 }
 
 struct LineCase {
@@ -99,7 +106,8 @@ TEST(LineRho, SameAtBothEndsWhateverTheOffsetOfS) {
       v1.texture.x = c.s1 + offset, v1.texture.y = c.t1;
       const double dx = c.x1 - c.x0, dy = c.y1 - c.y0;
       const double ds = (c.s1 - c.s0) * 16 / c.q, dt = (c.t1 - c.t0) * 8 / c.q;
-      const double expected = (ds * ds + dt * dt) / (dx * dx + dy * dy);
+      // The texel step of one pixel along the line, times q squared.
+      const double expected = sqrt((ds * ds + dt * dt) / (dx * dx + dy * dy)) * c.q * c.q;
       for (const GlVertex *end : {&v0, &v1})
         EXPECT_NEAR(__glComputeLineRho(r.gc(), end->texture.x, end->texture.y, c.q), expected,
                     expected * 1e-5);

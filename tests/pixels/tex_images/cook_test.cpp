@@ -1,8 +1,11 @@
 // Cooked copies: each texel of the five byte formats as a pixel of the
 // draw buffer, for 1-, 2- and 4-byte buffers; bordered levels kept up to
-// date by the sub-image commands; none where no pixel could be written.
+// date by the sub-image commands; none where no pixel could be written; a
+// copy kept in the format it was made for when the buffer's changes.
 #include <string.h>
 
+#include "codegen/og_ras.h"
+#include "core/s_names.h"
 #include "pixels/px_texture_cook.h"
 #include "raster/s_buffers.h"
 #include "tests/pixels/tex_images/tex_image_fixture.h"
@@ -127,6 +130,72 @@ TEST_F(Cook, OneDimensionalCopiesFollowSubImages) {
     const uint8_t *t = &level[i * 4];
     EXPECT_EQ(CookedPixel(l, 6 + i), Pixel(t[0], t[1], t[2], 0)) << "texel " << i;
   }
+}
+
+// The window's buffers take 4 bytes a pixel where they took 2, as after a
+// display change: the copy made for 2 is refreshed in its own format, not
+// copied from in the new one, left alone while the texture is shared, and
+// made again for the new format once it is the context's own.
+TEST_F(Cook, ACopyKeepsTheFormatItWasMadeForUntilItIsMadeAgain) {
+  Reopen(true, false, 16);
+  glBindTexture(GL_TEXTURE_2D, 7);
+  const Bytes base = Pattern(4, 4, 3), sub = Pattern(2, 2, 8);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, base.data());
+  GlTextureLevel *l = CookBound();
+  ASSERT_NE(l->auxImage, nullptr);
+  ASSERT_EQ(ElementSize(), 2u);
+  // The copy's pixels as they would be for the 2-byte buffer.
+  std::vector<uint32_t> narrow;
+  auto expectNarrow = [&](const char *when) {
+    SCOPED_TRACE(when);
+    for (size_t i = 0; i < 16; ++i) {
+      uint16_t v;
+      memcpy(&v, l->auxImage + 2 * i, 2);
+      EXPECT_EQ(v, narrow[i]) << "texel " << i;
+    }
+  };
+  auto recordNarrow = [&]() {
+    narrow.clear();
+    const Bytes level = GetRgba(GL_TEXTURE_2D, 0);
+    for (size_t i = 0; i < 16; ++i)
+      narrow.push_back(Pixel(level[4 * i], level[4 * i + 1], level[4 * i + 2], level[4 * i + 3]));
+  };
+  recordNarrow();
+  expectNarrow("made");
+
+  ASSERT_TRUE(life_test::Release(gc));
+  window->AttachMemory(&GlDrawable::front, 32, 4);
+  colorMemory = window->AttachMemory(&GlDrawable::back, 32, 4);
+  ASSERT_TRUE(life_test::Bind(gc));
+  Validate();
+  ASSERT_EQ(ElementSize(), 4u);
+  // Texturing under GL_REPLACE, as the span copies texels.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  Validate();
+  ASSERT_EQ(gc->texture.current, Bound(1));
+  EXPECT_EQ(__glSetupStateBits(gc, 0) & 0x02, 0u) << "the span copies no copy of another format";
+
+  // Refreshed as 2-byte pixels (a refresh at 4 bytes would run past it).
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, sub.data());
+  recordNarrow();
+  expectNarrow("refreshed after the change");
+
+  // Another context shares the names: it may be copying from this copy.
+  __glNamesAddRef(gc, gc->texture.shared);
+  __glCookTexture(gc);
+  EXPECT_EQ(__glSetupStateBits(gc, 0) & 0x02, 0u);
+  expectNarrow("shared");
+  __glNamesReleaseArray(gc, gc->texture.shared);
+
+  __glCookTexture(gc);
+  EXPECT_NE(__glSetupStateBits(gc, 0) & 0x02, 0u);
+  const Bytes level = GetRgba(GL_TEXTURE_2D, 0);
+  for (size_t i = 0; i < 16; ++i)
+    EXPECT_EQ(CookedPixel(l, i), Pixel(level[4 * i], level[4 * i + 1], level[4 * i + 2],
+                                       level[4 * i + 3]))
+        << "texel " << i;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // parameters each object keeps across bindings.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -10,10 +11,22 @@
 #include "tests/pixels/tex_objects/tex_object_fixture.h"
 
 // The name manager's range deletions, recorded on their way (the test links
-// with the real one wrapped).
+// with the real one wrapped). Every test of the program deletes through the
+// wrapper, the sharing tests on two threads at once: the record has a lock
+// of its own, or two appends at once free the vector's old storage twice.
 namespace {
-std::vector<std::pair<GLuint, GLuint>> deletedRanges;
+using Ranges = std::vector<std::pair<GLuint, GLuint>>;
+std::mutex deletedLock;
+Ranges deletedRanges;
+
+// The ranges recorded since the last call.
+Ranges TakeDeletedRanges() {
+  std::lock_guard<std::mutex> hold(deletedLock);
+  Ranges taken;
+  taken.swap(deletedRanges);
+  return taken;
 }
+}  // namespace
 #define DELETE_RANGE _Z20__glNamesDeleteRangeP9GlContextP12GlNamesArrayjj
 #define WRAP(x) WRAP_(__wrap_, x)
 #define REAL(x) WRAP_(__real_, x)
@@ -23,7 +36,10 @@ extern "C" void REAL(DELETE_RANGE)(GlContext *gc, GlNamesArray *array, GLuint fi
                                    GLuint count);
 extern "C" void WRAP(DELETE_RANGE)(GlContext *gc, GlNamesArray *array, GLuint first,
                                    GLuint count) {
-  deletedRanges.emplace_back(first, count);
+  {
+    std::lock_guard<std::mutex> hold(deletedLock);
+    deletedRanges.emplace_back(first, count);
+  }
   REAL(DELETE_RANGE)(gc, array, first, count);
 }
 
@@ -148,9 +164,9 @@ TEST_F(TexObjects, DeletionGoesByRunsOfConsecutiveNames) {
   for (const Case &c : cases) {
     for (GLuint name = 1; name <= 10; ++name) glBindTexture(GL_TEXTURE_2D, name);
     glBindTexture(GL_TEXTURE_2D, 0);
-    deletedRanges.clear();
+    TakeDeletedRanges();
     glDeleteTextures(GLsizei(c.names.size()), c.names.data());
-    EXPECT_EQ(deletedRanges, c.ranges);
+    EXPECT_EQ(TakeDeletedRanges(), c.ranges);
     for (GLuint name : c.names) {
       if (name != 0) {
         EXPECT_FALSE(glIsTexture(name)) << name;
@@ -158,13 +174,13 @@ TEST_F(TexObjects, DeletionGoesByRunsOfConsecutiveNames) {
     }
     EXPECT_TRUE(glIsTexture(10));
   }
-  deletedRanges.clear();
+  TakeDeletedRanges();
   const GLuint one = 1;
   glDeleteTextures(-1, &one);
   EXPECT_EQ(Error(), GLenum(GL_INVALID_VALUE));
   glDeleteTextures(4, nullptr);
   EXPECT_EQ(Error(), GLenum(GL_NO_ERROR));
-  EXPECT_TRUE(deletedRanges.empty());
+  EXPECT_TRUE(TakeDeletedRanges().empty());
   EXPECT_TRUE(glIsTexture(1));
 }
 

@@ -1,12 +1,17 @@
 // Texture objects over context lifetimes: every allocation of binding and
-// creation refused in turn, and contexts sharing their names on two threads.
+// creation refused in turn, and contexts sharing their names and objects on
+// two threads at once (these also run under the thread checker).
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "core/current.h"
 #include "tests/pixels/tex_objects/tex_object_fixture.h"
 #include "tests/support/counting_imports.h"
+#include "wgl/wgl_soft_device.h"
 
 namespace tex_object_sharing_test {
 namespace {
@@ -147,6 +152,110 @@ TEST_F(TexObjectLife, SharedObjectsLiveWhileBoundAnywhere) {
   // The first leaves the names to the second; the last leaves nothing.
   a->exports.destroyContext(a);
   Destroy(b);
+}
+
+// Runs `work` for each context on a thread of its own, both starting
+// together once bound; each releases its context at the end.
+void OnTwoThreads(GlContext *const gcs[2], const std::function<void(int)> &work) {
+  std::atomic<int> ready{0};
+  auto run = [&](int t) {
+    ASSERT_TRUE(Bind(gcs[t]));
+    ++ready;
+    while (ready < 2) std::this_thread::yield();
+    work(t);
+    ASSERT_TRUE(Release(gcs[t]));
+  };
+  std::thread other(run, 1);
+  run(0);
+  other.join();
+}
+
+// Both threads bind and delete the same names at once, as the loader test
+// does through the real window-system layer: every count balances and the
+// last context gives back every block.
+TEST_F(TexObjectLife, TwoThreadsBindingAndDeletingTheSameNamesLoseNothing) {
+  TestWindow window(16, 16);
+  UseWindow(&window);
+  GlContext *gcs[2] = {Create(TestModes()), Create(TestModes())};
+  ASSERT_NE(gcs[0], nullptr);
+  ASSERT_NE(gcs[1], nullptr);
+  ASSERT_TRUE(gcs[1]->exports.shareContext(gcs[1], gcs[0]));
+  OnTwoThreads(gcs, [](int t) {
+    for (int round = 0; round < 1000; ++round) {
+      const GLuint name = GLuint(1 + (round + 5 * t) % 12);
+      glBindTexture(GL_TEXTURE_2D, name);
+      glBindTexture(GL_TEXTURE_1D, name % 12 + 1);  // refused where it is 2D
+      if (round % 3 == t) {
+        const GLuint run[3] = {name, name % 12 + 1, 0};
+        glDeleteTextures(3, run);
+      }
+      glGetError();
+    }
+  });
+  gcs[0]->exports.destroyContext(gcs[0]);
+  Destroy(gcs[1]);
+}
+
+// Both threads draw with one shared texture, binding it again and again:
+// validation keeps what it picks in the object, and a binding writes the
+// context's parameters back into it, while the other thread samples it.
+// Nothing that keeps its value is written again (the thread checker sees
+// every such store), and the parameters stay the ones set.
+TEST_F(TexObjectLife, TwoThreadsDrawWithOneSharedTexture) {
+  // The core's pickers with the generic manager: the software-only device
+  // (the SiS device picks under its engine lock, with its own manager).
+  struct SoftDevice {
+    GlDevice *saved = __glDevice;
+    SoftDevice() { __glDevice = &__glSoftDevice; }
+    ~SoftDevice() { __glDevice = saved; }
+  } soft;
+  TestWindow window(16, 16);
+  window.AttachMemory(&GlDrawable::front, 16);
+  window.AttachMemory(&GlDrawable::back, 16);
+  window.AttachMemory(&GlDrawable::depth, 16);
+  UseWindow(&window);
+  GlContext *gcs[2] = {Create(TestModes()), Create(TestModes())};
+  ASSERT_NE(gcs[0], nullptr);
+  ASSERT_NE(gcs[1], nullptr);
+  ASSERT_TRUE(gcs[1]->exports.shareContext(gcs[1], gcs[0]));
+  OnThread([&] {
+    ASSERT_TRUE(Bind(gcs[0]));
+    GLubyte texels[4 * 4 * 4];
+    for (size_t i = 0; i < sizeof texels; ++i) texels[i] = GLubyte(i * 13);
+    glBindTexture(GL_TEXTURE_2D, 5);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_TRUE(Release(gcs[0]));
+  });
+  OnTwoThreads(gcs, [](int) {
+    glMatrixMode(GL_PROJECTION);
+    glOrtho(0, 16, 0, 16, -1, 1);
+    glEnable(GL_TEXTURE_2D);
+    for (int round = 0; round < 100; ++round) {
+      glBindTexture(GL_TEXTURE_2D, 5);
+      glBegin(GL_TRIANGLES);
+      glTexCoord2f(0, 0);
+      glVertex2f(1, 1);
+      glTexCoord2f(1, 0);
+      glVertex2f(15, 1);
+      glTexCoord2f(0, 1);
+      glVertex2f(1, 15);
+      glEnd();
+      glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, 5);
+    GLint min = 0, mag = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    EXPECT_EQ(min, GL_NEAREST);
+    EXPECT_EQ(mag, GL_NEAREST);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glBindTexture(GL_TEXTURE_2D, 0);
+  });
+  gcs[0]->exports.destroyContext(gcs[0]);
+  Destroy(gcs[1]);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Bitmap rows to floats and back, for every start bit, both bit orders and
+// Bitmap rows to index spans (integers 0 and 1) and back, for every start bit, both bit orders and
 // widths 1 to 33, with and without the run array. The reference reads and
 // writes one bit at a time.
 #include <random>
@@ -33,9 +33,9 @@ TEST_F(Bitmap, EveryBitUnpacksInOrder) {
       for (int width = 1; width <= 33; width++) {
         SCOPED_TRACE(testing::Message() << "lsb " << lsb << " start " << start << " width " << width);
         info.srcLsbFirst = lsb, info.srcStartBit = start, info.width = info.spanWidth = width;
-        const std::vector<float> out = RunAs<float>(__glSpanUnpackBitmap2, row.data(), width);
+        const std::vector<GLint> out = RunAs<GLint>(__glSpanUnpackBitmap2, row.data(), width);
         for (int i = 0; i < width; i++)
-          ASSERT_EQ(out[i], BitAt(row.data(), start, lsb, i) ? 1.0f : 0.0f) << i;
+          ASSERT_EQ(out[i], BitAt(row.data(), start, lsb, i) ? 1 : 0) << i;
       }
 }
 
@@ -43,11 +43,11 @@ TEST_F(Bitmap, OneByteInBothOrders) {
   const uint8_t one = 0x01;
   info.width = info.spanWidth = 8;
   info.srcLsbFirst = 1;
-  EXPECT_EQ(RunAs<float>(__glSpanUnpackBitmap2, &one, 8),
-            (std::vector<float>{1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(RunAs<GLint>(__glSpanUnpackBitmap2, &one, 8),
+            (std::vector<GLint>{1, 0, 0, 0, 0, 0, 0, 0}));
   info.srcLsbFirst = 0;
-  EXPECT_EQ(RunAs<float>(__glSpanUnpackBitmap2, &one, 8),
-            (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(RunAs<GLint>(__glSpanUnpackBitmap2, &one, 8),
+            (std::vector<GLint>{0, 0, 0, 0, 0, 0, 0, 1}));
 }
 
 // The first bit is always taken, each later one run[k] bits after the one
@@ -65,9 +65,9 @@ TEST_F(Bitmap, TheRunArraySamplesBits) {
         for (int i = 0, k = 0; i < width; i += run[k++]) taken.push_back(i);
         info.srcLsbFirst = lsb, info.srcStartBit = start, info.width = info.spanWidth = width;
         info.pixelArray = run.data();
-        const std::vector<float> out = RunAs<float>(__glSpanUnpackBitmap, row.data(), taken.size());
+        const std::vector<GLint> out = RunAs<GLint>(__glSpanUnpackBitmap, row.data(), taken.size());
         for (size_t j = 0; j < taken.size(); j++)
-          ASSERT_EQ(out[j], BitAt(row.data(), start, lsb, taken[j]) ? 1.0f : 0.0f) << j;
+          ASSERT_EQ(out[j], BitAt(row.data(), start, lsb, taken[j]) ? 1 : 0) << j;
       }
 }
 
@@ -81,15 +81,16 @@ TEST_F(Bitmap, PackingChangesOnlyTheSpansBits) {
         for (int width = 1; width <= 33; width++) {
           SCOPED_TRACE(testing::Message() << "fill " << int(fill) << " lsb " << lsb << " start "
                                           << start << " width " << width);
-          std::vector<float> values(width);
-          for (int i = 0; i < width; i++) values[i] = float((i * 5 + start) % 3 == 0) + 2.0f * i;
+          // Only the low bit of each index counts.
+          std::vector<GLint> values(width);
+          for (int i = 0; i < width; i++) values[i] = GLint((i * 5 + start) % 3 == 0) + 2 * i;
           const size_t bytes = (start + width + 7) / 8;
           std::vector<uint8_t> out(bytes + kGuardBytes, fill);
           info.dstLsbFirst = lsb, info.dstStartBit = start, info.width = info.spanWidth = width;
           __glSpanPackBitmap(gc, &info, values.data(), out.data());
           for (int n = 0; n < int(out.size()) * 8; n++) {
             const bool inSpan = n >= start && n < start + width;
-            const bool expected = inSpan ? (int(values[n - start]) & 1) : fill != 0;
+            const bool expected = inSpan ? (values[n - start] & 1) : fill != 0;
             ASSERT_EQ(BitAt(out.data(), 0, lsb, n), expected) << "bit " << n;
           }
         }
@@ -97,7 +98,7 @@ TEST_F(Bitmap, PackingChangesOnlyTheSpansBits) {
 
 TEST_F(Bitmap, FiveBitsFromBitSixMostSignificantFirst) {
   uint8_t bytes[3] = {0xFF, 0xFF, 0xFF};
-  const float zeros[5] = {0, 0, 0, 0, 0};
+  const GLint zeros[5] = {0, 0, 0, 0, 0};
   info.dstStartBit = 6, info.dstLsbFirst = 0, info.width = info.spanWidth = 5;
   __glSpanPackBitmap(gc, &info, zeros, bytes);
   EXPECT_EQ(bytes[0], 0xFC);
@@ -114,11 +115,11 @@ TEST_F(Bitmap, PackUndoesUnpack) {
         info.srcLsbFirst = info.dstLsbFirst = lsb;
         info.srcStartBit = info.dstStartBit = start;
         info.width = info.spanWidth = width;
-        const std::vector<float> floats = RunAs<float>(__glSpanUnpackBitmap2, row.data(), width);
+        const std::vector<GLint> bits = RunAs<GLint>(__glSpanUnpackBitmap2, row.data(), width);
         std::vector<uint8_t> back = row;
         for (size_t i = 0; i < back.size(); i++) back[i] = uint8_t(~back[i]);
         const std::vector<uint8_t> outside = back;
-        __glSpanPackBitmap(gc, &info, floats.data(), back.data());
+        __glSpanPackBitmap(gc, &info, bits.data(), back.data());
         for (int n = 0; n < 48; n++) {
           const bool inSpan = n >= start && n < start + width;
           ASSERT_EQ(BitAt(back.data(), 0, lsb, n), BitAt(inSpan ? row.data() : outside.data(), 0, lsb, n))

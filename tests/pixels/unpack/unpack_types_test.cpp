@@ -78,27 +78,32 @@ TEST_F(Unpack, EveryComponentOfEveryPixel) {
   for (int i = 0; i < 15; i++) EXPECT_EQ(u[i], gc->constants.uByteToFloat[bytes[i]]) << i;
 }
 
-TEST_F(Unpack, IndicesAreTheFloatsOfTheSameIntegers) {
+// Indices become the integers they are; unsigned words keep their bit
+// pattern, so no bit is rounded away. Float indices keep the low 32 bits of
+// their integer part.
+TEST_F(Unpack, IndicesAreTheSameIntegers) {
   info.width = info.spanWidth = 3;
   info.srcSpanComponents = 4;  // indices take one value per pixel whatever this says
   const uint8_t ub[] = {0, 200, 255};
   const int8_t b[] = {-128, -1, 127};
   const uint16_t us[] = {0, 40000, 65535};
   const int16_t s[] = {-32768, -5, 32767};
-  const uint32_t ui[] = {0, 16777216, 4294967295u};
-  const int32_t i[] = {INT32_MIN, -7, 123456};
-  EXPECT_EQ(RunAs<float>(__glSpanUnpackUbyteI, ub, 3), (std::vector<float>{0, 200, 255}));
-  EXPECT_EQ(RunAs<float>(__glSpanUnpackByteI, b, 3), (std::vector<float>{-128, -1, 127}));
-  EXPECT_EQ(RunAs<float>(__glSpanUnpackUshortI, us, 3), (std::vector<float>{0, 40000, 65535}));
-  EXPECT_EQ(RunAs<float>(__glSpanUnpackShortI, s, 3), (std::vector<float>{-32768, -5, 32767}));
-  EXPECT_EQ(RunAs<float>(__glSpanUnpackUintI, ui, 3),
-            (std::vector<float>{0, 16777216.0f, 4294967296.0f}));
-  EXPECT_EQ(RunAs<float>(__glSpanUnpackIntI, i, 3),
-            (std::vector<float>{-2147483648.0f, -7, 123456}));
+  const uint32_t ui[] = {0, 0x12345678u, 4294967295u};
+  const int32_t i[] = {INT32_MIN, -7, 0x7654321F};
+  const float f[] = {7.9f, -2.5f, 4000000000.0f};
+  using Ints = std::vector<GLint>;
+  EXPECT_EQ(RunAs<GLint>(__glSpanUnpackUbyteI, ub, 3), (Ints{0, 200, 255}));
+  EXPECT_EQ(RunAs<GLint>(__glSpanUnpackByteI, b, 3), (Ints{-128, -1, 127}));
+  EXPECT_EQ(RunAs<GLint>(__glSpanUnpackUshortI, us, 3), (Ints{0, 40000, 65535}));
+  EXPECT_EQ(RunAs<GLint>(__glSpanUnpackShortI, s, 3), (Ints{-32768, -5, 32767}));
+  EXPECT_EQ(RunAs<GLint>(__glSpanUnpackUintI, ui, 3), (Ints{0, 0x12345678, -1}));
+  EXPECT_EQ(RunAs<GLint>(__glSpanUnpackIntI, i, 3), (Ints{INT32_MIN, -7, 0x7654321F}));
+  EXPECT_EQ(RunAs<GLint>(__glSpanUnpackFloatI, f, 3), (Ints{7, -2, GLint(4000000000u)}));
   // Non-component words: every component, unnormalised.
   info.width = info.spanWidth = 1;
   info.srcSpanComponents = 3;
-  EXPECT_EQ(RunAs<float>(__glSpanUnpackNonCompUint, ui, 3),
+  const uint32_t words[] = {0, 16777216, 4294967295u};
+  EXPECT_EQ(RunAs<float>(__glSpanUnpackNonCompUint, words, 3),
             (std::vector<float>{0, 16777216.0f, 4294967296.0f}));
 }
 

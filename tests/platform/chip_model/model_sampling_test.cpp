@@ -13,7 +13,15 @@ using modeltest::Level;
 using modeltest::TexVertex;
 using modeltest::TextureState;
 
-class Sampling : public modeltest::TextureModelTest {};
+class Sampling : public modeltest::TextureModelTest {
+ protected:
+  // A 16 x 16 texture of five levels, level k in LevelColour(k).
+  std::vector<Level> ColouredLevels();
+  // The next primitives drawn into `target` under perspective, sampling
+  // `levels` by `filter` up to level `highest`.
+  void UsePerspectiveLevels(const modeltest::Target &target, std::vector<Level> &levels,
+                            uint32_t filter, int highest);
+};
 
 // ---- Filters and wrap on one level (F5), by points: rho 1 magnifies ----------
 
@@ -71,6 +79,22 @@ uint32_t LevelColour(int k) {
   return 0xFF000000u | red[k] << 16 | (255 - red[k]) << 8 | uint32_t(17 * k + 1);
 }
 
+std::vector<Level> Sampling::ColouredLevels() {
+  std::vector<Level> levels = MakeTexture(16, 5);
+  for (int k = 0; k < 5; ++k) Fill(levels[size_t(k)], [k](int, int) { return LevelColour(k); });
+  return levels;
+}
+
+void Sampling::UsePerspectiveLevels(const modeltest::Target &target, std::vector<Level> &levels,
+                                    uint32_t filter, int highest) {
+  TextureState state;
+  state.filter = filter;
+  state.highest = highest;
+  state.widthLog2 = state.heightLog2 = 4;
+  DrawInto(target, modeltest::kModeTexture | modeltest::kModePerspective);
+  Texture(state, levels);
+}
+
 uint32_t Blend(int k0, int k1, double f) {
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8)
@@ -82,8 +106,7 @@ uint32_t Blend(int k0, int k1, double f) {
 
 TEST_F(Sampling, F4_LambdaAndTheLevelsEachFilterTakes) {
   const modeltest::Target &target = MakeTarget(8, 8, 32);
-  std::vector<Level> levels = MakeTexture(16, 5);
-  for (int k = 0; k < 5; ++k) Fill(levels[size_t(k)], [k](int, int) { return LevelColour(k); });
+  std::vector<Level> levels = ColouredLevels();
   const float kSqrt2 = std::sqrt(2.0f), kSqrt6 = std::sqrt(6.0f), kSqrt14 = std::sqrt(1.4f);
   struct Case {
     const char *what;
@@ -144,26 +167,39 @@ TEST_F(Sampling, F4_LambdaAndTheLevelsEachFilterTakes) {
 
 TEST_F(Sampling, F4_ARhoThatIsNotFiniteSamplesLevelN) {
   const modeltest::Target &target = MakeTarget(8, 8, 32);
-  std::vector<Level> levels = MakeTexture(16, 5);
-  for (int k = 0; k < 5; ++k) Fill(levels[size_t(k)], [k](int, int) { return LevelColour(k); });
+  std::vector<Level> levels = ColouredLevels();
   for (uint32_t filter : {2u, 5u}) {
     Write(target, 0);
-    TextureState state;
-    state.filter = filter;
-    state.highest = 3;
-    state.widthLog2 = state.heightLog2 = 4;
-    DrawInto(target, modeltest::kModeTexture | modeltest::kModePerspective);
-    Texture(state, levels);
-    // q rises by 1 a pixel from 1 at the left: one pixel left of a left
-    // vertex q is 0, and that vertex's rho is infinite.
+    UsePerspectiveLevels(target, levels, filter, 3);
+    // s runs to 1e30 across 8 pixels: the step of a pixel, 2e30 texels,
+    // squares past the float range, and the vertices' terms are infinite.
     uint32_t at = Next() + 1;
-    TexTriangle({-0.5f, -0.5f, 0, 0, 1}, {7.5f, -0.5f, 0.5f, 0, 9}, {-0.5f, 7.5f, 0, 0.5f, 1});
+    TexTriangle({-0.5f, -0.5f, 0, 0, 1}, {7.5f, -0.5f, 1e30f, 0, 1}, {-0.5f, 7.5f, 0, 0.5f, 1});
     Fire();
     SiS6326TextureSample s = Sample(at, 1, 1);
     EXPECT_FALSE(std::isfinite(s.rho)) << filter;
     EXPECT_EQ(s.levels, 1u) << filter;
     EXPECT_EQ(s.level[0], 3u) << filter;
     EXPECT_EQ(Read(target)[1 * 8 + 1], LevelColour(3)) << filter;
+  }
+}
+
+// Under perspective A = X / 8 and C = 1 + X / 8 along buffer x, t = 0: the
+// derivative of A / C is 1 / (8 C²) everywhere, so each vertex's term is
+// 16 texels / 8 = 2 and a pixel's rho is (2 / C²)², the exact squared scale,
+// where the plane of rho_v × C_v over C would overshoot between vertices.
+TEST_F(Sampling, F4_PerspectiveRhoIsThePlaneOfTheTermsOverCSquared) {
+  const modeltest::Target &target = MakeTarget(8, 8, 32);
+  std::vector<Level> levels = ColouredLevels();
+  UsePerspectiveLevels(target, levels, 2, 4);
+  uint32_t at = Next() + 1;
+  TexTriangle({-0.5f, -0.5f, 0, 0, 1}, {7.5f, -0.5f, 0.5f, 0, 2}, {-0.5f, 7.5f, 0, 0, 1});
+  Fire();
+  for (auto [i, j] : {std::pair{0, 0}, std::pair{1, 3}, std::pair{3, 1}, std::pair{5, 1}}) {
+    const double c = 1 + (i + 0.5) / 8, scale = 2 / (c * c);
+    SiS6326TextureSample s = Sample(at, i, j);
+    EXPECT_NEAR(s.rho, scale * scale, scale * scale * 1e-5) << i << ", " << j;
+    EXPECT_EQ(s.magnified != 0, scale * scale <= 1.0) << i << ", " << j;
   }
 }
 

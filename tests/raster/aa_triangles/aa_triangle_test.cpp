@@ -249,6 +249,32 @@ TEST(AATriangle, FringesStayInsideTheClipBox) {
   }
 }
 
+// Triangles millions of rows high: only the clip box's rows are walked,
+// their fringes and interiors inside it, the interiors' buffer addresses
+// those of their rows. Walking every row would take minutes.
+TEST(AATriangle, HugeTrianglesWalkOnlyTheClipBoxRows) {
+  for (int trial = 0; trial < 800; trial++) {
+    AAContext ctx;
+    ctx.SetFlags(__GL_SHADE_RGB | __GL_SHADE_DEPTH_ITER | __GL_SHADE_DEPTH_TEST);
+    ctx.SetClipBox(10, 20, 70, 30);
+    const double far = 8000000.0 * (trial % 2 ? 1 : -1);
+    GlVertex a = FillContext::Vertex(12.25 + trial % 7, -far), b = FillContext::Vertex(66.5, 25.25),
+             c = FillContext::Vertex(30.75, far);
+    ctx.FillAA(&a, &b, &c);
+    if (trial >= 4) continue;
+    EXPECT_FALSE(gStored.empty());
+    for (const Stored &s : gStored) {
+      EXPECT_TRUE(s.x >= 10 && s.x < 70 && s.y >= 20 && s.y < 30) << s.x << "," << s.y;
+    }
+    for (const fill_test::Span &s : ctx.spans) {
+      EXPECT_TRUE(s.y >= 20 && s.y < 30) << s.y;
+      EXPECT_EQ(static_cast<uint8_t *>(s.shader.zbuf) - ctx.depth.buffer()->base,
+                ptrdiff_t(s.y) * ctx.depth.buffer()->pitchBytes + ptrdiff_t(s.x) * 4)
+          << "row " << s.y;
+    }
+  }
+}
+
 TEST(AATriangle, IndexCoverageInTheLowFourBits) {
   AAContext ctx;
   ctx.SetFlags(0);

@@ -83,11 +83,14 @@ TEST(DepthRecord, EachWidthsInitialisation) {
     uint32_t (*fetch)(GlDepthBuffer *, int32_t, int32_t);
     bool fixes;
     int storeAlways;
+    GLfloat offsetUnit;  // one stored step: z >> shift moves by 1
   } cases[] = {
-      {0, 0xFFFF0000u, depth::Fetch16, false, 7},   {16, 0xFFFF0000u, depth::Fetch16, false, 7},
-      {17, 0x7FC00000u, depth::FetchFastClear, true, 23},
-      {24, 0x7FC00000u, depth::FetchFastClear, true, 23},
-      {25, 0x7FC00000u, depth::Fetch, false, 23},   {32, 0x7FC00000u, depth::Fetch, false, 23},
+      {0, 0xFFFF0000u, depth::Fetch16, false, 7, 65536.0f},
+      {16, 0xFFFF0000u, depth::Fetch16, false, 7, 65536.0f},
+      {17, 0x7FC00000u, depth::FetchFastClear, true, 23, 128.0f},
+      {24, 0x7FC00000u, depth::FetchFastClear, true, 23, 128.0f},
+      {25, 0x7FC00000u, depth::Fetch, false, 23, 1.0f},
+      {32, 0x7FC00000u, depth::Fetch, false, 23, 1.0f},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.visualBits);
@@ -98,7 +101,7 @@ TEST(DepthRecord, EachWidthsInitialisation) {
     __glInitDepth(dfb, gc);
     EXPECT_EQ(dfb->scale, c.scale);
     EXPECT_EQ(dfb->func, GLenum(GL_LESS));
-    EXPECT_EQ(dfb->offsetUnit, 16777216.0f);
+    EXPECT_EQ(dfb->offsetUnit, c.offsetUnit);
     EXPECT_EQ(dfb->fetch, c.fetch);
     EXPECT_EQ(dfb->fix == depth::Fix_zbuffer, c.fixes);
     EXPECT_NE(dfb->fix, nullptr);

@@ -191,5 +191,47 @@ TEST(FillCoverage, ClipBoxRowsAreSkippedWithExactContinuation) {
   }
 }
 
+// Triangles millions of rows high, as far off as window coordinates go:
+// the rows outside the clip box are passed in one jump each side, and the
+// rows inside are the spans the coverage rule gives (the edges land exactly
+// where row-by-row stepping takes them; colours and depths may differ in
+// their last bits). Thousands of them take no longer than the rows they
+// can draw: row-by-row stepping would take minutes.
+TEST(FillCoverage, HugeTrianglesWalkOnlyTheClipBoxRows) {
+  constexpr int64_t kGrid = 4;
+  constexpr int64_t kFar = 8000000;  // rows above and below the window
+  const GridPoint shapes[][3] = {
+      {{10 * kGrid + 1, -kFar * kGrid}, {70 * kGrid + 2, 40 * kGrid + 1}, {30 * kGrid, kFar * kGrid}},
+      {{20 * kGrid, -kFar * kGrid}, {5 * kGrid + 3, 50 * kGrid + 2}, {60 * kGrid + 1, kFar * kGrid}},
+      {{2 * kGrid, -kFar * kGrid}, {90 * kGrid + 1, -kFar * kGrid + 3}, {40 * kGrid, kFar * kGrid}},
+      {{2 * kGrid + 2, kFar * kGrid}, {90 * kGrid, kFar * kGrid - 5}, {45 * kGrid + 1, -kFar * kGrid}},
+  };
+  for (int round = 0; round < 500; round++) {
+    const GridPoint *p = shapes[round % 4];
+    const int *order = kOrders[round % 6];
+    FillContext ctx;
+    ctx.SetFlags(__GL_SHADE_RGB | __GL_SHADE_ITERATE_COLOR | __GL_SHADE_DEPTH_ITER |
+                 __GL_SHADE_DEPTH_TEST | __GL_SHADE_STENCIL_TEST);
+    GlVertex v[3] = {At(p[0], kGrid), At(p[1], kGrid), At(p[2], kGrid)};
+    ctx.Fill(&v[order[0]], &v[order[1]], &v[order[2]]);
+    if (round < 24) {
+      SCOPED_TRACE("shape " + std::to_string(round % 4) + ", order " + std::to_string(round % 6));
+      EXPECT_LT(ExpectModelCoverage(ctx.counts, ModelCoverage(p[0], p[1], p[2], kGrid, kWidth,
+                                                              kHeight, 1.0 / 64)),
+                8);
+      for (const Span &s : ctx.spans) {
+        EXPECT_GE(s.y, 0);
+        EXPECT_LT(s.y, kHeight);
+        EXPECT_EQ(static_cast<uint8_t *>(s.shader.zbuf) - ctx.depth.buffer()->base,
+                  ptrdiff_t(s.y) * ctx.depth.buffer()->pitchBytes + ptrdiff_t(s.x) * 4)
+            << "row " << s.y;
+        EXPECT_EQ(s.shader.sbuf - ctx.stencil.buffer()->base,
+                  ptrdiff_t(s.y) * ctx.stencil.buffer()->pitchBytes + s.x)
+            << "row " << s.y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fill_test

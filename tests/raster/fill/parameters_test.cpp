@@ -301,10 +301,10 @@ TEST(FillParameters, OffsetFieldsAdvanceWithTheRows) {
     EXPECT_EQ(last.offsetRangeEndBig, -float(last.zBig) / divisor);
     const GlShader &first = ctx.spans.front().shader;
     for (const Span &sp : ctx.spans) {
-      // z and offsetZ gain the same integer steps; offsetZ is a float sum,
+      // z and offsetZ gain the same integer steps; offsetZ is a double sum,
       // off by at most half its unit in the last place per row.
       const double rows = sp.y - ctx.spans.front().y;
-      const double ulp = double(nextafterf(sp.shader.offsetZ, INFINITY) - sp.shader.offsetZ);
+      const double ulp = nextafter(sp.shader.offsetZ, INFINITY) - sp.shader.offsetZ;
       EXPECT_NEAR(double(sp.shader.offsetZ) - double(first.offsetZ),
                   double(int32_t(sp.shader.z - first.z)), (rows + 1) * ulp / 2);
     }

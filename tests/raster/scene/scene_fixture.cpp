@@ -59,8 +59,10 @@ SceneTarget SceneTest::Target() const {
     t.scale[0] = t.scale[1] = t.scale[2] = t.scale[3] = 1;
   }
   const auto *rec = static_cast<const GlDepthBufferPrivate *>(window->drawable()->depth.corePrivate);
-  t.depthMax = gc->depthBuffer.scale >> (rec ? rec->shift : 0);
-  t.offsetUnit = 16777216.0 / gc->depthBuffer.scale;
+  const uint32_t shift = rec ? rec->shift : 0;
+  t.depthMax = gc->depthBuffer.scale >> shift;
+  // One step of what the buffer stores.
+  t.offsetUnit = double(1u << shift) / gc->depthBuffer.scale;
   t.stencilBits = 8;
   return t;
 }

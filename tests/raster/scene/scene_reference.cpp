@@ -179,8 +179,15 @@ void SceneReference::Triangle(const SceneState &s, const SceneVertex *a, const S
       s.offset ? s.factor * std::max(fabs(dzdx), fabs(dzdy)) + s.units * t_.offsetUnit : 0;
   const uint64_t surface = SurfaceOf(v);
 
-  for (int32_t row = 0; row < t_.height; row++)
-    for (int32_t x = 0; x < t_.width; x++) {
+  // Centres covered or near an edge lie inside the bounding box.
+  const auto lowest = [&](int d) { return std::min({p[0][d], p[1][d], p[2][d]}); };
+  const auto highest = [&](int d) { return std::max({p[0][d], p[1][d], p[2][d]}); };
+  const int32_t x0 = int32_t(std::max(0.0, floor(lowest(0)) - 1));
+  const int32_t x1 = int32_t(std::min(double(t_.width), ceil(highest(0)) + 1));
+  const int32_t y0 = int32_t(std::max(0.0, floor(lowest(1)) - 1));
+  const int32_t y1 = int32_t(std::min(double(t_.height), ceil(highest(1)) + 1));
+  for (int32_t row = y0; row < y1; row++)
+    for (int32_t x = x0; x < x1; x++) {
       bool tie;
       const bool covered = Covers(p[0], p[1], p[2], x, row, &tie);
       if (tie) At(x, row).ambiguous = true;

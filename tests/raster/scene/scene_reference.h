@@ -88,7 +88,7 @@ struct SceneTarget {
   double epsilon;     // a top-down drawable's y is height - epsilon - GL y
   double scale[4];    // colour buffer scales; indexes 1
   uint32_t depthMax;  // the stored depth of window z 1.0
-  double offsetUnit;  // window z of one unit of glPolygonOffset: 2^24 depth-buffer units
+  double offsetUnit;  // window z of one unit of glPolygonOffset: one stored depth step
   // Window z closer than this is a tie the driver may decide either way.
   double DepthEpsilon() const { return (kDepthDrift + 4) / depthMax + 1.0 / (1 << 22); }
   uint32_t stencilBits;

@@ -9,19 +9,17 @@
 namespace scene_test {
 namespace {
 
-// The fast set-ups snap every corner down to 1/16 pixel in x and y before
-// they walk the edges (the generic fill does not). A corner the clipper
-// makes lies off that grid and moves by less than 1/16 on each axis, so by
-// less than sqrt(2)/16; a segment between two corners that each moved that
-// little lies within that distance of where it was. So a pixel centre may
-// fall the other way only that near a segment ending in a clip-made
-// corner: an edge of the cut triangle, the cut, or a diagonal the fill
-// splits the cut polygon along (which diagonals depends on the corner the
-// polygon starts at). A piece thin enough to turn over when snapped lies
-// within that distance of its own diagonal. The depth and colour planes
-// are not snapped, so only coverage parts this way. The clipper's position
-// error and the reference's edge epsilon come on top.
-constexpr double kSnapReach = 1.41421356 / 16 + kClipPositionError + kClipEdgeEpsilon;
+// The fast paths cut a triangle drawn into a partly hidden window to the
+// visible rectangles (the generic fill clips its spans instead). A corner
+// the cut makes is rounded to a float, by up to the clipper's position
+// error, so a segment between two corners, one of them made by the cut,
+// lies within that distance of where it was: a pixel centre may fall the
+// other way only that near an edge of the piece, the cut, or a diagonal the
+// fill splits the piece along. A piece thin enough to turn over lies within
+// that distance of its own diagonal. The depth and colour planes come from
+// the uncut triangle, so only coverage parts this way. The reference's
+// edge epsilon comes on top.
+constexpr double kSnapReach = kClipPositionError + kClipEdgeEpsilon;
 
 struct Corner {
   double x, y, z;

@@ -15,7 +15,7 @@ struct ViewBox {
 };
 
 // Marks (row by row in device order, the reference's size) every pixel
-// whose centre lies within the snap's reach of a segment between two
+// whose centre lies within the cut's reach of a segment between two
 // corners of the triangle clipped to `box`, one of them made by the
 // clipper: the pieces' outlines, cuts and diagonals. Nothing when the
 // triangle is not cut.

@@ -151,11 +151,12 @@ TEST_F(SpanColor, StippledTextureKeepsCoordinatesInStep) {
     EXPECT_EQ(__glTextureSpan(gc()), 0);
     const std::vector<TextureCall> plain = gTextureCalls;
     ASSERT_EQ(plain.size(), size_t(c.length));
-    // The plain span projects every pixel by its own 1/q.
+    // The plain span projects every pixel by its own 1/q; rho is the
+    // level-of-detail term over q squared, squared.
     GLfloat s = c.s, t = c.t, q = c.q, rho = c.rho;
     for (int32_t k = 0; k < c.length; ++k) {
-      const GLfloat w = 1.0f / q;
-      EXPECT_EQ(plain[k], (TextureCall{k, s * w, t * w, rho * w})) << k;
+      const GLfloat w = 1.0f / q, scale = rho * w * w;
+      EXPECT_EQ(plain[k], (TextureCall{k, s * w, t * w, scale * scale})) << k;
       s += c.ds, t += c.dt, q += c.dq, rho += c.drho;
     }
     words_[0] = c.words[0];

@@ -105,8 +105,11 @@ TEST_F(DepthWidth, ForcedDepthBitsChooseTheBufferAndZFormat) {
       // Not a depth any buffer holds: the format's own 16 bits, as the
       // drawable's buffer is made from them.
       {"40", SIS_Z_FORMAT_16, depth::Fetch16},
-      // Reads as 0 bits: the narrowest buffer.
+      // Not a number: ignored, the format's own 16 bits.
       {"deep", SIS_Z_FORMAT_16, depth::Fetch16},
+      // Fewer bits than a buffer keeps: raised to 16.
+      {"0", SIS_Z_FORMAT_16, depth::Fetch16},
+      {"8", SIS_Z_FORMAT_16, depth::Fetch16},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.forceZ ? c.forceZ : "unset");

@@ -122,10 +122,14 @@ TEST_F(SiSDeviceTest, InvalidatingTwiceFreesOnceAndTheNextQueryRebuilds) {
   EXPECT_EQ(built, unbuilt + 1) << "one list block";
   EXPECT_EQ(__wglProcess.sisPixelFormats.dirty, 0);
 
-  // Kept while valid: a display change alone does not rebuild.
-  SetMode(32);
+  // Kept while valid; a display change no window reported is found at the
+  // next query, which builds for the new display in the same one block.
   EXPECT_EQ(__wglSiSGetPixelFormat(dc_, nullptr, -1), 2);
   EXPECT_EQ(PlatformGetHeapStats().liveBlocks, built);
+  SetMode(32);
+  EXPECT_EQ(__wglSiSGetPixelFormat(dc_, nullptr, -1), 1) << "built for the 32-bit display";
+  EXPECT_EQ(PlatformGetHeapStats().liveBlocks, built);
+  SetMode(16);
 
   for (int round = 0; round < 2; round++) {
     SCOPED_TRACE(round);
@@ -134,6 +138,7 @@ TEST_F(SiSDeviceTest, InvalidatingTwiceFreesOnceAndTheNextQueryRebuilds) {
     EXPECT_EQ(__wglProcess.sisPixelFormats.formats, nullptr);
     EXPECT_EQ(__wglProcess.sisPixelFormats.dirty, 1);
   }
+  SetMode(32);
   EXPECT_EQ(__wglSiSGetPixelFormat(dc_, nullptr, -1), 1) << "rebuilt for the 32-bit display";
   EXPECT_EQ(PlatformGetHeapStats().liveBlocks, built);
   EXPECT_EQ(__wglLock.depth, 0);

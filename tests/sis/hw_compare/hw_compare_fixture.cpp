@@ -97,8 +97,10 @@ void HardwareAgainstSoftware::Open(BYTE rev, const GlModes *modes) {
   window->AttachMemory(&GlDrawable::front, 16, 2);
   window->AttachMemory(&GlDrawable::back, 16, 2);
   window->AttachMemory(&GlDrawable::depth, 16, 2);
+  const GlModes chosen = modes ? *modes : TestModes(true, true, 16, 0, false);
+  if (chosen.haveStencilBuffer) window->AttachMemory(&GlDrawable::stencil, 8, 1);
   UseWindow(window.get());
-  gc = CreateSiS(modes ? *modes : TestModes(true, true, 16, 0, false));
+  gc = CreateSiS(chosen);
   ASSERT_NE(gc, nullptr);
   ASSERT_TRUE(life_test::Bind(gc));
   dd = new ddtest::DirectDraw;

@@ -32,7 +32,8 @@ class HardwareAgainstSoftware : public sis_test::SiSLifeTest {
 
   // A SiS context of a chip with this revision (device 0x6326), bound to
   // a window whose back and depth buffers are video-memory surfaces; the
-  // modes default to 5-6-5 double-buffered with a 16-bit depth buffer.
+  // modes default to 5-6-5 double-buffered with a 16-bit depth buffer. A
+  // stencil buffer the modes ask for lies in memory.
   void Open(BYTE revision, const GlModes *modes = nullptr);
   // Releases what Open made.
   void Close();

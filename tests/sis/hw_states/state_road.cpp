@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <sstream>
+
 #include "platform/control.h"
 #include "platform/kernel.h"
 #include "platform/vlxdesktop.h"
@@ -98,6 +100,19 @@ std::vector<uint16_t> ScreenPixels(const std::vector<uint32_t> &argb, int bitsPe
                     : uint16_t((c >> 19 & 0x1F) << 11 | (c >> 10 & 0x3F) << 5 | (c >> 3 & 0x1F));
   }
   return pixels;
+}
+
+std::string DescribeComparison(const SiS6326Comparison &c) {
+  static const char *const kNames[SIS6326_TOLERANCES] = {
+      "none", "T2 colour", "T4 depth", "T1 edge", "T3 line step", "T4 depth tie",
+      "T5 texel boundary", "T5 level switch", "T5 switch-over"};
+  std::ostringstream s;
+  s << c.differing << " of " << c.compared << " differ";
+  for (uint32_t t = 0; t < SIS6326_TOLERANCES; t++)
+    if (c.allowed[t]) s << ", " << kNames[t] << " " << c.allowed[t];
+  s << "; largest " << c.largestDifference << ", mean " << c.meanDifference;
+  if (c.firstFailedX >= 0) s << "; first failing (" << c.firstFailedX << ", " << c.firstFailedY << ")";
+  return s.str();
 }
 
 }  // namespace hwstates

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sis6326_compare.h"
 #include "tests/sis/hw_states/state_table.h"
 
 namespace hwstates {
@@ -28,5 +29,9 @@ int LastDepthBits();
 
 // The screen's 0xAARRGGBB as the 16-bit pixel of the display it came from.
 std::vector<uint16_t> ScreenPixels(const std::vector<uint32_t> &argb, int bitsPerPixel);
+
+// "N of M differ, T2 colour n, ...; largest L, mean m": the comparison's
+// counts per tolerance, for reports and failure messages.
+std::string DescribeComparison(const SiS6326Comparison &c);
 
 }  // namespace hwstates

@@ -1,6 +1,7 @@
 #include "tests/sis/hw_states/state_table.h"
 
 #include <math.h>
+#include <stdlib.h>
 
 #include <GL/gl.h>
 
@@ -488,6 +489,12 @@ void ReleaseVideoMemoryFiller() {
 }
 
 bool IsNonLocal(const StateRow &row) { return row.draw == Texture && (row.c & kNonLocal); }
+
+bool FastPathApproximates(const StateRow &row) {
+  if (row.draw == Blend) return true;
+  const uint32_t variant = row.c & 0xFF;
+  return row.draw == Texture && (variant == kPerspective || variant >= kMipmap);
+}
 
 bool AlphaNearReference(const StateRow &row, int32_t column, int32_t line) {
   if (row.draw != AlphaTest) return false;

@@ -39,6 +39,12 @@ const StateRow *FindState(const std::string &name);
 // Rows whose texture levels must lie in non-local video memory.
 bool IsNonLocal(const StateRow &row);
 
+// Rows whose state the fast triangle path draws by its own approximations,
+// which the chip's tolerances (set against the generic path) do not cover:
+// blending in 8-bit integer steps, perspective correction by sub-spans and
+// the level of detail of mipmaps.
+bool FastPathApproximates(const StateRow &row);
+
 // Whether the pixel at `column` and `line` (from the top) lies where an
 // alpha row's alpha, as the software interpolates it, truncates to within
 // one of the alpha test's reference. The chip takes vertex alphas cut to 8

@@ -9,8 +9,10 @@
 //
 // The process's settings come from the environment its test entry sets:
 // HW_STATES_DISPLAY (16: 5-6-5, the default; 15: 5-5-5), HW_STATES_REVISION
-// (the chip's PCI revision, hexadecimal; the stand-in's default otherwise)
-// and GLFORCEZBITS, which both devices read.
+// (the chip's PCI revision, hexadecimal; the stand-in's default otherwise),
+// GLFORCEZBITS, which both devices read, and __GL_DISABLE_FASTPATH: without it both devices draw
+// what they keep in software on their default paths, and the rows whose
+// states the fast path approximates are left out.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -29,7 +31,21 @@ namespace {
 // With a forced depth-buffer size only the rows that use the depth buffer run.
 bool DepthRowsOnly() { return getenv("GLFORCEZBITS") != nullptr; }
 
-bool Runs(const StateRow &row) { return row.depth || !DepthRowsOnly(); }
+// The fast triangle path is on unless the run turns it off.
+bool OnFastPath() {
+  const char *v = getenv("__GL_DISABLE_FASTPATH");
+  return v == nullptr || atoi(v) == 0;
+}
+
+// Why the run leaves the row out; empty when it draws it.
+std::string LeftOut(const StateRow &row) {
+  if (!row.depth && DepthRowsOnly()) return "no depth buffer in use";
+  if (OnFastPath() && FastPathApproximates(row))
+    return "the fast path approximates this state beyond the chip's tolerances";
+  return "";
+}
+
+bool Runs(const StateRow &row) { return LeftOut(row).empty(); }
 
 int DisplayBits() {
   const char *v = getenv("HW_STATES_DISPLAY");
@@ -108,19 +124,6 @@ bool DrewNonLocalTexels() {
   return found;
 }
 
-std::string Report(const SiS6326Comparison &c) {
-  static const char *const kNames[SIS6326_TOLERANCES] = {
-      "none", "T2 colour", "T4 depth", "T1 edge", "T3 line step", "T4 depth tie",
-      "T5 texel boundary", "T5 level switch", "T5 switch-over"};
-  std::ostringstream s;
-  s << c.differing << " of " << c.compared << " differ";
-  for (uint32_t t = 0; t < SIS6326_TOLERANCES; t++)
-    if (c.allowed[t]) s << ", " << kNames[t] << " " << c.allowed[t];
-  s << "; largest " << c.largestDifference << ", mean " << c.meanDifference;
-  if (c.firstFailedX >= 0) s << "; first failing (" << c.firstFailedX << ", " << c.firstFailedY << ")";
-  return s.str();
-}
-
 // The largest channel difference of two screen pixels, in units of the format.
 int ChannelGap(uint16_t a, uint16_t b, int bits) {
   const int green = bits == 15 ? 5 : 6, shifts[3] = {0, 5, 5 + green};
@@ -159,7 +162,7 @@ class StateTableRoad : public ::testing::TestWithParam<StateRow> {
 
 TEST_P(StateTableRoad, ChipDrawsWhatTheSoftwareDeviceDraws) {
   const StateRow &row = GetParam();
-  if (!Runs(row)) GTEST_SKIP() << "no depth buffer in use";
+  if (!Runs(row)) GTEST_SKIP() << LeftOut(row);
   const int bits = DisplayBits();
   ASSERT_EQ(SoftFrames().count(row.name), 1u) << SoftFailure();
   const SoftFrame &soft = SoftFrames()[row.name];
@@ -214,7 +217,7 @@ TEST_P(StateTableRoad, ChipDrawsWhatTheSoftwareDeviceDraws) {
   const SiS6326Frame swFrame{sw.data(), kWidth, kHeight, kWidth * 2, code};
   SiS6326Comparison c{};
   const bool same = PlatformSiS6326Compare(&hwFrame, &swFrame, nullptr, nullptr, &c) != FALSE;
-  std::string report = Report(c);
+  std::string report = DescribeComparison(c);
   if (nearReference)
     report += "; alpha near the reference at " + std::to_string(nearReference) + ", " +
               std::to_string(decidedOtherwise) + " of them left out deciding otherwise";

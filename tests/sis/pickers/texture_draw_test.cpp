@@ -65,6 +65,7 @@ class TextureDraw : public PickerTest {
 
   void Quad(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
     const GLfloat corners[4][2] = {{-0.8f, -0.8f}, {0.8f, -0.8f}, {0.8f, 0.8f}, {-0.8f, 0.8f}};
+    // Repeating past both edges, below zero too.
     const GLfloat st[4][2] = {{-0.25f, -0.5f}, {1.25f, -0.5f}, {1.25f, 1.5f}, {-0.25f, 1.5f}};
     gl().Begin(GL_QUADS);
     for (int i = 0; i < 4; ++i) {

@@ -168,6 +168,8 @@ TEST_F(Picking, WiderDepthBuffersTakeTheGenericPath) {
     ASSERT_EQ(gc->procs.drawPixels, __glSiSPickDrawPixels);
     ASSERT_EQ(gc->depthBuffer.buf.drawableBuf->elementSize, 4u);
     EXPECT_EQ(__glSiSPickDrawPixelsKernel(gc, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT), nullptr);
+    // Rows of three words: packed, so that the image is the six words.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
     SetRaster(3, 4);
     Fragments().clear();
     gc->procs.drawPixels(gc, 3, 2, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, words, 0);

@@ -14,7 +14,7 @@
 namespace sisprim {
 
 constexpr int32_t kBias = 6144;
-constexpr uint32_t kFarZ = 0x3F7FFFEF;
+constexpr uint32_t kFarZ = 0x3F800000;  // 1.0: the far plane, which the clear to 1.0 also stores
 constexpr uint32_t kChipPlain = 0x23, kChipOrdered = 0x26, kChipOrderedOld = 0x1C;
 
 inline uint32_t Word(float f) {

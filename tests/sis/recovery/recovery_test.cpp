@@ -3,8 +3,8 @@
 // software-only device exactly; evicted textures come back and are drawn by
 // the chip again; after a display-mode change or a lost back buffer the next
 // frame is the chip's and equals the frame before; a frame whose back-buffer
-// lock fails sends nothing to the chip. Every frame also asserts that the
-// model recorded no violation.
+// lock fails sends the chip nothing but its depth clear. Every frame also
+// asserts that the model recorded no violation.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -213,9 +213,10 @@ TEST_F(Recovery, LostBackBufferIsRestoredAndDrawnOnTheChip) {
   EXPECT_GT(work.textured, 0u);
 }
 
-// A frame whose back-buffer lock fails sends nothing to the chip; the next
-// one draws again.
-TEST_F(Recovery, FailedBackBufferLockSendsNothing) {
+// A frame whose back-buffer lock fails sends no primitive and no colour
+// fill to the chip; its depth clear, whose buffer locked, is the one fill.
+// The next frame draws again.
+TEST_F(Recovery, FailedBackBufferLockSendsNothingForIt) {
   const std::vector<uint32_t> before = Frame(0);
   PlatformSiS6326SetLogging(TRUE);
   PlatformSiS6326TakeLog(nullptr, 0);
@@ -226,12 +227,18 @@ TEST_F(Recovery, FailedBackBufferLockSendsNothing) {
   size_t start = PlatformSiS6326Drawn(nullptr, 0);
   Frame(0);
   EXPECT_GT(PlatformFaultsFired("Lock"), 0u) << "the back buffer was never locked";
-  EXPECT_EQ(PlatformSiS6326Drawn(nullptr, 0), start) << "the chip drew";
+  std::vector<SiS6326Drawn> drawn(PlatformSiS6326Drawn(nullptr, 0));
+  drawn.resize(PlatformSiS6326Drawn(drawn.data(), drawn.size()));
+  ASSERT_EQ(drawn.size(), start + 1) << "the chip drew more than the depth clear";
+  EXPECT_EQ(drawn[start].kind, uint32_t(SIS6326_EVENT_FILL_2D));
+  EXPECT_EQ(drawn[start].covered, uint32_t(kWidth * kHeight));
   size_t sent = 0;
   for (size_t n; (n = PlatformSiS6326TakeLog(drain.data(), drain.size())) != 0;)
     for (size_t i = 0; i < n; i++)
-      if (drain[i].kind != SIS6326_EVENT_WAIT && drain[i].kind != SIS6326_EVENT_FIRE) sent++;
-  EXPECT_EQ(sent, 0u) << "registers, primitives or fills went to the chip";
+      if (drain[i].kind != SIS6326_EVENT_WAIT && drain[i].kind != SIS6326_EVENT_FIRE &&
+          drain[i].kind != SIS6326_EVENT_FILL_2D)
+        sent++;
+  EXPECT_EQ(sent, 0u) << "registers or primitives went to the chip";
   PlatformClearFaults();
   start = PlatformSiS6326Drawn(nullptr, 0);
   EXPECT_EQ(Frame(0), before);

@@ -270,8 +270,9 @@ class DetachRefused : public AttachTest,
                       public ::testing::WithParamInterface<DetachRefusalCase> {};
 
 // The library goes whatever the device says: the result tells of the
-// refusal, but no area is left allocated and no hook of the driver stays
-// in place.
+// refusal, but no area is left allocated. A hook the platform would not
+// take off stays on the chain (the loader then keeps the driver's code):
+// the thread's next attachment takes it up again instead of a second one.
 TEST_P(DetachRefused, GivesFalseAndStillLetsGoOfTheThreads) {
   const DetachRefusalCase &c = GetParam();
   HWND window = DesktopCreateWindow(10, 10, 40, 30);
@@ -287,17 +288,22 @@ TEST_P(DetachRefused, GivesFalseAndStillLetsGoOfTheThreads) {
   }
   EXPECT_TRUE(SameHeap(PlatformGetHeapStats(), heap));
   EXPECT_EQ(__wglLock.count, 0);
-  if (c.unhookFault) {
-    // The hook that would not go is taken out by hand, or it would stand
-    // in the chain of the next attachment.
-    PlatformClearFaults();
-    EXPECT_TRUE(UnhookWindowsHookEx(gRecorder.hookAtProcessAttach));
-  }
+  const HHOOK left = c.unhookFault ? gRecorder.hookAtProcessAttach : nullptr;
+  PlatformClearFaults();
+  // The hook left behind passes the message on, to the sentinel too.
   MoveWindow(window, 12, 12, 40, 30, FALSE);
   EXPECT_GT(SentinelHook::seen, 0);
+  EXPECT_EQ(wgl::ThreadHook(), left);
   gRecorder.Reset();
   ASSERT_TRUE(DllMain(nullptr, 1, nullptr));
+  if (left) {
+    EXPECT_EQ(wgl::ThreadHook(), left) << "the hook left on the chain is taken up again";
+  }
   ASSERT_TRUE(DllMain(nullptr, 0, nullptr));
+  EXPECT_EQ(wgl::ThreadHook(), nullptr);
+  if (left) {
+    EXPECT_FALSE(UnhookWindowsHookEx(left)) << "the next detach took it off";
+  }
   DestroyWindow(window);
 }
 

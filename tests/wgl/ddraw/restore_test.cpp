@@ -190,6 +190,50 @@ TEST_F(DDrawRestore, TheNextSwapMakesTheScreenThatCouldNotBeMade) {
   EXPECT_EQ(ScreenAt(139, 129), 0x1357);
 }
 
+// A back or depth surface that could not be made again at a display change
+// (video memory was short) is made at the next lock, or the next swap of a
+// window that only swaps, at the buffer's size: the window does not stay
+// blank until it is resized.
+TEST_F(DDrawRestore, ASurfaceThatCouldNotBeMadeAgainIsMadeAtTheNextLockOrSwap) {
+  struct Case {
+    const char *kind;
+    bool depth;
+    bool bySwap;
+  } cases[] = {{"offscreen", false, false}, {"zbuffer", true, false}, {"offscreen", false, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + (c.bySwap ? ", by the swap" : ", by the lock"));
+    SetDeviceFlags(0x24);
+    WglDrawablePrivate *w = MakeWindow(100, 100, 40, 30, 24);
+    ASSERT_TRUE(Update(w));
+    ClipToWindow(w);
+    GlDrawable &d = w->drawable;
+    GlDrawableBuffer &buffer = c.depth ? d.depth : d.back;
+    const DDSURFACEDESC before = Describe(buffer);
+    ASSERT_TRUE(DesktopSetDisplayMode(32, 1024, 768));
+    PlatformArmFault({"CreateSurface", c.kind, 0, 1, 0});
+    buffer.lock(&buffer, &d);
+    buffer.unlock(&buffer, &d);
+    PlatformClearFaults();
+    ASSERT_EQ(buffer.handle, nullptr) << "not made again";
+    if (c.bySwap) {
+      EXPECT_FALSE(w->swapBuffers(w)) << "nothing of the frame to show";
+      ASSERT_NE(buffer.handle, nullptr);
+      buffer.fill(&buffer, &d, 0x00123456, 0, 0, 40, 30);
+      EXPECT_TRUE(w->swapBuffers(w));
+    } else {
+      buffer.lock(&buffer, &d);
+      EXPECT_NE(buffer.base, nullptr);
+      buffer.unlock(&buffer, &d);
+    }
+    const DDSURFACEDESC after = Describe(buffer);
+    EXPECT_EQ(after.dwWidth, before.dwWidth);
+    EXPECT_EQ(after.dwHeight, before.dwHeight);
+    if (c.depth) EXPECT_EQ(after.dwZBufferBitDepth, before.dwZBufferBitDepth);
+    FreeWindows();
+    DesktopSetDisplayMode(16, 1024, 768);
+  }
+}
+
 // A smaller screen refuses a rectangle of the old one: the front buffer of a
 // window that reaches past the new screen's edge still locks at once.
 TEST_F(DDrawRestore, AWindowPastTheEdgeOfASmallerScreenLocksAtOnce) {

@@ -14,6 +14,7 @@
 #include "tests/wgl/drawable/locked_copy_probe.h"
 #include "tests/wgl/drawable/pixel_format_fixture.h"
 #include "wgl/wgl_global_lock.h"
+#include "wgl/wgl_process_state.h"
 #include "wgl/wgl_pixel_format.h"
 
 namespace {
@@ -176,21 +177,36 @@ TEST_F(PixelFormatTest, OnlyIndicesInTheListAreCopied) {
   }
 }
 
-TEST_F(PixelFormatTest, TheListIsKeptUntilInvalidated) {
+// Kept while the screen stays in its mode; a display change that no window
+// reported (there is none here) is found at the next request, 16 to 15
+// bits (the same bits per pixel, other masks) as well.
+TEST_F(PixelFormatTest, TheListIsKeptUntilInvalidatedOrTheScreenChanges) {
   SetMode(16);
   __wglInvalidatePixelFormatList();
   PIXELFORMATDESCRIPTOR first;
   ASSERT_GT(__wglGetPixelFormat(dc_, &first, 0), 0);
   EXPECT_EQ(first.cColorBits, 16);
-  // A display change alone leaves the numbers as they were handed out.
-  SetMode(32);
+  EXPECT_EQ(first.cGreenBits, 6);
+  PIXELFORMATDESCRIPTOR **built = __wglProcess.genericPixelFormats.formats;
   PIXELFORMATDESCRIPTOR kept;
   ASSERT_GT(__wglGetPixelFormat(dc_, &kept, 0), 0);
-  EXPECT_EQ(kept.cColorBits, 16);
+  EXPECT_EQ(__wglProcess.genericPixelFormats.formats, built) << "not built again";
+  struct Step {
+    int bits;
+    BYTE colorBits, greenBits;
+  };
+  for (const Step &s : {Step{32, 32, 8}, Step{15, 16, 5}, Step{16, 16, 6}}) {
+    SCOPED_TRACE(s.bits);
+    SetMode(s.bits);
+    PIXELFORMATDESCRIPTOR now;
+    ASSERT_GT(__wglGetPixelFormat(dc_, &now, 0), 0);
+    EXPECT_EQ(now.cColorBits, s.colorBits);
+    EXPECT_EQ(now.cGreenBits, s.greenBits);
+  }
   __wglInvalidatePixelFormatList();
   PIXELFORMATDESCRIPTOR rebuilt;
   ASSERT_GT(__wglGetPixelFormat(dc_, &rebuilt, 0), 0);
-  EXPECT_EQ(rebuilt.cColorBits, 32);
+  EXPECT_EQ(rebuilt.cColorBits, 16);
 }
 
 TEST_F(PixelFormatTest, AListWithoutMemoryGivesNoneAndIsBuiltLater) {

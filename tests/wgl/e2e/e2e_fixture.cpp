@@ -150,9 +150,10 @@ std::vector<uint32_t> E2eTest::ReadWindow(HWND hwnd) {
   std::vector<uint32_t> expected;
   std::string why;
   // The chip model follows the software rasterizer's exact rules, which the
-  // generic path keeps; the fast path snaps vertices to 1/16 pixel and is
-  // held to the generic path by the path-agreement tests. Where the SiS
-  // device draws in software, it takes the fast path as the reference does.
+  // generic path keeps; the fast path covers the same pixels but rounds and
+  // dithers colours its own way, and is held to the generic path by the
+  // path-agreement tests. Where the SiS device draws in software, it takes
+  // the fast path as the reference does.
   const bool generic = driver_ == E2eDriver::kSiS && chipDraws_;
   if (!DrawReference(RequestFor(window.pfd, width, height, viewportWidth, viewportHeight,
                                 origin.x, origin.y, true),

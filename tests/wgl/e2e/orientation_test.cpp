@@ -2,10 +2,8 @@
 // drawn into a top-down buffer is within one step per component of the one
 // drawn bottom-up, for each colour layout, with and without dithering, and
 // for heights of every remainder modulo 4. Only the reference program runs:
-// no driver is loaded. It runs the generic triangle path: the fast set-ups
-// snap vertices down to 1/16 pixel in the buffer's own row order, so their
-// coverage may differ by a pixel near an edge between the two orders; the
-// path-agreement tests hold them to the generic path in both.
+// no driver is loaded. It runs the generic triangle path; the
+// path-agreement tests hold the fast paths to it in both orders.
 #include <string>
 
 #include "tests/wgl/e2e/e2e_fixture.h"

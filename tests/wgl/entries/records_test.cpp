@@ -76,10 +76,22 @@ TEST(GlModesFromDescriptor, FieldsMasksAndForcedDepth) {
        Descriptor(0, PFD_TYPE_RGBA, 16, 5, 11, 6, 5, 5, 0, 0, 0, 0, 0, 0), "24",
        {1, 0, 0, 0, 0, 0, 0,
         5, 6, 5, 0, 0xF800, 0x07E0, 0x001F, 0, 16, 16, 0, 0, 0, 0, 24, 0, {0, 0}, 0}},
-      {"GLFORCEZBITS 0 is taken as it stands",
-       Descriptor(0, PFD_TYPE_RGBA, 16, 5, 11, 6, 5, 5, 0, 0, 0, 16, 0, 0), "0",
+      {"GLFORCEZBITS 0 is raised to the 16 bits a buffer keeps",
+       Descriptor(0, PFD_TYPE_RGBA, 16, 5, 11, 6, 5, 5, 0, 0, 0, 24, 0, 0), "0",
        {1, 0, 0, 0, 0, 1, 0,
-        5, 6, 5, 0, 0xF800, 0x07E0, 0x001F, 0, 16, 16, 0, 0, 0, 0, 0, 0, {0, 0}, 0}},
+        5, 6, 5, 0, 0xF800, 0x07E0, 0x001F, 0, 16, 16, 0, 0, 0, 0, 16, 0, {0, 0}, 0}},
+      {"GLFORCEZBITS 8 is raised to 16",
+       Descriptor(0, PFD_TYPE_RGBA, 16, 5, 11, 6, 5, 5, 0, 0, 0, 32, 0, 0), "8",
+       {1, 0, 0, 0, 0, 1, 0,
+        5, 6, 5, 0, 0xF800, 0x07E0, 0x001F, 0, 16, 16, 0, 0, 0, 0, 16, 0, {0, 0}, 0}},
+      {"GLFORCEZBITS that is not a number is ignored",
+       Descriptor(0, PFD_TYPE_RGBA, 16, 5, 11, 6, 5, 5, 0, 0, 0, 32, 0, 0), "deep",
+       {1, 0, 0, 0, 0, 1, 0,
+        5, 6, 5, 0, 0xF800, 0x07E0, 0x001F, 0, 16, 16, 0, 0, 0, 0, 32, 0, {0, 0}, 0}},
+      {"GLFORCEZBITS with words after the number is ignored",
+       Descriptor(0, PFD_TYPE_RGBA, 16, 5, 11, 6, 5, 5, 0, 0, 0, 32, 0, 0), "24 bits",
+       {1, 0, 0, 0, 0, 1, 0,
+        5, 6, 5, 0, 0xF800, 0x07E0, 0x001F, 0, 16, 16, 0, 0, 0, 0, 32, 0, {0, 0}, 0}},
       {"GLFORCEZBITS beyond any depth is ignored",
        Descriptor(0, PFD_TYPE_RGBA, 16, 5, 11, 6, 5, 5, 0, 0, 0, 16, 0, 0), "4000000000",
        {1, 0, 0, 0, 0, 1, 0,
@@ -102,7 +114,7 @@ TEST(GlModesFromDescriptor, ElementSizes) {
   const struct {
     uint32_t bits, depthElement, otherElement;
   } cases[] = {
-      {1, 1, 1}, {8, 1, 1}, {9, 2, 2}, {15, 2, 2}, {16, 2, 2},
+      {0, 2, 1}, {1, 2, 1}, {8, 2, 1}, {9, 2, 2}, {15, 2, 2}, {16, 2, 2},
       {17, 4, 3}, {24, 4, 3}, {25, 4, 4}, {32, 4, 4}, {64, 4, 8},
   };
   static WglDrawablePrivate drawable;

@@ -202,7 +202,10 @@ void ActDrawPixels(SweepWorld &w) {
   static const GLubyte kBitmap[8] = {0xff, 0x81, 0xbd, 0xa5, 0xa5, 0xbd, 0x81, 0xff};
   glColor3f(1, 1, 0);
   glRasterPos2i(20, 10);
+  // One byte a row: the default alignment of 4 would read past the glyph.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glBitmap(8, 8, 0, 0, 0, 0, kBitmap);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   EndFrame(w);
 }
 

@@ -4,6 +4,7 @@
 // and bitmap deleted under a current context, windows above the screen or too
 // large to have buffers for. Each is drawn on both devices; where a device
 // offers no such format it is asked and refuses.
+#include <stdlib.h>
 #include <string.h>
 
 #include "platform/control.h"
@@ -265,30 +266,76 @@ TEST_P(MissingBuffers, WindowTooLargeForItsBuffersDrawsNothing) {
 }
 
 // A context keeps its destroyed window across display changes; binding a
-// second one, on a window wholly off the screen, releases it, and the second
-// one draws.
+// second one, on a window wholly off the screen, releases it and frees the
+// destroyed window's record with its discard block, and the second one
+// draws into its own buffers (rectangles through the span stores of every
+// display depth), whatever display and buffer set it was made on.
 TEST_P(MissingBuffers, DestroyedWindowReleasedByAnotherBinding) {
-  GlWindow first;
-  ASSERT_TRUE(OpenWindowWithEverything(20, 20, 64, 48, true, &first));
-  DrawIntoEveryBuffer(first);
-  DestroyWindow(first.hwnd);
-  ReleaseDC(first.hwnd, first.hdc);
-  opened_[0].hwnd = nullptr;
-  for (const int bits : {32, 16}) {
-    if (!Soft() && bits != 16) continue;
-    SetDisplay(bits);
+  const struct {
+    int displays[2];  // the displays the destroyed window's context draws on, 0 for none
+    bool doubleBuffer;
+    bool dci;         // the software-only device's DCI buffer set
+    bool madeOnFirst;  // the second context was made, and drew, on the first window
+  } cases[] = {
+      {{32, 16}, true, false, false}, {{32, 16}, false, false, false},
+      {{24, 0}, true, false, false},  {{24, 0}, false, false, false},
+      {{16, 24}, false, false, false}, {{32, 24}, true, false, false},
+      {{24, 16}, false, true, false}, {{32, 24}, false, true, false},
+      {{24, 0}, true, true, false},   {{24, 0}, true, false, true},
+      {{32, 16}, true, false, true},  {{24, 16}, true, true, true},
+  };
+  for (const auto &c : cases) {
+    if (c.dci && !Soft()) continue;
+    SCOPED_TRACE(::testing::Message() << "displays " << c.displays[0] << ", " << c.displays[1]
+                                      << (c.doubleBuffer ? ", double" : ", single")
+                                      << (c.dci ? ", DCI" : ""));
+    if (c.dci) setenv("VLX_SOFT_BUFFER_SET", "dci", 1);
+    SetDisplay(16);
+    GlWindow first;
+    ASSERT_TRUE(OpenWindowWithEverything(20, 20, 64, 48, true, &first));
+    HGLRC early = nullptr;
+    if (c.madeOnFirst) {
+      early = wglCreateContext(first.hdc);
+      ASSERT_TRUE(wglMakeCurrent(first.hdc, early));
+      DrawIntoEveryBuffer(first);
+      ASSERT_TRUE(wglMakeCurrent(first.hdc, first.context));
+    }
+    DrawIntoEveryBuffer(first);
+    DestroyWindow(first.hwnd);
+    ReleaseDC(first.hwnd, first.hdc);
+    opened_.back().hwnd = nullptr;
+    for (const int bits : c.displays) {
+      if (bits == 0 || (!Soft() && bits != 16)) continue;
+      SetDisplay(bits);
+      DesktopPumpMessages();
+      DrawIntoEveryBuffer(GlWindow{});
+      glRectd(-0.5, -0.5, 0.5, 0.5);
+    }
+    GlWindow second;
+    ASSERT_TRUE(OpenWindowWithEverything(2000, 2000, 64, 48, c.doubleBuffer, &second));
+    if (early) {
+      // The early context, of the first window's format, draws here when the
+      // display left the format to this window too.
+      if (wglMakeCurrent(second.hdc, early)) {
+        DrawIntoEveryBuffer(second);
+        glRectd(-1, -1, 1, 1);
+        glFinish();
+      }
+      ASSERT_TRUE(wglMakeCurrent(second.hdc, second.context));
+    }
+    DrawIntoEveryBuffer(second);
+    glRectd(-1, -1, 1, 1);
+    glFinish();
+    ASSERT_TRUE(MoveWindow(second.hwnd, 30, 30, 64, 48, FALSE));
     DesktopPumpMessages();
-    DrawIntoEveryBuffer(GlWindow{});
+    ClearGreen(second);
+    EXPECT_TRUE(ShowsGreen(second.hwnd));
+    CloseWindows();
+    if (early) {
+      EXPECT_TRUE(wglDeleteContext(early));
+    }
+    unsetenv("VLX_SOFT_BUFFER_SET");
   }
-  GlWindow second;
-  ASSERT_TRUE(OpenWindowWithEverything(2000, 2000, 64, 48, true, &second));
-  DrawIntoEveryBuffer(second);
-  glRectf(-1, -1, 1, 1);
-  glFinish();
-  ASSERT_TRUE(MoveWindow(second.hwnd, 30, 30, 64, 48, FALSE));
-  DesktopPumpMessages();
-  ClearGreen(second);
-  EXPECT_TRUE(ShowsGreen(second.hwnd));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MissingBuffers,
