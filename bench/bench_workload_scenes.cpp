@@ -77,15 +77,19 @@ void ClearFrame() {
   glFinish();
 }
 
-// Flat colour, no depth test, cleared once.
-void SetUpFlat() {
+// One colour a triangle, no depth test, cleared once: shaded flat, or
+// smooth as programs that set one colour before their vertices draw.
+void SetUpLayers(GLenum shading) {
   PixelProjection(kSceneWidth, kSceneHeight);
-  glShadeModel(GL_FLAT);
+  glShadeModel(shading);
   glDisable(GL_DITHER);
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
+
+void SetUpFlat() { SetUpLayers(GL_FLAT); }
+void SetUpSmooth() { SetUpLayers(GL_SMOOTH); }
 
 // A 256 x 256 RGBA pattern whose alpha varies too, bilinear both ways,
 // repeated, modulating the flat colour.
@@ -150,6 +154,7 @@ const Workload kWorkloads[] = {
     {"small-drawarrays", Unit::kTriangle, kSmallCount, 1500, 2500, SetUpArrays, DrawArraysFrame},
     {"small-beginend", Unit::kTriangle, kSmallCount, 1800, 3000, SetUpSmall, BeginEndFrame},
     {"clear", Unit::kPixel, kScreen, 1, 2, SetUpClear, ClearFrame},
+    {"large-smooth", Unit::kPixel, kLayers * kScreen, 5, 3, SetUpSmooth, LayersFrame},
     {"large-flat", Unit::kPixel, kLayers * kScreen, 5, 3, SetUpFlat, LayersFrame},
     {"bilinear-modulate", Unit::kPixel, kLayers * kScreen, 15, 100, SetUpTextured, LayersFrame},
     {"textured-lequal-blend", Unit::kPixel, kLayers * kScreen, 21, 150, SetUpBlended, LayersFrame},

@@ -74,6 +74,8 @@ uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
   OgCode *aligned = near_label(gc);
   OgCode *pairsDone = near_label(gc);
   OgCode *done = near_label(gc);
+  OgCode *fours = near_label(gc);
+  OgCode *foursDone = near_label(gc);
   OgCode *loop = near_label(gc);
   OgCode *at = mem2(gc, nullptr, edi);
 
@@ -84,12 +86,24 @@ uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
   e(add(gc, edi, value(gc, 4)));
   e(dec(gc, ecx));
   resolve(gc, aligned, e.cursor());
-  // Pairs of words, one quadword store each.
+  // Pairs of words, one quadword store each: four pairs a turn of the
+  // loop, then the one to three pairs left.
   e(mov(gc, ebx, ecx));
   e(shr(gc, ecx, value(gc, 1)));
   e(je(gc, pairsDone));
   e(movd(gc, mm0, eax));
   e(punpckldq(gc, mm0, mm0));
+  e(sub(gc, ecx, value(gc, 4)));
+  e(jb(gc, foursDone));
+  fours->data.label.where = e.cursor();
+  for (int32_t offset = 0; offset < 32; offset += 8)
+    e(movq(gc, mem2(gc, offset ? value(gc, offset) : nullptr, edi), mm0));
+  e(add(gc, edi, value(gc, 32)));
+  e(sub(gc, ecx, value(gc, 4)));
+  e(jae(gc, fours));
+  resolve(gc, foursDone, e.cursor());
+  e(add(gc, ecx, value(gc, 4)));
+  e(je(gc, pairsDone));
   loop->data.label.where = e.cursor();
   e(movq(gc, at, mm0));
   e(add(gc, edi, value(gc, 8)));

@@ -230,11 +230,15 @@ void FinishEdges(Gen &g) {
   g.E(mov(gc, esi, g.D(kTop)));
   Prestep(g, g.Span(offsetof(FrSpan, ixLong)), g.Vtx(esi, kX), kXPrestep);
   // Right to left walks mirrored x: the walker's nine x words negated.
+  OgCode *leftToRight = label(gc);
   g.E(mov(gc, edx, g.D(kDirectionMask)));
+  g.E(test(gc, edx, edx));
+  g.E(je(gc, leftToRight));
   for (size_t w = offsetof(FrSpan, ixLong); w <= offsetof(FrSpan, dxLowerCarry); w += 4) {
     g.E(xor_(gc, g.Span(w), edx));
     g.E(sub(gc, g.Span(w), edx));
   }
+  g.Place(leftToRight);
   // The four deltas over the area (the reciprocal on the x87 stack), for
   // the planes.
   for (uint32_t d : {kDxLong, kDyLong, kDxUpper, kDyUpper}) {

@@ -9,7 +9,7 @@
 namespace og_raster {
 
 // Each appends at `cb` and returns the new cursor.
-// m = m + d through eax and ecx.
+// m = m + d through ecx.
 uint8_t *ds(GlContext *gc, uint8_t *cb, OgCode *m, OgCode *d);
 // The same for the steps between scan lines.
 inline uint8_t *dy(GlContext *gc, uint8_t *cb, OgCode *m, OgCode *d) { return ds(gc, cb, m, d); }

@@ -7,11 +7,10 @@
 
 namespace og_raster {
 
+// The add goes straight to memory: one load of the step, one add.
 uint8_t *ds(GlContext *gc, uint8_t *cb, OgCode *m, OgCode *d) {
-  cb = emit_code(gc, cb, mov(gc, eax, m));
   cb = emit_code(gc, cb, mov(gc, ecx, d));
-  cb = emit_code(gc, cb, add(gc, eax, ecx));
-  return emit_code(gc, cb, mov(gc, m, eax));
+  return emit_code(gc, cb, add(gc, m, ecx));
 }
 
 uint8_t *dyv(GlContext *gc, uint8_t *cb, OgCode *m, OgCode *d, OgCode *r1, OgCode *r2) {

@@ -131,6 +131,11 @@ void Decide(Gen &g) {
   // The x87 integer stores are for processors without MMX; with it the
   // groups go out by movq, which writes the same bytes in one instruction.
   g.mmxFill = g.flatFill && g.bpp != 1 && (gc->constants.cpuFlags & __GL_CPU_MMX);
+  // A smooth routine fills triangles of one colour flat where that gives the
+  // same pixels: without dither (the general span takes a pixel's dither
+  // column from its walk, the flat fill from its memory column).
+  g.oneColorFill = !g.spanlet && g.bpp != 3 && g.rgba && !g.depth && !g.dither && g.walkColor &&
+                   !(f & (__GL_SHADE_TEXTURE | __GL_SHADE_MASK | __GL_SHADE_BLEND));
   const GlTextureObject *tex = gc->texture.current;
   const GlTextureLevel *level = tex && tex->levels ? tex->levels[0] : nullptr;
   g.widthLog2 = level ? level->widthLog2 : 0;

@@ -1,11 +1,6 @@
 // The MMX span body: the set-up of the group steps and start rows once per
-// triangle, then the edge walk and the spans, generated once for each
-// drawing direction. A span is cut at the destination's groups of four
-// pixels; the first and the last group store through a lane mask. The
-// depth pointer moves back by the destination's lane, not to its own group,
-// so the two buffers may lie at any pixel phase. Blending reads the whole
-// destination group, up to three pixels past a span's ends: every buffer
-// keeps 16 bytes of slack on either side for it.
+// triangle, then the walk (og_ras_mmx_span), generated once for each
+// drawing direction, and the masked store.
 #include <initializer_list>
 
 #include "codegen/og_ras_mmx.h"
@@ -17,24 +12,8 @@
 namespace og_raster {
 namespace {
 
-// Pass masks by lane, one byte per pixel in memory order. The first group
-// keeps the lanes from its start lane on in the drawing direction; the last
-// keeps the first n lanes in that direction.
-constexpr uint32_t kLeadLeftToRight[4] = {0xFFFFFFFFu, 0xFFFFFF00u, 0xFFFF0000u, 0xFF000000u};
-constexpr uint32_t kLeadRightToLeft[4] = {0x000000FFu, 0x0000FFFFu, 0x00FFFFFFu, 0xFFFFFFFFu};
-constexpr uint32_t kTrailLeftToRight[5] = {0, 0x000000FFu, 0x0000FFFFu, 0x00FFFFFFu, 0xFFFFFFFFu};
-constexpr uint32_t kTrailRightToLeft[5] = {0, 0xFF000000u, 0xFFFF0000u, 0xFFFFFF00u, 0xFFFFFFFFu};
-
 constexpr size_t kColorBlocks[4] = {offsetof(FrSpan, r), offsetof(FrSpan, g), offsetof(FrSpan, b),
                                     offsetof(FrSpan, a)};
-
-// The left shift that puts a channel's 16.16 value at top bit 14; alpha
-// (0 to 255) goes to 1.0 = 16384.
-int32_t WordShift(const MmxGen &m, int k) { return k < 3 ? 14 - m.bits[k] : 6; }
-
-OgCode *Table(Gen &g, const uint32_t *table, OgCode *index) {
-  return mem(g.gc, g.V(int32_t(uintptr_t(table))), nullptr, index, 4);
-}
 
 // The pairs one 8-byte load reads: red with green, blue with alpha, depth
 // with its pointer, each block word by word after an 8-byte alignment.
@@ -77,92 +56,82 @@ void FillDither(MmxGen &m) {
           }
 }
 
-// Four copies of the low word of `reg`.
-void Spread(Gen &g, OgCode *reg) {
-  g.E(punpcklwd(g.gc, reg, reg));
-  g.E(punpckldq(g.gc, reg, reg));
-}
-
-// The lane words of block `b` at the span's start lane (ecx) into `to`.
-void StartWords(MmxGen &m, OgCode *to, size_t b, int32_t rowSlot) {
-  Gen &g = m.g;
-  g.E(movd(g.gc, to, g.F(b + kEdge)));
-  g.E(psrld(g.gc, to, g.V(16)));
-  Spread(g, to);
-  g.E(paddw(g.gc, to, m.SlotIndexed(rowSlot, ecx, 8)));
-}
-
-// What the start rows of every block need from the direction: eax = 1
-// right to left (else 0), ebp = the byte offset of the row of lane 0's
-// start, edx = the step from one row to the next.
-void RowDirection(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.F(offsetof(FrSpan, direction))));
-  g.E(shr(gc, eax, g.V(31)));
-  // Right to left the lanes count down from row 3.
-  g.E(lea(gc, ebp, mem(gc, nullptr, eax, eax, 2)));
-  g.E(shl(gc, ebp, g.V(3)));
-  g.E(mov(gc, edx, g.F(offsetof(FrSpan, direction))));
-  g.E(shl(gc, edx, g.V(3)));
-}
-
-// The group step and the start rows of one block whose edge value is
-// already scaled so that its high word is the lane word: row a holds the
-// offsets of the lanes from lane a. Needs the registers of RowDirection
-// and keeps them; ecx walks the rows.
-void WordRows(MmxGen &m, size_t b, int32_t stepSlot, int32_t rowSlot) {
+// The group step and the start rows of one block, for the direction being
+// generated, from its values shifted left by `by` (the lane word in their
+// high word): row a holds the offsets of the lanes from start lane a.
+// With a window slot, also the rows of a window of four pixels from start
+// lane a: the offsets the aligned groups would give the same pixels, the
+// spec row (lane 0 left to right, 3 right to left) plus the difference of
+// the group step and four pixel steps on the lanes that lie in the next
+// group.
+void WordRows(MmxGen &m, size_t b, int32_t by, int32_t stepSlot, int32_t rowSlot,
+              int32_t windowSlot, bool biased = false) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
-  static const uint16_t kLanes[2][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}};
-  OgCode *lanes = mxk4_run(gc, kLanes, 2);
-  if (!lanes) return;
-  const int32_t lanesAt = lanes->data.mem.disp->data.value;
-  g.E(movd(gc, mm0, g.F(b + kDx)));
+  const bool lr = m.dir > 0;
+  g.E(movd(gc, mm1, g.F(b + kDx)));
+  if (by > 0) g.E(pslld(gc, mm1, g.V(by)));
+  g.E(movq(gc, mm0, mm1));
   rtz(g, mm0, 18);
   g.E(psrad(gc, mm0, g.V(14)));  // 4 x d/dx as a word, wrapping like the lanes
   Spread(g, mm0);
   g.E(movq(gc, m.Slot(stepSlot), mm0));
-  g.E(movd(gc, mm1, g.F(b + kDx)));
   rtz(g, mm1, 16);
   g.E(psrld(gc, mm1, g.V(16)));
   Spread(g, mm1);
-  g.E(movq(gc, mm0, mm1));
-  g.E(pmullw(gc, mm0, mem(gc, g.V(lanesAt), nullptr, eax, 8)));
-  g.E(mov(gc, ecx, ebp));
-  for (int row = 0; row < 4; row++) {
-    g.E(movq(gc, mem(gc, g.V(8 * rowSlot), esp, ecx, 1), mm0));
-    if (row < 3) {
-      g.E(psubw(gc, mm0, mm1));
-      g.E(add(gc, ecx, edx));
+  // Left to right row a is (lane - a) steps, right to left (a - lane).
+  g.E(movq(gc, mm2, mm1));
+  g.E(pmullw(gc, mm2, lr ? mxk4(gc, 0, 1, 2, 3) : mxk4(gc, 0, -1, -2, -3)));
+  if (biased) g.E(paddw(gc, mm2, m.Words(0x4000)));
+  g.E(movq(gc, m.Slot(rowSlot), mm2));
+  for (int32_t a = 1; a < 4; a++) {
+    g.E(lr ? psubw(gc, mm2, mm1) : paddw(gc, mm2, mm1));
+    g.E(movq(gc, m.Slot(rowSlot + a), mm2));
+  }
+  if (windowSlot < 0) return;
+  g.E(psllw(gc, mm1, g.V(2)));
+  g.E(psubw(gc, mm0, mm1));
+  OgCode *spec = m.Slot(rowSlot + (lr ? 0 : 3));
+  for (int32_t a = 0; a < 4; a++) {
+    // The window's lanes in the next group: left to right those from
+    // 4 - a on, right to left those below 3 - a.
+    uint32_t next[4];
+    bool any = false;
+    for (int32_t j = 0; j < 4; j++) {
+      next[j] = (lr ? j >= 4 - a : j < 3 - a) ? 0xFFFFu : 0u;
+      any |= next[j] != 0;
     }
+    if (!any) {
+      g.E(movq(gc, mm3, spec));
+    } else {
+      g.E(movq(gc, mm3, mm0));
+      g.E(pand(gc, mm3,
+               mxk4(gc, int32_t(next[0]), int32_t(next[1]), int32_t(next[2]), int32_t(next[3]))));
+      g.E(paddw(gc, mm3, spec));
+    }
+    g.E(movq(gc, m.Slot(windowSlot + a), mm3));
   }
 }
 
-// Colour words at top bit 14: the planes scaled, the group steps, and the
-// start rows.
-void ColorSetup(MmxGen &m) {
-  Gen &g = m.g;
+// Colour words at top bit 14: the group steps and the start rows. The
+// planes stay in 16.16: their words are taken shifted where they are used.
+void ColorRows(MmxGen &m) {
   const int channels = m.blendAlpha ? 4 : 3;
-  const auto present = [&](int k) { return k == 3 || m.colorWords; };
-  for (int k = 0; k < channels; k++) {
-    if (!present(k)) continue;
-    const size_t b = kColorBlocks[k];
-    const size_t words[4] = {b + kEdge, b + kDx, b + kDy, b + kDy + 4};
-    kerrect(g, words, 4, WordShift(m, k));
-  }
-  RowDirection(g);
   for (int k = 0; k < channels; k++)
-    if (present(k)) WordRows(m, kColorBlocks[k], kSlotColorStep + k, kSlotColorRows + 4 * k);
+    if (k == 3 || m.colorWords)
+      WordRows(m, kColorBlocks[k], WordShift(m, k), kSlotColorStep + k, kSlotColorRows + 4 * k,
+               ShortWindows(m) ? kSlotWindowRows + 4 * k : -1, k < 3 && m.biasedWords);
 }
 
-// The flat colour as words at top bit 14, and the flat alpha.
-void FlatSetup(MmxGen &m) {
+// The flat colour as words at top bit 14, and the flat alpha; from the
+// planes' edge values when `edges` (a smooth body's triangle of one colour).
+void FlatSetup(MmxGen &m, bool edges = false) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
   const int32_t slots[4] = {kSlotFlat, kSlotFlat + 1, kSlotFlat + 4, kSlotAlpha};
   for (int k = 0; k < (m.blendAlpha ? 4 : 3); k++) {
     if (k < 3 && !m.colorWords) continue;
-    g.E(mov(gc, eax, g.F(kColorBlocks[k])));
+    g.E(mov(gc, eax, g.F(kColorBlocks[k] + (edges ? kEdge : 0))));
     if (WordShift(m, k) > 0) g.E(shl(gc, eax, g.V(WordShift(m, k))));
     g.E(shr(gc, eax, g.V(16)));
     g.E(movd(gc, mm0, eax));
@@ -172,10 +141,9 @@ void FlatSetup(MmxGen &m) {
 }
 
 // Per triangle: the shift counts of the bound texture's level 0, s and t
-// as fractions of the texture in their high words with their group steps
-// and start rows, and the texel base in ebp (last: the rows use ebp). A
-// triangle without a level 0 (or a palette texture without entries) draws
-// nothing.
+// as fractions of the texture in their high words, and the texel base in
+// ebp. A triangle without a level 0 (or a palette texture without entries)
+// draws nothing.
 void TextureSetup(MmxGen &m, OgCode *none) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
@@ -197,14 +165,12 @@ void TextureSetup(MmxGen &m, OgCode *none) {
     g.E(mov(gc, mem2(gc, g.V(8 * (kSlotTexShift + i) + 4), esp), g.V(0)));
   }
   // Perspective steps are made per sub-span from s/w and t/w.
-  if (!g.perspective) RowDirection(g);
   for (int i = 0; i < 2 && !g.perspective; i++) {
     for (size_t w : {kEdge, kDx, kDy, kDy + 4}) {
       g.E(movd(gc, mm0, g.F(blocks[i] + w)));
       g.E(pslld(gc, mm0, m.Slot(kSlotTexShift + i)));
       g.E(movd(gc, g.F(blocks[i] + w), mm0));
     }
-    WordRows(m, blocks[i], kSlotTexStep + i, kSlotTexRows + 4 * i);
   }
   if (!m.indexed) {
     g.E(mov(gc, ebp, g.F(offsetof(FrSpan, texImage))));
@@ -226,7 +192,7 @@ void TextureSetup(MmxGen &m, OgCode *none) {
   g.E(mov(gc, mem2(gc, g.V(8 * kSlotTexels + 4), esp), ecx));
 }
 
-// edx = eax times a small factor (-3 to 2) with ebx = -eax, without a
+// edx = eax times a small factor (-3 to 3) with ebx = -eax, without a
 // multiply.
 void TimesSmall(Gen &g, int32_t factor) {
   GlContext *gc = g.gc;
@@ -237,238 +203,45 @@ void TimesSmall(Gen &g, int32_t factor) {
   if (n >= 2) g.E(lea(gc, edx, mem(gc, nullptr, base, base, uint32_t(n - 1))));
 }
 
-// Depth lanes: the pair distance, the group step and the start rows. The
-// lanes of a pair are pixels 0 and 1 (32-bit) or 0 and 2 (16-bit).
-void DepthSetup(MmxGen &m) {
+// Depth lanes for the direction being generated: the pair distance, the
+// group step and the start rows. The lanes of a pair are pixels 0 and 1
+// (32-bit) or 0 and 2 (16-bit); the lanes count in memory order, so right
+// to left their steps are dz/dx negated.
+void DepthRows(MmxGen &m) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
   const bool wide = m.depthBytes == 4;
-  // Per pixel in memory order: dz/dx negated right to left (direction is
-  // +1 or -1, so its sign word flips and corrects the step).
+  const int32_t sign = m.dir > 0 ? 1 : -1;
   g.E(mov(gc, eax, g.F(offsetof(FrSpan, dzdx))));
-  g.E(mov(gc, edx, g.F(offsetof(FrSpan, direction))));
-  g.E(sar(gc, edx, g.V(31)));
-  g.E(xor_(gc, eax, edx));
-  g.E(sub(gc, eax, edx));
-  TimesSmall(g, wide ? 2 : 1);
+  g.E(xor_(gc, ebx, ebx));
+  g.E(sub(gc, ebx, eax));
+  TimesSmall(g, sign * (wide ? 2 : 1));
   g.E(mov(gc, m.Slot(kSlotDepthPair), edx));
   g.E(mov(gc, mem2(gc, g.V(8 * kSlotDepthPair + 4), esp), edx));
-  g.E(mov(gc, ecx, g.F(offsetof(FrSpan, dzdx))));
+  g.E(mov(gc, ecx, eax));
   g.E(shl(gc, ecx, g.V(2)));
   g.E(mov(gc, m.Slot(kSlotDepthStep), ecx));
   g.E(mov(gc, mem2(gc, g.V(8 * kSlotDepthStep + 4), esp), ecx));
-  g.E(xor_(gc, ebx, ebx));
-  g.E(sub(gc, ebx, eax));
   const int32_t lanes[2] = {0, wide ? 1 : 2};
   for (int32_t a = 0; a < 4; a++)
     for (int j = 0; j < 2; j++) {
-      TimesSmall(g, lanes[j] - a);
+      TimesSmall(g, sign * (lanes[j] - a));
       g.E(mov(gc, mem2(gc, g.V(8 * (kSlotDepthRows + a) + 4 * j), esp), edx));
     }
 }
 
-struct Copy {
-  MmxGen &m;
-  OgCode *maskStore;
-  OgCode *subStart = nullptr, *subNext = nullptr;  // perspective sub-spans
-
-  Gen &g() { return m.g; }
-
-  void Store() {
-    Gen &g = m.g;
-    if (m.groupBytes == 8) {
-      g.E(movq(g.gc, mem2(g.gc, nullptr, edi), mm0));
-    } else {
-      g.E(packuswb(g.gc, mm0, mm0));
-      g.E(movd(g.gc, mem2(g.gc, nullptr, edi), mm0));
-    }
-  }
-
-  // One group: the depth test, the colour and its store, then every
-  // iterator steps once, whether or not a pixel passed.
-  void Group(bool masked) {
-    Gen &g = m.g;
-    GlContext *gc = g.gc;
-    OgCode *after = label(gc);
-    if (g.depth) genz(m, masked, after);
-    if (m.writesColor) {
-      genpix(m);
-      if (masked || g.depth) {
-        OgCode *full = near_label(gc);
-        g.E(cmp(gc, ecx, g.V(-1)));
-        g.E(je(gc, full));
-        g.E(call(gc, maskStore));
-        g.E(jmp(gc, after));
-        g.Mark(full);
-      }
-      Store();
-    }
-    g.Mark(after);
-    genstep(m);
-    if (g.depth) g.E(paddd(gc, mm4, m.Slot(kSlotDepthStep)));
-  }
-
-  void Advance() {
-    Gen &g = m.g;
-    g.E(add(g.gc, edi, g.V(m.dir * int32_t(m.groupBytes))));
-    if (g.depth) g.E(add(g.gc, esi, g.V(m.dir * 4 * int32_t(m.depthBytes))));
-  }
-
-  // Entered with ebx = the span's length, eax = xA.
-  void Span(OgCode *spanDone) {
-    Gen &g = m.g;
-    GlContext *gc = g.gc;
-    const bool lr = m.dir > 0;
-    // ecx = the start lane in the destination's group.
-    g.E(mov(gc, edi, g.F(offsetof(FrSpan, pixelEdge))));
-    g.E(mov(gc, ecx, edi));
-    g.E(and_(gc, ecx, g.V(int32_t(m.groupBytes - 1))));
-    if (m.groupBytes == 8) g.E(shr(gc, ecx, g.V(1)));
-    g.E(sub(gc, edi, ecx));
-    if (m.groupBytes == 8) g.E(sub(gc, edi, ecx));
-    if (g.depth) {
-      g.E(mov(gc, esi, g.F(offsetof(FrSpan, zbufEdge))));
-      if (m.depthBytes == 2) {
-        g.E(sub(gc, esi, ecx));
-        g.E(sub(gc, esi, ecx));
-      } else {
-        g.E(mov(gc, edx, ecx));
-        g.E(shl(gc, edx, g.V(2)));
-        g.E(sub(gc, esi, edx));
-      }
-      g.E(movd(gc, mm4, g.F(offsetof(FrSpan, zEdge))));
-      g.E(punpckldq(gc, mm4, mm4));
-      g.E(paddd(gc, mm4, m.SlotIndexed(kSlotDepthRows, ecx, 8)));
-    }
-    if (m.writesColor) {
-      OgCode *const regs[3] = {mm5, mm6, mm7};
-      for (int k = 0; k < 3 && m.colorWords; k++) {
-        if (m.iterated) {
-          OgCode *to = m.InSlot(k) ? mm0 : regs[k];
-          StartWords(m, to, kColorBlocks[k], kSlotColorRows + 4 * k);
-          if (to == mm0) g.E(movq(gc, m.ColorWords(k), mm0));
-        } else if (!m.texturing) {
-          const int32_t flat[3] = {kSlotFlat, kSlotFlat + 1, kSlotFlat + 4};
-          g.E(movq(gc, regs[k], m.Slot(flat[k])));
-        }
-      }
-      if (m.blendAlpha && m.iterated) {
-        StartWords(m, mm0, offsetof(FrSpan, a), kSlotColorRows + 12);
-        g.E(movq(gc, m.Slot(kSlotAlpha), mm0));
-      }
-      if (m.texturing && g.perspective) {
-        PerspectiveSpanStart(g, m.dir, subStart);
-      } else if (m.texturing) {
-        StartWords(m, mm6, offsetof(FrSpan, s), kSlotTexRows);
-        StartWords(m, mm7, offsetof(FrSpan, t), kSlotTexRows + 4);
-      }
-      if (g.dither) {
-        // The walk column of lane 0, and the row of y.
-        g.E(mov(gc, eax, g.F(offsetof(FrSpan, ixLong))));
-        g.E(lr ? sub(gc, eax, ecx) : add(gc, eax, ecx));
-        g.E(and_(gc, eax, g.V(3)));
-        g.E(mov(gc, edx, g.F(offsetof(FrSpan, y))));
-        g.E(and_(gc, edx, g.V(3)));
-        g.E(lea(gc, edx, mem(gc, nullptr, eax, edx, 4)));
-        g.E(lea(gc, edx, mem(gc, nullptr, edx, edx, 2)));  // three slots a column
-        const int32_t table = int32_t(uintptr_t(g.data + 8 * (kSlotDitherTurned + (lr ? 48 : 0))));
-        for (int k = 0; k < 3; k++) {
-          OgCode *words = mem(gc, g.V(table + 8 * k), nullptr, edx, 8);
-          if (!m.blend && !m.texturing) {
-            g.E(paddw(gc, regs[k], words));
-            continue;
-          }
-          // Blended and textured groups dither their finished words.
-          g.E(movq(gc, mm0, words));
-          g.E(movq(gc, m.Slot(kSlotDitherRow + k), mm0));
-        }
-      }
-      if (!m.iterated && !m.blend && !m.texturing) {
-        PackWords(m);
-        g.E(movq(gc, mm7, mm0));
-      }
-    }
-    // ebx = lanes from the first group's first lane in the direction.
-    if (lr) {
-      g.E(add(gc, ebx, ecx));
-    } else {
-      g.E(add(gc, ebx, g.V(3)));
-      g.E(sub(gc, ebx, ecx));
-    }
-    g.E(mov(gc, ecx, Table(g, lr ? kLeadLeftToRight : kLeadRightToLeft, ecx)));
-    const uint32_t *trail = lr ? kTrailLeftToRight : kTrailRightToLeft;
-    OgCode *several = label(gc), *whole = label(gc), *last = label(gc);
-    g.E(cmp(gc, ebx, g.V(4)));
-    g.E(jg(gc, several));
-    g.E(and_(gc, ecx, Table(g, trail, ebx)));
-    Group(true);
-    g.E(jmp(gc, spanDone));
-
-    g.Mark(several);
-    Group(true);
-    Advance();
-    g.E(sub(gc, ebx, g.V(4)));
-    g.Mark(whole);
-    if (m.texturing && m.writesColor && g.perspective) PerspectiveBoundary(g, m.dir, subNext);
-    g.E(cmp(gc, ebx, g.V(4)));
-    g.E(jl(gc, last));
-    Group(false);
-    Advance();
-    g.E(sub(gc, ebx, g.V(4)));
-    g.E(jmp(gc, whole));
-
-    g.Mark(last);
-    g.E(test(gc, ebx, ebx));
-    g.E(je(gc, spanDone));
-    g.E(mov(gc, ecx, Table(g, trail, ebx)));
-    Group(true);
-  }
-
-  // Two paired edge words take their row steps in one add.
-  void StepPair(size_t block) {
-    Gen &g = m.g;
-    GlContext *gc = g.gc;
-    const uint32_t steps = g.Place(block + kDy);
-    g.E(movq(gc, mm0, g.F(block + kEdge)));
-    g.E(paddd(gc, mm0, mem(gc, g.V(g.bias + int32_t(steps)), esp, edx, 8)));
-    g.E(movq(gc, g.F(block + kEdge), mm0));
-  }
-
-  void Walk(OgCode *done) {
-    Gen &g = m.g;
-    GlContext *gc = g.gc;
-    OgCode *half = label(gc), *halfDone = label(gc), *row = label(gc), *edges = label(gc);
-    HalfStart(g, half, halfDone);
-
-    g.Mark(row);
-    g.E(mov(gc, m.Slot(kSlotRows), eax));
-    g.E(mov(gc, eax, g.F(offsetof(FrSpan, ixLong))));
-    g.E(mov(gc, ebx, g.F(offsetof(FrSpan, ixShort))));
-    g.E(sub(gc, ebx, eax));
-    g.E(jle(gc, edges));
-    Span(edges);
-
-    g.Mark(edges);
-    og_raster::Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong));
-    g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
-    g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, pixelEdge)), g.Pair(offsetof(FrSpan, dpixelEdge), edx));
-    if (m.iterated && m.writesColor) {
-      StepPair(offsetof(FrSpan, r));
-      StepPair(offsetof(FrSpan, b));
-    }
-    if (m.texturing && m.writesColor) StepPair(offsetof(FrSpan, s));
-    if (m.texturing && m.writesColor && g.perspective) StepPair(offsetof(FrSpan, q));
-    if (g.depth) StepPair(offsetof(FrSpan, z));
-    og_raster::Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort));
-    g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
-    if (g.dither) g.E(add(gc, g.F(offsetof(FrSpan, y)), g.V(1)));
-    g.E(mov(gc, eax, m.Slot(kSlotRows)));
-    g.E(dec(gc, eax));
-    g.E(jne(gc, row));
-
-    HalfEnd(g, half, halfDone, done);
-  }
-};
+// What depends on the drawing direction, once a triangle, in front of that
+// direction's walk.
+void DirectionSetup(MmxGen &m) {
+  Gen &g = m.g;
+  if (m.writesColor && m.iterated) ColorRows(m);
+  if (g.depth) DepthRows(m);
+  if (!m.texturing || !m.writesColor || g.perspective) return;
+  const size_t blocks[2] = {offsetof(FrSpan, s), offsetof(FrSpan, t)};
+  for (int i = 0; i < 2; i++)
+    WordRows(m, blocks[i], 0, kSlotTexStep + i, kSlotTexRows + 4 * i,
+             ShortWindows(m) ? kSlotWindowRows + 16 + 4 * i : -1);
+}
 
 // Four pixels of the buffer's size: 8-bit layouts take 4 bytes a group,
 // 16-bit ones 8 (an unlisted layout by its element size).
@@ -478,6 +251,11 @@ uint32_t GroupBytes(uint32_t bytesPerPixel) {
 }
 
 }  // namespace
+
+void Spread(Gen &g, OgCode *reg) {
+  g.E(punpcklwd(g.gc, reg, reg));
+  g.E(punpckldq(g.gc, reg, reg));
+}
 
 void BuildMMXRasterizer(Gen &g) {
   GlContext *gc = g.gc;
@@ -501,6 +279,7 @@ void BuildMMXRasterizer(Gen &g) {
     m.direct = (g.key2 & kKeyAuxImage) != 0;
     m.colorWords = !m.direct && m.env == GL_MODULATE;
   }
+  m.biasedWords = m.iterated && m.writesColor && !m.blend && !m.texturing;
   const uint32_t max[3] = {cfb->redMax, cfb->greenMax, cfb->blueMax};
   const uint32_t shift[3] = {cfb->redShift, cfb->greenShift, cfb->blueShift};
   for (int k = 0; k < 3; k++) {
@@ -516,21 +295,45 @@ void BuildMMXRasterizer(Gen &g) {
   OgCode *leftToRight = label(gc), *done = label(gc), *maskStore = label(gc), *recip = label(gc);
   const bool perspective = m.texturing && m.writesColor && g.perspective;
   OgCode *subStart[2] = {label(gc), label(gc)}, *subNext[2] = {label(gc), label(gc)};
-  if (m.writesColor) m.iterated ? ColorSetup(m) : FlatSetup(m);
+  if (m.writesColor && !m.iterated) FlatSetup(m);
   if (m.blend) {
     g.E(movq(gc, mm0, m.Words(0x4000)));
     g.E(movq(gc, m.Slot(kSlotOne), mm0));
     g.E(movq(gc, m.Slot(kSlotDestAlpha), mm0));
   }
-  if (g.depth) DepthSetup(m);
   if (m.texturing && m.writesColor) TextureSetup(m, done);
-  g.E(cmp(gc, g.F(offsetof(FrSpan, direction)), g.V(0)));
-  g.E(jg(gc, leftToRight));
-  for (int32_t dir : {-1, 1}) {
-    if (dir > 0) g.Mark(leftToRight);
-    m.dir = dir;
-    Copy copy{m, maskStore, subStart[dir > 0], subNext[dir > 0]};
-    copy.Walk(done);
+  // A smooth triangle of one colour (all colour steps 0) takes the walks of
+  // a flat body: its pixels are the same, one packed pattern a span.
+  const bool oneColor = m.biasedWords;
+  OgCode *flat = label(gc), *smooth = label(gc);
+  if (oneColor) {
+    // The pixel steps first: they settle it for most triangles.
+    for (size_t w : {kDx, kDy}) {
+      g.E(mov(gc, eax, g.F(kColorBlocks[0] + w)));
+      for (int k = 1; k < 3; k++) g.E(or_(gc, eax, g.F(kColorBlocks[k] + w)));
+      g.E(w == kDx ? jne(gc, smooth) : je(gc, flat));
+    }
+    g.Mark(smooth);
+  }
+  for (bool flatWalk : {false, true}) {
+    if (flatWalk && !oneColor) break;
+    if (flatWalk) {
+      g.Mark(flat);
+      m.iterated = false;
+      m.biasedWords = false;
+      m.oneColor = true;
+      FlatSetup(m, true);
+      leftToRight = label(gc);
+    }
+    g.E(cmp(gc, g.F(offsetof(FrSpan, direction)), g.V(0)));
+    g.E(jg(gc, leftToRight));
+    for (int32_t dir : {-1, 1}) {
+      if (dir > 0) g.Mark(leftToRight);
+      m.dir = dir;
+      DirectionSetup(m);
+      const MmxLabels labels{done, maskStore, subStart[dir > 0], subNext[dir > 0]};
+      MmxWalk(m, labels);
+    }
   }
   g.Mark(done);
   g.E(add(gc, esp, g.V(g.bias)));

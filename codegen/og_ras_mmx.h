@@ -44,12 +44,20 @@ enum MmxSlot : int32_t {
   kSlotTexels = 78,       // the index bytes' base in both dwords (palette textures)
   kSlotSubStart = 79,     // s and t at the perspective sub-span's start
   kSlotSubBoundary = 80,  // lanes left when the next sub-span starts (-1: none)
-  kSlotRows = 81,         // scan lines left in the half
+  kSlotLeadLane = 56,     // the leading group's table index across a texel fetch
+  kSlotLaneWords = 60,    // a lane mask as words (perspective spans inside a group)
+  kSlotRows = 81,         // scan lines left in the half (textured bodies)
   kSlotSubCount = 82,     // the sub-span's pixels, and its first lane row
   kSlotTexShift = 83,     // 83, 84: 16 - widthLog2, 16 - heightLog2 as 64-bit counts
   kSlotPaletteMask = 87,  // the palette's width - 1
-  kFrameSlots = 88,       // the slots above are the body's frame
+  kSlotWindowRows = 88,   // 88..111: start offsets of short-span windows, four rows
+                          // each of red, green, blue, alpha, s and t
+  kFrameSlots = 112,      // the slots above are the body's frame
   kSlotDitherTurned = 96, // dither rows turned to a group's lanes (below)
+  kSlotJumpTables = 192,  // per walk (smooth or one colour) and direction (right to left
+                          // first) two slots each of the leading, trailing and
+                          // short-span stores' addresses: 192..215
+  kSlotMaskStores = 216,  // 216..223: the masked store's entries by mask
 };
 // Turned dither rows: for each direction (right to left first), row y & 3
 // and the column of lane 0, the red, green and blue words.
@@ -58,6 +66,7 @@ constexpr int32_t kDitherTurnedSlots = 2 * 4 * 4 * 3;
 struct MmxGen {
   Gen &g;
   int32_t dir = 1;        // the copy being generated: -1 or +1
+  bool oneColor = false;  // the walk of a smooth body for a triangle of one colour
   uint32_t groupBytes = 8;  // 4 (8-bit pixels) or 8 (16-bit pixels)
   uint32_t depthBytes = 2;  // bytes of one depth element: 2 or 4
   bool iterated = false;  // colour words walk across the span
@@ -71,6 +80,9 @@ struct MmxGen {
   bool indexed = false;     // texels are index bytes into the palette
   bool direct = false;      // texels are frame-buffer pixels
   bool colorWords = true;   // red, green and blue words exist
+  // The iterated colour words go only to PackWords: they carry the bias of
+  // its clamp (0x4000) from their start rows on.
+  bool biasedWords = false;
   uint32_t max[3] = {}, shift[3] = {};
   int32_t bits[3] = {};   // floor(log2(max))
 
@@ -93,7 +105,23 @@ struct MmxGen {
   OgCode *Words(uint32_t w) const { return mxk4(g.gc, w, w, w, w); }
 };
 
+// The labels a direction's walk leaves: the triangle's end, the masked
+// store and the perspective sub-span entries.
+struct MmxLabels {
+  OgCode *done, *maskStore, *subStart, *subNext;
+};
+
 // Emission routines of the body, each appending at g.cb.
+// Whether spans of at most four pixels are drawn as one window from their
+// first pixel (not with perspective: its sub-spans follow the groups).
+inline bool ShortWindows(const MmxGen &m) { return !(m.texturing && m.g.perspective); }
+// One direction's walk (m.dir): halves, rows, spans and their stores.
+void MmxWalk(MmxGen &m, const MmxLabels &labels);
+// The left shift that puts channel k's 16.16 value at top bit 14; alpha
+// (0 to 255) goes to 1.0 = 16384.
+int32_t WordShift(const MmxGen &m, int k);
+// Four copies of the low word of `reg`.
+void Spread(Gen &g, OgCode *reg);
 // Each operand of `fields` shifted left by `by` in place.
 void kerrect(Gen &g, const size_t *fields, int count, int32_t by);
 // Rounds the 32-bit lanes of `reg` toward zero for a following arithmetic
@@ -108,7 +136,8 @@ void genstep(MmxGen &m);
 void genpix(MmxGen &m);
 // Limits the words of `reg` to [0, 0x7FFF]: words past the top (below
 // 0xC000) give 0x7FFF, those above 0xC000 (below 0) give 0.
-void ClampWords(MmxGen &m, OgCode *reg);
+// `biased`: the words carry the offset of 0x4000 already.
+void ClampWords(MmxGen &m, OgCode *reg, bool biased = false);
 // The blend of the source words (slots 61..63, alpha in slot 54) with the
 // destination group at edi, finished and packed into mm0 (mm1..mm3 scratch).
 void genblend(MmxGen &m);
@@ -133,12 +162,16 @@ void PackWords(MmxGen &m);
 // Channel k's word in `reg`, its top bit at `top`, moved to the channel's
 // place in the pixel and masked.
 void PackChannel(MmxGen &m, OgCode *reg, int k, int32_t top);
-// The depth test of a group: ecx = pass mask (and-ed with the lane mask in
-// ecx when `masked`); writes the passing depths; jumps to `none` when no
-// pixel passes. Uses mm0..mm3.
-void genz(MmxGen &m, bool masked, OgCode *none);
-// Stores the pixels of mm0 whose mask byte in ecx is set, at edi.
+// The depth test of a group: ecx = the pass mask, and-ed with the lane mask
+// words at `laneWords` unless it is null; writes the passing depths; jumps
+// to `none` when no pixel passes. Uses mm0..mm3; keeps eax.
+void genz(MmxGen &m, OgCode *laneWords, OgCode *none);
+// The masked-store subroutine: stores the pixels of mm0 whose mask byte in
+// ecx is set, at edi, through a table of the sixteen masks' stores.
 void MaskedStore(MmxGen &m);
+// Stores `count` 16-bit pixels from mm0's low lanes at lane `lane` of edi
+// (three pixels shift mm0 right by two lanes).
+void StoreRun(MmxGen &m, int32_t lane, int32_t count);
 
 // Perspective texturing. The q words of the span record are paired with
 // words of their own (ids past the record), stepped along with them.
@@ -168,7 +201,8 @@ void reciprocal(Gen &g);
 void PerspectiveSubSpan(Gen &g, int32_t dir, OgCode *start, OgCode *next, OgCode *recip);
 // At a span's start (ebx = length, ecx = start lane; ecx kept).
 void PerspectiveSpanStart(Gen &g, int32_t dir, OgCode *start);
-// At the top of the whole-group loop: the next sub-span when it starts here.
-void PerspectiveBoundary(Gen &g, int32_t dir, OgCode *next);
+// At the top of the whole-group loop, where ebx + `bias` pixels are left:
+// the next sub-span when it starts here.
+void PerspectiveBoundary(Gen &g, int32_t dir, OgCode *next, int32_t bias);
 
 }  // namespace og_raster

@@ -37,11 +37,6 @@ constexpr uint16_t kLaneOffsets[2][4][4] = {
 
 OgCode *Dwords(GlContext *gc, uint32_t v) { return mxk4(gc, v & 0xFFFF, v >> 16, v & 0xFFFF, v >> 16); }
 
-void Spread(Gen &g, OgCode *reg) {
-  g.E(punpcklwd(g.gc, reg, reg));
-  g.E(punpckldq(g.gc, reg, reg));
-}
-
 // Slots and span words as a subroutine sees them: one return address lower.
 struct Inside {
   Gen &g;
@@ -258,12 +253,12 @@ void PerspectiveSpanStart(Gen &g, int32_t dir, OgCode *start) {
   g.E(mov(gc, ecx, mem2(gc, g.V(8 * kSlotSubCount + 4), esp)));
 }
 
-void PerspectiveBoundary(Gen &g, int32_t dir, OgCode *next) {
+void PerspectiveBoundary(Gen &g, int32_t dir, OgCode *next, int32_t bias) {
   GlContext *gc = g.gc;
   OgCode *on = near_label(gc);
-  g.E(cmp(gc, ebx, mem2(gc, g.V(8 * kSlotSubBoundary), esp)));
+  g.E(lea(gc, eax, mem2(gc, g.V(bias), ebx)));
+  g.E(cmp(gc, eax, mem2(gc, g.V(8 * kSlotSubBoundary), esp)));
   g.E(jne(gc, on));
-  g.E(mov(gc, eax, ebx));
   g.E(mov(gc, edx, g.V(16)));
   g.E(mov(gc, ecx, g.V(dir > 0 ? 0 : 3)));
   g.E(call(gc, next));

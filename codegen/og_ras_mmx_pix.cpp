@@ -59,10 +59,10 @@ void genstep(MmxGen &m) {
   }
 }
 
-void ClampWords(MmxGen &m, OgCode *reg) {
+void ClampWords(MmxGen &m, OgCode *reg, bool biased) {
   Gen &g = m.g;
   // An offset by a quarter turns both ends into unsigned saturation.
-  g.E(paddw(g.gc, reg, m.Words(0x4000)));
+  if (!biased) g.E(paddw(g.gc, reg, m.Words(0x4000)));
   g.E(paddusw(g.gc, reg, m.Words(0x4000)));
   g.E(psubusw(g.gc, reg, m.Words(0x8000)));
 }
@@ -80,7 +80,7 @@ void PackWords(MmxGen &m) {
   for (int k = 0; k < 3; k++) {
     OgCode *to = k == 0 ? mm0 : mm1;
     g.E(movq(gc, to, regs[k]));
-    ClampWords(m, to);
+    ClampWords(m, to, m.biasedWords);
     // A limited word is below 2^15: moved down onto bit 0, it already
     // fits a channel whose maximum is all ones.
     const bool fits = m.shift[k] == 0 && m.max[k] == (2u << m.bits[k]) - 1;

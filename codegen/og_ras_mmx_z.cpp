@@ -146,35 +146,33 @@ void AtLeast16(MmxGen &m, OgCode *a, OgCode *b) {
   m.g.E(pcmpeqw(gc, mm0, m.Words(0)));
 }
 
-// ecx = the pass mask: the compare's bytes, inverted if the rule says so,
-// and-ed with the lane mask.
-void FinishMask(Gen &g, const DepthRule &rule, bool masked) {
+// mm0 = the pass mask as words (the compare's words, inverted if the rule
+// says so, and-ed with the lane mask words), ecx = the same as bytes;
+// `temp` is scratch.
+void FinishMask(Gen &g, const DepthRule &rule, OgCode *laneWords, OgCode *temp) {
   GlContext *gc = g.gc;
   if (rule.test == Test::kNone) {
     g.E(xor_(gc, ecx, ecx));
     return;
   }
   if (rule.test == Test::kAll) {
-    if (!masked) g.E(mov(gc, ecx, g.V(-1)));
-    return;
+    if (!laneWords) {
+      g.E(pcmpeqw(gc, mm0, mm0));
+      g.E(mov(gc, ecx, g.V(-1)));
+      return;
+    }
+    g.E(movq(gc, mm0, laneWords));
+  } else if (rule.invert) {
+    g.E(laneWords ? pandn(gc, mm0, laneWords) : pxor(gc, mm0, mxk4(gc, -1, -1, -1, -1)));
+  } else if (laneWords) {
+    g.E(pand(gc, mm0, laneWords));
   }
-  if (masked) {
-    g.E(movd(gc, eax, mm0));
-    if (rule.invert) g.E(xor_(gc, eax, g.V(-1)));
-    g.E(and_(gc, ecx, eax));
-  } else {
-    g.E(movd(gc, ecx, mm0));
-    if (rule.invert) g.E(xor_(gc, ecx, g.V(-1)));
-  }
+  g.E(movq(gc, temp, mm0));
+  g.E(packsswb(gc, temp, temp));
+  g.E(movd(gc, ecx, temp));
 }
 
-// The mask bytes of ecx as words in mm0.
-void MaskWords(Gen &g) {
-  g.E(movd(g.gc, mm0, ecx));
-  g.E(punpcklbw(g.gc, mm0, mm0));
-}
-
-void Depth32(MmxGen &m, bool masked, GLenum func, bool write, uint32_t scale) {
+void Depth32(MmxGen &m, OgCode *laneWords, GLenum func, bool write, uint32_t scale) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
   OgCode *lo = mem2(gc, nullptr, esi), *hi = mem2(gc, g.V(8), esi);
@@ -188,11 +186,9 @@ void Depth32(MmxGen &m, bool masked, GLenum func, bool write, uint32_t scale) {
     Compare32(g, rule.test, mm0, mm1, lo);
     Compare32(g, rule.test, mm3, mm2, hi);
     g.E(packssdw(gc, mm0, mm3));
-    g.E(packsswb(gc, mm0, mm0));
   }
-  FinishMask(g, rule, masked);
+  FinishMask(g, rule, laneWords, mm3);
   if (write && rule.test != Test::kNone) {
-    MaskWords(g);
     g.E(movq(gc, mm3, mm0));
     g.E(punpcklwd(gc, mm0, mm0));
     g.E(punpckhwd(gc, mm3, mm3));
@@ -207,7 +203,7 @@ void Depth32(MmxGen &m, bool masked, GLenum func, bool write, uint32_t scale) {
   }
 }
 
-void Depth16(MmxGen &m, bool masked, GLenum func, bool write, uint32_t scale) {
+void Depth16(MmxGen &m, OgCode *laneWords, GLenum func, bool write, uint32_t scale) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
   OgCode *stored = mem2(gc, nullptr, esi);
@@ -227,10 +223,8 @@ void Depth16(MmxGen &m, bool masked, GLenum func, bool write, uint32_t scale) {
     default:
       break;
   }
-  if (rule.test != Test::kNone && rule.test != Test::kAll) g.E(packsswb(gc, mm0, mm0));
-  FinishMask(g, rule, masked);
+  FinishMask(g, rule, laneWords, mm2);
   if (write && rule.test != Test::kNone) {
-    MaskWords(g);
     g.E(pand(gc, mm1, mm0));
     g.E(pandn(gc, mm0, stored));
     g.E(por(gc, mm0, mm1));
@@ -240,16 +234,16 @@ void Depth16(MmxGen &m, bool masked, GLenum func, bool write, uint32_t scale) {
 
 }  // namespace
 
-void genz(MmxGen &m, bool masked, OgCode *none) {
+void genz(MmxGen &m, OgCode *laneWords, OgCode *none) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
   const GLenum func = gc->state.depth.testFunc;
   const bool write = gc->state.depth.writeEnable != 0;
   const uint32_t scale = gc->depthBuffer.scale;
   if (m.depthBytes == 4)
-    Depth32(m, masked, func, write, scale);
+    Depth32(m, laneWords, func, write, scale);
   else
-    Depth16(m, masked, func, write, scale);
+    Depth16(m, laneWords, func, write, scale);
   g.E(test(gc, ecx, ecx));
   g.E(je(gc, none));
 }
@@ -257,23 +251,68 @@ void genz(MmxGen &m, bool masked, OgCode *none) {
 void MaskedStore(MmxGen &m) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
-  const int32_t bpp = int32_t(m.groupBytes / 4);
-  // Two pixels a transfer: the low word's pixel, then the high word's.
-  for (int32_t i = 0; i < 4; i++) {
-    if (i == 2) g.E(psrlq(gc, mm0, g.V(32)));
-    if (i % 2 == 0) g.E(movd(gc, eax, mm0));
-    OgCode *skip = near_label(gc);
-    g.E(test(gc, ecx, g.V(int32_t(0xFFu << (8 * i)))));
-    g.E(je(gc, skip));
-    if (i % 2) g.E(shr(gc, eax, g.V(16)));
-    OgCode *to = mem2(gc, i ? g.V(i * bpp) : nullptr, edi);
-    if (bpp == 1) {
-      g.E(mov(gc, to, al));
+  // The four mask bytes (0 or 0xFF) to a number 0..15: bit i of byte i
+  // moves to bit 27 + i in one multiply whose other products stay below.
+  g.E(and_(gc, ecx, g.V(0x08040201)));
+  g.E(imul(gc, ecx, g.V((1 << 27) | (1 << 19) | (1 << 11) | (1 << 3))));
+  g.E(shr(gc, ecx, g.V(27)));
+  uint32_t *table = reinterpret_cast<uint32_t *>(g.data + 8 * kSlotMaskStores);
+  g.E(jmpi(gc, mem(gc, g.V(int32_t(uintptr_t(table))), nullptr, ecx, 4)));
+  table[0] = 0;
+  for (uint32_t mask = 1; mask < 16; mask++) {
+    table[mask] = uint32_t(uintptr_t(g.cb));
+    if (m.groupBytes == 4) {
+      // One byte a pixel, from the pixels packed into eax.
+      g.E(packuswb(gc, mm0, mm0));
+      g.E(movd(gc, eax, mm0));
+      int32_t at = 0;
+      for (int32_t i = 0; i < 4; i++) {
+        if (!(mask & (1u << i))) continue;
+        if (i > at) g.E(shr(gc, eax, g.V(8 * (i - at))));
+        at = i;
+        g.E(mov(gc, mem2(gc, i ? g.V(i) : nullptr, edi), al));
+      }
     } else {
-      g.E(size16(gc));
-      g.E(mov(gc, to, eax));
+      // Two bytes a pixel: each run of passing pixels from the low lanes of
+      // mm0, shifted down to it.
+      int32_t at = 0;  // the lane in mm0's low word
+      for (int32_t lo = 0; lo < 4;) {
+        if (!(mask & (1u << lo))) {
+          lo++;
+          continue;
+        }
+        int32_t hi = lo;
+        while (hi + 1 < 4 && (mask & (1u << (hi + 1)))) hi++;
+        if (lo > at) g.E(psrlq(gc, mm0, g.V(16 * (lo - at))));
+        at = lo;
+        StoreRun(m, lo, hi - lo + 1);
+        at += hi > lo + 1 ? 2 : 0;
+        lo = hi + 1;
+      }
     }
-    g.Mark(skip);
+    g.E(ret(gc));
+  }
+}
+
+void StoreRun(MmxGen &m, int32_t lane, int32_t count) {
+  Gen &g = m.g;
+  GlContext *gc = g.gc;
+  const auto at = [&](int32_t i) { return mem2(gc, i ? g.V(2 * i) : nullptr, edi); };
+  const auto word = [&](int32_t i) {
+    g.E(movd(gc, eax, mm0));
+    g.E(size16(gc));
+    g.E(mov(gc, at(i), eax));
+  };
+  if (count == 4) {
+    g.E(movq(gc, at(lane), mm0));
+  } else if (count == 1) {
+    word(lane);
+  } else {
+    g.E(movd(gc, at(lane), mm0));
+    if (count == 3) {
+      g.E(psrlq(gc, mm0, g.V(32)));
+      word(lane + 2);
+    }
   }
 }
 

@@ -99,4 +99,19 @@ void EmitTriangleSetupCode(Gen &g) {
   if (g.flatFill && g.dither) FlatTable(g);
 }
 
+void FlatPixel(Gen &g, size_t at) {
+  GlContext *gc = g.gc;
+  // The setup's packing of a flat colour: each channel's bits 16-23.
+  const GlColorBuffer *cfb = gc->drawBuffer;
+  const uint32_t shift[3] = {cfb->redShift, cfb->greenShift, cfb->blueShift};
+  g.E(xor_(gc, ecx, ecx));
+  for (int c = 0; c < 3; c++) {
+    g.E(mov(gc, eax, g.F(kChannels[c] + at)));
+    g.E(and_(gc, eax, g.V(0xFF0000)));
+    g.cb = gobit(gc, g.cb, eax, 16, int32_t(shift[c]));
+    g.E(or_(gc, ecx, eax));
+  }
+  g.E(mov(gc, g.F(offsetof(FrSpan, flatPixel)), ecx));
+}
+
 }  // namespace og_raster

@@ -12,12 +12,11 @@ namespace og_raster {
 // edx = carry (0 or 1) of one edge: e = err + step, err = e & 0x7FFFFFFF.
 void Carry(Gen &g, size_t err, size_t step) {
   GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.F(err)));
-  g.E(add(gc, eax, g.F(step)));
-  g.E(mov(gc, edx, eax));
-  g.E(and_(gc, eax, g.V(0x7FFFFFFF)));
+  g.E(mov(gc, edx, g.F(err)));
+  g.E(add(gc, edx, g.F(step)));
+  g.E(mov(gc, g.F(err), edx));
   g.E(shr(gc, edx, g.V(31)));
-  g.E(mov(gc, g.F(err), eax));
+  g.E(and_(gc, g.F(err), g.V(0x7FFFFFFF)));
 }
 
 // Edge B takes the lower half's values; the rows of the lower half follow.
@@ -117,8 +116,9 @@ void AllocateLocals(Gen &g) {
   const bool flatModulate = !g.spanlet && g.texturing && g.env == GL_MODULATE &&
                             !(g.flags & __GL_SHADE_ITERATE_COLOR);
   g.blendRows = flatModulate ? take(12) : -1;
-  g.ditherRowLocal = g.flatFill ? take(4) : -1;
-  g.ditherPixels = g.flatFill ? take(int32_t(16 * g.bpp)) : -1;
+  const bool flat = g.flatFill || g.oneColorFill;
+  g.ditherRowLocal = flat ? take(4) : -1;
+  g.ditherPixels = flat ? take(int32_t(16 * g.bpp)) : -1;
   g.bias = (at + 3) & ~3;
   if (g.bias) g.E(sub(g.gc, esp, g.V(g.bias)));
 }
@@ -159,14 +159,16 @@ void HalfEnd(Gen &g, OgCode *half, OgCode *halfDone, OgCode *done) {
   g.E(jmp(gc, half));
 }
 
-void EmitWalk(Gen &g) {
+namespace {
+
+// The halves and rows of one walk, then to `done`.
+void Walk(Gen &g, OgCode *done) {
   GlContext *gc = g.gc;
-  OgCode *half = label(gc), *halfDone = label(gc), *row = label(gc), *edges = label(gc),
-         *done = label(gc);
+  OgCode *half = label(gc), *halfDone = label(gc), *row = label(gc), *edges = label(gc);
   HalfStart(g, half, halfDone);
+  g.E(mov(gc, g.Local(g.rowsLeft), eax));
 
   g.Mark(row);
-  g.E(mov(gc, g.Local(g.rowsLeft), eax));
   if (g.dither) {
     if (g.flatFill)
       FlatDitherRow(g);
@@ -188,18 +190,60 @@ void EmitWalk(Gen &g) {
   EdgeA(g);
   EdgeB(g);
   if (g.dither || g.spanlet) g.E(add(gc, g.F(offsetof(FrSpan, y)), g.V(1)));
-  g.E(mov(gc, eax, g.Local(g.rowsLeft)));
-  g.E(dec(gc, eax));
+  g.E(dec(gc, g.Local(g.rowsLeft)));
   g.E(jne(gc, row));
 
   HalfEnd(g, half, halfDone, done);
+}
 
+// The end of a triangle.
+void Done(Gen &g, OgCode *done) {
+  GlContext *gc = g.gc;
   g.Mark(done);
   if (g.bias) g.E(add(gc, esp, g.V(g.bias)));
   // Once a triangle: the caller's floating-point code needs the x87 stack.
   if (g.mmxFill) g.E(emms(gc));
   g.E(mov(gc, eax, g.V(1)));
   g.E(jmpi(gc, g.Abs(&gc->setupContinuation)));
+}
+
+}  // namespace
+
+void EmitWalk(Gen &g) {
+  GlContext *gc = g.gc;
+  OgCode *done = label(gc), *oneColor = label(gc);
+  // A smooth triangle of one colour (every colour step 0) inside the
+  // channels' range is filled flat: the same pixels, each from the one
+  // colour and its dither, which cannot leave the range there.
+  if (g.oneColorFill) {
+    const size_t blocks[3] = {offsetof(FrSpan, r), offsetof(FrSpan, g), offsetof(FrSpan, b)};
+    const GlColorBuffer *cfb = gc->drawBuffer;
+    const uint32_t max[3] = {cfb->redMax, cfb->greenMax, cfb->blueMax};
+    OgCode *smooth = label(gc);
+    // The pixel steps first: they settle it for most triangles.
+    for (size_t w : {kDx, kDy}) {
+      g.E(mov(gc, eax, g.F(blocks[0] + w)));
+      for (int c = 1; c < 3; c++) g.E(or_(gc, eax, g.F(blocks[c] + w)));
+      g.E(jne(gc, smooth));
+    }
+    for (int c = 0; c < 3; c++) {
+      g.E(cmp(gc, g.F(blocks[c] + kEdge), g.V(int32_t(max[c] << 16))));
+      g.E(ja(gc, smooth));
+    }
+    g.E(jmp(gc, oneColor));
+    g.Mark(smooth);
+  }
+  Walk(g, done);
+  Done(g, done);
+  if (!g.oneColorFill) return;
+  g.Mark(oneColor);
+  g.flatFill = true;
+  g.walkColor = false;
+  g.mmxFill = g.bpp != 1 && (gc->constants.cpuFlags & __GL_CPU_MMX);
+  FlatPixel(g, kEdge);
+  OgCode *flatDone = label(gc);
+  Walk(g, flatDone);
+  Done(g, flatDone);
 }
 
 }  // namespace og_raster

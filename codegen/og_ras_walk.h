@@ -55,6 +55,7 @@ struct Gen {
   bool walkAlpha;
   bool depth;          // effective depth: a test that can fail or a write
   bool flatFill;
+  bool oneColorFill;   // a smooth routine also fills triangles of one colour flat
   bool mmxFill;        // the flat fill of 2- and 4-byte pixels stores from mm0
   bool mmx;            // the body is the MMX rasterizer
   bool dual;           // an MMX body in front, small triangles below
@@ -103,6 +104,9 @@ void MakeDataVariables(Gen &g);     // scratch operands and rounding constants
 void EmitGuard(Gen &g);
 void AllocateLocals(Gen &g);
 void EmitTriangleSetupCode(Gen &g); // flat modulate rows, affine steps, flat table
+// The flat fill's packed pixel (without dither) from the colour words at
+// `at` past r, g and b.
+void FlatPixel(Gen &g, size_t at);
 void EmitWalk(Gen &g);              // halves, rows, spans and edges to the end
 void EmitChunks(Gen &g);            // spanlet mode: the span in 32-pixel chunks
 // edx = carry (0 or 1) of one edge: e = err + step, err = e & 0x7FFFFFFF.

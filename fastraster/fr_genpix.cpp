@@ -24,10 +24,13 @@ inline uint32_t IteratedField(uint32_t it, uint32_t d) {
 
 // A textured component: X by the texture function from the saturated
 // fragment byte, plus the dither term D >> shift, limited to the field
-// (for replace and decal that is the cap at the ceiling).
-template <class Class, int C, FrColorRule Rule>
+// (for replace and decal that is the cap at the ceiling). Undithered, a
+// value that stays within a byte needs no limit.
+template <class Class, int C, FrColorRule Rule, bool Dither>
 inline uint32_t TexturedField(uint32_t it, uint32_t ct, uint32_t at, uint32_t cc, uint32_t d) {
   const uint32_t x = FrTexColor<Class, C, Rule>(FrIteratorByte(it, Class::Shift(C)), ct, at, cc);
+  if constexpr (!Dither && FrColorStaysInByte(Rule))
+    return (x >> (8 - Class::Bits(C))) << Class::Position(C);
   return FrPlaceField<Class, C>(FrDitherComponent(x, Class::Bits(C), d));
 }
 
@@ -67,9 +70,9 @@ void GLFASTCALL __glGenPixels(uint32_t mask, FrSpan *span) {
               IteratedField<Class, 2>(b, d);
       } else {
         const uint32_t at = code.texelBytes == 4 ? texel[3] : 0;
-        out = TexturedField<Class, 0, code.color>(r, texel[0], at, cr, d) |
-              TexturedField<Class, 1, code.color>(g, texel[1], at, cg, d) |
-              TexturedField<Class, 2, code.color>(b, texel[2], at, cb, d);
+        out = TexturedField<Class, 0, code.color, dither>(r, texel[0], at, cr, d) |
+              TexturedField<Class, 1, code.color, dither>(g, texel[1], at, cg, d) |
+              TexturedField<Class, 2, code.color, dither>(b, texel[2], at, cb, d);
         texel += code.texelBytes;
       }
       __glStorePackedElement<bytes>(pixel, out);

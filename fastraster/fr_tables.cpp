@@ -35,6 +35,19 @@ extern const std::array<uint32_t, 4 * FR_DITHER_ROW> __glFRDitherTableRtoL =
 extern const uint32_t *const __glFRDitherTables[2] = {__glFRDitherTable.data(),
                                                       __glFRDitherTableRtoL.data()};
 
+// The byte product never passes 255: kernels that place it in a field
+// take its top bits without limiting them.
+constexpr bool ProductStaysInByte() {
+  for (int32_t a = 0; a < 256; a++)
+    for (int32_t b = 0; b < 256; b++) {
+      const int32_t d = a - b, sd = d == -256 ? 0 : FrSquareOver(d, 255);
+      const int32_t p = int32_t(FrSquareOver(a, 255)) + FrSquareOver(b, 255) - sd;
+      if (p < 0 || (p >> 1) > 255) return false;
+    }
+  return true;
+}
+static_assert(ProductStaysInByte(), "the byte product stays within a byte");
+
 // Byte 0 stands for k = -256, which the byte product never reaches.
 extern const std::array<uint8_t, 512> __glSquareTable =
     Build<uint8_t, 512>([](int32_t i) { return i == 0 ? 0 : FrSquareOver(i - 256, 255); });

@@ -49,6 +49,27 @@ class FrRunFilter {
   FrRunFilter(FrTexelFilterProc proc, GlTextureObject *tex)
       : proc_(proc), tex_(tex), linear_(proc == __glFRLinearFilter) {
     if (linear_) level_ = FrLinearLevelOf(tex, 0);
+    wrapped_ = linear_ && FrLinearWrapsInImage(level_);
+  }
+  // The plain bilinear filter on a level it samples without checks.
+  bool Wrapped() const { return wrapped_; }
+  // Stores the variant's bytes of the mask's live texels from bit 31 on, s
+  // and t stepping every pixel, and returns the next entry; only when
+  // Wrapped(). Repeated coordinates scale into the level before stepping
+  // (the shift is a product modulo 2^32) and move half a texel back once.
+  template <FrTexVariant V>
+  uint8_t *StoreWrapped(uint32_t mask, int32_t s, int32_t t, int32_t dsdx, int32_t dtdx,
+                        uint8_t *out) const {
+    const FrLinearWrap wrap = FrLinearWrapOf(level_);
+    const int32_t sl = level_.widthLog2, tl = level_.heightLog2;
+    uint32_t su = (uint32_t(s) << sl) - 0x8000u, tu = (uint32_t(t) << tl) - 0x8000u;
+    const uint32_t dsu = uint32_t(dsdx) << sl, dtu = uint32_t(dtdx) << tl;
+    for (; mask; mask <<= 1, su += dsu, tu += dtu)
+      if (mask & 0x80000000u) {
+        FrLinearSampleWrapped<V.first, V.count>(wrap, su, tu, out);
+        out += V.count;
+      }
+    return out;
   }
   // Stores the variant's bytes of the texel at out and returns the next
   // entry; inline, only those bytes are summed, straight into the entry.
@@ -66,7 +87,7 @@ class FrRunFilter {
  private:
   FrTexelFilterProc proc_;
   GlTextureObject *tex_;
-  bool linear_;
+  bool linear_, wrapped_;
   FrLinearLevel level_{};
 };
 
@@ -109,6 +130,9 @@ template <FrTexFamily F, FrTexVariant V, bool kLodVaries = true>
   const FrTexelFilterProc minify = gc->procs.texMinFilter;
   const FrRunFilter minifyRun(F == FrTexFamily::kPCMipmap ? nullptr : minify, tex);
   const FrRunFilter magnifyRun(withRho ? gc->procs.texMagFilter : nullptr, tex);
+  if constexpr (!withRho) {
+    if (minifyRun.Wrapped()) return minifyRun.StoreWrapped<V>(mask, s, t, dsdx, dtdx, out);
+  }
   const float switchover = tex->switchover;
   for (; mask; mask <<= 1) {
     if (mask & 0x80000000u) {

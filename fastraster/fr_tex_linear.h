@@ -98,6 +98,41 @@ template <int First = 0, int Count = 4>
   FrLinearChannels<First, Count>(tap[0], tap[1], tap[2], tap[3], u.frac, v.frac, out);
 }
 
+// A level read straight from its RGBA8 image and repeated both ways, every
+// tap inside the image: a run samples it without per-texel checks.
+inline bool FrLinearWrapsInImage(const FrLinearLevel &l) {
+  return l.rgba8 != nullptr && l.repeatS && l.repeatT &&
+         (uint32_t(1) << l.widthLog2) <= l.width2 && (uint32_t(1) << l.heightLog2) <= l.height2;
+}
+
+// What a run on such a level keeps in hand: copied out of the level, so
+// that the bytes it stores cannot make the compiler read them again.
+struct FrLinearWrap {
+  const uint8_t *image;
+  uint32_t colMask, rowMask, fracMask;  // fracMask 0 for a 1D level
+  int32_t rowShift;                     // log2 of a row's bytes
+};
+inline FrLinearWrap FrLinearWrapOf(const FrLinearLevel &l) {
+  return {l.rgba8, (uint32_t(1) << l.widthLog2) - 1,
+          ((uint32_t(1) << l.heightLog2) - 1) & uint32_t(l.rowMask),
+          0xFFFFu & uint32_t(l.rowMask), l.widthLog2 + 2};
+}
+
+// FrLinearSample on such a level at texel-unit coordinates already moved
+// half a texel back (us = s - 0x8000), the same bytes.
+template <int First, int Count>
+[[gnu::always_inline]] inline void FrLinearSampleWrapped(const FrLinearWrap w, uint32_t us,
+                                                         uint32_t ut, uint8_t *out) {
+  const uint32_t i0 = (us >> 16) & w.colMask, i1 = (i0 + 1) & w.colMask;
+  const uint32_t j0 = (ut >> 16) & w.rowMask, j1 = (j0 + 1) & w.rowMask;
+  const uint8_t *row0 = w.image + (size_t(j0) << w.rowShift);
+  const uint8_t *row1 = w.image + (size_t(j1) << w.rowShift);
+  uint8_t texel[Count];
+  FrLinearChannels<First, Count>(row0 + i0 * 4, row0 + i1 * 4, row1 + i0 * 4, row1 + i1 * 4,
+                                 us & 0xFFFFu, ut & w.fracMask, texel);
+  memcpy(out, texel, Count);
+}
+
 // Scales a normalised coordinate into a level: shifted left by its log2
 // size. A clamped coordinate saturates to [0, 1] first so that the shift
 // cannot overflow; a repeated one wraps correctly as it is.

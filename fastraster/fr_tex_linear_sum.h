@@ -112,13 +112,49 @@ inline uint8_t FrLinearChannel(uint32_t k0, uint32_t k1, uint32_t k2, uint32_t k
   return uint8_t(q.quotient);
 }
 
+// The four weights of one sample, taken once for all its channels.
+struct FrLinearWeights {
+  uint32_t fs, gs, ft, gt;
+};
+inline FrLinearWeights FrLinearWeightsOf(uint32_t fs, uint32_t ft) {
+  return {fs, 65535 - fs, ft, 65535 - ft};
+}
+
+// FrLinearChannel in fewer instructions, byte for byte the same: rows as
+// gs k0 + fs k1, and the quotient's carry and the gap tested on one word.
+// Without a carry the remainder is carried - 131071, so it lies in the gap
+// exactly when carried does in the same gap below 2^32; after a carry it is
+// carried itself, far below. The rare case takes the whole sum again out of
+// line, so that nothing of this one stays live for it.
+[[gnu::noinline]] inline uint8_t FrLinearChannelAt(const uint8_t *t0, const uint8_t *t1,
+                                                   const uint8_t *t2, const uint8_t *t3, int c,
+                                                   const FrLinearWeights &w) {
+  return FrLinearChannel(t0[c], t1[c], t2[c], t3[c], w.fs, w.ft);
+}
+[[gnu::always_inline]] inline uint8_t FrLinearChannelWeighted(const uint8_t *t0,
+                                                              const uint8_t *t1,
+                                                              const uint8_t *t2,
+                                                              const uint8_t *t3, int c,
+                                                              const FrLinearWeights &w) {
+  const uint32_t row0 = w.gs * t0[c] + w.fs * t1[c], row1 = w.gs * t2[c] + w.fs * t3[c];
+  const uint64_t n = uint64_t(row0) * w.gt + uint64_t(row1) * w.ft;
+  const uint32_t hi = uint32_t(n >> 32), lo = uint32_t(n);
+  uint32_t carried;
+  const uint32_t carry = __builtin_add_overflow(lo, (hi + 1) * 131071u, &carried);
+  if (__builtin_expect(carried >= 0u - kFrLinearNearGap, 0))
+    return FrLinearChannelAt(t0, t1, t2, t3, c, w);
+  return uint8_t(hi + carry);
+}
+
 // `Count` channels from `First` of four R, G, B, A texels into out[0] on;
 // the fractions fs and ft in 1/65535 are the second column's and the second
 // row's weights.
 template <int First, int Count>
-inline void FrLinearChannels(const uint8_t *t0, const uint8_t *t1, const uint8_t *t2,
-                             const uint8_t *t3, uint32_t fs, uint32_t ft, uint8_t *out) {
+[[gnu::always_inline]] inline void FrLinearChannels(const uint8_t *t0, const uint8_t *t1,
+                                                    const uint8_t *t2, const uint8_t *t3,
+                                                    uint32_t fs, uint32_t ft, uint8_t *out) {
+  const FrLinearWeights w = FrLinearWeightsOf(fs, ft);
 #pragma GCC unroll 4
   for (int c = First; c < First + Count; c++)
-    out[c - First] = FrLinearChannel(t0[c], t1[c], t2[c], t3[c], fs, ft);
+    out[c - First] = FrLinearChannelWeighted(t0, t1, t2, t3, c, w);
 }

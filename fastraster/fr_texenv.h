@@ -55,6 +55,12 @@ constexpr bool FrUsesFragmentColor(FrColorRule r) {
   return r != FrColorRule::kReplace && r != FrColorRule::kNone;
 }
 constexpr bool FrUsesFragmentAlpha(FrAlphaRule r) { return r != FrAlphaRule::kTexel; }
+// The rule's value is a byte, a capped texel byte or one byte product, so
+// never above 255 (fr_tables.cpp checks the product).
+constexpr bool FrColorStaysInByte(FrColorRule r) {
+  return r == FrColorRule::kFragment || r == FrColorRule::kReplace ||
+         r == FrColorRule::kModulate;
+}
 
 // One component of R, G, B (index C of the class) by the code's rule: Cf the
 // fragment byte, Ct the texel byte, At the texel alpha, Cc the environment

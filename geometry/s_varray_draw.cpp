@@ -41,6 +41,19 @@ GlVertex *Copy(GlVertexArrayMachine &va, int32_t from, int32_t to) {
   return src;
 }
 
+// Feeds `n` vertices, vertex i being at(i). Separate triangles go whole: a
+// run or batch of them starts on a triangle (batches hold a multiple of
+// three vertices), and a last one short of three vertices draws nothing.
+template <int Mode, class Emit, typename At>
+void FeedRun(Emit &emit, int32_t n, At at) {
+  if constexpr (Mode == GL_TRIANGLES) {
+    for (int32_t i = 0; i + 2 < n; i += 3) emit.Whole(at(i), at(i + 1), at(i + 2));
+    emit.index += n;
+  } else {
+    for (int32_t i = 0; i < n; ++i) emit.Feed(at(i));
+  }
+}
+
 template <class Emit, int Mode>
 void GLFASTCALL Walk(GlContext *gc, int32_t first, int32_t count, const uint32_t *elements) {
   count -= count % kMultiple[Mode];
@@ -48,8 +61,9 @@ void GLFASTCALL Walk(GlContext *gc, int32_t first, int32_t count, const uint32_t
   GlVertexArrayMachine &va = gc->vertexArray;
   Emit emit(gc, count);
   if (!(va.flags & __GL_VARRAY_COMPILE_PENDING)) {
-    for (int32_t i = 0; i < count; ++i)
-      emit.Feed(__glVarrayBatchVertex(va, elements ? int32_t(elements[i]) : first + i));
+    FeedRun<Mode>(emit, count, [&](int32_t i) {
+      return __glVarrayBatchVertex(va, elements ? int32_t(elements[i]) : first + i);
+    });
     emit.Finish();
     return;
   }
@@ -79,7 +93,8 @@ void GLFASTCALL Walk(GlContext *gc, int32_t first, int32_t count, const uint32_t
       skip = std::min(Mode == GL_LINE_STRIP ? 1 : 2, n);
     va.batchPosition = first + done;
     if (n > skip) va.compileIndexed(gc, start + skip, first + done + skip, n - skip, elements);
-    for (int32_t i = 0; i < n; ++i) emit.Feed(__glVarrayBatchVertex(va, start + i));
+    static_assert(__GL_VARRAY_BATCH_SIZE % 3 == 0, "batches of whole triangles");
+    FeedRun<Mode>(emit, n, [&](int32_t i) { return __glVarrayBatchVertex(va, start + i); });
     last = start + n - 1;
     done += n;
   }

@@ -133,8 +133,13 @@ struct Triangles : Emitter {
       case 0: a = v; return;
       case 1: b = v; return;
     }
-    Provoke(gc, v);
-    Triangle(gc, a, b, v);
+    Whole(a, b, v);
+  }
+  // A triangle's three vertices at once (the walk feeds runs that start on
+  // a triangle this way).
+  void Whole(GlVertex *first, GlVertex *second, GlVertex *third) {
+    Provoke(gc, third);
+    Triangle(gc, first, second, third);
   }
   void Moved(GlVertex *, GlVertex *) {}
 };

@@ -8,15 +8,15 @@
 #include "geometry/s_vertex_validate.h"
 
 #include "core/context.h"
+#include "core/s_nop.h"
 #include "geometry/s_vertex_pick.h"
 #include "geometry/s_vertex_procs.h"
 
 namespace {
 
 template <int32_t SizeClass>
-uint32_t Validate(GlContext *gc, GlVertex *v, uint32_t needs) {
+[[gnu::noinline]] uint32_t ValidateFields(GlContext *gc, GlVertex *v, uint32_t missing) {
   static_assert(SizeClass >= 2 && SizeClass <= 4, "two to four object coordinates");
-  const uint32_t missing = needs & ~v->has;
   if (missing & __GL_HAS_EYE) {
     const GlMatrix &m = gc->transform.modelView->matrix;
     const GlXformProc xf = SizeClass == 2 ? m.xf2 : SizeClass == 3 ? m.xf3 : m.xf4;
@@ -34,6 +34,17 @@ uint32_t Validate(GlContext *gc, GlVertex *v, uint32_t needs) {
   if (missing & __GL_HAS_FRONT_COLOR) gc->procs.calcColor(gc, __GL_FRONTFACE, v);
   if (missing & __GL_HAS_BACK_COLOR) gc->procs.calcColor(gc, __GL_BACKFACE, v);
   return v->has |= missing;
+}
+
+// Without lighting and per-vertex fog the colour procedure does nothing:
+// a vertex missing only its front colour has it as it stands, and goes
+// without a call (smooth shading asks every vertex for it).
+template <int32_t SizeClass>
+uint32_t Validate(GlContext *gc, GlVertex *v, uint32_t needs) {
+  const uint32_t missing = needs & ~v->has;
+  if (missing == __GL_HAS_FRONT_COLOR && gc->procs.calcColor == __glNopProc<GlCalcColorProc>())
+    return v->has |= missing;
+  return ValidateFields<SizeClass>(gc, v, missing);
 }
 
 }  // namespace

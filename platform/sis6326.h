@@ -94,8 +94,9 @@ PLATFORM_API size_t PlatformSiS6326TakeLog(SiS6326Event *events, size_t capacity
 // Events dropped because the log was full since the last reset.
 PLATFORM_API size_t PlatformSiS6326LogDropped(void);
 
-// Turns the log on (the default) or off; the drawing model runs either way.
-// Off, a long run keeps no events (a full log holds about 70 MB).
+// Turns the log on or off; the drawing model runs either way. It starts off
+// unless VLX_SIS_DUMP is set, and each power-on (PlatformSiS6326Reset) turns
+// it on. Off, a long run keeps no events (a full log holds about 70 MB).
 PLATFORM_API void PlatformSiS6326SetLogging(BOOL on);
 
 // ---- The drawing model (tests) ---------------------------------------------------------------

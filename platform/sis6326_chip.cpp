@@ -21,7 +21,17 @@ struct Chip {
 
 static_assert(DD326_QUEUE_STATUS == SIS6326_QUEUE_STATUS, "one queue status");
 
+// Little-endian, as the window is.
 void StoreBytes(uint8_t *at, uint32_t value, uint32_t bytes) {
+  if (bytes == 4) {
+    std::memcpy(at, &value, 4);
+    return;
+  }
+  if (bytes == 2) {
+    const uint16_t half = uint16_t(value);
+    std::memcpy(at, &half, 2);
+    return;
+  }
   for (uint32_t i = 0; i < bytes; ++i) at[i] = uint8_t(value >> (8 * i));
 }
 
@@ -48,13 +58,15 @@ void PowerOn(Chip &c) {
   __atomic_store_n(&c.counter, c.knownCounter, __ATOMIC_SEQ_CST);
 }
 
-Chip &TheChip() {
-  static Chip *chip = [] {
-    Chip *c = new Chip;  // never destroyed: the driver may store to it up to the end
-    c->window = ChipMapWindow(&c->own);
-    PowerOn(*c);
-    return c;
-  }();
+Chip *MakeChip() {
+  Chip *c = new Chip;  // never destroyed: the driver may store to it up to the end
+  c->window = ChipMapWindow(&c->own);
+  PowerOn(*c);
+  return c;
+}
+
+inline Chip &TheChip() {
+  static Chip *chip = MakeChip();
   return *chip;
 }
 
@@ -65,13 +77,15 @@ void Execute(Chip &c) {
 }
 
 // A counter lowered behind the stand-in's back still took slots.
+__attribute__((noinline)) void CounterLowered(Chip &c, short now) {
+  uint32_t slots = uint32_t(c.knownCounter - now);
+  DecodeWait(slots, SIS6326_FLAG_DIRECT);
+  c.credit += slots;
+}
+
 void ObserveCounter(Chip &c) {
   short now = __atomic_load_n(&c.counter, __ATOMIC_SEQ_CST);
-  if (now < c.knownCounter) {
-    uint32_t slots = uint32_t(c.knownCounter - now);
-    DecodeWait(slots, SIS6326_FLAG_DIRECT);
-    c.credit += slots;
-  }
+  if (now < c.knownCounter) CounterLowered(c, now);
   c.knownCounter = now;
 }
 
@@ -82,12 +96,18 @@ bool WindowOffset(const Chip &c, const volatile void *address, uint32_t bytes, u
   return a >= base && a - base <= DD326_REGISTER_WINDOW_SIZE - bytes;
 }
 
-void Store(volatile void *address, uint32_t value, uint32_t bytes) {
+// A store outside the window. The rare paths of a store stay out of line, so
+// that the path every register and vertex word takes stays short.
+__attribute__((noinline)) void StoreOutside(Chip &c, uint32_t offset, uint32_t value, uint32_t bytes) {
+  DecodeStore(c.shadow, offset, bytes, value, SIS6326_FLAG_OUTSIDE);
+}
+
+__attribute__((always_inline)) inline void Store(volatile void *address, uint32_t value, uint32_t bytes) {
   std::lock_guard<std::mutex> hold(ChipLock());
   Chip &c = TheChip();
   uint32_t offset;
   if (!WindowOffset(c, address, bytes, &offset)) {
-    DecodeStore(c.shadow, offset, bytes, value, SIS6326_FLAG_OUTSIDE);
+    StoreOutside(c, offset, value, bytes);
     return;
   }
   ObserveCounter(c);
@@ -107,11 +127,6 @@ void Store(volatile void *address, uint32_t value, uint32_t bytes) {
 }
 
 }  // namespace
-
-std::mutex &ChipLock() {
-  static std::mutex *lock = new std::mutex;
-  return *lock;
-}
 
 uint8_t *ChipWindow() { return TheChip().window; }
 

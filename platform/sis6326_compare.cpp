@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sis6326_model_internal.h"
-#include "platform/sis6326_model_texture.h"
+#include "platform/sis6326_model_sampler.h"
 
 namespace platform {
 namespace {

@@ -17,11 +17,17 @@ struct Decoder {
   size_t dropped = 0;
   bool primitiveOpen = false;
   SiS6326Event primitive;  // the primitive taking vertex words
+  // Its words stored and all its words, one bit each, eight a block (the
+  // event's written[] once it is handed on); none for an unknown command.
+  uint32_t written = 0, complete = 0;
+  bool modelHolds = false; // the model was handed it complete (ModelOpenPrimitive)
   uint32_t packetFlags = 0;  // flags of the 2D packet stores since the last 2D command
-  bool logging = true;
+  // A program that never powers the chip on (a test does) keeps no events
+  // unless the dump asks: a long run would hold a full log for nobody.
+  bool logging = DumpSwitch();
 };
 
-Decoder &TheDecoder() {
+inline Decoder &TheDecoder() {
   static Decoder *decoder = new Decoder;  // never destroyed, like the chip
   return *decoder;
 }
@@ -72,29 +78,41 @@ bool Shape(uint32_t command, uint32_t *blocks, uint32_t *words) {
   return false;
 }
 
-void OpenPrimitive(const uint8_t *registers, uint32_t command, uint32_t flags) {
+__attribute__((noinline)) void OpenPrimitive(const uint8_t *registers, uint32_t command, uint32_t flags) {
   Decoder &d = TheDecoder();
   d.primitive = Event(SIS6326_EVENT_PRIMITIVE, SIS6326_PRIMITIVE_COMMAND, command, flags);
   uint32_t blocks = 0, words = 0;
-  if (Shape(command, &blocks, &words)) d.primitive.index = blocks;
+  const bool known = Shape(command, &blocks, &words);
+  if (known) d.primitive.index = blocks;
+  d.written = d.complete = 0;
+  for (uint32_t b = 0; known && b < blocks; ++b) d.complete |= ((1u << words) - 1) << (8 * b);
   std::memcpy(d.primitive.state, registers + SIS6326_3D_FIRST, sizeof d.primitive.state);
   d.primitiveOpen = true;
 }
 
-void VertexWord(const uint8_t *registers, uint32_t offset, uint32_t value, uint32_t flags) {
+// The event's written[] from the decoder's bits.
+void ShowWritten(const Decoder &d, SiS6326Event &p) {
+  for (uint32_t b = 0; b < 3; ++b) p.written[b] = (d.written >> (8 * b)) & 0xFF;
+}
+
+inline void VertexWord(const uint8_t *registers, uint32_t offset, uint32_t value, uint32_t flags) {
   Decoder &d = TheDecoder();
   if (!d.primitiveOpen) OpenPrimitive(registers, 0, SIS6326_FLAG_MALFORMED);  // no command
-  uint32_t block = (offset - SIS6326_VERTEX_BLOCKS) / SIS6326_VERTEX_BLOCK_SIZE;
-  uint32_t word = (offset - SIS6326_VERTEX_BLOCKS) % SIS6326_VERTEX_BLOCK_SIZE / 4;
+  const uint32_t index = (offset - SIS6326_VERTEX_BLOCKS) / 4;  // block × 8 + word
   SiS6326Event &p = d.primitive;
-  if (p.written[block] & (1u << word)) p.flags |= SIS6326_FLAG_MALFORMED;  // stored twice
-  p.written[block] |= 1u << word;
-  p.vertex[block][word] = value;
+  const uint32_t bit = 1u << index;
+  if (d.written & bit) p.flags |= SIS6326_FLAG_MALFORMED;  // stored twice
+  d.written |= bit;
+  p.vertex[index / 8][index % 8] = value;
   p.flags |= flags;
-  uint32_t blocks = 0, words = 0;
-  bool complete = Shape(p.value, &blocks, &words);
-  for (uint32_t b = 0; b < 3; ++b) complete &= p.written[b] == (b < blocks ? (1u << words) - 1 : 0);
-  ModelOpenPrimitive(complete && !(p.flags & SIS6326_FLAG_MALFORMED) ? &p : nullptr);
+  if (d.written == d.complete && !(p.flags & SIS6326_FLAG_MALFORMED)) {
+    ShowWritten(d, p);
+    ModelOpenPrimitive(&p);
+    d.modelHolds = true;
+  } else if (d.modelHolds) {
+    ModelOpenPrimitive(nullptr);
+    d.modelHolds = false;
+  }
 }
 
 }  // namespace
@@ -102,10 +120,11 @@ void VertexWord(const uint8_t *registers, uint32_t offset, uint32_t value, uint3
 void DecodeFlush() {
   Decoder &d = TheDecoder();
   if (!d.primitiveOpen) return;
-  ModelOpenPrimitive(nullptr);
+  d.modelHolds = false;  // the model lets the primitive go when the event comes
   SiS6326Event &p = d.primitive;
   uint32_t blocks = 0, words = 0;
   if (!Shape(p.value, &blocks, &words)) p.flags |= SIS6326_FLAG_MALFORMED;
+  ShowWritten(d, p);
   for (uint32_t b = 0; b < 3; ++b) {
     uint32_t expected = b < blocks ? (1u << words) - 1 : 0;
     if (p.written[b] != expected) p.flags |= SIS6326_FLAG_MALFORMED;
@@ -114,16 +133,13 @@ void DecodeFlush() {
   d.primitiveOpen = false;
 }
 
-void DecodeStore(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint32_t value,
-                 uint32_t flags) {
+namespace {
+
+// Every store but a vertex word of the primitive being sent.
+__attribute__((noinline)) void DecodeOther(const uint8_t *registers, uint32_t offset, uint32_t bytes,
+                                           uint32_t value, uint32_t flags, const SiS6326Register *r,
+                                           bool accepted) {
   Decoder &d = TheDecoder();
-  const SiS6326Register *r = SiS6326FindRegister(offset);
-  bool accepted = !(flags & SIS6326_FLAG_OUTSIDE) && SiS6326IsRegisterStore(offset, bytes) &&
-                  r->group != SIS6326_GROUP_QUEUE;
-  if (accepted && r->group == SIS6326_GROUP_VERTEX && !(flags & SIS6326_FLAG_DIRECT)) {
-    VertexWord(registers, offset, value, flags);
-    return;
-  }
   DecodeFlush();
   if (!accepted) {
     SiS6326Event e = Event(SIS6326_EVENT_STRAY, offset, value, flags);
@@ -159,6 +175,19 @@ void DecodeStore(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint
   }
 }
 
+}  // namespace
+
+void DecodeStore(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint32_t value,
+                 uint32_t flags) {
+  const SiS6326Register *r = SiS6326FindRegister(offset);
+  bool accepted = !(flags & SIS6326_FLAG_OUTSIDE) && r != nullptr && r->element == bytes &&
+                  ((offset - r->offset) & (bytes - 1)) == 0 && r->group != SIS6326_GROUP_QUEUE;
+  if (accepted && r->group == SIS6326_GROUP_VERTEX && !(flags & SIS6326_FLAG_DIRECT))
+    VertexWord(registers, offset, value, flags);
+  else
+    DecodeOther(registers, offset, bytes, value, flags, r, accepted);
+}
+
 void DecodeWait(uint32_t slots, uint32_t flags) {
   DecodeFlush();
   SiS6326Event e = Event(SIS6326_EVENT_WAIT, 0, slots, flags);
@@ -187,6 +216,7 @@ void DecoderReset() {
   d.log.shrink_to_fit();
   d.dropped = 0;
   d.primitiveOpen = false;
+  d.modelHolds = false;
   d.packetFlags = 0;
   d.logging = true;
   ModelReset();

@@ -12,7 +12,12 @@ namespace platform {
 // One lock for the chip: its window, queue, ports and log. Taken before
 // ScreenLock(): a fire runs the drawing model, which looks surfaces up under
 // ScreenLock(); nothing holding ScreenLock() may take this one.
-std::mutex &ChipLock();
+// Constant-initialised and never torn down (its destructor does nothing),
+// so it serves from any constructor to any exit handler.
+inline std::mutex &ChipLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 // The register window and the free-slot counter the display-information
 // block points at (no lock needed: their addresses never change).

@@ -14,9 +14,18 @@
 #include "platform/sis6326_internal.h"
 #include "platform/sis6326_model.h"
 #include "platform/sis6326_model_internal.h"
-#include "platform/sis6326_model_texture.h"
+#include "platform/sis6326_model_raster.h"
+#include "platform/sis6326_model_sampler.h"
 
 namespace platform {
+
+// Read when the stand-in starts and at each power-on (PlatformSiS6326Reset):
+// events come too often to ask the environment for each.
+bool DumpSwitch() {
+  const char *v = std::getenv("VLX_SIS_DUMP");
+  return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
+}
+
 namespace {
 
 constexpr size_t kMaxViolations = 1u << 16;
@@ -27,13 +36,6 @@ struct Queued {
   SiS6326Event event;
   uint32_t position;
 };
-
-// The dump switch, read when the stand-in starts and at each power-on
-// (PlatformSiS6326Reset): events come too often to ask the environment for each.
-bool DumpSwitch() {
-  const char *v = std::getenv("VLX_SIS_DUMP");
-  return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
-}
 
 struct Model {
   std::mutex lock;
@@ -50,10 +52,12 @@ struct Model {
   std::vector<Queued> sinceFire;  // for the dump
   bool open = false;              // the decoder holds a complete primitive
   SiS6326Event openPrimitive;
+  uint32_t openPosition = 0;      // its position: the next event's
   bool openDropped = false;       // a surface access met it: the next event is not drawn
+  RasterScratch scratch{{}, {}, 0, 0, {&depthTies, kMaxRecord}};  // what execution keeps between primitives
 };
 
-Model &TheModel() {
+inline Model &TheModel() {
   static Model *model = new Model;  // never destroyed, like the chip
   return *model;
 }
@@ -128,16 +132,12 @@ void Execute(const Queued &q, VideoView &view, bool dump) {
     written = ExecuteFill(q.event, view, judge);
     d.covered = written < 0 ? 0 : uint32_t(written);
   } else {
-    written = ExecutePrimitive(q.event, view, judge, &d.covered);
-    double x[3], y[3];
-    if (written >= 0 && m.triangles.size() < kMaxRecord && TriangleVertices(q.event, x, y)) {
-      DrawnTriangle t{q.position, {x[0], x[1], x[2]}, {y[0], y[1], y[2]}};
-      m.triangles.push_back(t);
-    }
-    if (written >= 0 && m.lines.size() < kMaxRecord && LineVertices(q.event, x, y)) {
-      DrawnLine l{q.position, {x[0], x[1]}, {y[0], y[1]}};
-      m.lines.push_back(l);
-    }
+    Corners c;
+    written = ExecutePrimitive(q.event, view, judge, &d.covered, &c, m.scratch);
+    if (written >= 0 && c.count == 3 && m.triangles.size() < kMaxRecord)
+      m.triangles.push_back({q.position, {c.x[0], c.x[1], c.x[2]}, {c.y[0], c.y[1], c.y[2]}});
+    if (written >= 0 && c.count == 2 && m.lines.size() < kMaxRecord)
+      m.lines.push_back({q.position, {c.x[0], c.x[1]}, {c.y[0], c.y[1]}});
     if (written >= 0 && m.textured.size() < kMaxTextured && Textured(q.event.value)) m.textured.push_back(q);
   }
   d.refused = written < 0;
@@ -202,7 +202,7 @@ void CheckUnfired(const char *what, const char *surface, const Region &region, c
   // The primitive whose words all came, still held by the decoder: it will be
   // the next event.
   if (m.open && !m.openDropped) {
-    Queued q{m.openPrimitive, m.position};
+    Queued q{m.openPrimitive, m.openPosition};
     if (Touches(q, region, hit)) {
       char text[120];
       std::snprintf(text, sizeof text, "unfired primitive 0x%X meets %s", q.event.value, what);
@@ -246,24 +246,26 @@ bool Judge::Fail(const char *rule, const char *format, ...) {
 
 void ModelEvent(const SiS6326Event &e) {
   Model &m = TheModel();
-  uint32_t position;
-  bool fire = false;
-  {
+  // The position, the dump switch and `open` change only under ChipLock(),
+  // which the decoder holds: most events (queue waits, registers) need no
+  // more than the position.
+  const uint32_t position = m.position++;
+  const bool work = e.kind == SIS6326_EVENT_PRIMITIVE || e.kind == SIS6326_EVENT_FILL_2D;
+  const bool marked = (e.flags & (SIS6326_FLAG_UNCOVERED | SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED)) != 0;
+  const bool fire = e.kind == SIS6326_EVENT_FIRE && e.value == 0xFF &&
+                    !(e.flags & (SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED));
+  if (work || marked || m.dump || e.kind == SIS6326_EVENT_STRAY || e.kind == SIS6326_EVENT_PORT) {
     std::lock_guard<std::mutex> hold(m.lock);
-    position = m.position++;
     JudgeMarks(e, position);
     bool dropped = m.openDropped;
     m.openDropped = false;
     if (m.dump) m.sinceFire.push_back({e, position});
-    bool marked = (e.flags & (SIS6326_FLAG_UNCOVERED | SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED)) != 0;
-    if (e.kind == SIS6326_EVENT_PRIMITIVE && dropped) marked = true;
-    if ((e.kind == SIS6326_EVENT_PRIMITIVE || e.kind == SIS6326_EVENT_FILL_2D) && !marked)
-      m.queue.push_back({e, position});
-    if ((e.kind == SIS6326_EVENT_PRIMITIVE || e.kind == SIS6326_EVENT_FILL_2D) && marked &&
-        m.drawn.size() < kMaxRecord)
-      m.drawn.push_back({position, e.kind, e.value, 0, 0, 1});
-    fire = e.kind == SIS6326_EVENT_FIRE && e.value == 0xFF &&
-           !(e.flags & (SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED));
+    if (e.kind == SIS6326_EVENT_PRIMITIVE) m.open = false;  // it is the primitive the decoder held, if any
+    // A surface access met the primitive before it came (openDropped): it is
+    // not drawn. Only a primitive can follow the open one.
+    const bool refused = marked || (e.kind == SIS6326_EVENT_PRIMITIVE && dropped);
+    if (work && !refused) m.queue.push_back({e, position});
+    if (work && refused && m.drawn.size() < kMaxRecord) m.drawn.push_back({position, e.kind, e.value, 0, 0, 1});
   }
   if (fire) Fire(position);
 }
@@ -288,9 +290,12 @@ void ModelReset() {
 
 void ModelOpenPrimitive(const SiS6326Event *primitive) {
   Model &m = TheModel();
+  // Every write of `open` holds ChipLock(), as the decoder here does: none
+  // can race this read, and most vertex words change nothing.
+  if (primitive == nullptr && !m.open) return;
   std::lock_guard<std::mutex> hold(m.lock);
   m.open = primitive != nullptr;
-  if (primitive) m.openPrimitive = *primitive;
+  if (primitive) m.openPrimitive = *primitive, m.openPosition = m.position;
 }
 
 void ModelSurfaceAccess(const DdSurface *surface, const RECT *rect, const char *what) {
@@ -314,11 +319,6 @@ void ModelScreenRead(const RECT &screen) {
     return t.pool == VideoPool::kLocal && TouchesRect(t, begin, uint32_t(mode.pitch), uint32_t(mode.bytesPerPixel),
                        uint32_t(mode.height), screen);
   });
-}
-
-void NoteDepthTie(int column, int row) {
-  Model &m = TheModel();
-  if (m.depthTies.size() < kMaxRecord) m.depthTies.push_back({column, row});
 }
 
 std::vector<std::pair<int, int>> ModelDepthTies() {
@@ -422,7 +422,7 @@ PLATFORM_API void PlatformSiS6326CheckUnfired(void) {
     platform::Record("A5", q.position, "unfired work at the end of the test");
   m.queue.clear();
   if (m.open && !m.openDropped) {
-    platform::Record("A5", m.position, "unfired work at the end of the test");
+    platform::Record("A5", m.openPosition, "unfired work at the end of the test");
     m.openDropped = true;
   }
 }

@@ -18,8 +18,11 @@ struct DdSurface;
 // The decoder hands every event it makes to the model (ChipLock() held).
 void ModelEvent(const SiS6326Event &event);
 void ModelReset();
+// Whether VLX_SIS_DUMP asks for the model's dump (and so for the event log).
+bool DumpSwitch();
 // The primitive the decoder holds open once all its words came (null: none),
-// which a surface access counts as unfired work before it is appended.
+// which a surface access counts as unfired work before it is appended; the
+// primitive's own event lets it go.
 void ModelOpenPrimitive(const SiS6326Event *primitive);
 
 // The configured chip (ChipLock() held): whether it takes ordered vertices

@@ -1,6 +1,8 @@
-// Internal: exact comparisons for the SiS 6326 drawing model. Coordinates
+// Internal: exact arithmetic for the SiS 6326 drawing model. Coordinates
 // are integers in units of 2^-24 pixel below 2^50, so products need 128 bits,
-// which a 32-bit build has no type for.
+// which a 32-bit build has no type for: products are compared in two halves,
+// and quotients of products are found from a double estimate corrected by
+// their remainder, which is small.
 #pragma once
 
 #include <stdint.h>
@@ -31,5 +33,43 @@ inline int CompareProducts(int64_t a, int64_t b, int64_t c, int64_t d) {
   int order = m1.hi != m2.hi ? (m1.hi > m2.hi ? 1 : -1) : m1.lo != m2.lo ? (m1.lo > m2.lo ? 1 : -1) : 0;
   return s1 > 0 ? order : -order;
 }
+
+// floor(a·b / d) and the remainder a·b - q·d in [0, d), for d > 0, |a| and
+// |b| below 2^53 and a quotient below 2^51 in magnitude. The double estimate
+// is off by at most two, so the true remainder is small and its value modulo
+// 2^64 is the value itself.
+struct Quotient {
+  int64_t q, r;
+};
+
+inline Quotient DivideProduct(int64_t a, int64_t b, int64_t d) {
+  int64_t q = int64_t(double(a) * double(b) / double(d));  // truncated: the loops below make it floor
+  int64_t r = int64_t(uint64_t(a) * uint64_t(b) - uint64_t(q) * uint64_t(d));
+  while (r < 0) r += d, --q;
+  while (r >= d) r -= d, ++q;
+  return {q, r};
+}
+
+// floor(a·(b + n·c) / d) for n = 0, 1, 2, ..., stepped by Next(): the
+// quotient q and remainder r of the current n, and of the step a·c / d.
+struct ExactStep {
+  int64_t q, r;
+  int64_t stepQ, stepR, d;
+
+  // Precondition as DivideProduct for a·b and, when stepping, a·c.
+  static ExactStep Start(int64_t a, int64_t b, int64_t c, int64_t d, bool steps) {
+    Quotient at = DivideProduct(a, b, d), step = steps ? DivideProduct(a, c, d) : Quotient{0, 0};
+    return {at.q, at.r, step.q, step.r, d};
+  }
+  void Next() {
+    q += stepQ;
+    r += stepR;
+    if (r >= d) r -= d, ++q;
+  }
+};
+
+// floor(v / 2^24) and ceil(v / 2^24): pixel indices of a coordinate in units.
+inline int64_t FloorPixel(int64_t v) { return v >> 24; }
+inline int64_t CeilPixel(int64_t v) { return -((-v) >> 24); }
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 // The SiS 6326 drawing model: 2D fills from the packet, in the display's
 // pixel size.
+#include <cstring>
+#include <vector>
+
 #include "platform/sis6326_internal.h"
 #include "platform/sis6326_model.h"
 #include "platform/sis6326_model_internal.h"
@@ -56,10 +59,12 @@ long ExecuteFill(const SiS6326Event &e, VideoView &view, Judge &judge) {
     if (!view.At(p.destination + uint64_t(row) * p.pitch, p.width))
       return judge.Fail("A6", "fill row %u at offset 0x%llX lies in no live surface", row,
                         (unsigned long long)(p.destination + uint64_t(row) * p.pitch)), -1;
-  for (uint32_t row = 0; row < p.height; ++row) {
-    uint8_t *at = view.At(p.destination + uint64_t(row) * p.pitch, p.width);
-    for (uint32_t i = 0; i < p.width; ++i) at[i] = uint8_t(p.value >> (8 * (i % size)));
-  }
+  // Every row holds the same bytes: made once, copied row by row in order
+  // (rows may overlap when the pitch is below the width).
+  std::vector<uint8_t> pattern(p.width);
+  for (uint32_t i = 0; i < p.width; ++i) pattern[i] = uint8_t(p.value >> (8 * (i % size)));
+  for (uint32_t row = 0; row < p.height; ++row)
+    std::memcpy(view.At(p.destination + uint64_t(row) * p.pitch, p.width), pattern.data(), p.width);
   return long(p.width / size) * long(p.height);
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <emmintrin.h>
+
 #include "platform/sis6326.h"
 #include "platform/video_memory.h"
 
@@ -16,6 +18,12 @@ namespace platform {
 struct DdSurface;
 
 constexpr uint32_t kModeAlphaTest = 1u << 17;
+
+// std::min(top, std::max(0.0, c)), a NaN giving 0, as the two SSE
+// instructions that do exactly that.
+inline double ClampFromZero(double c, double top) {
+  return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(c), _mm_setzero_pd()), _mm_set_sd(top)));
+}
 
 // The register in force for a primitive, by offset.
 inline uint32_t StateWord(const SiS6326Event &e, uint32_t offset) {
@@ -64,23 +72,14 @@ struct ClipBox {
 };
 ClipBox ClipOf(const SiS6326Event &e);
 
-// Coverage and interpolation (the rasterizer files) hand each fragment to a
-// visitor, which gives false to stop. Each gives false, with the violation
-// judged, for a primitive no rule defines; fragments come only after every
-// check passed. Nothing is stored per fragment: a primitive may cover
-// 8192 x 8192 pixels.
+// Coverage and interpolation (the rasterizer files, sis6326_model_raster.h)
+// hand each fragment to a visitor, which gives false to stop. It gives
+// false, with the violation judged, for a primitive no rule defines;
+// fragments come only after every check passed. Nothing is stored per
+// fragment: a primitive may cover 8192 x 8192 pixels. This form serves the
+// queries; execution walks the primitive itself.
 using FragmentVisitor = std::function<bool(const Fragment &)>;
-bool RasterTriangle(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit);
-bool RasterLine(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit);
-bool RasterPoint(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit);
-// Any of the three by its command.
 bool RasterPrimitive(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit);
-
-// The triangle's vertices in buffer coordinates, for the edge-distance query.
-bool TriangleVertices(const SiS6326Event &e, double x[3], double y[3]);
-// The line's ends in buffer coordinates (X = x + 0.5, Y = y), for the
-// comparison of line pixels.
-bool LineVertices(const SiS6326Event &e, double x[2], double y[2]);
 
 // What the model drew, as the comparison helper reads it.
 struct DrawnTriangle {
@@ -94,9 +93,16 @@ struct DrawnLine {
 // Pixels (column, row of the colour buffer) where a depth test compared a
 // fragment with a stored value within twice the depth tolerance of the
 // comparison rules (1 for 16-bit, 2^12 for 32-bit elements): there the
-// software's outcome may differ. Noting runs under the model's lock, as
-// execution does.
-void NoteDepthTie(int column, int row);
+// software's outcome may differ. Execution notes them, under the model's
+// lock, in a record that keeps the first `limit`.
+struct TieRecord {
+  std::vector<std::pair<int, int>> *ties;
+  size_t limit;
+
+  __attribute__((always_inline)) void Note(int column, int row) const {
+    if (ties->size() < limit) ties->push_back({column, row});
+  }
+};
 std::vector<std::pair<int, int>> ModelDepthTies();
 std::vector<DrawnTriangle> ModelDrawnTriangles();
 std::vector<DrawnLine> ModelDrawnLines();
@@ -120,7 +126,19 @@ class VideoView {
   VideoView();  // collects the live surfaces
   // The bytes [offset, offset + bytes) of a pool when they lie inside one
   // live surface there.
-  uint8_t *At(uint64_t offset, uint32_t bytes, VideoPool pool = VideoPool::kLocal);
+  uint8_t *At(uint64_t offset, uint32_t bytes, VideoPool pool = VideoPool::kLocal) {
+    return At(offset, bytes, pool, &pools_[Index(pool)].last);
+  }
+  // The same with the caller's own memory of the surface that held last:
+  // a walk that alternates between surfaces asks each once.
+  uint8_t *At(uint64_t offset, uint32_t bytes, VideoPool pool, size_t *hint) {
+    const Pool &p = pools_[Index(pool)];
+    if (*hint < p.spans.size() && offset >= p.spans[*hint].begin && offset + bytes <= p.spans[*hint].end)
+      return p.base + offset;
+    return Find(p, offset, bytes, hint);
+  }
+  // Where a pool's offset 0 lies, for bytes At has already found live.
+  uint8_t *Base(VideoPool pool) const { return pools_[Index(pool)].base; }
 
  private:
   struct Pool {
@@ -128,6 +146,8 @@ class VideoView {
     std::vector<LiveSpan> spans;
     size_t last = 0;
   };
+  static int Index(VideoPool pool) { return pool == VideoPool::kNonLocal ? 1 : 0; }
+  static uint8_t *Find(const Pool &pool, uint64_t offset, uint32_t bytes, size_t *hint);
   Pool pools_[2];
 };
 
@@ -146,8 +166,13 @@ struct Region {
 
 // A primitive through coverage and the fragment pipeline: checks the
 // registers and every address, then stores what passes. Gives the pixels
-// written, or -1 after a violation; *covered: the pixels covered.
-long ExecutePrimitive(const SiS6326Event &e, VideoView &view, Judge &judge, uint32_t *covered);
+// written, or -1 after a violation; *covered: the pixels covered, up to the
+// one that broke a rule. `scratch` is room kept between primitives.
+// *corners: the vertices the record keeps when it was drawn.
+struct RasterScratch;
+struct Corners;
+long ExecutePrimitive(const SiS6326Event &e, VideoView &view, Judge &judge, uint32_t *covered,
+                      Corners *corners, RasterScratch &scratch);
 // 2D fills: the pixels filled, or -1 after a violation.
 long ExecuteFill(const SiS6326Event &e, VideoView &view, Judge &judge);
 

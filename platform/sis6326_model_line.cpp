@@ -6,6 +6,7 @@
 #include "platform/sis6326_model.h"
 #include "platform/sis6326_model_exact.h"
 #include "platform/sis6326_model_internal.h"
+#include "platform/sis6326_model_raster.h"
 
 namespace platform {
 namespace {
@@ -46,50 +47,29 @@ constexpr double kUnit = 16777216.0;  // 2^24
 
 int64_t Units(double c) { return int64_t(std::floor(c * kUnit + 0.5)); }
 
-// floor(n1 + (n2 - n1)(s + 0.5 - m1) / (m2 - m1)), decided exactly: the
-// double estimate is moved while an exact comparison disagrees.
-double MinorIndex(double n1, double n2, double m1, double m2, double s) {
-  double estimate = std::floor(n1 + (n2 - n1) * ((s + 0.5 - m1) / (m2 - m1)));
-  int64_t un1 = Units(n1), dn = Units(n2) - un1, dm = Units(m2) - Units(m1);
-  int64_t along = Units(s + 0.5) - Units(m1);
-  // k <= value exactly when (k - n1)(m2 - m1) <= (n2 - n1)(s + 0.5 - m1), for m2 > m1.
-  auto atMost = [&](double k) {
-    int c = CompareProducts(Units(k) - un1, dm, dn, along) * Sign(dm);
-    return c <= 0;
-  };
-  while (!atMost(estimate)) estimate -= 1.0;
-  while (atMost(estimate + 1.0)) estimate += 1.0;
-  return estimate;
-}
-
 }  // namespace
 
-bool LineVertices(const SiS6326Event &e, double x[2], double y[2]) {
-  bool known = false;
-  for (const auto &axis : kLineCommands)
-    for (const auto &direction : axis)
-      for (uint32_t command : direction) known |= command == e.value;
-  if (!known) return false;
-  Judge quiet{0, true, false};
-  for (int k = 0; k < 2; ++k) {
-    ChipVertex v;
-    if (!ReadVertex(e, k, quiet, &v)) return false;
-    x[k] = double(v.x) + 0.5;
-    y[k] = v.y;
-  }
-  return true;
+double LineMinorEstimate(const LineWalk &line, double s) {
+  const double n1 = line.n1, n2 = line.n2, m1 = line.m1, m2 = line.m2;
+  return std::floor(n1 + (n2 - n1) * ((s + 0.5 - m1) / (m2 - m1)));
 }
 
-bool RasterLine(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit) {
+bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line, Corners *corners) {
   bool known = false, smooth = false;
   for (int ym = 0; ym < 2; ++ym)
     for (int back = 0; back < 2; ++back)
       for (int s = 0; s < 2; ++s)
         if (kLineCommands[ym][back][s] == e.value) known = true, smooth = s != 0;
   if (!known) return judge.Fail("B6", "line command 0x%X", e.value);
-  ChipVertex v[2];
+  LineWalk &l = *line;
+  ChipVertex *v = l.v;
   for (int k = 0; k < 2; ++k)
     if (!ReadVertex(e, k, judge, &v[k])) return false;
+  corners->count = 2;
+  for (int k = 0; k < 2; ++k) {
+    corners->x[k] = double(v[k].x) + 0.5;
+    corners->y[k] = v[k].y;
+  }
   if (!judge.quiet && ChipTakesOrderedVertices() && v[1].y < v[0].y)
     return judge.Fail("B4", "line sent bottom first (y %g, %g)", double(v[0].y), double(v[1].y));
   if (!smooth && v[0].colourWord != v[1].colourWord)
@@ -97,33 +77,42 @@ bool RasterLine(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visi
                       v[1].colourWord);
   // Buffer coordinates: X = x + 0.5, Y = y.
   double x1 = double(v[0].x) + 0.5, y1 = v[0].y, x2 = double(v[1].x) + 0.5, y2 = v[1].y;
-  bool yMajor = !(std::fabs(y2 - y1) < std::fabs(x2 - x1));
+  l.yMajor = !(std::fabs(y2 - y1) < std::fabs(x2 - x1));
+  const bool yMajor = l.yMajor;
   double m1 = yMajor ? y1 : x1, m2 = yMajor ? y2 : x2, n1 = yMajor ? x1 : y1, n2 = yMajor ? x2 : y2;
-  int d = m2 >= m1 ? 1 : -1;
+  l.d = m2 >= m1 ? 1 : -1;
+  const int d = l.d;
   uint32_t expected = kLineCommands[yMajor][d < 0][smooth];
   if (e.value != expected)
     return judge.Fail("B6", "line command 0x%X where its direction needs 0x%X", e.value, expected);
   uint32_t mode = StateWord(e, 0x8A00), pattern = StateWord(e, 0x8A1C);
-  bool stipple = (mode & kModeStipple) != 0;
-  uint32_t repeat = Bits(pattern, 0, 16);
-  if (stipple && repeat == 0) return judge.Fail("B7", "line stipple with repeat 0");
-  double start = EndIndex(m1, n1, d), end = EndIndex(m2, n2, d);
-  long count = long((end - start) * d);
-  double length = std::fabs(m2 - m1);
-  ClipBox clip = ClipOf(e);
-  for (long k = 0; k < count; ++k) {
-    if (stipple && !((pattern >> 16) >> ((k / repeat) % 16) & 1)) continue;
-    double s = start + double(k) * d;
-    double t = (s + 0.5 - m1) / (m2 - m1);
-    double minor = MinorIndex(n1, n2, m1, m2, s);
-    int i = int(yMajor ? minor : s), j = int(yMajor ? s : minor);
-    if (!clip.Holds(i, j)) continue;
-    double c = double(k) / length;
-    double z = std::fmin(1.0, std::fmax(0.0, v[0].z + (v[1].z - v[0].z) * t));
-    if (!visit({i, j, v[0].a + c * (v[1].a - v[0].a), v[0].r + c * (v[1].r - v[0].r),
-                v[0].g + c * (v[1].g - v[0].g), v[0].b + c * (v[1].b - v[0].b), z}))
-      return true;
-  }
+  l.stipple = (mode & kModeStipple) != 0;
+  l.pattern = pattern;
+  l.repeat = Bits(pattern, 0, 16);
+  if (l.stipple && l.repeat == 0) return judge.Fail("B7", "line stipple with repeat 0");
+  l.start = EndIndex(m1, n1, d);
+  double end = EndIndex(m2, n2, d);
+  l.count = long((end - l.start) * d);
+  l.length = std::fabs(m2 - m1);
+  l.m1 = m1, l.m2 = m2, l.n1 = n1, l.n2 = n2;
+  l.clip = ClipOf(e);
+  // Only pixels whose major index lies inside the clip rectangle can be written.
+  const double lo = yMajor ? l.clip.top : l.clip.left, hi = yMajor ? l.clip.bottom : l.clip.right;
+  const double kLo = d > 0 ? lo - l.start : l.start - hi + 1, kHi = d > 0 ? hi - l.start : l.start - lo + 1;
+  l.kFirst = long(std::max(0.0, kLo));
+  l.kEnd = long(std::max(std::min(double(l.count), kHi), double(l.kFirst)));
+  // Pixel k's minor index is floor(n1 + (n2 - n1)(s + 0.5 - m1) / (m2 - m1)),
+  // decided exactly on the grid: floor((un1 + floor(dn·along / dm)) / 2^24)
+  // with along = (s + 0.5 - m1) in units, which grows by d·2^24 a pixel.
+  int64_t un1 = Units(n1), dn = Units(n2) - un1, dm = Units(m2) - Units(m1);
+  l.exact = dm != 0;
+  if (dm < 0) dn = -dn, dm = -dm;
+  l.minorBase = un1;
+  const double s0 = l.start + double(l.kFirst) * d;
+  if (l.exact && l.kFirst < l.kEnd)
+    l.minor = ExactStep::Start(dn, Units(s0 + 0.5) - Units(m1), int64_t(d) * int64_t(kUnit), dm, true);
+  else
+    l.minor = {0, 0, 0, 0, 1};
   return true;
 }
 

@@ -24,13 +24,10 @@ VideoView::VideoView()
     }
 }
 
-uint8_t *VideoView::At(uint64_t offset, uint32_t bytes, VideoPool which) {
-  Pool &pool = pools_[which == VideoPool::kNonLocal ? 1 : 0];
-  auto holds = [&](const LiveSpan &s) { return offset >= s.begin && offset + bytes <= s.end; };
-  if (pool.last < pool.spans.size() && holds(pool.spans[pool.last])) return pool.base + offset;
+uint8_t *VideoView::Find(const Pool &pool, uint64_t offset, uint32_t bytes, size_t *hint) {
   for (size_t i = 0; i < pool.spans.size(); ++i)
-    if (holds(pool.spans[i])) {
-      pool.last = i;
+    if (offset >= pool.spans[i].begin && offset + bytes <= pool.spans[i].end) {
+      *hint = i;
       return pool.base + offset;
     }
   return nullptr;

@@ -1,6 +1,6 @@
 // The SiS 6326 drawing model: the texture registers of a textured command,
-// with their level addresses and pitch codes, the levels a command may read,
-// and the texture environment.
+// with their level addresses and pitch codes, and the levels a command may
+// read.
 #include <algorithm>
 
 #include "platform/sis6326_model_texture.h"
@@ -12,17 +12,9 @@ constexpr uint32_t kModeNonLocal = 1u << 5, kModePerspective = 1u << 9, kModeTex
 constexpr uint32_t kSetupLinearMagnify = 1u << 3, kSetupNonLocal = 1u << 5;
 constexpr uint32_t kFormatAlpha = 0x73, kFormatNoAlpha = 0x74;
 
-enum Environment : uint32_t {
-  kReplace = 0x00,
-  kAlphaReplace = 0x04,
-  kAlphaModulate = 0x06,
-  kColourModulate = 0x09,
-  kModulate = 0x0A,
-  kDecal = 0x11,
-};
-
 bool KnownEnvironment(uint32_t code) {
-  for (uint32_t known : {kReplace, kAlphaReplace, kAlphaModulate, kColourModulate, kModulate, kDecal})
+  for (uint32_t known : {kEnvironmentReplace, kEnvironmentAlphaReplace, kEnvironmentAlphaModulate,
+                         kEnvironmentColourModulate, kEnvironmentModulate, kEnvironmentDecal})
     if (code == known) return true;
   return false;
 }
@@ -60,7 +52,7 @@ bool ReadTextureSetup(const SiS6326Event &e, Judge &judge, TextureSetup *texture
   x.alpha = format == kFormatAlpha;
   x.environment = Bits(StateWord(e, 0x8A3C), 24, 5);
   if (!KnownEnvironment(x.environment)) return judge.Fail("E3", "environment code 0x%X", x.environment);
-  if (!x.alpha && (x.environment == kAlphaReplace || x.environment == kAlphaModulate))
+  if (!x.alpha && (x.environment == kEnvironmentAlphaReplace || x.environment == kEnvironmentAlphaModulate))
     return judge.Fail("E3", "environment code 0x%X with format 0x74", x.environment);
   uint32_t nonLocal = Bits(layout, 0, 10);
   bool setupBit = (setup & kSetupNonLocal) != 0, modeBit = (mode & kModeNonLocal) != 0;
@@ -100,29 +92,16 @@ bool TextureTouches(const TextureSetup &texture, const TouchTest &hit) {
   return false;
 }
 
-void ApplyEnvironment(const TextureSetup &texture, const Texel &texel, double colour[4]) {
-  double t[4];
-  for (int c = 0; c < 4; ++c) t[c] = double(texel.c[c]);
-  // Colour channels are 1-3; alpha is 0. Each texel value acts as a fraction of 255.
-  switch (texture.environment) {
-    case kReplace:
-      for (int c = 1; c < 4; ++c) colour[c] = t[c];
-      if (texture.alpha) colour[0] = t[0];
-      break;
-    case kAlphaReplace: colour[0] = t[0]; break;
-    case kAlphaModulate: colour[0] = colour[0] * t[0] / 255.0; break;
-    case kColourModulate:
-      for (int c = 1; c < 4; ++c) colour[c] = colour[c] * t[c] / 255.0;
-      break;
-    case kModulate:
-      for (int c = 1; c < 4; ++c) colour[c] = colour[c] * t[c] / 255.0;
-      if (texture.alpha) colour[0] = colour[0] * t[0] / 255.0;
-      break;
-    case kDecal:
-      for (int c = 1; c < 4; ++c)
-        colour[c] = texture.alpha ? colour[c] * (1.0 - t[0] / 255.0) + t[c] * t[0] / 255.0 : t[c];
-      break;
+bool TexelsLive(const TextureSetup &texture, VideoView &view) {
+  int last = texture.filter < 2 ? 0 : texture.highest;
+  for (int i = 0; i <= last; ++i) {
+    const TextureLevel &level = texture.level[i];
+    const uint64_t row = 4 * uint64_t(level.width), block = uint64_t(level.height - 1) * level.pitch + row;
+    if (block < (uint64_t(1) << 32) && view.At(level.address, uint32_t(block), level.pool)) continue;
+    for (int r = 0; r < level.height; ++r)
+      if (!view.At(level.address + uint64_t(r) * level.pitch, uint32_t(row), level.pool)) return false;
   }
+  return true;
 }
 
 }  // namespace platform

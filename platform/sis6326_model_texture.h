@@ -21,6 +21,16 @@ struct TextureLevel {
   VideoPool pool;
 };
 
+// The texture environment codes of 0x8A3C bits 24-28 (E3).
+enum Environment : uint32_t {
+  kEnvironmentReplace = 0x00,
+  kEnvironmentAlphaReplace = 0x04,
+  kEnvironmentAlphaModulate = 0x06,
+  kEnvironmentColourModulate = 0x09,
+  kEnvironmentModulate = 0x0A,
+  kEnvironmentDecal = 0x11,
+};
+
 // The texture registers in force for a textured command.
 struct TextureSetup {
   uint32_t filter;       // minification, 0-5
@@ -77,23 +87,13 @@ struct Gradients {
 };
 float VertexTerm(const Gradients &g, float width, float height);
 
-SamplePlan PlanSample(const TextureSetup &texture, float s, float t, float rho);
-// The levels a mipmap filter (2-5) takes at lambda: the plan's levels,
-// level[] and blend.
-void ChooseLevels(const TextureSetup &texture, float lambda, SamplePlan *plan);
-// The texel a nearest sample at u takes on a level `size` texels across.
-int NearestTexel(double u, int size, bool repeat);
-// Reads the plan's texels; false, judged (A6), when one lies in no live
-// surface. Nothing is read from outside each level's own width and height.
-bool FetchSample(const TextureSetup &texture, const SamplePlan &plan, VideoView &view, Judge &judge,
-                 Texel *out);
-
-// The texture environment: the fragment's colour (A, R, G, B in [0, 255])
-// combined with the texel (E3).
-void ApplyEnvironment(const TextureSetup &texture, const Texel &texel, double colour[4]);
+// The sampler itself is sis6326_model_sampler.h.
 
 // The levels a textured command may read, each row as a touch.
 bool TextureTouches(const TextureSetup &texture, const TouchTest &hit);
+// Whether every texel those levels hold lies in a live surface, so that no
+// texel read of the command can fail.
+bool TexelsLive(const TextureSetup &texture, VideoView &view);
 
 // A textured primitive the model drew, at one pixel it covers: what the
 // per-pixel sample query reports, with the registers behind it.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/sis6326_model_internal.h"
+#include "platform/sis6326_model_raster.h"
 
 namespace platform {
 
@@ -63,23 +64,40 @@ ClipBox ClipOf(const SiS6326Event &e) {
           int(Bits(rows, 0, 13))};
 }
 
-bool RasterPoint(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit) {
+bool PreparePoint(const SiS6326Event &e, Judge &judge, Fragment *point, bool *inside) {
   if (e.value != 0x100 && e.value != 0x200) return judge.Fail("C3", "point command 0x%X", e.value);
   ChipVertex v;
   if (!ReadVertex(e, 0, judge, &v)) return false;
   // Buffer X = x + 0.5, Y = y for points; the pixel holding (X, Y).
   double i = std::floor(double(v.x) + 0.5), j = std::floor(double(v.y));
   ClipBox clip = ClipOf(e);
-  if (i >= clip.left && i < clip.right && j >= clip.top && j < clip.bottom)
-    visit({int(i), int(j), v.a, v.r, v.g, v.b, v.z, v.s, v.t, 1.0f});  // a point's rho is 1
+  *inside = i >= clip.left && i < clip.right && j >= clip.top && j < clip.bottom;
+  if (*inside) *point = {int(i), int(j), v.a, v.r, v.g, v.b, v.z, v.s, v.t, 1.0f};  // a point's rho is 1
   return true;
 }
 
-bool RasterPrimitive(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit) {
+bool PrepareCoverage(const SiS6326Event &e, Judge &judge, SpanList *spans, Coverage *c) {
   uint32_t command = e.value;
-  if ((command & 0x6000) == 0x6000) return RasterTriangle(e, judge, visit);
-  if ((command & 0x7F) == 0x01 && (command & 0x300) == 0x300) return RasterLine(e, judge, visit);
-  return RasterPoint(e, judge, visit);
+  c->spans = spans;
+  if ((command & 0x6000) == 0x6000) {
+    c->kind = Coverage::kTriangle;
+    return PrepareTriangle(e, judge, spans, &c->planes, &c->corners);
+  }
+  if ((command & 0x7F) == 0x01 && (command & 0x300) == 0x300) {
+    c->kind = Coverage::kLine;
+    return PrepareLine(e, judge, &c->line, &c->corners);
+  }
+  c->kind = Coverage::kPoint;
+  c->corners.count = 0;
+  return PreparePoint(e, judge, &c->point, &c->pointInside);
+}
+
+bool RasterPrimitive(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit) {
+  SpanList spans;
+  Coverage c;
+  if (!PrepareCoverage(e, judge, &spans, &c)) return false;
+  ForEachFragment(c, visit);
+  return true;
 }
 
 }  // namespace platform

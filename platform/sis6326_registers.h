@@ -76,19 +76,44 @@ inline constexpr SiS6326Register kSiS6326Registers[] = {
     {0x8AFF, 1, 1, "fire", SIS6326_GROUP_FIRE},
 };
 
+// Every byte from the first register to the fire byte, by the entry (index
+// plus one, 0 for none) whose range holds it: a store finds its register in
+// one look-up.
+#define SIS6326_MAP_FIRST 0x8280u
+#define SIS6326_MAP_END 0x8B00u
+struct SiS6326RegisterIndex {
+  unsigned char entry[SIS6326_MAP_END - SIS6326_MAP_FIRST];
+};
+
+constexpr SiS6326RegisterIndex SiS6326MakeRegisterIndex() {
+  SiS6326RegisterIndex index{};
+  unsigned char n = 0;
+  for (const SiS6326Register &r : kSiS6326Registers) {
+    ++n;
+    for (uint32_t offset = r.offset; offset < r.offset + r.size; ++offset) index.entry[offset - SIS6326_MAP_FIRST] = n;
+  }
+  return index;
+}
+
+inline constexpr SiS6326RegisterIndex kSiS6326RegisterIndex = SiS6326MakeRegisterIndex();
+
 // The entry whose range holds `offset`, or null.
 constexpr const SiS6326Register *SiS6326FindRegister(uint32_t offset) {
-  for (const SiS6326Register &r : kSiS6326Registers)
-    if (offset >= r.offset && offset - r.offset < r.size) return &r;
-  return nullptr;
+  if (offset < SIS6326_MAP_FIRST || offset >= SIS6326_MAP_END) return nullptr;
+  const unsigned char n = kSiS6326RegisterIndex.entry[offset - SIS6326_MAP_FIRST];
+  return n != 0 ? &kSiS6326Registers[n - 1] : nullptr;
 }
 
 // A store the map accepts: inside an entry, of its element size, aligned to it.
 constexpr bool SiS6326IsRegisterStore(uint32_t offset, uint32_t bytes) {
   const SiS6326Register *r = SiS6326FindRegister(offset);
-  return r != nullptr && r->element == bytes && (offset - r->offset) % bytes == 0;
+  return r != nullptr && r->element == bytes && ((offset - r->offset) & (bytes - 1)) == 0;  // 4, 2 or 1
 }
 
+static_assert(kSiS6326Registers[0].offset == SIS6326_MAP_FIRST &&
+                  kSiS6326Registers[sizeof kSiS6326Registers / sizeof kSiS6326Registers[0] - 1].offset <
+                      SIS6326_MAP_END,
+              "the index spans the map");
 static_assert(SiS6326FindRegister(0x8A24) == nullptr && SiS6326FindRegister(0x8A2C) == nullptr,
               "the holes between the 3D registers are not registers");
 static_assert(SiS6326FindRegister(0x8A64)->group == SIS6326_GROUP_TEXTURE &&

@@ -106,6 +106,12 @@ void Fill16(const GlClearTarget &t, int32_t x0, int32_t y0, const DitherPixels p
     }
     const uint64_t group = Group(row, x, 2);
     const uint32_t first = uint32_t(group), second = uint32_t(group >> 32);
+    // Four groups a turn, then the groups left.
+    for (; end - x >= 16; x += 16, p += 32)
+      for (int32_t i = 0; i < 32; i += 8) {
+        memcpy(p + i, &first, 4);
+        memcpy(p + i + 4, &second, 4);
+      }
     for (; end - x >= 4; x += 4, p += 8) {
       memcpy(p, &first, 4);
       memcpy(p + 4, &second, 4);

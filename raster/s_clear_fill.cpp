@@ -20,8 +20,8 @@ bool SurvivesAsDouble(uint32_t value) {
   return value == 0 || (exponent >= 0x00100000u && exponent <= 0x7FC00000u);
 }
 
-// One 32-bit store to reach 8-byte alignment, then pairs of words, then the
-// odd word left.
+// One 32-bit store to reach 8-byte alignment, then pairs of words (four
+// pairs a turn, then the pairs left), then the odd word left.
 uint8_t *FillWide(uint8_t *p, uint32_t words, uint32_t value) {
   if (reinterpret_cast<uintptr_t>(p) & 7) {
     Store32(p, value);
@@ -29,7 +29,9 @@ uint8_t *FillWide(uint8_t *p, uint32_t words, uint32_t value) {
     words--;
   }
   const uint64_t pair = (uint64_t(value) << 32) | value;
-  for (uint32_t n = words / 2; n; n--, p += 8) memcpy(p, &pair, 8);
+  for (uint32_t n = words / 8; n; n--, p += 32)
+    for (int i = 0; i < 4; i++) memcpy(p + 8 * i, &pair, 8);
+  for (uint32_t n = (words / 2) & 3; n; n--, p += 8) memcpy(p, &pair, 8);
   if (words & 1) {
     Store32(p, value);
     p += 4;

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "core/context.h"
+#include "core/s_nop.h"
 #include "geometry/s_vertex.h"
 #include "raster/s_shader.h"
 
@@ -55,9 +56,17 @@ inline uint32_t __glTriangleFaceNeeds(const GlContext *gc, uint32_t colorIndex) 
   return colorIndex == __GL_BACKFACE ? vb.backNeeds : vb.frontNeeds;
 }
 
-// Completes v only when the mask asks for a field it lacks.
+// Completes v only when the mask asks for a field it lacks. A front colour
+// that the state takes as it stands (no lighting, no per-vertex fog: the
+// colour procedure does nothing) is there already.
 inline void __glTriangleValidate(GlContext *gc, GlVertex *v, uint32_t mask) {
-  if (mask & ~v->has) gc->procs.validateVertex[(v->has & __GL_HAS_SIZE_MASK) >> 14](gc, v, mask);
+  const uint32_t missing = mask & ~v->has;
+  if (!missing) return;
+  if (missing == __GL_HAS_FRONT_COLOR && gc->procs.calcColor == __glNopProc<GlCalcColorProc>()) {
+    v->has |= missing;
+    return;
+  }
+  gc->procs.validateVertex[(v->has & __GL_HAS_SIZE_MASK) >> 14](gc, v, mask);
 }
 
 // The vertex whose colour a flat triangle takes; c when primitive assembly

@@ -53,17 +53,40 @@ class FillTest : public OgTest {
 TEST_F(FillTest, TheRoutineAsObjdumpReadsIt) {
   uint8_t *end = __glGenerateMMXFill(gc, code, code + OG_FILL_BUFFER_SIZE);
   ASSERT_NE(end, nullptr) << Failure();
-  EXPECT_LT(end - code, 64) << "about 50 bytes";
+  EXPECT_LT(end - code, 112) << "about 100 bytes";
   if (!HaveObjdump()) GTEST_SKIP() << "objdump is not installed";
   std::vector<std::vector<std::string>> texts;
   ASSERT_TRUE(Disassemble({std::vector<uint8_t>(code, end)}, &texts));
   const std::vector<std::string> want = {
-      "test edi,0x7",      "je 0x11",                  "mov DWORD PTR [edi],eax",
-      "add edi,0x4",       "dec ecx",                  "mov ebx,ecx",
-      "shr ecx,0x1",       "je 0x2a",                  "movd mm0,eax",
-      "punpckldq mm0,mm0", "movq QWORD PTR [edi],mm0", "add edi,0x8",
-      "dec ecx",           "jne 0x1e",                 "test ebx,0x1",
-      "je 0x3a",           "mov DWORD PTR [edi],eax",  "add edi,0x4",
+      "test edi,0x7",
+      "je 0x11",
+      "mov DWORD PTR [edi],eax",
+      "add edi,0x4",
+      "dec ecx",
+      "mov ebx,ecx",
+      "shr ecx,0x1",
+      "je 0x57",
+      "movd mm0,eax",
+      "punpckldq mm0,mm0",
+      "sub ecx,0x4",
+      "jb 0x43",
+      "movq QWORD PTR [edi],mm0",
+      "movq QWORD PTR [edi+0x8],mm0",
+      "movq QWORD PTR [edi+0x10],mm0",
+      "movq QWORD PTR [edi+0x18],mm0",
+      "add edi,0x20",
+      "sub ecx,0x4",
+      "jae 0x26",
+      "add ecx,0x4",
+      "je 0x57",
+      "movq QWORD PTR [edi],mm0",
+      "add edi,0x8",
+      "dec ecx",
+      "jne 0x4b",
+      "test ebx,0x1",
+      "je 0x67",
+      "mov DWORD PTR [edi],eax",
+      "add edi,0x4",
       "ret",
   };
   EXPECT_EQ(texts[0], want);
@@ -77,14 +100,14 @@ TEST_F(FillTest, TheGeneratorsKeepToTheirBuffers) {
     decltype(&__glGenerateMMXFill) generate;
     uint32_t shortRoom;
   };
-  for (const Generator &gen : {Generator{"fill", __glGenerateMMXFill, 58},
+  for (const Generator &gen : {Generator{"fill", __glGenerateMMXFill, 103},
                                Generator{"pattern fill", __glGenerateMMXPatternFill, 51}})
     for (uint32_t room : {0u, 1u, 20u, gen.shortRoom}) {
       SCOPED_TRACE(testing::Message() << gen.name << ", room " << room);
-      memset(code, 0xF4, 128);
+      memset(code, 0xF4, 160);
       EXPECT_EQ(gen.generate(gc, code, code + room), nullptr);
       EXPECT_EQ(Failure(), "cb >= ogs->start && cb + length <= ogs->end");
-      for (uint32_t i = room; i < 128; i++) ASSERT_EQ(code[i], 0xF4) << i;
+      for (uint32_t i = room; i < 160; i++) ASSERT_EQ(code[i], 0xF4) << i;
     }
 }
 
@@ -96,11 +119,13 @@ TEST_F(FillTest, TheRoutineKeepsItsRegisterContract) {
   ASSERT_TRUE(EmitWrapper(fill, false));
 
   // The cases: one word at 4 mod 8, three words aligned, two words at 4
-  // mod 8, and longer runs either way.
+  // mod 8, and longer runs either way: whole turns of four pairs with
+  // none to three pairs and an odd word after them.
   struct Case {
     uint32_t offset, words;
   };
-  const Case cases[] = {{4, 1}, {0, 3}, {4, 2}, {0, 1}, {0, 2}, {4, 3}, {0, 64}, {4, 65}};
+  const Case cases[] = {{4, 1}, {0, 3},  {4, 2},  {0, 1},  {0, 2},  {4, 3},
+                        {0, 8}, {0, 11}, {4, 12}, {0, 14}, {4, 16}, {0, 64}, {4, 65}};
   alignas(8) uint32_t area[80];
   for (const Case &c : cases) {
     memset(area, 0, sizeof area);

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "codegen/og.h"
+#include "codegen/og_ras_mmx.h"
 #include "codegen/og_ns.h"
 #include "core/s_constants.h"
 #include "fastraster/fr_pick.h"
@@ -71,6 +72,8 @@ class Trampoline {
   ~Trampoline() { VirtualFree(code_, 0, MEM_RELEASE); }
   // A record word after the run.
   uint32_t Word(size_t field) const { return record_[Place(field)]; }
+  // The low word of an 8-byte slot of the MMX body's frame below the record.
+  uint32_t FrameWord(int32_t slot) const { return record_[2 * slot - 2 * og_raster::kFrameSlots]; }
 
   void Run(void *raster, float size) {
     GlContext *gc = gc_;
@@ -81,6 +84,7 @@ class Trampoline {
     put(offsetof(FrSpan, sizeMeasure), bits);
     put(offsetof(FrSpan, direction), 1);
     put(offsetof(FrSpan, rEdge), 1);
+    put(offsetof(FrSpan, drdx), 1u << 16);
     raster_ = raster;
     og_warmup(gc);
     og_buffer(gc, code_, code_ + 4096);
@@ -116,8 +120,9 @@ class Trampoline {
 };
 
 // A size measure just at and just past 50.0, either sign: the MMX body
-// runs only past it. It is told apart by the colour planes it scales up in
-// the record at the start of each triangle (red by 2^10 on RGB565).
+// runs only past it. It is told apart by the group steps it writes into its
+// frame at the start of each triangle (red: 4 x d/dx, 1.0 a pixel, as words
+// with the top bit at 14 on RGB565).
 TEST(MmxBodyCall, SizeTestSwitchesAtFifty) {
   raster_test::RasterContext rc(16, kShifts565);
   Prepare(rc, false);
@@ -133,7 +138,8 @@ TEST(MmxBodyCall, SizeTestSwitchesAtFifty) {
   Trampoline t(rc.gc());
   for (const Row &row : rows) {
     t.Run(raster, row.size);
-    EXPECT_EQ(t.Word(offsetof(FrSpan, rEdge)), row.mmx ? 1u << 10 : 1u) << "size " << row.size;
+    EXPECT_EQ(t.FrameWord(og_raster::kSlotColorStep), row.mmx ? 0x10001000u : 0u)
+        << "size " << row.size;
   }
 }
 

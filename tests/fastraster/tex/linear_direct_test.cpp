@@ -137,6 +137,42 @@ TEST(LinearChannel, MatchesTheFullSum) {
   EXPECT_EQ(wrong, 0);
 }
 
+// The sum the runs take, from four tap pointers and shared weights, gives
+// the exact replica's byte: every taps of a few byte sets at every 257th
+// fraction pair and its neighbours, random taps and fractions, and the
+// sums just below a whole value where the rare case decides.
+TEST(LinearChannel, WeightedSumMatchesTheExactReplica) {
+  int wrong = 0;
+  const auto check = [&](const ChannelCase &c) {
+    uint8_t taps[4][4] = {};
+    for (int i = 0; i < 4; i++) taps[i][2] = uint8_t(c.k[i]);
+    const uint8_t got = FrLinearChannelWeighted(taps[0], taps[1], taps[2], taps[3], 2,
+                                                FrLinearWeightsOf(c.fs, c.ft));
+    const uint8_t want = FrLinearChannel(c.k[0], c.k[1], c.k[2], c.k[3], c.fs, c.ft);
+    if (got != want && wrong++ < 8)
+      ADD_FAILURE() << "taps " << c.k[0] << "," << c.k[1] << "," << c.k[2] << "," << c.k[3]
+                    << " fs " << c.fs << " ft " << c.ft << ": " << int(got) << ", want "
+                    << int(want);
+  };
+  for (const ChannelCase &c : NearWholeCases()) check(c);
+  const uint32_t bytes[] = {0, 1, 2, 127, 128, 129, 200, 253, 254, 255};
+  for (uint32_t fs = 0; fs < 65536; fs += 257)
+    for (uint32_t ft = 0; ft < 65536; ft += 257 * 3)
+      for (uint32_t a : bytes)
+        for (uint32_t b : bytes) {
+          check({{a, b, b, a}, fs, ft});
+          check({{a, a, b, 255 - b}, fs + (fs < 65535), ft + (ft < 65535)});
+        }
+  uint32_t x = 2718;
+  for (int i = 0; i < 1000000; i++) {
+    ChannelCase c{};
+    for (uint32_t &k : c.k) k = Next(x) % 256;
+    c.fs = Next(x) % 65536, c.ft = Next(x) % 65536;
+    check(c);
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // Forwards to the level's real procedure: a level whose extract is this one
 // is read tap by tap, the way every other format is.
 GlTexelExtractProc gReal = nullptr;

@@ -69,6 +69,20 @@ TEST_F(LinesAndPoints, B6_ASpanAlongARowWritesItsPixels) {
   EXPECT_EQ(Drawn(t), (Pixels{{10, 5}, {11, 5}, {12, 5}}));
 }
 
+// Ends 2e-9 apart straddle pixel 0's centre column: on the 2^-24 grid they
+// meet, yet the far end lies past its diamond, so the line has one pixel.
+// Its minor index comes from the rule's own quotient of the ends.
+TEST_F(LinesAndPoints, B6_ALineWhoseEndsMeetOnTheGridDrawsItsOnePixel) {
+  const modeltest::Target &t = MakeTarget(4, 4);
+  DrawInto(t);
+  Line(LineCommand(false, false, false), {-1e-9f, 0}, {1e-9f, 0});
+  Fire();
+  EXPECT_EQ(Drawn(t), (Pixels{{0, 0}}));
+  std::vector<SiS6326Drawn> d = modeltest::Drawn();
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(d.back().written, 1u);
+}
+
 TEST_F(LinesAndPoints, B6_SegmentsInAllEightOctantsFollowTheDiamondRule) {
   const modeltest::Target &t = MakeTarget(24, 24);
   // Centres and offsets in sixteenths; ends inside and just outside their diamonds.
