@@ -1,5 +1,5 @@
 // Installing a generated triangle path by hand, for the routines the
-// picker does not choose yet or never chooses.
+// picker does not choose.
 #include "codegen/og_ras.h"
 
 #include "core/context.h"

@@ -1,7 +1,6 @@
 // The rendering context record (`gc`): all the GL state, every
 // procedure slot and every frame-buffer object of one context. Sub-records
-// sit in their fixed order; those not built yet are marked where they go, and
-// arrive there with their subsystems.
+// sit in their fixed order.
 #pragma once
 
 #include <stddef.h>

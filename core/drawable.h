@@ -12,17 +12,10 @@
 struct GlContext;
 struct GlDrawable;
 struct GlDrawableBuffer;
+// The window-system layer's records the view points back to: its drawable
+// record and the drawable's mutex. The core never looks inside them.
 struct WglDrawableMutex;
 struct WglDrawablePrivate;
-
-// A buffer kind's initialiser (the window-system layer's buffer kinds): clears the record's size, base and handle,
-// sets the depth, the element size and the kind's procedures. The
-// DirectDraw kinds also take the kind they fall back to when a surface
-// cannot be had (the memory kind).
-typedef void (*WglBufferInitProc)(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable,
-                                  uint32_t depth);
-typedef void (*WglSurfaceInitProc)(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable,
-                                   uint32_t depth, WglBufferInitProc fallback);
 
 // One of the drawable's five buffers, as a buffer kind fills it in. Pixel
 // (x, y) of the window lies at base + ((y - y bias) * pitch + x - x bias) *
@@ -55,9 +48,11 @@ typedef struct GlDrawableBuffer {
   void *corePrivate;
   void (*freePrivate)(GlDrawableBuffer *buffer, GlDrawable *drawable);
   // DirectDraw kinds only: their own initialiser, and the one they fall back
-  // to when no surface can be created.
-  WglSurfaceInitProc ownInit;
-  WglBufferInitProc fallbackInit;
+  // to when no surface can be created (the layer's kind initialisers take
+  // the buffer, the record the view is embedded in and the depth).
+  void (*ownInit)(GlDrawableBuffer *buffer, WglDrawablePrivate *owner, uint32_t depth,
+                  void (*fallback)(GlDrawableBuffer *, WglDrawablePrivate *, uint32_t));
+  void (*fallbackInit)(GlDrawableBuffer *buffer, WglDrawablePrivate *owner, uint32_t depth);
 } GlDrawableBuffer;
 
 // A rectangle of the drawable, x1 and y1 exclusive.

@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "core/s_names.h"
+#include "core/s_scoped_lock.h"
 #include "core/s_setters.h"
 
 namespace {
@@ -116,10 +117,9 @@ void CopyTextureTargets(Side d, Side s) {
     GlTextureObject *bound = d.gc->texture.bound[i];
     if (bound == nullptr) continue;
     // Another context may hold the same object.
-    __glNamesEnterLock();
+    GlNamesHold hold;
     __glLoadTextureParams(bound, &to.params);
     bound->texobjs.priority = to.texobjs.priority;
-    __glNamesLeaveLock();
   }
 }
 

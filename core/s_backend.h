@@ -1,11 +1,13 @@
 // The core back end: the operations the core's creator installs in a
-// context's exports and procedure table. A hardware back end installs its
-// own set with the same duties.
+// context's exports and procedure table (the rows of s_backend_table.h, which
+// a hardware back end defines too, with the same duties), and what every
+// back end's binding and buffers share.
 #pragma once
 
 #include <stdint.h>
 
 #include "core/calling.h"
+#include "core/s_backend_table.h"
 
 struct GlContext;
 struct GlColorBuffer;
@@ -41,25 +43,9 @@ typedef struct BufferProcs {
 // procedures.
 void InitBuffersWith(GlContext *gc, const BufferProcs *procs);
 
-// Exports 1-4 and 6-8.
-GLbool8 DestroyContext(GlContext *gc);
-GLbool8 LoseCurrent(GlContext *gc);
-GLbool8 MakeCurrent(GlContext *gc);
-GLbool8 ShareContext(GlContext *gc, GlContext *other);
+DECLARE_BACKEND_PROCEDURES()
+// The core's own swap export, and the buffer lock's counter and device lock.
 void SwapBuffers(GlContext *gc);
-void NotifyDestroyBuffers(GlContext *gc);
-GLbool8 NotifyChangeBufferSize(GlContext *gc, int32_t x, int32_t y, uint32_t width,
-                               uint32_t height);
-// Called by MakeCurrent.
-void InitBuffers(GlContext *gc);
-void InitFnPtrs(GlContext *gc);
-// Procedure slots.
-GLbool8 ApplyViewport(GlContext *gc);
-GLbool8 ApplyScissor(GlContext *gc);
-void CheckViewport(GlContext *gc);
-void Flush(GlContext *gc);
-void Finish(GlContext *gc);
-void WaitIdle(GlContext *gc);
 GLbool8 ObtainSLock(GlContext *gc);
 GLbool8 ReleaseSLock(GlContext *gc);
 void LockDevice(GlContext *gc);

@@ -49,4 +49,6 @@ void Flush(GlContext *) {}
 void Finish(GlContext *) {}
 void WaitIdle(GlContext *) {}
 
+CHECK_BACKEND_PROCEDURES()
+
 }  // namespace core

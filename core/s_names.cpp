@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/s_error.h"
 #include "core/s_names_tree.h"
+#include "core/s_scoped_lock.h"
 #include "dlist/dl_dlist.h"
 #include "pixels/px_texture.h"
 #include "platform/kernel.h"
@@ -63,7 +64,7 @@ GlNamesArray *__glNamesNewArray(GlContext *gc, GLuint type) {
 }
 
 void __glNamesFreeArray(GlContext *gc, GlNamesArray *array) {
-  Guard guard;
+  GlNamesHold hold;
   while (array->nbranches > 0) freeBranch(gc, array->spareBranches[--array->nbranches]);
   while (array->nleaves > 0) gc->imports.free(gc, array->spareLeaves[--array->nleaves]);
   __glNamesFreeTree(gc, array);
@@ -71,23 +72,23 @@ void __glNamesFreeArray(GlContext *gc, GlNamesArray *array) {
 }
 
 void __glNamesAddRef(GlContext *gc, GlNamesArray *array) {
-  Guard guard;
+  GlNamesHold hold;
   array->refcount++;
 }
 
 void __glNamesReleaseArray(GlContext *gc, GlNamesArray *array) {
-  Guard guard;
+  GlNamesHold hold;
   NAMES_ASSERT(array->refcount > 0);
   if (--array->refcount == 0) __glNamesFreeArray(gc, array);
 }
 
 GLboolean __glNamesIsName(GlContext *gc, GlNamesArray *array, GLuint name) {
-  Guard guard;
+  GlNamesHold hold;
   return findLeaf(array, name, true) != nullptr;
 }
 
 void *__glNamesLockData(GlContext *gc, GlNamesArray *array, GLuint name) {
-  Guard guard;
+  GlNamesHold hold;
   GlNamesLeaf *leaf = findLeaf(array, name, true);
   if (leaf == nullptr || leaf->dataList == nullptr) return nullptr;
   void *item = leaf->dataList[name - leaf->start];
@@ -149,7 +150,7 @@ GLuint NextName(GLenum type, const GLubyte *&p, GLuint base) {
 
 void __glNamesLockDataList(GlContext *gc, GlNamesArray *array, GLsizei n, GLenum type,
                            GLuint base, const GLvoid *lists, void **items) {
-  Guard guard;
+  GlNamesHold hold;
   const GLubyte *p = static_cast<const GLubyte *>(lists);
   void *empty = array->dataInfo->empty;
   GlNamesLeaf *leaf = nullptr;
@@ -178,12 +179,12 @@ void Unlock(GlContext *gc, const GlNamesTypeInfo *info, void *item) {
 }  // namespace
 
 void __glNamesUnlockData(GlContext *gc, GlNamesArray *array, void *item) {
-  Guard guard;
+  GlNamesHold hold;
   Unlock(gc, array->dataInfo, item);
 }
 
 void __glNamesUnlockDataList(GlContext *gc, GlNamesArray *array, GLsizei n, void **items) {
   // One lock for the whole batch (glCallLists), not one per item.
-  Guard guard;
+  GlNamesHold hold;
   for (GLsizei i = 0; i < n; ++i) Unlock(gc, array->dataInfo, items[i]);
 }

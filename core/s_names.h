@@ -80,18 +80,27 @@ typedef struct GlNamesArray {
 } GlNamesArray;
 
 // The lock of every array and item count (re-entrant). It also guards the
-// fields of shared texture objects. Lock order: the drawable lock, then
-// this one, then the drawable buffers' and the device's.
+// fields of shared texture objects. Its place in the driver's lock order:
+// core/s_scoped_lock.h.
 void __glNamesEnterLock(void);
 void __glNamesLeaveLock(void);
 
-// Holds the names lock for a scope.
+// Holds the names lock for a scope, or until unlock().
 class GlNamesHold {
  public:
   GlNamesHold() { __glNamesEnterLock(); }
-  ~GlNamesHold() { __glNamesLeaveLock(); }
+  ~GlNamesHold() { unlock(); }
   GlNamesHold(const GlNamesHold &) = delete;
   GlNamesHold &operator=(const GlNamesHold &) = delete;
+
+  void unlock() {
+    if (!held_) return;
+    held_ = false;
+    __glNamesLeaveLock();
+  }
+
+ private:
+  bool held_ = true;
 };
 
 // A new array of `type` with refcount 1, or null after recording

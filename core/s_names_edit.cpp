@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/s_error.h"
 #include "core/s_names_tree.h"
+#include "core/s_scoped_lock.h"
 
 using namespace names;
 
@@ -35,7 +36,7 @@ void ClearEntry(GlContext *gc, const GlNamesTypeInfo *info, void **entry) {
 
 GLuint __glNamesGenRange(GlContext *gc, GlNamesArray *array, GLsizei n) {
   if (n < 1) return 0;
-  Guard guard;
+  GlNamesHold hold;
   if (!TopUpPools(gc, array)) return 0;
   const GLuint count = static_cast<GLuint>(n);
 
@@ -87,7 +88,7 @@ void __glNamesGenNames(GlContext *gc, GlNamesArray *array, GLsizei n, GLuint *na
 }
 
 GLboolean __glNamesNewData(GlContext *gc, GlNamesArray *array, GLuint name, void *data) {
-  Guard guard;
+  GlNamesHold hold;
   const GlNamesTypeInfo *info = array->dataInfo;
   GlNamesLeaf *leaf = findLeaf(array, name, true);
 
@@ -165,7 +166,7 @@ void __glNamesDeleteRange(GlContext *gc, GlNamesArray *array, GLuint first, GLui
   if (count == 0) return;
   // A range reaching past the largest name stops there instead of wrapping.
   const GLuint last = count - 1 > 0xFFFFFFFFu - first ? 0xFFFFFFFFu : first + (count - 1);
-  Guard guard;
+  GlNamesHold hold;
   const GlNamesTypeInfo *info = array->dataInfo;
   GlNamesLeaf *leaf = findLeaf(array, first, false);
   while (leaf && leaf->start <= last) {
@@ -213,7 +214,7 @@ void __glNamesDeleteRange(GlContext *gc, GlNamesArray *array, GLuint first, GLui
 
 void __glNamesDeleteNames(GlContext *gc, GlNamesArray *array, GLsizei n, const GLuint *names) {
   if (n < 1 || names == nullptr) return;
-  Guard guard;
+  GlNamesHold hold;
   for (GLsizei i = 0; i < n;) {
     GLsizei j = i + 1;
     while (j < n && names[j - 1] != 0xFFFFFFFFu && names[j] == names[j - 1] + 1) ++j;

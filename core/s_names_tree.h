@@ -12,9 +12,6 @@ namespace names {
 inline GLuint RunLength(const GlNamesLeaf *leaf) { return leaf->end - leaf->start + 1; }
 inline int32_t &RefCount(void *item) { return *static_cast<int32_t *>(item); }
 
-// Holds the names lock for a scope.
-using Guard = GlNamesHold;
-
 // Drops the tree's or a lock's reference through the type's release.
 inline void ReleaseItem(GlContext *gc, const GlNamesTypeInfo *info, void *item) {
   NAMES_ASSERT(info->free != nullptr);

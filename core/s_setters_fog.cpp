@@ -109,19 +109,3 @@ GLint __glFogiv_size(GLenum pname) { return __glFogfv_size(pname); }
 void GLENTRY __glim_Fogfv(GLenum pname, const GLfloat *params) { Fog(pname, params); }
 
 void GLENTRY __glim_Fogiv(GLenum pname, const GLint *params) { Fog(pname, params); }
-
-void GLENTRY __glim_Fogf(GLenum pname, GLfloat param) {
-  if (!IsScalarFogParameter(pname)) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_Fogfv(pname, &param);
-}
-
-void GLENTRY __glim_Fogi(GLenum pname, GLint param) {
-  if (!IsScalarFogParameter(pname)) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_Fogiv(pname, &param);
-}

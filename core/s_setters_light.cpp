@@ -144,38 +144,6 @@ void GLENTRY __glim_Lightiv(GLenum light, GLenum pname, const GLint *params) {
   Light(light, pname, params);
 }
 
-void GLENTRY __glim_Lightf(GLenum light, GLenum pname, GLfloat param) {
-  if (!IsScalarLightParameter(pname)) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_Lightfv(light, pname, &param);
-}
-
-void GLENTRY __glim_Lighti(GLenum light, GLenum pname, GLint param) {
-  if (!IsScalarLightParameter(pname)) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_Lightiv(light, pname, &param);
-}
-
 void GLENTRY __glim_LightModelfv(GLenum pname, const GLfloat *params) { LightModel(pname, params); }
 
 void GLENTRY __glim_LightModeliv(GLenum pname, const GLint *params) { LightModel(pname, params); }
-
-void GLENTRY __glim_LightModelf(GLenum pname, GLfloat param) {
-  if (!IsScalarLightModelParameter(pname)) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_LightModelfv(pname, &param);
-}
-
-void GLENTRY __glim_LightModeli(GLenum pname, GLint param) {
-  if (!IsScalarLightModelParameter(pname)) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_LightModeliv(pname, &param);
-}

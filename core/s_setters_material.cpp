@@ -124,22 +124,6 @@ void GLENTRY __glim_Materialiv(GLenum face, GLenum pname, const GLint *params) {
   Material(face, pname, params);
 }
 
-void GLENTRY __glim_Materialf(GLenum face, GLenum pname, GLfloat param) {
-  if (pname != GL_SHININESS) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_Materialfv(face, pname, &param);
-}
-
-void GLENTRY __glim_Materiali(GLenum face, GLenum pname, GLint param) {
-  if (pname != GL_SHININESS && pname != GL_INDEX_SHIFT && pname != GL_INDEX_OFFSET) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_Materialiv(face, pname, &param);
-}
-
 void GLENTRY __glim_ColorMaterial(GLenum face, GLenum mode) {
   GlContext *gc = __glContextOutsideBegin();
   if (!gc) return;

@@ -195,5 +195,6 @@ typedef struct GlState {
   GlScissor scissor;
   GlListState list;
   GlEvaluatorState evaluator;  // the grids
-  // The pixel-mode and texture groups arrive with their subsystems.
+  // The pixel-mode and texture groups live in the context's pixel and
+  // texture records (gc->pixel, gc->texture).
 } GlState;

@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "core/s_names.h"
+#include "core/s_scoped_lock.h"
 
 GlDlist emptyDlist = {1, __glEmptyFreeDlist, __glEmptyExecuteDlist, nullptr, 0};
 
@@ -16,11 +17,10 @@ void __glDisposeDlist(GlContext *gc, void *item) {
   GlDlist *list = static_cast<GlDlist *>(item);
   // Lists are shared between contexts on other threads: the count changes
   // under the names lock, wherever the release comes from.
-  __glNamesEnterLock();
+  GlNamesHold hold;
   list->refcount--;
   __GL_ASSERT(list->refcount >= 0, "list->refcount >= 0", "dl_dlist");
   if (list->refcount == 0) list->free(gc, list);
-  __glNamesLeaveLock();
 }
 
 namespace {

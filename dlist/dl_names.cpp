@@ -7,6 +7,7 @@
 #include "core/gl_entries.h"
 #include "core/s_error.h"
 #include "core/s_names.h"
+#include "core/s_scoped_lock.h"
 #include "dlist/dl_op.h"
 
 GlDlistArray *__glDlistNewArray(GlContext *gc) {
@@ -50,9 +51,9 @@ namespace {
 // Contexts of a share group live on different threads: the record's count
 // changes under the names lock, like every other shared count.
 void ReleaseDlistArray(GlContext *gc, GlDlistArray *array) {
-  __glNamesEnterLock();
+  GlNamesHold hold;
   bool last = --array->refcount == 0;
-  __glNamesLeaveLock();
+  hold.unlock();
   if (last) __glDlistFreeArray(gc, array);
 }
 
@@ -83,9 +84,8 @@ void __glShareDlist(GlContext *gc, GlContext *other) {
   // dropping its own must not free them on the way.
   if (names) __glNamesAddRef(gc, names);
   if (dlists) {
-    __glNamesEnterLock();
+    GlNamesHold hold;
     dlists->refcount++;
-    __glNamesLeaveLock();
   }
   ReleaseShared(gc);
   dl->dlistArray = dlists;

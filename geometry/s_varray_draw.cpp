@@ -7,15 +7,29 @@
 
 #include "geometry/s_varray_emit.h"
 
-const GlPrimMode PrimModes[10] = {
-    {0, 0}, {0, 0}, {1, 2}, {0, 1}, {0, 0}, {0, 2}, {1, 2}, {0, 0}, {0, 2}, {1, 2},
-};
+#define GL_MODE_CARRY(Name, Emit, mode, lead, carry, minimum, multiple) {lead, carry},
+const GlPrimMode PrimModes[10] = {GL_VARRAY_DRAW_MODES(GL_MODE_CARRY)};
+#undef GL_MODE_CARRY
 
 namespace {
 
-// The fewest vertices that draw anything, and the multiple a count is cut to.
-constexpr int32_t kMinimum[10] = {1, 2, 2, 2, 3, 3, 3, 4, 4, 3};
-constexpr int32_t kMultiple[10] = {1, 2, 1, 1, 1, 1, 1, 4, 2, 1};
+// The rows are indexed by mode.
+#define GL_MODE_OF(Name, Emit, mode, lead, carry, minimum, multiple) mode,
+constexpr bool InModeOrder() {
+  constexpr GLenum kModes[] = {GL_VARRAY_DRAW_MODES(GL_MODE_OF)};
+  for (GLenum i = 0; i < 10; ++i)
+    if (kModes[i] != i) return false;
+  return sizeof kModes / sizeof kModes[0] == 10;
+}
+static_assert(InModeOrder(), "the draw modes' rows are in mode order");
+#undef GL_MODE_OF
+
+#define GL_MODE_MINIMUM(Name, Emit, mode, lead, carry, minimum, multiple) minimum,
+#define GL_MODE_MULTIPLE(Name, Emit, mode, lead, carry, minimum, multiple) multiple,
+constexpr int32_t kMinimum[10] = {GL_VARRAY_DRAW_MODES(GL_MODE_MINIMUM)};
+constexpr int32_t kMultiple[10] = {GL_VARRAY_DRAW_MODES(GL_MODE_MULTIPLE)};
+#undef GL_MODE_MINIMUM
+#undef GL_MODE_MULTIPLE
 
 GlVertex *Copy(GlVertexArrayMachine &va, int32_t from, int32_t to) {
   GlVertex *src = __glVarrayBatchVertex(va, from);
@@ -89,26 +103,14 @@ void GLFASTCALL Walk(GlContext *gc, int32_t first, int32_t count, const uint32_t
 
 }  // namespace
 
-#define GL_DRAW_VERTEXES(Name, Emit, Mode)                                                   \
-  void GLFASTCALL __glDrawVertexes_##Name(GlContext *gc, int32_t first, int32_t count,       \
-                                          const uint32_t *elements) {                        \
-    Walk<varray::Emit, Mode>(gc, first, count, elements);                                    \
+#define GL_DRAW_VERTEXES(Name, Emit, mode, lead, carry, minimum, multiple)            \
+  void GLFASTCALL __glDrawVertexes_##Name(GlContext *gc, int32_t first, int32_t count, \
+                                          const uint32_t *elements) {                  \
+    Walk<varray::Emit, mode>(gc, first, count, elements);                              \
   }
-GL_DRAW_VERTEXES(Points, Points, GL_POINTS)
-GL_DRAW_VERTEXES(Lines, Lines, GL_LINES)
-GL_DRAW_VERTEXES(Lloop, LineLoop, GL_LINE_LOOP)
-GL_DRAW_VERTEXES(Lstrip, LineStrip, GL_LINE_STRIP)
-GL_DRAW_VERTEXES(Triangles, Triangles, GL_TRIANGLES)
-GL_DRAW_VERTEXES(Tstrip, TriangleStrip, GL_TRIANGLE_STRIP)
-GL_DRAW_VERTEXES(Tfan, TriangleFan, GL_TRIANGLE_FAN)
-GL_DRAW_VERTEXES(Quads, Quads, GL_QUADS)
-GL_DRAW_VERTEXES(Qstrip, QuadStrip, GL_QUAD_STRIP)
-GL_DRAW_VERTEXES(Polygon, Polygon, GL_POLYGON)
+GL_VARRAY_DRAW_MODES(GL_DRAW_VERTEXES)
 #undef GL_DRAW_VERTEXES
 
-const GlDrawVertexesProc __glDrawVertexesProcs[10] = {
-    __glDrawVertexes_Points,    __glDrawVertexes_Lines,  __glDrawVertexes_Lloop,
-    __glDrawVertexes_Lstrip,    __glDrawVertexes_Triangles, __glDrawVertexes_Tstrip,
-    __glDrawVertexes_Tfan,      __glDrawVertexes_Quads,  __glDrawVertexes_Qstrip,
-    __glDrawVertexes_Polygon,
-};
+#define GL_DRAW_VERTEXES_PROC(Name, Emit, mode, lead, carry, minimum, multiple) __glDrawVertexes_##Name,
+const GlDrawVertexesProc __glDrawVertexesProcs[10] = {GL_VARRAY_DRAW_MODES(GL_DRAW_VERTEXES_PROC)};
+#undef GL_DRAW_VERTEXES_PROC

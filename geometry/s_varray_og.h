@@ -14,9 +14,8 @@ struct GlContext;
 void GLFASTCALL __glDrawVertexes_TstripWrapper(GlContext *gc, int32_t first, int32_t count,
                                                const uint32_t *elements);
 
-// Generate the compiled vertex routine for the state in force on each call
-// (a lookup once it exists) and run it; a call for no vertices returns at
-// once. The array wrapper serves the vertex-array compile slot, the others
+// Find or generate the compiled vertex routine for the state in force on
+// each call and run it; a call for no vertices returns at once. The array wrapper serves the vertex-array compile slot, the others
 // the vertex cache's slots for vertex sizes 2, 3 and 4.
 void GLFASTCALL CompileElementsVarrayWrapper(GlContext *gc, int32_t position, int32_t first,
                                              int32_t count);

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "wgl/driver_interface.h"
+#include "core/driver_interface.h"
 
 typedef struct LoaderContext {
   LoaderContext *next;

@@ -2,7 +2,7 @@
 // entry table, named as the entry.
 #pragma once
 
-#include "wgl/driver_interface.h"
+#include "core/driver_interface.h"
 
 typedef struct DriverEntries {
 #define DRIVER_ENTRY_FIELD(Name, Ret, params) Vlx##Name##Proc Name;

@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/drawable.h"
 #include "core/s_pick.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_bitmap.h"
 #include "pixels/px_bitmap_start.h"
 #include "raster/s_color_pixel.h"
@@ -73,7 +74,7 @@ void FastBitmap(GlContext *gc, const GlBitmap *bitmap, const GLubyte *bits,
   if (!bits || bitmap->width <= 0 || bitmap->height <= 0) return;
   const Pixel pixel = value(gc, cfb, start.frag.color);
   const uint32_t mask = gc->renderBufferMask;
-  gc->lockBuffers(gc, mask);
+  GlBufferHold bufferHold(gc, mask);
   // Clipped under the lock: taking it may deliver a resize.
   const Clipped c = Clip(gc, bitmap, start);
   if (c.firstRow < c.lastRow && c.firstCol < c.lastCol && buffer->base) {
@@ -86,7 +87,6 @@ void FastBitmap(GlContext *gc, const GlBitmap *bitmap, const GLubyte *bits,
         if (row[j >> 3] & (0x80 >> (j & 7))) memcpy(out, &pixel, sizeof pixel);
     }
   }
-  gc->unlockBuffers(gc, mask);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // raster move.
 #include "core/context.h"
 #include "core/gl_convert.h"
+#include "core/s_scoped_lock.h"
 #include "geometry/s_feedback.h"
 #include "pixels/px_bitmap.h"
 #include "pixels/px_bitmap_start.h"
@@ -67,7 +68,7 @@ void __glRenderBitmap(GlContext *gc, const GlBitmap *bitmap, const GLubyte *bits
     const size_t stride = (size_t(bitmap->width) + 7) / 8;
     const uint32_t mask = gc->renderBufferMask;
     GlFragment frag = start.frag;
-    gc->lockBuffers(gc, mask);
+    GlBufferHold bufferHold(gc, mask);
     int64_t y = start.y;
     for (int32_t row = 0; row < bitmap->height; row++, y += start.ydir) {
       if (y < box[1] || y >= box[3]) continue;
@@ -79,7 +80,6 @@ void __glRenderBitmap(GlContext *gc, const GlBitmap *bitmap, const GLubyte *bits
         gc->procs.store(cfb, &frag);
       }
     }
-    gc->unlockBuffers(gc, mask);
   }
   __glMoveBitmapRaster(gc, bitmap);
 }

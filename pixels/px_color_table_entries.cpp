@@ -6,6 +6,7 @@
 #include "core/gl_entries.h"
 #include "core/s_entry.h"
 #include "core/s_error.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_color_table.h"
 #include "pixels/px_image_paths.h"
 #include "pixels/px_packer.h"
@@ -38,9 +39,8 @@ bool Refused(GLenum error) {
 // buffer locked around it (a buffer may have no address while unlocked).
 void ReadIntoTable(GlContext *gc, GlTextureObject *tex, GlPixelSpanInfo *info) {
   const uint32_t mask = gc->readBufferMask;
-  gc->lockBuffers(gc, mask);
+  GlBufferHold bufferHold(gc, mask);
   gc->procs.pickReadImage(gc, tex, info);
-  gc->unlockBuffers(gc, mask);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "core/drawable.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_draw_pixels.h"
 #include "pixels/px_read_pixels.h"
 #include "pixels/px_span_procs.h"
@@ -120,7 +121,6 @@ void CopyPixelsInWindow(GlContext *gc, GLint x, GLint y, GLsizei width, GLsizei 
 void __glSlowPickCopyPixels(GlContext *gc, GLint x, GLint y, GLsizei width, GLsizei height,
                             GLenum format) {
   // The drawable's lock delivers a pending resize, which the clip must see.
-  __GL_LOCK_DRAWABLE(gc, "px_copy_pixels");
+  GlDrawableHold drawableHold(gc, "px_copy_pixels");
   CopyPixelsInWindow(gc, x, y, width, height, format);
-  __GL_UNLOCK_DRAWABLE(gc);
 }

@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/drawable.h"
 #include "core/gl_convert.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_span_procs.h"
 #include "pixels/px_unpack.h"
 
@@ -184,9 +185,8 @@ void DrawPixelsInWindow(GlContext *gc, GLsizei width, GLsizei height, GLenum for
 void __glSlowPickDrawPixels(GlContext *gc, GLsizei width, GLsizei height, GLenum format,
                             GLenum type, const void *pixels, GLbool8 packed) {
   // The drawable's lock delivers a pending resize, which the clip must see.
-  __GL_LOCK_DRAWABLE(gc, "px_draw_pixels");
+  GlDrawableHold drawableHold(gc, "px_draw_pixels");
   DrawPixelsInWindow(gc, width, height, format, type, pixels, packed);
-  __GL_UNLOCK_DRAWABLE(gc);
 }
 
 // Textured with the raster position's coordinates at level-of-detail 1.0,

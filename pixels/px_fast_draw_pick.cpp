@@ -2,6 +2,7 @@
 // leaves nothing for the fragment pipeline to do, the generic path
 // otherwise, both inside one buffer lock.
 #include "core/context.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_draw_pixels.h"
 #include "pixels/px_enums.h"
 #include "pixels/px_fast_draw.h"
@@ -78,7 +79,7 @@ GlDrawPixelsKernel __glPickDrawPixelsKernel(const GlContext *gc, GLenum format, 
 void __glDrawPixelsPicked(GlContext *gc, GlDrawPixelsPicker pick, GLsizei width, GLsizei height,
                           GLenum format, GLenum type, const void *pixels, GLbool8 packed) {
   const uint32_t mask = __glDrawPixelsLockMask(gc, format);
-  gc->lockBuffers(gc, mask);
+  GlBufferHold bufferHold(gc, mask);
   // Picked under the lock: taking it may deliver a resize.
   if (GlDrawPixelsKernel kernel = pick(gc, format, type)) {
     GlPixelSpanInfo info;
@@ -88,7 +89,6 @@ void __glDrawPixelsPicked(GlContext *gc, GlDrawPixelsPicker pick, GLsizei width,
   } else {
     __glSlowPickDrawPixels(gc, width, height, format, type, pixels, packed);
   }
-  gc->unlockBuffers(gc, mask);
 }
 
 void __glOptPickDrawPixels(GlContext *gc, GLsizei width, GLsizei height, GLenum format, GLenum type,

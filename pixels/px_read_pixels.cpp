@@ -7,6 +7,7 @@
 
 #include "core/context.h"
 #include "core/drawable.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_image_pack.h"
 #include "pixels/px_packer.h"
 #include "pixels/px_span_procs.h"
@@ -156,7 +157,6 @@ void ReadPixelsInWindow(GlContext *gc, GLint x, GLint y, GLsizei width, GLsizei 
 void __glSlowPickReadPixels(GlContext *gc, GLint x, GLint y, GLsizei width, GLsizei height,
                             GLenum format, GLenum type, void *pixels) {
   // The drawable's lock delivers a pending resize, which the clip must see.
-  __GL_LOCK_DRAWABLE(gc, "px_read_pixels");
+  GlDrawableHold drawableHold(gc, "px_read_pixels");
   ReadPixelsInWindow(gc, x, y, width, height, format, type, pixels);
-  __GL_UNLOCK_DRAWABLE(gc);
 }

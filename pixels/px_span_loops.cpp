@@ -4,6 +4,7 @@
 // destination row when the destination is the frame buffer.
 #include "core/context.h"
 #include "core/s_error.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_copy_pixels.h"
 #include "pixels/px_span_procs.h"
 
@@ -38,9 +39,9 @@ GLbool8 __glReserveSpanStorage(GlContext *gc, GlPixelSpanInfo *info, GlSpanStora
 }
 
 void __glRunLocked(GlContext *gc, GlPixelSpanInfo *info, uint32_t mask, GlSpanLoop pick) {
-  gc->lockBuffers(gc, mask);
+  GlBufferHold bufferHold(gc, mask);
   pick(gc, info);
-  gc->unlockBuffers(gc, mask);
+  bufferHold.unlock();
   __glReleaseSpanStorage(gc, info);
 }
 

@@ -70,19 +70,3 @@ void GLENTRY __glim_TexEnvfv(GLenum target, GLenum pname, const GLfloat *params)
 void GLENTRY __glim_TexEnviv(GLenum target, GLenum pname, const GLint *params) {
   TexEnv(target, pname, params);
 }
-
-void GLENTRY __glim_TexEnvf(GLenum target, GLenum pname, GLfloat param) {
-  if (pname != GL_TEXTURE_ENV_MODE) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_TexEnvfv(target, pname, &param);
-}
-
-void GLENTRY __glim_TexEnvi(GLenum target, GLenum pname, GLint param) {
-  if (pname != GL_TEXTURE_ENV_MODE) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_TexEnviv(target, pname, &param);
-}

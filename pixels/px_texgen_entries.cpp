@@ -62,27 +62,3 @@ void GLENTRY __glim_TexGendv(GLenum coord, GLenum pname, const GLdouble *params)
 void GLENTRY __glim_TexGeniv(GLenum coord, GLenum pname, const GLint *params) {
   TexGen(coord, pname, params);
 }
-
-void GLENTRY __glim_TexGenf(GLenum coord, GLenum pname, GLfloat param) {
-  if (pname != GL_TEXTURE_GEN_MODE) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_TexGenfv(coord, pname, &param);
-}
-
-void GLENTRY __glim_TexGend(GLenum coord, GLenum pname, GLdouble param) {
-  if (pname != GL_TEXTURE_GEN_MODE) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_TexGendv(coord, pname, &param);
-}
-
-void GLENTRY __glim_TexGeni(GLenum coord, GLenum pname, GLint param) {
-  if (pname != GL_TEXTURE_GEN_MODE) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_TexGeniv(coord, pname, &param);
-}

@@ -100,8 +100,6 @@ void TexParameter(GLenum target, GLenum pname, const T *params) {
   __glDelayValidate(gc, __GL_DIRTY_GENERIC);
 }
 
-bool IsScalarParameter(GLenum pname) { return __glTexParameterfv_size(pname) == 1; }
-
 }  // namespace
 
 void GLENTRY __glim_TexParameterfv(GLenum target, GLenum pname, const GLfloat *params) {
@@ -110,20 +108,4 @@ void GLENTRY __glim_TexParameterfv(GLenum target, GLenum pname, const GLfloat *p
 
 void GLENTRY __glim_TexParameteriv(GLenum target, GLenum pname, const GLint *params) {
   TexParameter(target, pname, params);
-}
-
-void GLENTRY __glim_TexParameterf(GLenum target, GLenum pname, GLfloat param) {
-  if (!IsScalarParameter(pname)) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_TexParameterfv(target, pname, &param);
-}
-
-void GLENTRY __glim_TexParameteri(GLenum target, GLenum pname, GLint param) {
-  if (!IsScalarParameter(pname)) {
-    __glSetError(GL_INVALID_ENUM);
-    return;
-  }
-  __glim_TexParameteriv(target, pname, &param);
 }

@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/s_error.h"
 #include "core/s_names.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_texture.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 // its own object and release this one before it is counted.
 GlTextureObject *NamedObject(GlContext *gc, int32_t index, GLuint name) {
   GlTextureMachine *tx = &gc->texture;
-  __glNamesEnterLock();
+  GlNamesHold hold;
   auto *tex = static_cast<GlTextureObject *>(__glNamesLockData(gc, tx->shared, name));
   if (tex == nullptr) {
     tex = tx->createTexture(gc, name, index);
@@ -36,7 +37,6 @@ GlTextureObject *NamedObject(GlContext *gc, int32_t index, GLuint name) {
     __glSetError(GL_INVALID_OPERATION);
     tex = nullptr;
   }
-  __glNamesLeaveLock();
   return tex;
 }
 
@@ -49,7 +49,7 @@ void __glBindTextureObject(GlContext *gc, int32_t index, GlTextureObject *tex) {
   GlTextureTargetState *copy = index < 2 ? &tx->targets[index] : nullptr;
   // Another context may hold the same object: its fields change under the
   // names lock, as its count does.
-  __glNamesEnterLock();
+  GlNamesHold hold;
   if (old != nullptr && copy != nullptr) {
     __glLoadTextureParams(old, &copy->params);
     __glUpdateTextureField(&old->texobjs.name, copy->texobjs.name);
@@ -63,7 +63,6 @@ void __glBindTextureObject(GlContext *gc, int32_t index, GlTextureObject *tex) {
     copy->texobjs = tex->texobjs;
   }
   if (old != nullptr && old->texobjs.name != 0) __glNamesUnlockData(gc, tx->shared, old);
-  __glNamesLeaveLock();
 }
 
 void __glBindTexture(GlContext *gc, int32_t index, GLuint name) {
@@ -76,10 +75,9 @@ void __glBindTexture(GlContext *gc, int32_t index, GLuint name) {
 GLbool8 __glCanBindTexture(GlContext *gc, int32_t index, GLuint name) {
   if (name == 0) return 1;
   GlTextureMachine *tx = &gc->texture;
-  __glNamesEnterLock();
+  GlNamesHold hold;
   auto *tex = static_cast<GlTextureObject *>(__glNamesLockData(gc, tx->shared, name));
   const bool fits = tex == nullptr || tex->targetIndex == index;
   if (tex != nullptr) __glNamesUnlockData(gc, tx->shared, tex);
-  __glNamesLeaveLock();
   return fits;
 }

@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/device.h"
 #include "core/s_error.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_texformat.h"
 #include "pixels/px_texture.h"
 #include "pixels/px_texture_cook.h"
@@ -138,8 +139,8 @@ void __glCopyTexImage(GlContext *gc, GlPixelSpanInfo *info, GlTextureObject *tex
 
 void __glReadTexImage(GlContext *gc, GlPixelSpanInfo *info, GlTextureObject *tex, GLint level) {
   uint32_t mask = gc->readBufferMask;
-  gc->lockBuffers(gc, mask);
+  GlBufferHold bufferHold(gc, mask);
   gc->procs.pickReadImage(gc, tex, info);
-  gc->unlockBuffers(gc, mask);
+  bufferHold.unlock();
   tex->removeResident(gc, tex);
 }

@@ -4,6 +4,7 @@
 
 #include "core/context.h"
 #include "core/s_names.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_texture.h"
 #include "pixels/px_texture_manager.h"
 
@@ -29,9 +30,9 @@ void __glReleaseTextureManager(GlContext *gc) {
   if (manager == nullptr) return;
   // The contexts of a share group live on different threads: the count
   // changes under the names lock, like every other shared count.
-  __glNamesEnterLock();
+  GlNamesHold hold;
   bool last = --manager->refcount == 0;
-  __glNamesLeaveLock();
+  hold.unlock();
   if (last) gc->imports.free(gc, manager);
   gc->texture.manager = nullptr;
 }
@@ -43,9 +44,9 @@ void __glShareTextureManager(GlContext *gc, GlContext *share) {
   GlTextureManager *theirs = share->texture.manager;
   if (theirs == nullptr || theirs == gc->texture.manager) return;
   // The reference to the new manager first, then the old one goes.
-  __glNamesEnterLock();
+  GlNamesHold hold;
   theirs->refcount++;
-  __glNamesLeaveLock();
+  hold.unlock();
   if (gc->texture.manager != nullptr) gc->texture.manager->release(gc);
   gc->texture.manager = theirs;
 }

@@ -5,6 +5,7 @@
 #include "core/device.h"
 #include "core/gl_assert.h"
 #include "core/s_names.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_texture.h"
 
 namespace {
@@ -111,11 +112,10 @@ void __glDisposeTexObj(GlContext *gc, void *texobj) {
   GlTextureObject *tex = static_cast<GlTextureObject *>(texobj);
   // Objects are shared between contexts on other threads: the count
   // changes under the names lock, wherever the release comes from.
-  __glNamesEnterLock();
+  GlNamesHold hold;
   tex->refcount--;
   __GL_ASSERT(tex->refcount >= 0, "texobj->refcount >= 0", "s_texobj");
   if (tex->refcount == 0 && tex->free != nullptr) tex->free(gc, tex);
-  __glNamesLeaveLock();
 }
 
 void __glShareTextureObjects(GlContext *gc, GlContext *share) {

@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/drawable.h"
 #include "core/s_error.h"
+#include "core/s_scoped_lock.h"
 #include "core/s_setters.h"
 #include "raster/s_accum.h"
 
@@ -18,10 +19,10 @@ template <typename Op>
 void ForEachComponent(GlAccumBuffer *afb, Op op) {
   GlContext *gc = afb->buf.gc;
   if (gc == nullptr) return;
-  __GL_LOCK_DRAWABLE(gc, "s_accum");
+  GlDrawableHold drawableHold(gc, "s_accum");
   int32_t box[4];
   if (accum::Region(afb, box)) {
-    __glLockBuffersIfInstalled(gc, __GL_ACCUM_BUFFER_MASK);
+    GlBufferHold bufferHold(gc, __GL_ACCUM_BUFFER_MASK);
     for (int32_t y = box[1]; y < box[3]; y++) {
       uint8_t *p = __glPixelAddress(gc, afb->buf.drawableBuf, box[0], y);
       for (int32_t x = box[0]; x < box[2]; x++, p += 8) {
@@ -31,9 +32,7 @@ void ForEachComponent(GlAccumBuffer *afb, Op op) {
         memcpy(p, c, 8);
       }
     }
-    __glUnlockBuffersIfInstalled(gc, __GL_ACCUM_BUFFER_MASK);
   }
-  __GL_UNLOCK_DRAWABLE(gc);
 }
 
 // scale_c x the front buffer's scale_c, each component (close to 32767).

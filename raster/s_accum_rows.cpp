@@ -7,6 +7,7 @@
 #include "core/drawable.h"
 #include "core/gl_assert.h"
 #include "core/s_entry.h"
+#include "core/s_scoped_lock.h"
 #include "core/s_setters.h"
 #include "raster/s_accum.h"
 
@@ -50,7 +51,7 @@ void ReadRows(GlAccumBuffer *afb, const int32_t box[4], GLfloat value, Combine c
   const GlDrawable *drawable = gc->drawablePrivate;
   const bool owned = cfb == gc->front && drawable && drawable->clipRects;
   const int32_t dx = gc->constants.viewportXAdjust, dy = gc->constants.viewportYAdjust;
-  __glLockBuffersIfInstalled(gc, mask);
+  GlBufferHold bufferHold(gc, mask);
   for (int32_t y = box[1]; y < box[3]; y++) {
     if (!owned) {
       ReadSegment(afb, cfb, box[0], box[2], y, f, combine);
@@ -64,17 +65,15 @@ void ReadRows(GlAccumBuffer *afb, const int32_t box[4], GLfloat value, Combine c
       if (x0 < x1) ReadSegment(afb, cfb, x0, x1, y, f, combine);
     }
   }
-  __glUnlockBuffersIfInstalled(gc, mask);
 }
 
 template <typename Combine>
 void FromReadBuffer(GlAccumBuffer *afb, GLfloat value, Combine combine) {
   GlContext *gc = afb->buf.gc;
   if (gc == nullptr) return;
-  __GL_LOCK_DRAWABLE(gc, "s_accum");
+  GlDrawableHold drawableHold(gc, "s_accum");
   int32_t box[4];
   if (accum::Region(afb, box)) ReadRows(afb, box, value, combine);
-  __GL_UNLOCK_DRAWABLE(gc);
 }
 
 // Picks the procedures for the state as it now is.
@@ -103,14 +102,14 @@ void ReturnRows(GlAccumBuffer *afb, const int32_t box[4], GLfloat value) {
   GlColorBuffer *second = gc->drawBoth ? gc->back : nullptr;
   const uint32_t mask = gc->drawBufferMask | __GL_ACCUM_BUFFER_MASK;
   const int32_t width = box[2] - box[0];
-  __glLockBuffersIfInstalled(gc, mask);
+  GlBufferHold bufferHold(gc, mask);
   for (int32_t y = box[1]; y < box[3]; y++) {
     const int16_t *values =
         reinterpret_cast<const int16_t *>(__glPixelAddress(gc, afb->buf.drawableBuf, box[0], y));
     first->returnSpan(first, box[0], y, values, value, width);
     if (second) second->returnSpan(second, box[0], y, values, value, width);
   }
-  __glUnlockBuffersIfInstalled(gc, mask);
+  bufferHold.unlock();
   if (enables & kOff) {
     gc->state.enables.general = enables;
     Revalidate(gc);
@@ -131,8 +130,7 @@ void accum::Accumulate(GlAccumBuffer *afb, GLfloat value) {
 void accum::Return(GlAccumBuffer *afb, GLfloat value) {
   GlContext *gc = afb->buf.gc;
   if (gc == nullptr || gc->drawBufferMask == 0) return;  // no colour buffer is drawn
-  __GL_LOCK_DRAWABLE(gc, "s_accum");
+  GlDrawableHold drawableHold(gc, "s_accum");
   int32_t box[4];
   if (accum::Region(afb, box)) ReturnRows(afb, box, value);
-  __GL_UNLOCK_DRAWABLE(gc);
 }

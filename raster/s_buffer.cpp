@@ -4,6 +4,7 @@
 #include "core/drawable.h"
 #include "core/gl_assert.h"
 #include "core/s_entry.h"
+#include "core/s_scoped_lock.h"
 #include "raster/s_buffers.h"
 
 void __glInitBuffer(GlBuffer *buf, GlContext *) {
@@ -63,7 +64,7 @@ void __glMakeCurrentBuffers(GlContext *gc) {
   // buffers; this one's may lack lock procedures the narrow locks need.
   if (gc->beginMode != __GL_IN_BEGIN) __glDelayValidate(gc, __GL_DIRTY_GENERIC);
 
-  __GL_LOCK_DRAWABLE(gc, "s_buffer");
+  GlDrawableHold drawableHold(gc, "s_buffer");
   // Other contexts bind to the same drawable on other threads: its words
   // change only under its lock.
   drawable->freePrivate = __glFreePrivate;
@@ -75,17 +76,16 @@ void __glMakeCurrentBuffers(GlContext *gc) {
   __glContextBuffers(gc, drawable, buffers);
   for (const GlContextBuffer &b : buffers)
     if (b.present && b.buf->makeCurrent) b.buf->makeCurrent(b.buf, b.drawableBuf, gc);
-  __GL_UNLOCK_DRAWABLE(gc);
 }
 
 void __glLoseCurrentBuffers(GlContext *gc) {
   if (gc->drawablePrivate == nullptr) return;
-  __GL_LOCK_DRAWABLE(gc, "s_buffer");
+  GlDrawableHold drawableHold(gc, "s_buffer");
   GlContextBuffer buffers[__GL_CONTEXT_BUFFER_COUNT];
   __glContextBuffers(gc, nullptr, buffers);
   for (const GlContextBuffer &b : buffers)
     if (b.present && b.buf->loseCurrent) b.buf->loseCurrent(b.buf);
-  __GL_UNLOCK_DRAWABLE(gc);
+  drawableHold.unlock();
   // A released context must not reach a drawable that may be freed before
   // it is bound again.
   gc->drawablePrivate = nullptr;

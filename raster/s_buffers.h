@@ -210,8 +210,9 @@ void __glKeepRasterPosition(GlContext *gc, int32_t height, uint8_t yInverted);
 // Frees the colour-index and alpha test tables, when there are any.
 void __glFreeIndexTestTable(GlContext *gc);
 
-// ---- Locking (the drawable's lock, then the drawable buffers in the order
-// front, back, depth, stencil, accumulation, then the device) ----
+// ---- The buffer locks the pickers install in the context's lock slots:
+// the drawable's lock, then the drawable buffers and the device, in the lock
+// order of core/s_scoped_lock.h ----
 void __glLockBuffers(GlContext *gc, uint32_t mask);
 void __glUnlockBuffers(GlContext *gc, uint32_t mask);
 void __glLockRenderBuffers(GlContext *gc);
@@ -220,10 +221,6 @@ void __glLockColorBuffer(GlContext *gc);
 void __glUnlockColorBuffer(GlContext *gc);
 void __glLockColorBufferDepthBuffer(GlContext *gc);
 void __glUnlockColorBufferDepthBuffer(GlContext *gc);
-// The context's lockBuffers / unlockBuffers slot, when one is installed:
-// the bracket around every direct write of drawable memory.
-void __glLockBuffersIfInstalled(GlContext *gc, uint32_t mask);
-void __glUnlockBuffersIfInstalled(GlContext *gc, uint32_t mask);
 // Whether window pixel (x, y) (biased) lies in a visible rectangle.
 GLbool8 __glTestOwnership(GlContext *gc, int32_t x, int32_t y);
 

@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 #include "core/drawable.h"
+#include "core/s_scoped_lock.h"
 #include "raster/s_buffers.h"
 #include "raster/s_shader.h"
 
@@ -30,7 +31,7 @@ void __glClearRegionRects(GlColorBuffer *cfb,
                                             int32_t y1)) {
   GlContext *gc = cfb->buf.gc;
   if (!HasPixels(cfb) || clearRect == nullptr) return;
-  __GL_LOCK_DRAWABLE(gc, gc->modes.rgbMode ? "s_rgb" : "s_ci");
+  GlDrawableHold drawableHold(gc, gc->modes.rgbMode ? "s_rgb" : "s_ci");
   const GlDrawable *drawable = gc->drawablePrivate;
   if (drawable && drawable->clipRects) {
     const int32_t dx = gc->constants.viewportXAdjust, dy = gc->constants.viewportYAdjust;
@@ -45,7 +46,6 @@ void __glClearRegionRects(GlColorBuffer *cfb,
       if (x0 < x1 && y0 < y1) clearRect(cfb, x0, y0, x1, y1);
     }
   }
-  __GL_UNLOCK_DRAWABLE(gc);
 }
 
 void __glClearColorBufferLocked(GlColorBuffer *cfb, bool backEndClear, int line,
@@ -54,9 +54,9 @@ void __glClearColorBufferLocked(GlColorBuffer *cfb, bool backEndClear, int line,
   if (gc == nullptr) return;
   GlDrawable *drawable = gc->drawablePrivate;
   GlDrawableBuffer *buffer = cfb->buf.drawableBuf;
-  __glLockDrawable(gc, line, file);
-  if (buffer && buffer->lock) buffer->lock(buffer, drawable);
-  if (gc->lockDevice) gc->lockDevice(gc);
+  GlDrawableHold drawableHold(gc, file, line);
+  GlDrawableBufferHold bufferHold(buffer, drawable);
+  GlDeviceHold deviceHold(gc);
   // Only the front buffer shares the screen with other windows; which
   // record is cleared decides, not the draw buffer.
   if (cfb == gc->front)
@@ -65,9 +65,6 @@ void __glClearColorBufferLocked(GlColorBuffer *cfb, bool backEndClear, int line,
     gc->colorClear(cfb);
   else
     __glClearColorBufferClipBox(cfb);
-  if (gc->unlockDevice) gc->unlockDevice(gc);
-  if (buffer && buffer->unlock) buffer->unlock(buffer, drawable);
-  __glUnlockDrawable(gc);
 }
 
 void __glClearRectThroughStore(GlColorBuffer *cfb, const GlColor &color, int32_t x0, int32_t y0,

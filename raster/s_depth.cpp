@@ -9,6 +9,7 @@
 #include "core/gl_assert.h"
 #include "core/s_entry.h"
 #include "core/s_nop.h"
+#include "core/s_scoped_lock.h"
 #include "raster/s_depth.h"
 
 namespace {
@@ -135,9 +136,8 @@ GLbool8 Update(GlBuffer *buf, int32_t, int32_t, int32_t, int32_t, uint32_t) {
   GlDepthBuffer *dfb = reinterpret_cast<GlDepthBuffer *>(buf);
   GlContext *gc = buf->gc;
   if (gc == nullptr) return 1;
-  __GL_LOCK_DRAWABLE(gc, "s_depth");
+  GlDrawableHold drawableHold(gc, "s_depth");
   if (GlDepthBufferPrivate *rec = __glDepthPrivate(dfb)) rec->fullClear = 1;
-  __GL_UNLOCK_DRAWABLE(gc);
   return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "core/context.h"
 #include "core/drawable.h"
 #include "core/s_entry.h"
+#include "core/s_scoped_lock.h"
 #include "raster/s_clear.h"
 #include "raster/s_depth.h"
 
@@ -154,9 +155,9 @@ void __glValidateZCount(GlContext *gc) {
 }
 
 void depth::Pick(GlContext *gc, GlDepthBuffer *dfb, int32_t index) {
-  __GL_LOCK_DRAWABLE(gc, "s_depth");
+  GlDrawableHold drawableHold(gc, "s_depth");
   if (GlDepthBufferPrivate *rec = __glDepthPrivate(dfb)) rec->fastClear = FastClearFits(gc, rec);
-  __GL_UNLOCK_DRAWABLE(gc);
+  drawableHold.unlock();
   dfb->store = __glStoreProcs[index & 31];
 }
 
@@ -192,29 +193,24 @@ void ClearLocked(GlContext *gc, GlDepthBuffer *dfb, GlDepthBufferPrivate *rec, c
 void depth::Clear(GlDepthBuffer *dfb) {
   GlContext *gc = dfb->buf.gc;
   if (gc == nullptr || !gc->state.depth.writeEnable) return;
-  __GL_LOCK_DRAWABLE(gc, "s_depth");
+  GlDrawableHold drawableHold(gc, "s_depth");
   GlDepthBufferPrivate *rec = __glDepthPrivate(dfb);
   const Box box = ClipBox(gc);
   if (rec && box.width() > 0 && box.height() > 0) {
     // A surface has its pixels only while locked: the lock comes before the
     // test of its base.
-    __glLockBuffersIfInstalled(gc, __GL_DEPTH_BUFFER_MASK);
+    GlBufferHold bufferHold(gc, __GL_DEPTH_BUFFER_MASK);
     if (dfb->buf.drawableBuf->base) ClearLocked(gc, dfb, rec, box);
-    __glUnlockBuffersIfInstalled(gc, __GL_DEPTH_BUFFER_MASK);
   }
-  __GL_UNLOCK_DRAWABLE(gc);
 }
 
 void depth::Fix_zbuffer(GlContext *gc, GlDepthBuffer *dfb, uint32_t high) {
   // The lock may deliver a resize, which changes the clip box.
-  __GL_LOCK_DRAWABLE(gc, "s_depth");
+  GlDrawableHold drawableHold(gc, "s_depth");
   GlDepthBufferPrivate *rec = __glDepthPrivate(dfb);
   const Box box = ClipBox(gc);
-  if (!rec || rec->step == 0 || box.width() <= 0 || box.height() <= 0) {
-    __GL_UNLOCK_DRAWABLE(gc);
-    return;
-  }
-  __glLockBuffersIfInstalled(gc, __GL_DEPTH_BUFFER_MASK);
+  if (!rec || rec->step == 0 || box.width() <= 0 || box.height() <= 0) return;
+  GlBufferHold bufferHold(gc, __GL_DEPTH_BUFFER_MASK);
   const uint32_t top = high & ~rec->depthMask;
   for (int32_t y = box.y0; y < box.y1; y++) {
     uint8_t *p = __glPixelAddress(gc, dfb->buf.drawableBuf, box.x0, y);
@@ -228,6 +224,4 @@ void depth::Fix_zbuffer(GlContext *gc, GlDepthBuffer *dfb, uint32_t high) {
     }
   }
   rec->fullClear = 1;
-  __glUnlockBuffersIfInstalled(gc, __GL_DEPTH_BUFFER_MASK);
-  __GL_UNLOCK_DRAWABLE(gc);
 }

@@ -7,13 +7,7 @@
 #include "core/context.h"
 #include "core/gl_convert.h"
 #include "raster/s_line_aa.h"
-
-namespace {
-
-// Beyond this no run could fit a drawable; NaN fails the test too.
-constexpr GLfloat kMaxCoord = 4194304.0f;  // 2^22
-
-}  // namespace
+#include "raster/s_line_steps.h"
 
 void __glInitAALineData(GlContext *gc, GlVertex *a, GlVertex *b) {
   GlLineMachine &l = gc->line;
@@ -24,9 +18,7 @@ void __glInitAALineData(GlContext *gc, GlVertex *a, GlVertex *b) {
   l.pixelCount = 0;
   const GLfloat x0 = a->window.x - half, y0 = a->window.y - half;
   const GLfloat x1 = b->window.x - half, y1 = b->window.y - half;
-  if (!(fabsf(x0) <= kMaxCoord && fabsf(y0) <= kMaxCoord && fabsf(x1) <= kMaxCoord &&
-        fabsf(y1) <= kMaxCoord))
-    return;
+  if (!__glLineInRange(x0, y0, x1, y1)) return;
   const GLfloat dx = x1 - x0, dy = y1 - y0;
   if (dx == 0.0f && dy == 0.0f) return;
   l.lineLength = sqrtf(dx * dx + dy * dy);
@@ -54,28 +46,13 @@ void __glInitAALineData(GlContext *gc, GlVertex *a, GlVertex *b) {
   const double slope = double(minorDelta) / double(majorLength);
   const int32_t n = int32_t(ceil(double(gc->state.line.smoothWidth) * l.lineLength / majorLength));
   const double s = slope * double(startOffset) + double(m0) - double(n) * 0.5;
-  const int32_t minorStart = __glFloorToInt(s);
 
-  l.majorAxis = xMajor ? 0 : 1;
   l.majorLength = majorLength;
   l.startOffset = startOffset;
   l.pixelCount = int32_t(pixels);
   l.width = n + 1;
-  l.fraction = int32_t(uint32_t((s - double(minorStart)) * 2147483648.0) & 0x7FFFFFFFu);
-  // The minor position walks by the signed slope; a borrow or carry out of
-  // the 31-bit fraction takes the big step (a slope of magnitude 1 at
-  // every pixel: 2^31 itself).
-  l.dfraction = fabs(slope) >= 1.0 ? int32_t(0x80000000u)
-                                   : int32_t(__glTruncateToInt(slope * 2147483648.0));
-  if (xMajor) {
-    l.xStart = start, l.yStart = minorStart;
-    l.xLittle = l.xBig = majorDir;
-    l.yLittle = 0, l.yBig = minorDir;
-  } else {
-    l.yStart = start, l.xStart = minorStart;
-    l.yLittle = l.yBig = majorDir;
-    l.xLittle = 0, l.xBig = minorDir;
-  }
+  // The minor position walks by the signed slope.
+  __glSetLineSteps(l, xMajor, start, majorDir, minorDir, s, slope);
   // Along and across distances per step, from the steps themselves.
   l.dlLittle = l.dirX * GLfloat(l.xLittle) + l.dirY * GLfloat(l.yLittle);
   l.ddLittle = l.perpX * GLfloat(l.xLittle) + l.perpY * GLfloat(l.yLittle);

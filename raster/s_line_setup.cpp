@@ -6,12 +6,9 @@
 #include "core/context.h"
 #include "core/gl_convert.h"
 #include "raster/s_line.h"
+#include "raster/s_line_steps.h"
 
 namespace {
-
-// Beyond this the float rounding below keeps no fraction, and no run could
-// fit a drawable; NaN fails the test too.
-constexpr GLfloat kMaxCoord = 4194304.0f;  // 2^22
 
 // Round to nearest, ties to even, as adding 2^23 in single precision does.
 GLfloat RoundNearest(GLfloat c) {
@@ -45,9 +42,7 @@ void __glInitLineData(GlContext *gc, GlVertex *a, GlVertex *b) {
   l.width = gc->state.line.aliasedWidth;
   l.pixelCount = 0;
   const GLfloat x0 = a->window.x, y0 = a->window.y, x1 = b->window.x, y1 = b->window.y;
-  if (!(fabsf(x0) <= kMaxCoord && fabsf(y0) <= kMaxCoord && fabsf(x1) <= kMaxCoord &&
-        fabsf(y1) <= kMaxCoord))
-    return;
+  if (!__glLineInRange(x0, y0, x1, y1)) return;
   const GLfloat dx = x1 - x0, dy = y1 - y0;
   if (dx == 0.0f && dy == 0.0f) return;
 
@@ -91,23 +86,9 @@ void __glInitLineData(GlContext *gc, GlVertex *a, GlVertex *b) {
   const double majorDelta = double(M1) - double(M0), minorDelta = double(m1) - double(m0);
   const double slope = minorDelta / fabs(majorDelta);
   const double s = slope * double(startOffset) + double(m0) - double(l.width) * 0.5;
-  const int32_t minorStart = __glFloorToInt(s);
 
-  l.majorAxis = xMajor ? 0 : 1;
   l.pixelCount = count;
   l.startOffset = startOffset;
   l.majorLength = fabsf(M1 - M0);
-  l.fraction = int32_t(uint32_t((s - double(minorStart)) * 2147483648.0) & 0x7FFFFFFFu);
-  // A slope of magnitude 1 takes the big step at every pixel: 2^31 itself.
-  l.dfraction = fabs(slope) >= 1.0 ? int32_t(0x80000000u)
-                                   : int32_t(__glTruncateToInt(slope * 2147483648.0));
-  if (xMajor) {
-    l.xStart = start, l.yStart = minorStart;
-    l.xLittle = l.xBig = majorDir;
-    l.yLittle = 0, l.yBig = minorDir;
-  } else {
-    l.yStart = start, l.xStart = minorStart;
-    l.yLittle = l.yBig = majorDir;
-    l.xLittle = 0, l.xBig = minorDir;
-  }
+  __glSetLineSteps(l, xMajor, start, majorDir, minorDir, s, slope);
 }

@@ -6,8 +6,9 @@
 
 namespace {
 
-// The drawable buffers of a mask in lock order: front, back, depth,
-// stencil, accumulation. Unbound or absent buffers give none.
+// The drawable buffers of a mask in the lock order (core/s_scoped_lock.h):
+// front, back, depth, stencil, accumulation. Unbound or absent buffers give
+// none.
 int BuffersOf(GlContext *gc, uint32_t mask, GlDrawableBuffer *out[5]) {
   GlDrawable *drawable = gc->drawablePrivate;
   int count = 0;
@@ -46,14 +47,6 @@ void __glUnlockBuffers(GlContext *gc, uint32_t mask) {
       if (buffers[i]->unlock) buffers[i]->unlock(buffers[i], gc->drawablePrivate);
   }
   __GL_UNLOCK_DRAWABLE(gc);
-}
-
-void __glLockBuffersIfInstalled(GlContext *gc, uint32_t mask) {
-  if (gc->lockBuffers) gc->lockBuffers(gc, mask);
-}
-
-void __glUnlockBuffersIfInstalled(GlContext *gc, uint32_t mask) {
-  if (gc->unlockBuffers) gc->unlockBuffers(gc, mask);
 }
 
 void __glLockRenderBuffers(GlContext *gc) { __glLockBuffers(gc, gc->renderBufferMask); }

@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "core/drawable.h"
+#include "core/s_scoped_lock.h"
 #include "raster/s_stencil.h"
 
 namespace {
@@ -150,10 +151,9 @@ void ClearBox(GlStencilBuffer *sfb, GlContext *gc) {
   const uint8_t value = uint8_t(gc->state.stencil.clear & w);
   // A surface has its pixels only while locked: the lock comes before the
   // test of its base.
-  __glLockBuffersIfInstalled(gc, __GL_STENCIL_BUFFER_MASK);
+  GlBufferHold bufferHold(gc, __GL_STENCIL_BUFFER_MASK);
   if (sfb->buf.drawableBuf->base != nullptr)
     for (int32_t y = box[1]; y < box[3]; y++) ClearRow(Address(sfb, box[0], y), width, value, keep);
-  __glUnlockBuffersIfInstalled(gc, __GL_STENCIL_BUFFER_MASK);
 }
 
 void Clear(GlStencilBuffer *sfb) {
@@ -161,9 +161,8 @@ void Clear(GlStencilBuffer *sfb) {
   if (gc == nullptr) return;
   // The box is read under the drawable's lock: taking it may deliver a
   // resize, which changes the box.
-  __GL_LOCK_DRAWABLE(gc, "s_stencil");
+  GlDrawableHold drawableHold(gc, "s_stencil");
   ClearBox(sfb, gc);
-  __GL_UNLOCK_DRAWABLE(gc);
 }
 
 void FreeStencilBuf(GlBuffer *buf, GlContext *gc) {

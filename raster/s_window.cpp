@@ -3,17 +3,17 @@
 
 #include "core/context.h"
 #include "core/drawable.h"
+#include "core/s_scoped_lock.h"
 #include "raster/s_buffers.h"
 
 GLbool8 __glFindWindowSize(GlContext *gc) {
   int32_t x = 0, y = 0;
   uint32_t width = 0, height = 0;
-  __GL_LOCK_DRAWABLE(gc, "s_buffer");
+  GlDrawableHold drawableHold(gc, "s_buffer");
   GLbool8 taken = 0;
   if (gc->imports.getDrawableSize(gc, &x, &y, &width, &height) && width <= INT32_MAX &&
       height <= INT32_MAX)
     taken = __glChangeWindowSize(gc, x, y, int32_t(width), int32_t(height));
-  __GL_UNLOCK_DRAWABLE(gc);
   return taken;
 }
 
@@ -21,9 +21,8 @@ GLbool8 __glChangeWindowSize(GlContext *gc, int32_t x, int32_t y, int32_t width,
                              int32_t height) {
   if (width < 0 || height < 0) return 0;
   if (GlDrawable *drawable = gc->drawablePrivate) {
-    __GL_LOCK_DRAWABLE(gc, "s_buffer");
+    GlDrawableHold drawableHold(gc, "s_buffer");
     gc->changedBuffers = drawable->changedBuffers;
-    __GL_UNLOCK_DRAWABLE(gc);
   }
   GlContextBuffer buffers[__GL_CONTEXT_BUFFER_COUNT];
   __glContextBuffers(gc, nullptr, buffers);

@@ -133,8 +133,7 @@ void BringUp(GlSiSTail *sis, LPDD326DISPINFO info) {
 int Init6326HW3D(GlContext *gc) {
   LPDD326DISPINFO info = sis::DispInfo();
   if (info == nullptr) return 1;  // no display driver: the engine stays unused
-  __glSiSEngineLock();
+  SiSEngineHold engine;
   BringUp(__glSiSTail(gc), info);
-  __glSiSEngineUnlock();
   return 1;
 }

@@ -1,6 +1,6 @@
 // The SiS context's answers to the window-system layer: buffers,
-// destruction, sharing, swapping and window changes. Until the texture
-// manager exists the rest are the core's.
+// destruction, sharing, swapping and window changes, the core's but for the
+// buffers' procedures and the swap's wait for the chip.
 #include "core/context.h"
 #include "core/s_backend.h"
 #include "raster/s_buffers.h"
@@ -26,6 +26,8 @@ GLbool8 NotifyChangeBufferSize(GlContext *gc, int32_t x, int32_t y, uint32_t wid
 }
 
 void NotifyDestroyBuffers(GlContext *gc) { core::NotifyDestroyBuffers(gc); }
+
+CHECK_BACKEND_PROCEDURES()
 
 }  // namespace sis
 

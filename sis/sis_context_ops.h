@@ -4,28 +4,15 @@
 #include <stdint.h>
 
 #include "core/calling.h"
+#include "core/s_backend_table.h"
 
 struct GlContext;
 
+// The back end's procedures (s_backend_table.h): the core's table with the
+// SiS validation, pickers, viewport, scissor and wait-idle; flush and finish
+// do nothing, and wait-idle drains the chip inside the lock.
 namespace sis {
-GLbool8 DestroyContext(GlContext *gc);
-GLbool8 LoseCurrent(GlContext *gc);
-GLbool8 MakeCurrent(GlContext *gc);
-GLbool8 ShareContext(GlContext *gc, GlContext *other);
-GLbool8 NotifyChangeBufferSize(GlContext *gc, int32_t x, int32_t y, uint32_t width,
-                               uint32_t height);
-void NotifyDestroyBuffers(GlContext *gc);
-void InitBuffers(GlContext *gc);
-// The core's table with the SiS validation, pickers, viewport, scissor and
-// wait-idle.
-void InitFnPtrs(GlContext *gc);
-GLbool8 ApplyViewport(GlContext *gc);
-GLbool8 ApplyScissor(GlContext *gc);
-void CheckViewport(GlContext *gc);
-// Flush and finish do nothing; wait-idle drains the chip inside the lock.
-void Flush(GlContext *gc);
-void Finish(GlContext *gc);
-void WaitIdle(GlContext *gc);
+DECLARE_BACKEND_PROCEDURES()
 }  // namespace sis
 
 void SiSSwapBuffers(GlContext *gc);

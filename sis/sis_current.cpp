@@ -8,7 +8,6 @@
 #include "sis/sis_context_ops.h"
 #include "wgl/wgl_context.h"
 #include "wgl/wgl_ddraw.h"
-#include "wgl/wgl_drawable.h"
 
 namespace sis {
 

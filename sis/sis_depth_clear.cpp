@@ -3,6 +3,7 @@
 // Z format for the chip, and its clear.
 #include "core/context.h"
 #include "core/drawable.h"
+#include "core/s_scoped_lock.h"
 #include "raster/s_depth.h"
 #include "sis/sis_clear.h"
 #include "sis/sis_context.h"
@@ -51,21 +52,16 @@ void SiSHALDepthClear(GlDepthBuffer *dfb) {
     depth::Clear(dfb);
     return;
   }
-  __GL_LOCK_DRAWABLE(gc, "sis_depth_clear");
+  GlDrawableHold drawableHold(gc, "sis_depth_clear");
   const int32_t *box = gc->transform.clipBox;
-  if (box[2] <= box[0] || box[3] <= box[1]) {
-    __GL_UNLOCK_DRAWABLE(gc);
-    return;
-  }
+  if (box[2] <= box[0] || box[3] <= box[1]) return;
   const uint32_t value = ZClearVal(dfb);
   // The buffer lock takes the device lock, and with it the engine.
-  __glLockBuffersIfInstalled(gc, __GL_DEPTH_BUFFER_MASK);
+  GlBufferHold bufferHold(gc, __GL_DEPTH_BUFFER_MASK);
   const GlDrawableBuffer *buffer = dfb->buf.drawableBuf;
   // The packet carries 24 bits of value: a 32-bit buffer is filled here.
   if (format == SIS_Z_FORMAT_16 && sis::ChipReaches(gc, buffer))
     sis::Fill2D(gc, buffer, box[0], box[1], box[2], box[3], value);
   else if (buffer && buffer->base)
     __glDepthFillRect(dfb, box[0], box[1], box[2], box[3], value);
-  __glUnlockBuffersIfInstalled(gc, __GL_DEPTH_BUFFER_MASK);
-  __GL_UNLOCK_DRAWABLE(gc);
 }

@@ -4,13 +4,8 @@
 // never interleave. Re-entrant, so that one thread may hold two contexts'
 // device locks at once.
 //
-// Lock order, outermost first: the drawable lock, the names lock (texture
-// objects are made and freed under it, and validation keeps picked state
-// in shared objects under it), the drawable's buffer locks, the device
-// lock with this engine lock, then the DirectDraw stand-in's own lock. The
-// device lock makes the current texture resident while it holds the engine
-// lock, so DirectDraw is called under it; nothing that holds DirectDraw's
-// lock may take this one.
+// Its place in the driver's lock order (core/s_scoped_lock.h) is the device
+// lock's: after the drawable's buffers, before DirectDraw's own lock.
 //
 // The texture manager of a share group is used by every thread that has
 // one of its contexts current, and another thread's chip work reads the
@@ -24,10 +19,10 @@ void __glSiSEngineLock(void);
 void __glSiSEngineUnlock(void);
 
 // Holds the engine lock for a scope.
-class SiSEngineGuard {
+class SiSEngineHold {
  public:
-  SiSEngineGuard() { __glSiSEngineLock(); }
-  ~SiSEngineGuard() { __glSiSEngineUnlock(); }
-  SiSEngineGuard(const SiSEngineGuard &) = delete;
-  SiSEngineGuard &operator=(const SiSEngineGuard &) = delete;
+  SiSEngineHold() { __glSiSEngineLock(); }
+  ~SiSEngineHold() { __glSiSEngineUnlock(); }
+  SiSEngineHold(const SiSEngineHold &) = delete;
+  SiSEngineHold &operator=(const SiSEngineHold &) = delete;
 };

@@ -2,6 +2,7 @@
 // engine, refreshes the buffer addresses and sends the changed register
 // groups, or every group when the engine holds someone else's state; the
 // outermost unlock fires what was queued.
+#include "core/drawable.h"
 #include "pixels/px_texture.h"
 #include "raster/s_buffers.h"
 #include "raster/s_shader.h"
@@ -10,7 +11,6 @@
 #include "sis/sis_hw.h"
 #include "sis/sis_pick.h"
 #include "sis/sis_registers.h"
-#include "wgl/wgl_drawable.h"
 
 namespace {
 

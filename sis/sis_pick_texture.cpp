@@ -226,7 +226,7 @@ void __glSiSPickTextureProcs(GlContext *gc) {
   // what it picks in the shared object under the names lock, which comes
   // before the engine lock: taken here first.
   GlNamesHold names;
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   __glGenericPickTextureProcs(gc);
   GlTextureObject *tex = gc->texture.current;
   if (tex == nullptr || !(gc->polygon.shader.modeFlags & __GL_SHADE_TEXTURE)) return;

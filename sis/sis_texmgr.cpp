@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "core/s_names.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_texformat.h"
 #include "pixels/px_texture.h"
 #include "pixels/px_texture_manager.h"
@@ -101,9 +102,9 @@ void __glDDrawReleaseTextureManager(GlContext *gc) {
   GlDDrawTextureManager *m = Manager(gc);
   if (m == nullptr) return;
   LeaveKeptObjects(gc, m);
-  __glNamesEnterLock();
+  GlNamesHold hold;
   bool last = --m->base.refcount == 0;
-  __glNamesLeaveLock();
+  hold.unlock();
   if (last) {
     __glDDrawInvalidateTextureAll(gc, &m->base);
     gc->imports.free(gc, m->sentinel);
@@ -117,7 +118,7 @@ void __glDDrawReleaseTextureManager(GlContext *gc) {
 // evicted: the chip must not be pointed at released memory.
 void __glDDrawInvalidateTextureAll(GlContext *gc, GlTextureManager *manager) {
   auto *m = reinterpret_cast<GlDDrawTextureManager *>(manager);
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   while (m->sentinel->prevActive != m->sentinel) {
     if (!ddtex::MakeResidentRemoveActive(gc, m)) return;
   }
@@ -137,7 +138,7 @@ GlTextureObject *__glDDrawCreateTexture(GlContext *gc, GLuint name, int32_t targ
   if (t->targetIndex < __GL_PROXY_TEXTURE_1D_INDEX) t->createLevel = __glDDrawTextureCreateLevel;
   GlDDrawTextureObject *tex = Object(t);
   // The share group's threads make and free objects at once.
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   if (GlDDrawTextureManager *m = Manager(gc)) {
     tex->nextRegistered = m->textures;
     m->textures = tex;
@@ -147,7 +148,7 @@ GlTextureObject *__glDDrawCreateTexture(GlContext *gc, GLuint name, int32_t targ
 
 void __glDDrawFreeTexture(GlContext *gc, GlTextureObject *t) {
   GlDDrawTextureObject *tex = Object(t);
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   ddtex::RemoveResidency(gc, tex);
   if (GlDDrawTextureManager *m = Manager(gc)) Unregister(m, tex);
   __glFreeTextureRecords(gc, t);

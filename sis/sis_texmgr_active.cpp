@@ -74,7 +74,7 @@ bool ReleaseActiveTexture(GlContext *gc, GlDDrawTextureObject *tex) {
 // texture made resident by another context of its first share group) leaves
 // that list too: it must not stay linked there once freed.
 bool RemoveResidency(GlContext *gc, GlDDrawTextureObject *tex) {
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   GlDDrawTextureManager *m = __glDDrawManager(gc);
   if (tex->nextActive != nullptr && (m == nullptr || !TexMgrRemoveActive(m, tex))) Unlink(tex);
   bool released = ReleaseActiveTexture(gc, tex);

@@ -121,7 +121,7 @@ GLbool8 __glDDrawTextureMakeResident(GlContext *gc, GlTextureObject *t, uint32_t
   GlDDrawTextureManager *m = __glDDrawManager(gc);
   if (m == nullptr) return 0;
   // Eviction may take a surface another thread's queued work samples.
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   if (tex->surface != nullptr && NeedsChain(gc, tex)) {
     if (!ddtex::RemoveResidency(gc, tex)) return 0;
   }

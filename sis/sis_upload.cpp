@@ -133,11 +133,10 @@ void SetScissor(GlContext *gc, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y
   if (sis->mmioBase == nullptr) return;
   // Callers inside the device lock already hold it (it nests); a caller
   // outside must not split another thread's batch.
-  __glSiSEngineLock();
+  SiSEngineHold engine;
   mWait3DCmdQueue(2);
   Put(sis, kRegClipRows, sis->work.clipRows);
   Put(sis, kRegClipColumns, sis->work.clipColumns);
-  __glSiSEngineUnlock();
 }
 
 }  // namespace sis

@@ -1,25 +1,42 @@
 #!/usr/bin/env bash
 # Fails when a folder below the window-system layer includes a header of the
-# window-system layer (wgl/), the SiS device (sis/) or the loader (loader/).
-# The core declares what those layers define; the includes run one way.
+# window-system layer (wgl/), the SiS device (sis/) or the loader (loader/),
+# or when the loader includes one of the window-system layer or the device.
+# The core declares what those layers define, and the interface between the
+# loader and a driver library; the includes run one way.
 #   tools/check_layering.sh [ROOT]   (default: the tree this script is in)
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 below=(core geometry raster pixels dlist codegen fastraster)
 above='wgl|sis|loader'
+# The loader opens a driver library and reaches it through core/driver_interface.h.
+beside='wgl|sis'
 
 cd "$root"
 folders=()
 for f in "${below[@]}"; do [ -d "$f" ] && folders+=("$f"); done
 ((${#folders[@]})) || { echo "layering: none of ${below[*]} in $root"; exit 2; }
-status=0
-found=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](\.\./)*($above)/" \
-          --include='*.h' --include='*.cpp' --include='*.c' --include='*.inc' --include='*.S' \
-          "${folders[@]}") || status=$?
-((status < 2)) || exit "$status"
+types=(--include='*.h' --include='*.cpp' --include='*.c' --include='*.inc' --include='*.S')
+includes() {  # includes FOLDERS-PATTERN FOLDER...: the lines including a header of those folders
+  local status=0
+  grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](\.\./)*($1)/" "${types[@]}" \
+    "${@:2}" || status=$?
+  ((status < 2)) || exit "$status"
+}
+failed=0
+found=$(includes "$above" "${folders[@]}")
 if [ -n "$found" ]; then
   echo "These include a wgl/, sis/ or loader/ header from below those layers:"
   echo "$found"
-  exit 1
+  failed=1
 fi
-echo "layering: ${below[*]} include nothing from wgl/, sis/ or loader/"
+if [ -d loader ]; then
+  found=$(includes "$beside" loader)
+  if [ -n "$found" ]; then
+    echo "These include a wgl/ or sis/ header from the loader:"
+    echo "$found"
+    failed=1
+  fi
+fi
+((failed == 0)) || exit 1
+echo "layering: ${below[*]} include nothing from wgl/, sis/ or loader/; loader/ nothing from wgl/ or sis/"

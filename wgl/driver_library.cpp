@@ -3,7 +3,7 @@
 // fails here rather than as a corrupted stack at run time.
 #include <type_traits>
 
-#include "wgl/driver_interface.h"
+#include "core/driver_interface.h"
 #include "wgl/wgl_attach.h"
 #include "wgl/wgl_entries.h"
 

@@ -1,5 +1,6 @@
 // The DirectDraw depth kind: a z-buffer surface whose rows are a multiple of
 // eight pixels wide, locked at an 8-byte boundary, filled by depth blits.
+#include "core/s_scoped_lock.h"
 #include "wgl/wgl_ddraw_kind.h"
 #include "wgl/wgl_discard.h"
 #include "wgl/wgl_scoped_lock.h"
@@ -24,8 +25,7 @@ void Fill(GlDrawableBuffer *buffer, GlDrawable *drawable, uint32_t value, int32_
     // someone's drawing: it stays.
     void **lockAddress = static_cast<void **>(buffer->kindPrivate);
     if (lockAddress && *lockAddress == nullptr && buffer->lock && buffer->unlock) {
-      buffer->lock(buffer, drawable);
-      buffer->unlock(buffer, drawable);
+      GlDrawableBufferHold restore(buffer, drawable);
     }
     HRESULT result = __wglDDrawFillBlt(buffer, x, y, width, height, value, true);
     if (result == DDERR_SURFACELOST) {

@@ -3,6 +3,7 @@
 // copy of the window's visible rectangles.
 #include <string.h>
 
+#include "core/s_scoped_lock.h"
 #include "wgl/wgl_ddraw_kind.h"
 #include "wgl/wgl_drawable_update.h"
 #include "wgl/wgl_scoped_lock.h"
@@ -145,8 +146,8 @@ void Copy(WglDrawablePrivate *drawable) {
   GlDrawable *view = &drawable->drawable;
   GlDrawableBuffer *front = &view->front, *back = &view->back;
   if (back->width == 0 || back->height == 0) return;
-  if (front->lock) front->lock(front, view);
-  if (back->lock) back->lock(back, view);
+  GlDrawableBufferHold frontHold(front, view);
+  GlDrawableBufferHold backHold(back, view);
   // Both must be there, with pixels of one size.
   if (front->base && back->base && front->elementSize == back->elementSize) {
     RECT limit = {0, 0, LONG(back->width), LONG(back->height)};
@@ -160,8 +161,6 @@ void Copy(WglDrawablePrivate *drawable) {
       if (!Empty(r)) CopyRect(front, back, r);
     }
   }
-  if (back->unlock) back->unlock(back, view);
-  if (front->unlock) front->unlock(front, view);
 }
 
 }  // namespace

@@ -6,12 +6,26 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "core/calling.h"
 #include "core/drawable.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
 struct GlContext;
+
+// A buffer kind's initialiser: clears the record's size, base and handle,
+// sets the depth, the element size and the kind's procedures. The
+// DirectDraw kinds also take the kind they fall back to when a surface
+// cannot be had (the memory kind); the buffer record keeps both.
+typedef void (*WglBufferInitProc)(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable,
+                                  uint32_t depth);
+typedef void (*WglSurfaceInitProc)(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable,
+                                   uint32_t depth, WglBufferInitProc fallback);
+static_assert(std::is_same_v<WglSurfaceInitProc, decltype(GlDrawableBuffer::ownInit)> &&
+                  std::is_same_v<WglBufferInitProc, decltype(GlDrawableBuffer::fallbackInit)>,
+              "the buffer record keeps the kind initialisers as they are");
 
 // The drawable's re-entrant lock.
 typedef struct WglDrawableMutex {

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "core/calling.h"
-#include "wgl/driver_interface.h"
+#include "core/driver_interface.h"
 
 extern uint32_t freeHandle;
 

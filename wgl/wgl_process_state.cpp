@@ -1,5 +1,6 @@
 #include "wgl/wgl_process_state.h"
 
+#include "core/device.h"
 #include "platform/kernel.h"
 #include "sis/sis_device.h"
 #include "wgl/wgl_alloc.h"
@@ -22,9 +23,11 @@ constexpr WglProcessState kAtLoad = {
 WglProcessState __wglProcess = kAtLoad;
 
 void __wglResetProcessState(void) {
-  // An attached SiS device holds an index and a DirectDraw use with its
-  // word; putting the word back alone would lose both to the process.
-  __glSiSProcessDetach(GetCurrentThreadId(), &__glSiSDevice);
+  // An attached device holds what its detachment gives back (the SiS device
+  // an index and a DirectDraw use, with its word here); putting the words
+  // back alone would lose them to the process.
+  if (__glDevice && __glDevice->processDetach)
+    __glDevice->processDetach(GetCurrentThreadId(), __glDevice);
   __wglFree(__wglProcess.genericPixelFormats.formats);
   __wglFree(__wglProcess.sisPixelFormats.formats);
   __wglProcess = kAtLoad;

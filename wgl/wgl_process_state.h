@@ -41,7 +41,7 @@ typedef struct WglProcessState {
 
 extern WglProcessState __wglProcess;
 
-// Frees the built lists, detaches the SiS device when it is attached, and
+// Frees the built lists, detaches the live device when it is attached, and
 // puts every word back to its value at load.
 void __wglResetProcessState(void);
 

@@ -1,8 +1,8 @@
 // Scoped holds of the layer's locks. A hold lets go when its scope ends, or
 // earlier through unlock() where the code must let go before it calls out or
-// frees what the lock guards. The order stays the locks' own: the global lock
-// is taken before a drawable's mutex, so a drawable hold is declared after
-// the global hold and ends first.
+// frees what the lock guards. The order is the driver's one lock order
+// (core/s_scoped_lock.h): the global lock is taken before a drawable's
+// mutex, so a drawable hold is declared after the global hold and ends first.
 #pragma once
 
 #include "wgl/wgl_drawable.h"

@@ -50,7 +50,6 @@ TEST(ColourAndDepthBufferPicks, EveryInitialiserInstallsAPick) {
   gc->modes.greenBits = 6;
   gc->modes.indexBits = 8;
   gc->modes.depthBits = 16;
-  StandInLog log;
   __glInitRGB(&gc->frontBuffer, gc);
   ASSERT_EQ(gc->frontBuffer.pick, rgb::Pick16) << "16-bit pixels";
   gc->frontBuffer.pick(gc, &gc->frontBuffer);
@@ -61,7 +60,6 @@ TEST(ColourAndDepthBufferPicks, EveryInitialiserInstallsAPick) {
   ASSERT_EQ(gc->depthBuffer.pick, depth::Pick);
   gc->depthBuffer.pick(gc, &gc->depthBuffer, 3);
   EXPECT_EQ(gc->depthBuffer.store, __glStoreProcs[3]);
-  EXPECT_TRUE(log.calls().empty());
 }
 
 }  // namespace

@@ -55,9 +55,7 @@ TEST(DepthPicker, IndexTheBufferPickAndThePixelTest) {
       gc->depthBuffer.pick = RecordingPick;
       picks = 0;
       pickedIndex = -1;
-      StandInLog log;
       __glGenericPickDepthProcs(gc);
-      EXPECT_TRUE(log.calls().empty()) << "the depth count is the depth buffer's own";
       EXPECT_EQ(__glDepthProcIndex(gc), c.index);
       EXPECT_EQ(NameOf(gc->procs.depthTestPixel), c.test);
       EXPECT_EQ(picks, haveDepth ? 1 : 0);

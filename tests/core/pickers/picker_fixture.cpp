@@ -1,29 +1,6 @@
 #include "tests/core/pickers/picker_fixture.h"
 
-#include <algorithm>
-
-#include "core/s_standin.h"
 #include "raster/s_shader.h"
-
-StandInLog *StandInLog::current_ = nullptr;
-
-StandInLog::StandInLog() {
-  current_ = this;
-  __glStandInHook = Record;
-}
-
-StandInLog::~StandInLog() {
-  __glStandInHook = nullptr;
-  current_ = nullptr;
-}
-
-bool StandInLog::Saw(const std::string &name) const {
-  return std::find(calls_.begin(), calls_.end(), name) != calls_.end();
-}
-
-void StandInLog::Record(const char *name) {
-  if (current_) current_->calls_.push_back(name);
-}
 
 GLbool8 FrontStoreSpan(GlContext *) { return 0; }
 GLbool8 FrontStoreStippledSpan(GlContext *) { return 0; }

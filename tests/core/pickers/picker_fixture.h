@@ -1,8 +1,7 @@
 // The fixture of the raster picker tests: a zeroed context holding what the
 // pickers read, set to a plain state (RGBA, 16-bit pixels, one colour
-// buffer drawn, GL_RENDER, every test off), a recorder of stand-in calls,
-// and names for the procedures the pickers install so that lists compare
-// readably.
+// buffer drawn, GL_RENDER, every test off), and names for the procedures
+// the pickers install so that lists compare readably.
 #pragma once
 
 #include <string>
@@ -11,23 +10,6 @@
 #include "core/context.h"
 #include "raster/s_span_procs.h"
 #include "tests/core/services/service_context.h"
-
-// Everything a stand-in reported while it was alive, in order.
-class StandInLog {
- public:
-  StandInLog();
-  ~StandInLog();
-  StandInLog(const StandInLog &) = delete;
-  StandInLog &operator=(const StandInLog &) = delete;
-  const std::vector<std::string> &calls() const { return calls_; }
-  bool Saw(const std::string &name) const;
-  void Clear() { calls_.clear(); }
-
- private:
-  static void Record(const char *name);
-  static StandInLog *current_;
-  std::vector<std::string> calls_;
-};
 
 // Span stores of the test's colour buffers, told apart by name.
 GLbool8 FrontStoreSpan(GlContext *gc);

@@ -2,8 +2,10 @@
 // mode and state, the fast rasterizer asked first in GL_RENDER only, the
 // trap, and primitive assembly's triangle procedures.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/s_pick.h"
 #include "raster/s_pgdraw_aa.h"
@@ -161,9 +163,12 @@ TEST(TrianglePicker, TheRenderProcedureWaitsBehindTheTrapInEveryMode) {
 TEST(TrianglePicker, TheEmptyFillDoesNothing) {
   RasterPickerContext ctx;
   GlVertex v[3] = {};
-  StandInLog log;
+  const auto *bytes = reinterpret_cast<const uint8_t *>(ctx.gc());
+  const std::vector<uint8_t> before(bytes, bytes + sizeof(GlContext));
   __glNopFillTriangle(ctx.gc(), &v[0], &v[1], &v[2]);
-  EXPECT_TRUE(log.calls().empty());
+  EXPECT_EQ(memcmp(before.data(), bytes, sizeof(GlContext)), 0) << "the context is untouched";
+  const GlVertex zero = {};
+  for (const GlVertex &w : v) EXPECT_EQ(memcmp(&w, &zero, sizeof zero), 0) << "a vertex changed";
 }
 
 TEST(TrianglePicker, PrimitiveAssemblyAlwaysTakesTheLockingForms) {

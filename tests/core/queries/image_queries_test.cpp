@@ -9,7 +9,6 @@
 
 #include "core/gl_api.h"
 #include "core/gl_get_enums.h"
-#include "core/s_standin.h"
 #include "pixels/px_enums.h"
 #include "pixels/px_span.h"
 #include "pixels/px_texture.h"
@@ -32,7 +31,6 @@ class ImageQuery : public QueryTest {
   void Bound() override {
     QueryTest::Bound();
     gHanded = Handed{};
-    __glStandInHook = [](const char *name) { gHanded.calls.push_back(name); };
     gc->procs.pickGetTexture = [](GlContext *, GlTextureObject *tex, GlPixelSpanInfo *info,
                                   GLbool8 applyModify) {
       gHanded.calls.push_back("pickGetTexture");
@@ -46,7 +44,6 @@ class ImageQuery : public QueryTest {
       gHanded.applyModify = applyModify;
     };
   }
-  void Unbinding() override { __glStandInHook = nullptr; }
 
   void PackModes() {
     glPixelStorei(GL_PACK_ROW_LENGTH, 40);

@@ -1,13 +1,9 @@
 // Small fixtures for the texture and pixel picker tests: a zeroed RGBA
-// context with one texture environment, texture objects whose levels a
-// test defines, and a recorder of stand-in calls.
+// context with one texture environment, and texture objects whose levels a
+// test defines.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "core/context.h"
-#include "core/s_standin.h"
 #include "pixels/px_texture.h"
 #include "tests/core/services/service_context.h"
 
@@ -93,16 +89,3 @@ class TestTexture {
   GlTextureLevel *pointers_[kLevels] = {};
 };
 
-// Records the names of the stand-ins called while it lives.
-class StandInRecorder {
- public:
-  StandInRecorder() {
-    calls().clear();
-    __glStandInHook = [](const char *name) { calls().push_back(name); };
-  }
-  ~StandInRecorder() { __glStandInHook = nullptr; }
-  static std::vector<std::string> &calls() {
-    static std::vector<std::string> names;
-    return names;
-  }
-};

@@ -188,12 +188,15 @@ TEST(TexturePicker, WithoutACurrentTextureTheFragmentSlotsAreEmpty) {
   const GlTextureFragmentProc empty = __glNopProc<GlTextureFragmentProc>();
   EXPECT_EQ(gc->procs.texture, empty);
   EXPECT_EQ(gc->procs.textureRaster, empty);
-  StandInRecorder recorder;
   GlColor color = {1.0f, 0.5f, 0.25f, 1.0f};
   gc->procs.texture(gc, &color, 0.5f, 0.5f, 1.0f);
   gc->procs.textureRaster(gc, &color, 0.5f, 0.5f, 1.0f);
-  EXPECT_TRUE(StandInRecorder::calls().empty());
   EXPECT_EQ(color.g, 0.5f);
+}
+
+TEST(TexturePicker, TheEmptyLevelOfDetailIsZero) {
+  EXPECT_EQ(__glNopLineRho(nullptr, 3.0f, 4.0f, 0.5f), 0.0f);
+  EXPECT_EQ(__glNopPolygonRho(nullptr, nullptr, 3.0f, 4.0f, 0.5f), 0.0f);
 }
 
 // Records the calls of a texture's make-resident procedure.

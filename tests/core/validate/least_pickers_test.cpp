@@ -1,6 +1,7 @@
-// The pickers validation runs for subsystems still to come, in their least
-// form: the vertex picker, the parameter-clip picker, the lazy span picker,
-// and the fast rasterizer's triangle picker, which declines.
+// The pickers validation runs for other subsystems, on the fixture's plain
+// context: the vertex picker, the parameter-clip picker, the lazy span
+// picker, and the fast rasterizer's triangle picker, which declines buffers
+// without a fast layout.
 #include <gtest/gtest.h>
 
 #include <math.h>

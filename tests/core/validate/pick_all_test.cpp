@@ -13,7 +13,6 @@
 #include "core/gl_api.h"
 #include "core/s_nop.h"
 #include "core/s_pick.h"
-#include "core/s_standin.h"
 #include "core/s_validate.h"
 #include "raster/s_stencil.h"
 #include "tests/core/validate/validate_fixture.h"
@@ -78,10 +77,10 @@ void RealStencilPick(GlContext *gc, GlStencilBuffer *sfb) {
 }  // namespace
 
 // The array enables picker is real: the link routes the pass's call through
-// here so that it is logged as the stand-ins are.
+// here so that it is logged.
 extern "C" void __real__Z33__glGenericPickVertexArrayEnablesP9GlContext(GlContext *gc);
 extern "C" void __wrap__Z33__glGenericPickVertexArrayEnablesP9GlContext(GlContext *gc) {
-  if (__glStandInHook) __glStandInHook("__glGenericPickVertexArrayEnables");
+  if (gWrappedReport) gWrappedReport("__glGenericPickVertexArrayEnables");
   __real__Z33__glGenericPickVertexArrayEnablesP9GlContext(gc);
 }
 
@@ -89,7 +88,7 @@ extern "C" void __wrap__Z33__glGenericPickVertexArrayEnablesP9GlContext(GlContex
 // find every vertex field at its own offset.
 extern "C" void __real__Z19__glPickVertexShapeP9GlContext(GlContext *gc);
 extern "C" void __wrap__Z19__glPickVertexShapeP9GlContext(GlContext *gc) {
-  if (__glStandInHook) __glStandInHook("__glPickVertexShape");
+  if (gWrappedReport) gWrappedReport("__glPickVertexShape");
   gc->vertexShape.direct_map = 0;
   gc->vertexShape.hash = 0xDEADBEEFu;
   __real__Z19__glPickVertexShapeP9GlContext(gc);
@@ -101,8 +100,8 @@ extern "C" void __wrap__Z19__glPickVertexShapeP9GlContext(GlContext *gc) {
 
 namespace {
 
-// Of the stand-ins, those the pass calls itself.
-void RecordPassStandIns(const char *name) {
+// Of the wrapped procedures, those the pass calls itself.
+void RecordPassCalls(const char *name) {
   static const std::set<std::string> kCalledByThePass = {
       "__glPickVertexShape", "__glGenericPickVertexArrayEnables"};
   if (kCalledByThePass.count(name)) Record(name);
@@ -212,7 +211,7 @@ class PickAll : public ValidateTest {
       gRealStencilPick = gc->stencilBuffer.pick;
       gc->stencilBuffer.pick = RealStencilPick;
     }
-    __glStandInHook = RecordPassStandIns;
+    gWrappedReport = RecordPassCalls;
   }
 };
 

@@ -1,7 +1,6 @@
 #include "tests/core/validate/validate_fixture.h"
 
 #include "core/current.h"
-#include "core/s_standin.h"
 
 namespace validate_test {
 
@@ -41,12 +40,14 @@ void ValidateTest::TearDown() {
   Calls().clear();
 }
 
+void (*gWrappedReport)(const char *name) = nullptr;
+
 void ValidateTest::Bound() {
   TakeHanded();
   Calls().clear();
-  __glStandInHook = Record;
+  gWrappedReport = Record;
 }
 
-void ValidateTest::Unbinding() { __glStandInHook = nullptr; }
+void ValidateTest::Unbinding() { gWrappedReport = nullptr; }
 
 }  // namespace validate_test

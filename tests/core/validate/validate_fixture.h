@@ -1,7 +1,7 @@
 // A context of the core back end bound to a test window, as the first
 // binding leaves it (validated once), with one log of calls in order: the
-// stand-ins report their names into it, and tests install recorders that
-// write their own.
+// procedures the program wraps report their names into it, and tests
+// install recorders that write their own.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,9 @@ std::vector<std::string> &Calls();
 void Record(const char *name);
 // The log so far, emptied.
 std::vector<std::string> TakeCalls();
+// Where the procedures the program wraps at link time report their names
+// (pick_all_test.cpp): Record while a context is bound, none otherwise.
+extern void (*gWrappedReport)(const char *name);
 
 // Visuals the tests bind: TestModes() is 16-bit RGBA, double-buffered, with
 // depth, stencil and accumulation.
@@ -30,7 +33,7 @@ GlModes RgbaBare();       // 16-bit RGBA, single-buffered, nothing else
 class ValidateTest : public life_test::BoundContextTest {
  protected:
   void TearDown() override;
-  // Stand-in calls are recorded while a context is bound.
+  // Wrapped calls are recorded while a context is bound.
   void Bound() override;
   void Unbinding() override;
 };

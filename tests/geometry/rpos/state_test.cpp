@@ -13,7 +13,7 @@
 #include "tests/support/counting_imports.h"
 
 // __glSelectPoint is wrapped at link time: the recorder sees every call the
-// raster position makes, whether selection is built or still a stand-in.
+// raster position makes.
 namespace {
 std::vector<const GlVertex *> gSelected;
 std::vector<GLfloat> gSelectedZ;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "wgl/driver_interface.h"
+#include "core/driver_interface.h"
 #include "tests/loader/entries/gl_exports.h"
 #include "tests/loader/entries/loader_fixture.h"
 

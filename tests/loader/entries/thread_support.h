@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "wgl/driver_interface.h"
+#include "core/driver_interface.h"
 #include "tests/loader/entries/loader_fixture.h"
 
 // Stages that threads wait for and announce.

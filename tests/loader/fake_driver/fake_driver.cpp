@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "wgl/driver_interface.h"
+#include "core/driver_interface.h"
 #include "platform/kernel.h"
 #include "tests/loader/fake_driver/fake_driver_tables.h"
 #include "tests/loader/fake_driver/pixel_format_descriptor.h"

@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
+#include "core/driver_entry_table.h"
 #include "platform/gdi.h"
-#include "wgl/driver_entry_table.h"
 
 #ifdef __cplusplus
 extern "C" {

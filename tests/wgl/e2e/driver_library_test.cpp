@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "core/driver_entry_table.h"
 #include "platform/kernel.h"
-#include "wgl/driver_entry_table.h"
 
 namespace {
 

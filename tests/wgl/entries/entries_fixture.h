@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "core/device.h"
-#include "wgl/driver_interface.h"
+#include "core/driver_interface.h"
 #include "platform/gdi.h"
 
 struct WglContext;

@@ -2,15 +2,16 @@
 // reasons, the driver's context handle, the table callback and the types of
 // the exported driver entries (driver_entry_table.h). Every driver entry,
 // DllMain and the callback are callee-pops; the driver exports them by their
-// plain names.
+// plain names. Both sides include it: it lives below the loader and the
+// window-system layer, which defines the entries.
 #pragma once
 
 #include <stdint.h>
 
 #include "core/calling.h"
 #include "core/dispatch.h"
+#include "core/driver_entry_table.h"
 #include "platform/gdi.h"
-#include "wgl/driver_entry_table.h"
 
 // The reasons DllMain is called with.
 #define DLL_PROCESS_DETACH 0u

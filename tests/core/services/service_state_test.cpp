@@ -1,5 +1,5 @@
 // What the context's reset and destruction get from the evaluators, vertex
-// arrays, vertex cache, pixel paths and code generator so far.
+// arrays, vertex cache, pixel paths and code generator.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
