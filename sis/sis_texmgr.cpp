@@ -66,7 +66,7 @@ void Unregister(GlDDrawTextureManager *m, GlDDrawTextureObject *tex) {
 // it has bound, which may go later under another manager: they leave this
 // one's lists now, so that none of them stays listed here after it is freed.
 void LeaveKeptObjects(GlContext *gc, GlDDrawTextureManager *m) {
-  SiSEngineGuard engine;
+  SiSEngineHold engine;
   const GlTextureMachine &tx = gc->texture;
   for (int32_t i = 0; i < __GL_NUM_TEXTURE_TARGETS; ++i) {
     for (GlTextureObject *t : {tx.defaults[i], tx.bound[i]}) {
