@@ -65,7 +65,7 @@ struct FillContext {
   }
   ~FillContext() {
     __glReleaseCodeCache(gc);
-    og_free_pools(gc);
+    og::og_free_pools(gc);
     free(gc);
   }
   FillContext(const FillContext &) = delete;
@@ -74,7 +74,7 @@ struct FillContext {
   // The code generator's pools and cache; false when they cannot be had.
   bool StartCodeCache() {
     __glSetCodeCacheSizes(gc);
-    return og_init_pools(gc) && __glInitializeCodeCache(gc);
+    return og::og_init_pools(gc) && __glInitializeCodeCache(gc);
   }
 };
 

@@ -21,6 +21,8 @@
 #include "platform/kernel.h"
 #include "raster/s_triangle.h"
 
+using namespace og;
+
 namespace {
 
 constexpr int32_t kWidth = 640, kHeight = 480, kBias = 6144;
@@ -73,10 +75,10 @@ struct Bench {
     stub = static_cast<uint8_t *>(
         VirtualAlloc(nullptr, 64, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
     if (stub == nullptr) return nullptr;
-    og_warmup(gc);
-    og_buffer(gc, stub, stub + 64);
-    uint8_t *cb = emit_code(gc, stub, mov(gc, eax, value(gc, 1)));
-    emit_code(gc, cb, jmpi(gc, mem(gc, value(gc, int32_t(uintptr_t(&gc->setupContinuation))),
+    og_warmup(&gc->ogs);
+    og_buffer(&gc->ogs, stub, stub + 64);
+    uint8_t *cb = emit_code(&gc->ogs, stub, mov(&gc->ogs, eax, value(&gc->ogs, 1)));
+    emit_code(&gc->ogs, cb, jmpi(&gc->ogs, mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(&gc->setupContinuation))),
                                    nullptr, nullptr, 1)));
     gc->procs.fillTriangleSpans = stub;
     __glPickVertexShape(gc);

@@ -2,14 +2,16 @@
 // constructor per instruction, the encoder and the constant pools. Every
 // generator writes its x86, x87 and MMX code through it:
 //
-//   og_warmup(gc);
-//   og_buffer(gc, code, code + size);
-//   OgCode *done = near_label(gc);
-//   cb = emit_code(gc, cb, test(gc, ecx, ecx));
-//   cb = emit_code(gc, cb, je(gc, done));
-//   cb = emit_code(gc, cb, mov(gc, eax, mem2(gc, value(gc, 8), esi)));
-//   resolve(gc, done, cb);
-//   if (gc->ogs.failure) ... the routine is unusable
+//   using namespace og;
+//   OgState *ogs = &gc->ogs;  // the emitter's state, one per context
+//   og_warmup(ogs);
+//   og_buffer(ogs, code, code + size);
+//   OgCode *done = near_label(ogs);
+//   cb = emit_code(ogs, cb, test(ogs, ecx, ecx));
+//   cb = emit_code(ogs, cb, je(ogs, done));
+//   cb = emit_code(ogs, cb, mov(ogs, eax, mem2(ogs, value(ogs, 8), esi)));
+//   resolve(ogs, done, cb);
+//   if (ogs->failure) ... the routine is unusable
 //
 // A failed check never writes: emit_code returns the cursor unchanged and
 // the check's text stays in gc->ogs.failure until the next warm-up.
@@ -22,6 +24,8 @@
 #include "core/calling.h"
 
 struct GlContext;
+
+namespace og {
 
 // ---- Register records -------------------------------------------------------------
 // Process-wide read-only records shared by every context; instructions point
@@ -69,32 +73,32 @@ constinit inline OgCode *const mm7 = OG_REGISTER(24, 7);
 // ---- One generation -----------------------------------------------------------------
 // Frees every record built since the last warm-up, forgets the buffer and
 // the failures. The constant pools are kept.
-void og_warmup(GlContext *gc);
+void og_warmup(OgState *ogs);
 // The buffer emit_code and resolve may write until the next warm-up; nothing
 // is written before one is given.
-void og_buffer(GlContext *gc, uint8_t *start, uint8_t *end);
+void og_buffer(OgState *ogs, uint8_t *start, uint8_t *end);
 // Records a failed check: its text (the first one stays in ogs.failure) and
 // a line on the debugger output.
-void og_fail(GlContext *gc, const char *text);
+void og_fail(OgState *ogs, const char *text);
 
 // ---- Records --------------------------------------------------------------------------
 // Takes the next record of the pool and sets its kind; the fields are the
 // caller's to fill.
-OgCode *gimme_celem(GlContext *gc, uint32_t what);
-OgCode *value(GlContext *gc, int32_t v);
-OgCode *label(GlContext *gc);       // forward jumps to it take 32-bit displacements
-OgCode *near_label(GlContext *gc);  // forward conditional jumps take 8 bits
+OgCode *gimme_celem(OgState *ogs, uint32_t what);
+OgCode *value(OgState *ogs, int32_t v);
+OgCode *label(OgState *ogs);       // forward jumps to it take 32-bit displacements
+OgCode *near_label(OgState *ogs);  // forward conditional jumps take 8 bits
 // A label already placed at `address`, outside any buffer: calls to it reach
 // a compiled procedure. `name` says which, for dumps and debugging.
-OgCode *named_label(GlContext *gc, const char *name, const void *address);
-OgCode *mem(GlContext *gc, OgCode *disp, OgCode *reg1, OgCode *reg2, uint32_t scale);
-OgCode *mem2(GlContext *gc, OgCode *disp, OgCode *reg1);
-OgCode *insn(GlContext *gc, uint32_t op, OgCode *op1, OgCode *op2);
+OgCode *named_label(OgState *ogs, const char *name, const void *address);
+OgCode *mem(OgState *ogs, OgCode *disp, OgCode *reg1, OgCode *reg2, uint32_t scale);
+OgCode *mem2(OgState *ogs, OgCode *disp, OgCode *reg1);
+OgCode *insn(OgState *ogs, uint32_t op, OgCode *op1, OgCode *op2);
 
 // One constructor per instruction, operands in Intel order (destination first).
-#define OG_DECLARE_0(name) OgCode *name(GlContext *gc);
-#define OG_DECLARE_1(name) OgCode *name(GlContext *gc, OgCode *op1);
-#define OG_DECLARE_2(name) OgCode *name(GlContext *gc, OgCode *op1, OgCode *op2);
+#define OG_DECLARE_0(name) OgCode *name(OgState *ogs);
+#define OG_DECLARE_1(name) OgCode *name(OgState *ogs, OgCode *op1);
+#define OG_DECLARE_2(name) OgCode *name(OgState *ogs, OgCode *op1, OgCode *op2);
 #define OG_DECLARE(number, name, operands, family) OG_DECLARE_##operands(name)
 OG_INSTRUCTIONS(OG_DECLARE)
 #undef OG_DECLARE
@@ -105,14 +109,14 @@ OG_INSTRUCTIONS(OG_DECLARE)
 // ---- Encoding ---------------------------------------------------------------------------
 // Encodes one instruction at `cb` and returns the cursor behind it. Jumps
 // to unplaced labels leave holes chained on the label.
-uint8_t *emit_code(GlContext *gc, uint8_t *cb, OgCode *c);
+uint8_t *emit_code(OgState *ogs, uint8_t *cb, OgCode *c);
 // Places `label` at `cb` and patches every reference chained on it; the
 // chain is empty afterwards.
-void resolve(GlContext *gc, OgCode *label, uint8_t *cb);
+void resolve(OgState *ogs, OgCode *label, uint8_t *cb);
 
 // d = s x n for a whole n >= 1, with a move, then doublings, shifts and adds
 // of s; d and s must be different registers.
-uint8_t *scaleby(GlContext *gc, uint8_t *cb, OgCode *d, OgCode *s, uint32_t n);
+uint8_t *scaleby(OgState *ogs, uint8_t *cb, OgCode *d, OgCode *s, uint32_t n);
 
 // ---- Constant pools ---------------------------------------------------------------------
 // A memory operand (absolute address) of a 32-bit float equal to `v`,
@@ -126,3 +130,5 @@ OgCode *mxk4(GlContext *gc, int32_t a, int32_t b, int32_t c, int32_t d);
 // each other in one block, and the operand addresses the first.
 OgCode *fpk_run(GlContext *gc, const float *values, uint32_t count);
 OgCode *mxk4_run(GlContext *gc, const uint16_t (*words)[4], uint32_t count);
+
+}  // namespace og

@@ -1,6 +1,8 @@
 // Integer arithmetic and logic: the ALU family, imul, idiv and the shifts.
 #include "codegen/og_encoder.h"
 
+namespace og {
+
 namespace {
 
 typedef struct AluForm {
@@ -114,3 +116,5 @@ bool emit_shift_code(OgBytes *out, const OgCode *c) {
   put8(out, uint32_t(count));
   return true;
 }
+
+}  // namespace og

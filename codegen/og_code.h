@@ -6,6 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+namespace og {
+
 // Kinds of record (`what`). 2 is not used.
 enum : uint32_t {
   VALUE = 0,   // immediate or absolute address
@@ -17,6 +19,8 @@ enum : uint32_t {
   INSN = 7,    // instruction
   LABEL = 8,   // jump target, or a reference chained on one
 };
+
+}  // namespace og
 
 typedef struct OgCode OgCode;
 

@@ -3,7 +3,8 @@
 #include <string.h>
 
 #include "codegen/og_encoder.h"
-#include "core/context.h"
+
+namespace og {
 
 namespace {
 
@@ -46,20 +47,19 @@ const char *BrokenBySize16(uint32_t op, const OgBytes &bytes) {
 
 bool emit_none_code(OgBytes *out, const OgCode *) { return og_refuse(out, "0"); }
 
-uint8_t *emit_code(GlContext *gc, uint8_t *cb, OgCode *c) {
-  OgState *ogs = &gc->ogs;
+uint8_t *emit_code(OgState *ogs, uint8_t *cb, OgCode *c) {
   if (ogs->exhausted) {
-    og_fail(gc, OG_RECORDS_EXHAUSTED);
+    og_fail(ogs, OG_RECORDS_EXHAUSTED);
     return cb;
   }
   if (c == nullptr || c->what != INSN) {
-    og_fail(gc, "c->what == INSN");
+    og_fail(ogs, "c->what == INSN");
     return cb;
   }
   OgBytes bytes = {};
   bytes.cb = cb;
   if (!Encode(&bytes, c)) {
-    og_fail(gc, bytes.failure);
+    og_fail(ogs, bytes.failure);
     return cb;
   }
   if (bytes.length == 0) return cb;  // a shift by nothing
@@ -68,7 +68,7 @@ uint8_t *emit_code(GlContext *gc, uint8_t *cb, OgCode *c) {
   if (ogs->size16 && !IsPrefix(op)) {
     const char *broken = BrokenBySize16(op, bytes);
     if (broken) {
-      og_fail(gc, broken);
+      og_fail(ogs, broken);
       return cb;
     }
   }
@@ -76,11 +76,11 @@ uint8_t *emit_code(GlContext *gc, uint8_t *cb, OgCode *c) {
   // that runs out here leaves no hole behind.
   OgCode *ref = nullptr;
   if (bytes.holeWidth) {
-    ref = label(gc);
+    ref = label(ogs);
     if (ogs->exhausted) return cb;
   }
   if (cb == nullptr || cb < ogs->start || cb + bytes.length > ogs->end) {
-    og_fail(gc, "cb >= ogs->start && cb + length <= ogs->end");
+    og_fail(ogs, "cb >= ogs->start && cb + length <= ogs->end");
     return cb;
   }
   memcpy(cb, bytes.byte, bytes.length);
@@ -97,3 +97,5 @@ uint8_t *emit_code(GlContext *gc, uint8_t *cb, OgCode *c) {
     ogs->size16 = 0;
   return cb + bytes.length;
 }
+
+}  // namespace og

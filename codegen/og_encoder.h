@@ -9,6 +9,8 @@
 
 #include "codegen/og.h"
 
+namespace og {
+
 typedef struct OgBytes {
   uint8_t *cb;          // where the bytes will go (jump displacements depend on it)
   uint8_t byte[16];     // no IA-32 instruction is longer than 15 bytes
@@ -149,3 +151,5 @@ typedef struct OgFixedForm {
 } OgFixedForm;
 
 const OgFixedForm &og_fixed_form(uint32_t op);
+
+}  // namespace og

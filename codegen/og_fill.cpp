@@ -9,6 +9,8 @@
 #include "core/context.h"
 #include "platform/kernel.h"
 
+using namespace og;
+
 namespace {
 
 std::mutex fillLock;   // taken by the first fill after each attach
@@ -28,7 +30,7 @@ struct Fills {
 class Emitter {
  public:
   Emitter(GlContext *gc, uint8_t *cb) : gc_(gc), cb_(cb) {}
-  void operator()(OgCode *c) { cb_ = emit_code(gc_, cb_, c); }
+  void operator()(OgCode *c) { cb_ = emit_code(&gc_->ogs, cb_, c); }
   uint8_t *cursor() const { return cb_; }
 
  private:
@@ -68,55 +70,55 @@ Fills TheFills(GlContext *gc) {
 }  // namespace
 
 uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
-  og_warmup(gc);
-  og_buffer(gc, cb, end);
+  og_warmup(&gc->ogs);
+  og_buffer(&gc->ogs, cb, end);
   Emitter e(gc, cb);
-  OgCode *aligned = near_label(gc);
-  OgCode *pairsDone = near_label(gc);
-  OgCode *done = near_label(gc);
-  OgCode *fours = near_label(gc);
-  OgCode *foursDone = near_label(gc);
-  OgCode *loop = near_label(gc);
-  OgCode *at = mem2(gc, nullptr, edi);
+  OgCode *aligned = near_label(&gc->ogs);
+  OgCode *pairsDone = near_label(&gc->ogs);
+  OgCode *done = near_label(&gc->ogs);
+  OgCode *fours = near_label(&gc->ogs);
+  OgCode *foursDone = near_label(&gc->ogs);
+  OgCode *loop = near_label(&gc->ogs);
+  OgCode *at = mem2(&gc->ogs, nullptr, edi);
 
   // A word first when the destination is not 8-byte aligned.
-  e(test(gc, edi, value(gc, 7)));
-  e(je(gc, aligned));
-  e(mov(gc, at, eax));
-  e(add(gc, edi, value(gc, 4)));
-  e(dec(gc, ecx));
-  resolve(gc, aligned, e.cursor());
+  e(test(&gc->ogs, edi, value(&gc->ogs, 7)));
+  e(je(&gc->ogs, aligned));
+  e(mov(&gc->ogs, at, eax));
+  e(add(&gc->ogs, edi, value(&gc->ogs, 4)));
+  e(dec(&gc->ogs, ecx));
+  resolve(&gc->ogs, aligned, e.cursor());
   // Pairs of words, one quadword store each: four pairs a turn of the
   // loop, then the one to three pairs left.
-  e(mov(gc, ebx, ecx));
-  e(shr(gc, ecx, value(gc, 1)));
-  e(je(gc, pairsDone));
-  e(movd(gc, mm0, eax));
-  e(punpckldq(gc, mm0, mm0));
-  e(sub(gc, ecx, value(gc, 4)));
-  e(jb(gc, foursDone));
+  e(mov(&gc->ogs, ebx, ecx));
+  e(shr(&gc->ogs, ecx, value(&gc->ogs, 1)));
+  e(je(&gc->ogs, pairsDone));
+  e(movd(&gc->ogs, mm0, eax));
+  e(punpckldq(&gc->ogs, mm0, mm0));
+  e(sub(&gc->ogs, ecx, value(&gc->ogs, 4)));
+  e(jb(&gc->ogs, foursDone));
   fours->data.label.where = e.cursor();
   for (int32_t offset = 0; offset < 32; offset += 8)
-    e(movq(gc, mem2(gc, offset ? value(gc, offset) : nullptr, edi), mm0));
-  e(add(gc, edi, value(gc, 32)));
-  e(sub(gc, ecx, value(gc, 4)));
-  e(jae(gc, fours));
-  resolve(gc, foursDone, e.cursor());
-  e(add(gc, ecx, value(gc, 4)));
-  e(je(gc, pairsDone));
+    e(movq(&gc->ogs, mem2(&gc->ogs, offset ? value(&gc->ogs, offset) : nullptr, edi), mm0));
+  e(add(&gc->ogs, edi, value(&gc->ogs, 32)));
+  e(sub(&gc->ogs, ecx, value(&gc->ogs, 4)));
+  e(jae(&gc->ogs, fours));
+  resolve(&gc->ogs, foursDone, e.cursor());
+  e(add(&gc->ogs, ecx, value(&gc->ogs, 4)));
+  e(je(&gc->ogs, pairsDone));
   loop->data.label.where = e.cursor();
-  e(movq(gc, at, mm0));
-  e(add(gc, edi, value(gc, 8)));
-  e(dec(gc, ecx));
-  e(jne(gc, loop));
-  resolve(gc, pairsDone, e.cursor());
+  e(movq(&gc->ogs, at, mm0));
+  e(add(&gc->ogs, edi, value(&gc->ogs, 8)));
+  e(dec(&gc->ogs, ecx));
+  e(jne(&gc->ogs, loop));
+  resolve(&gc->ogs, pairsDone, e.cursor());
   // The odd word left over.
-  e(test(gc, ebx, value(gc, 1)));
-  e(je(gc, done));
-  e(mov(gc, at, eax));
-  e(add(gc, edi, value(gc, 4)));
-  resolve(gc, done, e.cursor());
-  e(ret(gc));
+  e(test(&gc->ogs, ebx, value(&gc->ogs, 1)));
+  e(je(&gc->ogs, done));
+  e(mov(&gc->ogs, at, eax));
+  e(add(&gc->ogs, edi, value(&gc->ogs, 4)));
+  resolve(&gc->ogs, done, e.cursor());
+  e(ret(&gc->ogs));
   return gc->ogs.failure ? nullptr : e.cursor();
 }
 
@@ -135,34 +137,34 @@ GLbool8 __glMMXFillRect(GlContext *gc, void *dst, uint32_t width, uint32_t heigh
 }
 
 uint8_t *__glGenerateMMXPatternFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
-  og_warmup(gc);
-  og_buffer(gc, cb, end);
+  og_warmup(&gc->ogs);
+  og_buffer(&gc->ogs, cb, end);
   Emitter e(gc, cb);
-  OgCode *fours = near_label(gc);
-  OgCode *foursDone = near_label(gc);
-  OgCode *ones = near_label(gc);
-  OgCode *done = near_label(gc);
+  OgCode *fours = near_label(&gc->ogs);
+  OgCode *foursDone = near_label(&gc->ogs);
+  OgCode *ones = near_label(&gc->ogs);
+  OgCode *done = near_label(&gc->ogs);
 
   // Groups of four stores, then the one to three groups left.
-  e(mov(gc, ebx, ecx));
-  e(shr(gc, ecx, value(gc, 2)));
-  e(je(gc, foursDone));
+  e(mov(&gc->ogs, ebx, ecx));
+  e(shr(&gc->ogs, ecx, value(&gc->ogs, 2)));
+  e(je(&gc->ogs, foursDone));
   fours->data.label.where = e.cursor();
   for (int32_t at = 0; at < 32; at += 8)
-    e(movq(gc, mem2(gc, at ? value(gc, at) : nullptr, edi), mm0));
-  e(add(gc, edi, value(gc, 32)));
-  e(dec(gc, ecx));
-  e(jne(gc, fours));
-  resolve(gc, foursDone, e.cursor());
-  e(and_(gc, ebx, value(gc, 3)));
-  e(je(gc, done));
+    e(movq(&gc->ogs, mem2(&gc->ogs, at ? value(&gc->ogs, at) : nullptr, edi), mm0));
+  e(add(&gc->ogs, edi, value(&gc->ogs, 32)));
+  e(dec(&gc->ogs, ecx));
+  e(jne(&gc->ogs, fours));
+  resolve(&gc->ogs, foursDone, e.cursor());
+  e(and_(&gc->ogs, ebx, value(&gc->ogs, 3)));
+  e(je(&gc->ogs, done));
   ones->data.label.where = e.cursor();
-  e(movq(gc, mem2(gc, nullptr, edi), mm0));
-  e(add(gc, edi, value(gc, 8)));
-  e(dec(gc, ebx));
-  e(jne(gc, ones));
-  resolve(gc, done, e.cursor());
-  e(ret(gc));
+  e(movq(&gc->ogs, mem2(&gc->ogs, nullptr, edi), mm0));
+  e(add(&gc->ogs, edi, value(&gc->ogs, 8)));
+  e(dec(&gc->ogs, ebx));
+  e(jne(&gc->ogs, ones));
+  resolve(&gc->ogs, done, e.cursor());
+  e(ret(&gc->ogs));
   return gc->ogs.failure ? nullptr : e.cursor();
 }
 

@@ -2,6 +2,8 @@
 // any operands given are ignored.
 #include "codegen/og_encoder.h"
 
+namespace og {
+
 namespace {
 
 constexpr OgFixedForm kFixedRows[] = {
@@ -31,3 +33,5 @@ bool emit_fixed_code(OgBytes *out, const OgCode *c) {
   for (uint32_t i = 0; i < f.length; i++) put8(out, f.bytes[i]);
   return true;
 }
+
+}  // namespace og

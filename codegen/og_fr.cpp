@@ -17,6 +17,8 @@
 #include "fastraster/fr_setup.h"
 #include "raster/s_depth.h"
 
+using namespace og;
+
 namespace {
 
 constexpr uint32_t kScale16 = 0xFFFF0000u;
@@ -25,11 +27,11 @@ constexpr uint32_t kScale32 = 0x7FC00000u;
 class ZtEmitter {
  public:
   ZtEmitter(GlContext *gc, uint8_t *cb) : gc_(gc), cb_(cb) {}
-  void operator()(OgCode *c) { cb_ = emit_code(gc_, cb_, c); }
-  void Place(OgCode *l) { resolve(gc_, l, cb_); }
+  void operator()(OgCode *c) { cb_ = emit_code(&gc_->ogs, cb_, c); }
+  void Place(OgCode *l) { resolve(&gc_->ogs, l, cb_); }
   uint8_t *cursor() const { return cb_; }
-  OgCode *V(uint32_t v) { return value(gc_, int32_t(v)); }
-  OgCode *Span(size_t field) { return mem2(gc_, V(uint32_t(field)), edx); }
+  OgCode *V(uint32_t v) { return value(&gc_->ogs, int32_t(v)); }
+  OgCode *Span(size_t field) { return mem2(&gc_->ogs, V(uint32_t(field)), edx); }
 
  private:
   GlContext *gc_;
@@ -38,19 +40,20 @@ class ZtEmitter {
 
 // The failure jump of a depth function: unsigned, taken when the pixel fails.
 OgCode *FailJump(GlContext *gc, uint32_t func, OgCode *fail) {
+  OgState *const ogs = &gc->ogs;
   switch (func) {
     case GL_LESS & 7:
-      return jae(gc, fail);
+      return jae(ogs, fail);
     case GL_EQUAL & 7:
-      return jne(gc, fail);
+      return jne(ogs, fail);
     case GL_LEQUAL & 7:
-      return ja(gc, fail);
+      return ja(ogs, fail);
     case GL_GREATER & 7:
-      return jbe(gc, fail);
+      return jbe(ogs, fail);
     case GL_NOTEQUAL & 7:
-      return je(gc, fail);
+      return je(ogs, fail);
     case GL_GEQUAL & 7:
-      return jb(gc, fail);
+      return jb(ogs, fail);
     default:
       __glAssertFailed("0", "og_fr", __LINE__);
   }
@@ -58,150 +61,153 @@ OgCode *FailJump(GlContext *gc, uint32_t func, OgCode *fail) {
 
 // Jumps through procs.afterDepthTest of the span's context.
 void HandOn(GlContext *gc, ZtEmitter &e) {
-  e(mov(gc, eax, e.Span(offsetof(FrSpan, gc))));
-  e(jmpi(gc, mem2(gc, e.V(offsetof(GlContext, procs.afterDepthTest)), eax)));
+  OgState *const ogs = &gc->ogs;
+  e(mov(ogs, eax, e.Span(offsetof(FrSpan, gc))));
+  e(jmpi(ogs, mem2(ogs, e.V(offsetof(GlContext, procs.afterDepthTest)), eax)));
 }
 
 void EmitNever(GlContext *gc, ZtEmitter &e, uint32_t key) {
+  OgState *const ogs = &gc->ogs;
   if (key & OG_ZT_STENCIL) {
     // The chain goes on with no pixels, so the depth-fail operation runs.
-    e(mov(gc, ecx, e.V(0)));
+    e(mov(ogs, ecx, e.V(0)));
     HandOn(gc, e);
   } else {
-    e(ret(gc));
+    e(ret(ogs));
   }
 }
 
 void EmitTest(GlContext *gc, ZtEmitter &e, uint32_t key) {
+  OgState *const ogs = &gc->ogs;
   const uint32_t func = key & OG_ZT_FUNC;
   const bool always = func == (GL_ALWAYS & 7);
   const bool wide = !(key & OG_ZT_16BIT);
   const uint32_t scale = wide ? kScale32 : kScale16;
-  OgCode *loop = near_label(gc), *live = near_label(gc), *skip = near_label(gc);
-  OgCode *fail = near_label(gc), *pass = near_label(gc), *done = near_label(gc);
-  OgCode *finish = near_label(gc);
-  OgCode *fixZ = label(gc), *zInRange = near_label(gc);
-  OgCode *clampTop = label(gc), *offsetDone = near_label(gc), *noOverflow = near_label(gc);
-  OgCode *clampHalf = label(gc);
-  OgCode *step = mem(gc, nullptr, esi, ebp, wide ? 4 : 2);
+  OgCode *loop = near_label(ogs), *live = near_label(ogs), *skip = near_label(ogs);
+  OgCode *fail = near_label(ogs), *pass = near_label(ogs), *done = near_label(ogs);
+  OgCode *finish = near_label(ogs);
+  OgCode *fixZ = label(ogs), *zInRange = near_label(ogs);
+  OgCode *clampTop = label(ogs), *offsetDone = near_label(ogs), *noOverflow = near_label(ogs);
+  OgCode *clampHalf = label(ogs);
+  OgCode *step = mem(ogs, nullptr, esi, ebp, wide ? 4 : 2);
 
-  e(push(gc, ebx));
-  e(push(gc, esi));
-  if (!always) e(push(gc, edi));
-  e(push(gc, ebp));
-  e(mov(gc, eax, ecx));
-  e(mov(gc, ebx, e.Span(offsetof(FrSpan, z))));
+  e(push(ogs, ebx));
+  e(push(ogs, esi));
+  if (!always) e(push(ogs, edi));
+  e(push(ogs, ebp));
+  e(mov(ogs, eax, ecx));
+  e(mov(ogs, ebx, e.Span(offsetof(FrSpan, z))));
   if (!always) {
-    e(xor_(gc, ecx, e.V(0xFFFFFFFFu)));
-    e(mov(gc, edi, e.V(0x80000000u)));
+    e(xor_(ogs, ecx, e.V(0xFFFFFFFFu)));
+    e(mov(ogs, edi, e.V(0x80000000u)));
   }
-  e(mov(gc, esi, e.Span(offsetof(FrSpan, zbuf))));
+  e(mov(ogs, esi, e.Span(offsetof(FrSpan, zbuf))));
 
   e.Place(loop);
-  e(cmp(gc, eax, e.V(0)));
-  e(jge(gc, skip));
+  e(cmp(ogs, eax, e.V(0)));
+  e(jge(ogs, skip));
   e.Place(live);
-  e(mov(gc, ebp, ebx));
-  e(cmp(gc, ebp, e.V(scale)));
-  e(ja(gc, fixZ));
+  e(mov(ogs, ebp, ebx));
+  e(cmp(ogs, ebp, e.V(scale)));
+  e(ja(ogs, fixZ));
   e.Place(zInRange);
   const bool halves = (key & OG_ZT_OFFSET) && !wide;
   if (halves) {
     // A 16-bit buffer's depths reach 0xFFFF0000, and offsets across that
     // range do not fit a signed word: the offset comes in halves of a depth
     // unit, added to half the depth and held to half the scale.
-    e(shr(gc, ebp, e.V(1)));
-    e(add(gc, ebp, e.Span(offsetof(FrSpan, offsetZ))));
-    e(jo(gc, clampTop));
-    e(cmp(gc, ebp, e.V(scale / 2)));
-    e(ja(gc, clampHalf));
+    e(shr(ogs, ebp, e.V(1)));
+    e(add(ogs, ebp, e.Span(offsetof(FrSpan, offsetZ))));
+    e(jo(ogs, clampTop));
+    e(cmp(ogs, ebp, e.V(scale / 2)));
+    e(ja(ogs, clampHalf));
     e.Place(offsetDone);
   } else if (key & OG_ZT_OFFSET) {
     // Signed offset onto unsigned depth, saturating at 0 and 0xFFFFFFFF,
     // then held to the buffer's scale.
-    e(sub(gc, ebp, e.V(0x80000000u)));
-    e(add(gc, ebp, e.Span(offsetof(FrSpan, offsetZ))));
-    e(jno(gc, noOverflow));
-    e(mov(gc, ebp, e.Span(offsetof(FrSpan, offsetZ))));
-    e(sar(gc, ebp, e.V(31)));
-    e(xor_(gc, ebp, e.V(0x7FFFFFFFu)));
+    e(sub(ogs, ebp, e.V(0x80000000u)));
+    e(add(ogs, ebp, e.Span(offsetof(FrSpan, offsetZ))));
+    e(jno(ogs, noOverflow));
+    e(mov(ogs, ebp, e.Span(offsetof(FrSpan, offsetZ))));
+    e(sar(ogs, ebp, e.V(31)));
+    e(xor_(ogs, ebp, e.V(0x7FFFFFFFu)));
     e.Place(noOverflow);
-    e(add(gc, ebp, e.V(0x80000000u)));
-    e(cmp(gc, ebp, e.V(scale)));
-    e(ja(gc, clampTop));
+    e(add(ogs, ebp, e.V(0x80000000u)));
+    e(cmp(ogs, ebp, e.V(scale)));
+    e(ja(ogs, clampTop));
     e.Place(offsetDone);
   }
-  if (!wide) e(shr(gc, ebp, e.V(halves ? 15 : 16)));
+  if (!wide) e(shr(ogs, ebp, e.V(halves ? 15 : 16)));
   if (!always) {
-    if (!wide) e(size16(gc));
-    e(cmp(gc, ebp, mem2(gc, nullptr, esi)));
+    if (!wide) e(size16(ogs));
+    e(cmp(ogs, ebp, mem2(ogs, nullptr, esi)));
     e(FailJump(gc, func, fail));
   }
   if (key & OG_ZT_WRITE) {
-    if (!wide) e(size16(gc));
-    e(mov(gc, mem2(gc, nullptr, esi), ebp));
+    if (!wide) e(size16(ogs));
+    e(mov(ogs, mem2(ogs, nullptr, esi), ebp));
   }
   if (!always) {
-    e(jmp(gc, pass));
+    e(jmp(ogs, pass));
     e.Place(fail);
-    e(or_(gc, ecx, edi));
+    e(or_(ogs, ecx, edi));
     e.Place(pass);
-    e(shr(gc, edi, e.V(1)));
+    e(shr(ogs, edi, e.V(1)));
   }
-  e(mov(gc, ebp, e.Span(offsetof(FrSpan, direction))));
-  e(shl(gc, eax, e.V(1)));
-  e(lea(gc, esi, step));
-  e(add(gc, ebx, e.Span(offsetof(FrSpan, dzdx))));
-  e(cmp(gc, eax, e.V(0)));
-  e(jl(gc, live));
+  e(mov(ogs, ebp, e.Span(offsetof(FrSpan, direction))));
+  e(shl(ogs, eax, e.V(1)));
+  e(lea(ogs, esi, step));
+  e(add(ogs, ebx, e.Span(offsetof(FrSpan, dzdx))));
+  e(cmp(ogs, eax, e.V(0)));
+  e(jl(ogs, live));
 
   e.Place(skip);
-  e(test(gc, eax, eax));
-  e(je(gc, done));
-  if (!always) e(shr(gc, edi, e.V(1)));
-  e(shl(gc, eax, e.V(1)));
-  e(mov(gc, ebp, e.Span(offsetof(FrSpan, direction))));
-  e(lea(gc, esi, mem(gc, nullptr, esi, ebp, wide ? 4 : 2)));
-  e(add(gc, ebx, e.Span(offsetof(FrSpan, dzdx))));
-  e(jmp(gc, loop));
+  e(test(ogs, eax, eax));
+  e(je(ogs, done));
+  if (!always) e(shr(ogs, edi, e.V(1)));
+  e(shl(ogs, eax, e.V(1)));
+  e(mov(ogs, ebp, e.Span(offsetof(FrSpan, direction))));
+  e(lea(ogs, esi, mem(ogs, nullptr, esi, ebp, wide ? 4 : 2)));
+  e(add(ogs, ebx, e.Span(offsetof(FrSpan, dzdx))));
+  e(jmp(ogs, loop));
 
   e.Place(done);
-  e(pop(gc, ebp));
-  if (!always) e(pop(gc, edi));
-  e(pop(gc, esi));
-  e(pop(gc, ebx));
+  e(pop(ogs, ebp));
+  if (!always) e(pop(ogs, edi));
+  e(pop(ogs, esi));
+  e(pop(ogs, ebx));
   if (!always) {
-    e(xor_(gc, ecx, e.V(0xFFFFFFFFu)));
-    if (!(key & OG_ZT_STENCIL)) e(je(gc, finish));
+    e(xor_(ogs, ecx, e.V(0xFFFFFFFFu)));
+    if (!(key & OG_ZT_STENCIL)) e(je(ogs, finish));
   }
   HandOn(gc, e);
   e.Place(finish);
-  e(ret(gc));
+  e(ret(ogs));
 
   // Out of line. A word above the scale is an underflow (upper half of the
   // unused range: 0) or past the far end (the scale).
   e.Place(fixZ);
-  e(sub(gc, ebp, e.V(scale)));
-  e(cmp(gc, ebp, e.V((0xFFFFFFFFu - scale) / 2)));
-  e(mov(gc, ebp, e.V(scale)));
-  e(jbe(gc, zInRange));
-  e(xor_(gc, ebp, ebp));
-  e(jmp(gc, zInRange));
+  e(sub(ogs, ebp, e.V(scale)));
+  e(cmp(ogs, ebp, e.V((0xFFFFFFFFu - scale) / 2)));
+  e(mov(ogs, ebp, e.V(scale)));
+  e(jbe(ogs, zInRange));
+  e(xor_(ogs, ebp, ebp));
+  e(jmp(ogs, zInRange));
   if (halves) {
     // Only a positive offset overflows (half the depth is never negative).
     e.Place(clampTop);
-    e(mov(gc, ebp, e.V(scale / 2)));
-    e(jmp(gc, offsetDone));
+    e(mov(ogs, ebp, e.V(scale / 2)));
+    e(jmp(ogs, offsetDone));
     e.Place(clampHalf);
-    e(test(gc, ebp, ebp));
-    e(mov(gc, ebp, e.V(scale / 2)));
-    e(jns(gc, offsetDone));
-    e(xor_(gc, ebp, ebp));
-    e(jmp(gc, offsetDone));
+    e(test(ogs, ebp, ebp));
+    e(mov(ogs, ebp, e.V(scale / 2)));
+    e(jns(ogs, offsetDone));
+    e(xor_(ogs, ebp, ebp));
+    e(jmp(ogs, offsetDone));
   } else if (key & OG_ZT_OFFSET) {
     e.Place(clampTop);
-    e(mov(gc, ebp, e.V(scale)));
-    e(jmp(gc, offsetDone));
+    e(mov(ogs, ebp, e.V(scale)));
+    e(jmp(ogs, offsetDone));
   }
 }
 
@@ -235,8 +241,8 @@ void *OGGenerateZT(GlContext *gc) {
     __glAssertFailed("plain 16- or 32-bit depth buffer", "og_fr", __LINE__);
   }
 
-  og_warmup(gc);
-  og_buffer(gc, code, code + gc->constants.depthTestCacheSize);
+  og_warmup(&gc->ogs);
+  og_buffer(&gc->ogs, code, code + gc->constants.depthTestCacheSize);
   ZtEmitter e(gc, code);
   if (func == (GL_NEVER & 7))
     EmitNever(gc, e, key);

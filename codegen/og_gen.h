@@ -7,16 +7,17 @@
 #include <stdint.h>
 
 #include "codegen/og.h"
+#include "core/context.h"
 
 struct OgGen {
   GlContext *gc;
   uint8_t *cb;  // where the next instruction goes
 
-  void E(OgCode *c) { cb = emit_code(gc, cb, c); }
-  OgCode *V(int32_t v) { return value(gc, v); }
+  void E(OgCode *c) { cb = og::emit_code(&gc->ogs, cb, c); }
+  OgCode *V(int32_t v) { return og::value(&gc->ogs, v); }
   // [p], an absolute address.
-  OgCode *Abs(const void *p) { return mem(gc, value(gc, int32_t(uintptr_t(p))), nullptr, nullptr, 1); }
+  OgCode *Abs(const void *p) { return og::mem(&gc->ogs, og::value(&gc->ogs, int32_t(uintptr_t(p))), nullptr, nullptr, 1); }
   // [base + d], without a displacement when d is 0.
-  OgCode *At(OgCode *base, int32_t d) { return mem2(gc, d ? value(gc, d) : nullptr, base); }
-  void Place(OgCode *label) { resolve(gc, label, cb); }
+  OgCode *At(OgCode *base, int32_t d) { return og::mem2(&gc->ogs, d ? og::value(&gc->ogs, d) : nullptr, base); }
+  void Place(OgCode *label) { og::resolve(&gc->ogs, label, cb); }
 };

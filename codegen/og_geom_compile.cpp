@@ -20,6 +20,8 @@
 #include "geometry/s_prim.h"
 #include "raster/s_shader.h"
 
+using namespace og;
+
 namespace {
 
 // Words of the routine in the setup data area, addressed from ebp (the
@@ -93,14 +95,16 @@ Plan MakePlan(GlContext *gc, uint32_t n, uint32_t flags) {
 
 // eax = the array element at the cursor variable, which moves on by the stride.
 void NextElement(Gen &g, Var cursor, int32_t stride) {
-  g.E(mov(g.gc, eax, g.Var(cursor)));
-  g.E(add(g.gc, g.Var(cursor), g.V(stride)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, g.Var(cursor)));
+  g.E(add(ogs, g.Var(cursor), g.V(stride)));
 }
 
 void CopyWords(Gen &g, const void *from, size_t to, int words) {
+  OgState *const ogs = &g.gc->ogs;
   for (int i = 0; i < words; i++) {
-    g.E(mov(g.gc, ebx, g.Abs(static_cast<const uint8_t *>(from) + 4 * i)));
-    g.E(mov(g.gc, g.Rec(to + 4 * size_t(i)), ebx));
+    g.E(mov(ogs, ebx, g.Abs(static_cast<const uint8_t *>(from) + 4 * i)));
+    g.E(mov(ogs, g.Rec(to + 4 * size_t(i)), ebx));
   }
 }
 
@@ -154,9 +158,10 @@ void Attributes(Gen &g, const Plan &p) {
 // esi): a culled vertex gets its code and goes to `next`.
 void CullTest(Gen &g, const Plan &p, OgCode *next) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   const GlVertexArrayMachine &va = gc->vertexArray;
   const GlCoord &e = gc->transform.cullPoint;
-  OgCode *kept = label(gc);
+  OgCode *kept = label(ogs);
   OgCode *n[3] = {g.At(esi, 0), g.At(esi, 4), g.At(esi, 8)};
   OgCode *o[3] = {g.At(edx, 0), g.At(edx, 4), g.At(edx, 8)};
   const GLfloat *ev[3] = {&e.x, &e.y, &e.z};
@@ -164,79 +169,79 @@ void CullTest(Gen &g, const Plan &p, OgCode *next) {
   const int order[3] = {1, 2, 0};
   for (int k = 0; k < 3; k++) {
     const int c = order[k];
-    g.E(fld(gc, g.Abs(ev[c])));
-    if (va.flags & __GL_VARRAY_CULL_POSITION) g.E(fsub(gc, o[c]));
-    g.E(fmul(gc, n[c]));
-    if (k) g.E(faddp(gc, st1, st0));
+    g.E(fld(ogs, g.Abs(ev[c])));
+    if (va.flags & __GL_VARRAY_CULL_POSITION) g.E(fsub(ogs, o[c]));
+    g.E(fmul(ogs, n[c]));
+    if (k) g.E(faddp(ogs, st1, st0));
   }
-  g.E(fstp(gc, g.Var(kFacing)));
+  g.E(fstp(ogs, g.Var(kFacing)));
   // Index 1 (back) when the bits less one have the sign set: +0.0 and below.
-  g.E(mov(gc, eax, g.Var(kFacing)));
-  g.E(dec(gc, eax));
-  g.E(shr(gc, eax, g.V(31)));
-  g.E(mov(gc, ecx, g.V(int32_t(uintptr_t(&va.frontCullBits)))));
-  g.E(mov(gc, eax, mem(gc, nullptr, ecx, eax, 4)));
-  g.E(test(gc, eax, eax));
-  g.E(je(gc, kept));
+  g.E(mov(ogs, eax, g.Var(kFacing)));
+  g.E(dec(ogs, eax));
+  g.E(shr(ogs, eax, g.V(31)));
+  g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(&va.frontCullBits)))));
+  g.E(mov(ogs, eax, mem(ogs, nullptr, ecx, eax, 4)));
+  g.E(test(ogs, eax, eax));
+  g.E(je(ogs, kept));
   if (p.vcache) {
-    g.E(or_(gc, g.Rec(offsetof(GlVertex, has)), eax));
+    g.E(or_(ogs, g.Rec(offsetof(GlVertex, has)), eax));
   } else {
-    g.E(or_(gc, eax, g.V(int32_t(va.sizeBits))));
-    g.E(mov(gc, g.Rec(offsetof(GlVertex, has)), eax));
+    g.E(or_(ogs, eax, g.V(int32_t(va.sizeBits))));
+    g.E(mov(ogs, g.Rec(offsetof(GlVertex, has)), eax));
   }
-  g.E(jmp(gc, next));
+  g.E(jmp(ogs, next));
   g.Place(kept);
 }
 
 // esi |= the exact codes of the clip block, through the C check.
 void SlowCodes(Gen &g, Var block) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, g.Var(kSavedEdx), edx));
-  g.E(lea(gc, ecx, g.Var(block)));
-  g.E(call(gc, named_label(gc, "__glOgClipCodes", reinterpret_cast<const void *>(&__glOgClipCodes))));
-  g.E(or_(gc, esi, eax));
-  g.E(mov(gc, edx, g.Var(kSavedEdx)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, g.Var(kSavedEdx), edx));
+  g.E(lea(ogs, ecx, g.Var(block)));
+  g.E(call(ogs, named_label(ogs, "__glOgClipCodes", reinterpret_cast<const void *>(&__glOgClipCodes))));
+  g.E(or_(ogs, esi, eax));
+  g.E(mov(ogs, edx, g.Var(kSavedEdx)));
 }
 
 // Frustum codes into esi. The quick test passes a vertex only when w is a
 // positive number and every |c| lies within it; all else takes the C check,
 // which codes NaNs and w <= 0 as the C path does.
 void FrustumCodes(Gen &g, const Plan &p) {
-  GlContext *gc = g.gc;
-  OgCode *slow = label(gc), *done = label(gc);
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *slow = label(ogs), *done = label(ogs);
   // w's bits: the constant 1.0 when w is one, else eax.
   OgCode *w = eax;
   if (p.wOne) {
     w = g.V(kOneBits);
   } else {
-    g.E(mov(gc, eax, g.Var(kClipW)));
-    g.E(test(gc, eax, eax));
-    g.E(jle(gc, slow));
-    g.E(cmp(gc, eax, g.V(0x7F800000)));
-    g.E(ja(gc, slow));
+    g.E(mov(ogs, eax, g.Var(kClipW)));
+    g.E(test(ogs, eax, eax));
+    g.E(jle(ogs, slow));
+    g.E(cmp(ogs, eax, g.V(0x7F800000)));
+    g.E(ja(ogs, slow));
   }
-  OgCode *xyInside = label(gc);
+  OgCode *xyInside = label(ogs);
   if (p.zConst) {
-    g.E(mov(gc, ebx, g.Var(kClipX)));
-    g.E(or_(gc, ebx, g.Var(kClipY)));
-    g.E(and_(gc, ebx, g.V(0x7FFFFFFF)));
-    g.E(cmp(gc, ebx, g.V(kOneBits)));
-    g.E(jb(gc, xyInside));
+    g.E(mov(ogs, ebx, g.Var(kClipX)));
+    g.E(or_(ogs, ebx, g.Var(kClipY)));
+    g.E(and_(ogs, ebx, g.V(0x7FFFFFFF)));
+    g.E(cmp(ogs, ebx, g.V(kOneBits)));
+    g.E(jb(ogs, xyInside));
   }
   for (Var c : {kClipX, kClipY}) {
-    g.E(mov(gc, ebx, g.Var(c)));
-    g.E(and_(gc, ebx, g.V(0x7FFFFFFF)));
-    g.E(cmp(gc, ebx, w));
-    g.E(ja(gc, slow));
+    g.E(mov(ogs, ebx, g.Var(c)));
+    g.E(and_(ogs, ebx, g.V(0x7FFFFFFF)));
+    g.E(cmp(ogs, ebx, w));
+    g.E(ja(ogs, slow));
   }
   g.Place(xyInside);
   if (p.zConst) {
-    g.E(or_(gc, esi, g.Var(kConstZCode)));
+    g.E(or_(ogs, esi, g.Var(kConstZCode)));
   } else {
-    g.E(mov(gc, ebx, g.Var(kClipZ)));
-    g.E(and_(gc, ebx, g.V(0x7FFFFFFF)));
-    g.E(cmp(gc, ebx, w));
-    g.E(ja(gc, slow));
+    g.E(mov(ogs, ebx, g.Var(kClipZ)));
+    g.E(and_(ogs, ebx, g.V(0x7FFFFFFF)));
+    g.E(cmp(ogs, ebx, w));
+    g.E(ja(ogs, slow));
   }
   g.Place(done);
   g.slowCodes = slow;
@@ -244,11 +249,12 @@ void FrustumCodes(Gen &g, const Plan &p) {
 }
 
 void FrustumCodesOutOfLine(Gen &g, const Plan &p) {
+  OgState *const ogs = &g.gc->ogs;
   if (!g.slowCodes) return;
   g.Place(g.slowCodes);
-  if (p.wOne) g.E(mov(g.gc, g.Var(kClipW), g.V(kOneBits)));
+  if (p.wOne) g.E(mov(ogs, g.Var(kClipW), g.V(kOneBits)));
   SlowCodes(g, kClipX);
-  g.E(jmp(g.gc, g.slowBack));
+  g.E(jmp(ogs, g.slowBack));
 }
 
 // User clip planes: eye coordinates through the whole modelview (its type
@@ -256,36 +262,38 @@ void FrustumCodesOutOfLine(Gen &g, const Plan &p) {
 // that is negative or a NaN gives the plane's code.
 void PlaneCodes(Gen &g, const Plan &p) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   const GlTransform *mv = gc->transform.modelView;
   g.cb = doMatrix(gc, g.cb, g.Var(kEyeX), g.Var(kEyeY), g.Var(kEyeZ), __GL_MT_GENERAL, &mv->matrix,
                   p.n, nullptr, 0);
-  g.E(fstp(gc, g.Var(kEyeW)));
+  g.E(fstp(ogs, g.Var(kEyeW)));
   // The planes through ecx: eight of them lie within a byte's displacement.
   const GlCoord *planes = gc->state.transform.eyeClipPlanes;
-  g.E(mov(gc, ecx, g.V(int32_t(uintptr_t(planes)))));
+  g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(planes)))));
   const Var eye[4] = {kEyeX, kEyeY, kEyeZ, kEyeW};
   for (uint32_t i = 0; i < 32 && i < uint32_t(gc->constants.numberOfClipPlanes); i++) {
     if (!(p.planes & (1u << i))) continue;
-    OgCode *inside = near_label(gc), *outside = near_label(gc);
+    OgCode *inside = near_label(ogs), *outside = near_label(ogs);
     for (int c = 0; c < 4; c++) {
-      g.E(fld(gc, g.Var(eye[c])));
-      g.E(fmul(gc, g.At(ecx, int32_t(16 * i) + 4 * c)));
-      if (c) g.E(faddp(gc, st1, st0));
+      g.E(fld(ogs, g.Var(eye[c])));
+      g.E(fmul(ogs, g.At(ecx, int32_t(16 * i) + 4 * c)));
+      if (c) g.E(faddp(ogs, st1, st0));
     }
-    g.E(fstp(gc, g.Var(kPlane)));
-    g.E(mov(gc, eax, g.Var(kPlane)));
-    g.E(cmp(gc, eax, g.V(int32_t(0x80000000u))));
-    g.E(je(gc, inside));
-    g.E(cmp(gc, eax, g.V(0x7F800000)));
-    g.E(jbe(gc, inside));
+    g.E(fstp(ogs, g.Var(kPlane)));
+    g.E(mov(ogs, eax, g.Var(kPlane)));
+    g.E(cmp(ogs, eax, g.V(int32_t(0x80000000u))));
+    g.E(je(ogs, inside));
+    g.E(cmp(ogs, eax, g.V(0x7F800000)));
+    g.E(jbe(ogs, inside));
     g.Place(outside);
-    g.E(or_(gc, esi, g.V(int32_t(__GL_CLIP_USER0 << i))));
+    g.E(or_(ogs, esi, g.V(int32_t(__GL_CLIP_USER0 << i))));
     g.Place(inside);
   }
 }
 
 void WindowCoords(Gen &g, const Plan &p) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   const GlViewport &vp = gc->state.viewport;
   struct Axis {
     Var clip;
@@ -301,51 +309,52 @@ void WindowCoords(Gen &g, const Plan &p) {
   // finished from the top: no multiply waits on the one just issued.
   const int count = p.windowZ ? 3 : 2;
   for (int a = count - 1; a >= 0; a--) {
-    g.E(fld(gc, g.Var(axes[a].clip)));
-    if (!p.wOne) g.E(fmul(gc, g.Var(kInvW)));
-    g.E(fmul(gc, g.Abs(axes[a].scale)));
+    g.E(fld(ogs, g.Var(axes[a].clip)));
+    if (!p.wOne) g.E(fmul(ogs, g.Var(kInvW)));
+    g.E(fmul(ogs, g.Abs(axes[a].scale)));
   }
   for (int a = 0; a < count; a++) {
-    g.E(fadd(gc, g.Abs(axes[a].centre)));
-    g.E(fstp(gc, g.Rec(axes[a].out)));
+    g.E(fadd(ogs, g.Abs(axes[a].centre)));
+    g.E(fstp(ogs, g.Rec(axes[a].out)));
   }
 }
 
 void Prologue(Gen &g, const Plan &p) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   const GlVertexArrayMachine &va = gc->vertexArray;
-  for (OgCode *r : {esi, edi, ebx, ecx, ebp}) g.E(push(gc, r));
-  g.E(mov(gc, ebp, g.V(int32_t(uintptr_t(g.data)))));
-  g.E(mov(gc, g.Var(kDst), edx));
+  for (OgCode *r : {esi, edi, ebx, ecx, ebp}) g.E(push(ogs, r));
+  g.E(mov(ogs, ebp, g.V(int32_t(uintptr_t(g.data)))));
+  g.E(mov(ogs, g.Var(kDst), edx));
   if (!p.wOne) {
     // Single precision while the routine divides.
-    g.E(fstcw(gc, g.Var(kSavedCw)));
-    g.E(mov(gc, eax, g.Var(kSavedCw)));
-    g.E(and_(gc, eax, g.V(~0x300)));
-    g.E(mov(gc, g.Var(kModCw), eax));
-    g.E(fldcw(gc, g.Var(kModCw)));
+    g.E(fstcw(ogs, g.Var(kSavedCw)));
+    g.E(mov(ogs, eax, g.Var(kSavedCw)));
+    g.E(and_(ogs, eax, g.V(~0x300)));
+    g.E(mov(ogs, g.Var(kModCw), eax));
+    g.E(fldcw(ogs, g.Var(kModCw)));
   }
   const GlMatrix &mvp = gc->transform.modelView->mvp;
   if (p.zConst) {
     // Every vertex's clip z is the composite's z translation: its code once.
-    g.E(mov(gc, eax, g.Abs(&mvp.matrix[14])));
-    g.E(mov(gc, g.Var(kClipZ), eax));
-    g.E(mov(gc, g.Var(kProbeZ), eax));
-    g.E(mov(gc, g.Var(kProbeX), g.V(0)));
-    g.E(mov(gc, g.Var(kProbeY), g.V(0)));
-    g.E(mov(gc, g.Var(kProbeW), g.V(kOneBits)));
-    g.E(xor_(gc, esi, esi));
+    g.E(mov(ogs, eax, g.Abs(&mvp.matrix[14])));
+    g.E(mov(ogs, g.Var(kClipZ), eax));
+    g.E(mov(ogs, g.Var(kProbeZ), eax));
+    g.E(mov(ogs, g.Var(kProbeX), g.V(0)));
+    g.E(mov(ogs, g.Var(kProbeY), g.V(0)));
+    g.E(mov(ogs, g.Var(kProbeW), g.V(kOneBits)));
+    g.E(xor_(ogs, esi, esi));
     SlowCodes(g, kProbeX);
-    g.E(mov(gc, g.Var(kConstZCode), esi));
+    g.E(mov(ogs, g.Var(kConstZCode), esi));
   }
   if (p.wOne) {
-    g.E(mov(gc, g.Var(kClipW), g.V(kOneBits)));
-    g.E(mov(gc, g.Var(kInvW), g.V(kOneBits)));
+    g.E(mov(ogs, g.Var(kClipW), g.V(kOneBits)));
+    g.E(mov(ogs, g.Var(kInvW), g.V(kOneBits)));
   }
   // edi = the batch record `dst`, counted from the cursor.
-  g.E(mov(gc, eax, edx));
-  g.cb = scaleby(gc, g.cb, edi, eax, sizeof(GlVertex));
-  g.E(add(gc, edi, g.Abs(&va.cursor)));
+  g.E(mov(ogs, eax, edx));
+  g.cb = scaleby(ogs, g.cb, edi, eax, sizeof(GlVertex));
+  g.E(add(ogs, edi, g.Abs(&va.cursor)));
   if (!p.vcache) {
     struct Cursor {
       bool used;
@@ -359,25 +368,26 @@ void Prologue(Gen &g, const Plan &p) {
     for (const Cursor &c : cursors) {
       if (!c.used) continue;
       const GlArrayRecord &a = va.arrays[c.array];
-      g.E(mov(gc, eax, g.At(esp, kArgFirst)));
-      g.cb = scaleby(gc, g.cb, ebx, eax, uint32_t(a.stride));
-      g.E(add(gc, ebx, g.Abs(&a.pointer)));
-      g.E(mov(gc, g.Var(c.var), ebx));
+      g.E(mov(ogs, eax, g.At(esp, kArgFirst)));
+      g.cb = scaleby(ogs, g.cb, ebx, eax, uint32_t(a.stride));
+      g.E(add(ogs, ebx, g.Abs(&a.pointer)));
+      g.E(mov(ogs, g.Var(c.var), ebx));
     }
   }
-  g.E(mov(gc, eax, g.At(esp, kArgCount)));
-  g.E(mov(gc, g.Var(kCount), eax));
+  g.E(mov(ogs, eax, g.At(esp, kArgCount)));
+  g.E(mov(ogs, g.Var(kCount), eax));
 }
 
 void Vertex(Gen &g, const Plan &p, OgCode *next) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   const GlVertexArrayMachine &va = gc->vertexArray;
   const size_t hasAt = offsetof(GlVertex, has);
   if (!p.vcache) Attributes(g, p);
-  g.E(mov(gc, edx, edi));
+  g.E(mov(ogs, edx, edi));
   const bool cull = va.flags & __GL_VARRAY_CULL_VERTEX;
   // The normal pointer serves the cull test and the lighting only.
-  if (cull || p.lit) g.E(lea(gc, esi, g.Rec(offsetof(GlVertex, normal))));
+  if (cull || p.lit) g.E(lea(ogs, esi, g.Rec(offsetof(GlVertex, normal))));
   if (cull) CullTest(g, p, next);
 
   // The transform; esi takes the `has` word right after x' is stored, saved
@@ -387,55 +397,55 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
   g.cb = doMatrix(gc, g.cb, g.Var(kClipX), g.Var(kClipY), z, p.mvpType, &mvp, p.n,
                   p.lit ? set_esi : set_has, p.lit ? __GL_HAS_FRONT_COLOR : 0);
   if (!p.wOne) {
-    g.E(fst(gc, g.Var(kClipW)));
-    g.E(fdivr(gc, fpk(gc, 1.0)));
-    g.E(fstp(gc, g.Var(kInvW)));
+    g.E(fst(ogs, g.Var(kClipW)));
+    g.E(fdivr(ogs, fpk(gc, 1.0)));
+    g.E(fstp(ogs, g.Var(kInvW)));
   }
   FrustumCodes(g, p);
   if (p.planes) PlaneCodes(g, p);
   OgCode *invW = g.Rec(offsetof(GlVertex, window) + 12);
   if (p.wOne) {
-    g.E(mov(gc, invW, g.V(kOneBits)));
+    g.E(mov(ogs, invW, g.V(kOneBits)));
   } else {
-    g.E(mov(gc, eax, g.Var(kInvW)));
-    g.E(mov(gc, invW, eax));
+    g.E(mov(ogs, eax, g.Var(kInvW)));
+    g.E(mov(ogs, invW, eax));
   }
   if (p.vcache) {
     // A cached record carries its own size class, which may be below the
     // batch's: only the new bits go in.
-    g.E(and_(gc, esi, g.V(int32_t(~__GL_HAS_SIZE_MASK))));
-    g.E(or_(gc, esi, g.Rec(hasAt)));
+    g.E(and_(ogs, esi, g.V(int32_t(~__GL_HAS_SIZE_MASK))));
+    g.E(or_(ogs, esi, g.Rec(hasAt)));
   }
-  g.E(mov(gc, g.Rec(hasAt), esi));
+  g.E(mov(ogs, g.Rec(hasAt), esi));
   if (p.lit) {
-    g.E(pop(gc, esi));
+    g.E(pop(ogs, esi));
     g.cb = do_light(gc, g.cb, nullptr, nullptr, nullptr, g.Var(kLightR), g.Var(kLightG),
                     g.Var(kLightB), g.Var(kLightDot));
-    g.E(test(gc, g.Rec(hasAt), g.V(int32_t(__GL_PRIM_CLIP_MASK))));
+    g.E(test(ogs, g.Rec(hasAt), g.V(int32_t(__GL_PRIM_CLIP_MASK))));
   } else {
     // esi still holds the whole word just stored.
-    g.E(test(gc, esi, g.V(int32_t(__GL_PRIM_CLIP_MASK))));
+    g.E(test(ogs, esi, g.V(int32_t(__GL_PRIM_CLIP_MASK))));
   }
-  g.E(jne(gc, next));
+  g.E(jne(ogs, next));
   WindowCoords(g, p);
 }
 
 void Emit(Gen &g, const Plan &p) {
-  GlContext *gc = g.gc;
-  OgCode *loop = label(gc), *next = label(gc), *exit = label(gc);
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *loop = label(ogs), *next = label(ogs), *exit = label(ogs);
   Prologue(g, p);
-  g.E(test(gc, eax, eax));
-  g.E(jle(gc, exit));
+  g.E(test(ogs, eax, eax));
+  g.E(jle(ogs, exit));
   g.Place(loop);
   Vertex(g, p, next);
   g.Place(next);
-  g.E(add(gc, edi, g.V(kVertexBytes)));
-  g.E(sub(gc, g.Var(kCount), g.V(1)));
-  g.E(jne(gc, loop));
+  g.E(add(ogs, edi, g.V(kVertexBytes)));
+  g.E(sub(ogs, g.Var(kCount), g.V(1)));
+  g.E(jne(ogs, loop));
   g.Place(exit);
-  if (!p.wOne) g.E(fldcw(gc, g.Var(kSavedCw)));
-  for (OgCode *r : {ebp, ecx, ebx, edi, esi}) g.E(pop(gc, r));
-  g.E(retn(gc, g.V(8)));
+  if (!p.wOne) g.E(fldcw(ogs, g.Var(kSavedCw)));
+  for (OgCode *r : {ebp, ecx, ebx, edi, esi}) g.E(pop(ogs, r));
+  g.E(retn(ogs, g.V(8)));
   FrustumCodesOutOfLine(g, p);
 }
 
@@ -461,8 +471,8 @@ void *__glGenerateCompileVcache(GlContext *gc, uint32_t n, uint32_t flags) {
   GlWorkRecord *cell = gimme_space(&hit, gc, flags, n, make_key);
   if (hit) return cell->buffer;
   const Plan plan = MakePlan(gc, n, flags);
-  og_warmup(gc);
-  og_buffer(gc, cell->buffer, cell->buffer + cell->size);
+  og_warmup(&gc->ogs);
+  og_buffer(&gc->ogs, cell->buffer, cell->buffer + cell->size);
   uint8_t *data = reinterpret_cast<uint8_t *>((uintptr_t(gc->triSetupData) + 7) & ~uintptr_t(7));
   Gen g{{gc, cell->buffer}, data, {}};
   Emit(g, plan);

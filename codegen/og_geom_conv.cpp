@@ -14,6 +14,8 @@
 #include "geometry/s_vertex.h"
 #include "raster/s_shader.h"
 
+using namespace og;
+
 namespace {
 
 struct Gen : OgGen {
@@ -85,34 +87,35 @@ void calc_size_and_scale(uint32_t *size, float *scale, GLenum type) {
 }
 
 uint8_t *conv_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode *temp) {
+  OgState *const ogs = &gc->ogs;
   Gen g{{gc, cb}};
   switch (type) {
     case GL_BYTE:
     case GL_SHORT:
-      g.E(type == GL_BYTE ? movsx(gc, ebx, src) : movsxw(gc, ebx, src));
-      g.E(add(gc, ebx, ebx));
-      g.E(inc(gc, ebx));
-      g.E(mov(gc, temp, ebx));
-      g.E(fild(gc, temp));
+      g.E(type == GL_BYTE ? movsx(ogs, ebx, src) : movsxw(ogs, ebx, src));
+      g.E(add(ogs, ebx, ebx));
+      g.E(inc(ogs, ebx));
+      g.E(mov(ogs, temp, ebx));
+      g.E(fild(ogs, temp));
       break;
     case GL_UNSIGNED_BYTE:
     case GL_UNSIGNED_SHORT:
-      g.E(type == GL_UNSIGNED_BYTE ? movzx(gc, ebx, src) : movzxw(gc, ebx, src));
-      g.E(mov(gc, temp, ebx));
-      g.E(fild(gc, temp));
+      g.E(type == GL_UNSIGNED_BYTE ? movzx(ogs, ebx, src) : movzxw(ogs, ebx, src));
+      g.E(mov(ogs, temp, ebx));
+      g.E(fild(ogs, temp));
       break;
     case GL_INT:
-      g.E(fild(gc, src));
-      g.E(fmul(gc, fpk(gc, 2.0)));
-      g.E(fadd(gc, fpk(gc, 1.0)));
+      g.E(fild(ogs, src));
+      g.E(fmul(ogs, fpk(gc, 2.0)));
+      g.E(fadd(ogs, fpk(gc, 1.0)));
       break;
     case GL_UNSIGNED_INT:
       // Loaded as a 64-bit integer with a zero high word: no sign.
-      g.E(mov(gc, ebx, src));
-      g.E(lea(gc, ecx, temp));
-      g.E(mov(gc, g.At(ecx, 0), ebx));
-      g.E(mov(gc, g.At(ecx, 4), g.V(0)));
-      g.E(fildq(gc, g.At(ecx, 0)));
+      g.E(mov(ogs, ebx, src));
+      g.E(lea(ogs, ecx, temp));
+      g.E(mov(ogs, g.At(ecx, 0), ebx));
+      g.E(mov(ogs, g.At(ecx, 4), g.V(0)));
+      g.E(fildq(ogs, g.At(ecx, 0)));
       break;
     default:
       return do_load(gc, cb, src, type, temp);
@@ -122,25 +125,26 @@ uint8_t *conv_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode 
 
 // Coordinates: whole numbers as they are; floats for both.
 uint8_t *do_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode *temp) {
+  OgState *const ogs = &gc->ogs;
   Gen g{{gc, cb}};
   switch (type) {
     case GL_SHORT:
-      g.E(movsxw(gc, ebx, src));
-      g.E(mov(gc, temp, ebx));
-      g.E(fild(gc, temp));
+      g.E(movsxw(ogs, ebx, src));
+      g.E(mov(ogs, temp, ebx));
+      g.E(fild(ogs, temp));
       break;
     case GL_INT:
-      g.E(fild(gc, src));
+      g.E(fild(ogs, src));
       break;
     case GL_FLOAT:
-      g.E(fld(gc, src));
+      g.E(fld(ogs, src));
       break;
     case GL_DOUBLE:
-      g.E(fldq(gc, src));
+      g.E(fldq(ogs, src));
       break;
     default:
       __GL_ASSERT(false, "0", "og_geom");
-      og_fail(gc, "do_load: type");
+      og_fail(ogs, "do_load: type");
   }
   return g.cb;
 }
@@ -153,19 +157,20 @@ uint8_t *CopyCoord(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCod
   for (uint32_t i = 0; i < size && i < 4; i++) {
     OgCode *src = g.At(eax, int32_t(i) * step);
     if (type == GL_FLOAT) {
-      g.E(mov(gc, ebx, src));
-      g.E(mov(gc, dst[i], ebx));
+      g.E(mov(&gc->ogs, ebx, src));
+      g.E(mov(&gc->ogs, dst[i], ebx));
     } else {
       // The destination doubles as the temporary of a short's load.
       g.cb = do_load(gc, g.cb, src, type, dst[i]);
-      g.E(fstp(gc, dst[i]));
+      g.E(fstp(&gc->ogs, dst[i]));
     }
   }
-  for (uint32_t i = size; i < 4; i++) g.E(mov(gc, dst[i], g.V(i == 3 ? kOneBits : 0)));
+  for (uint32_t i = size; i < 4; i++) g.E(mov(&gc->ogs, dst[i], g.V(i == 3 ? kOneBits : 0)));
   return g.cb;
 }
 
 uint8_t *CopyNormal(GlContext *gc, uint8_t *cb, GLenum type, OgCode *temp) {
+  OgState *const ogs = &gc->ogs;
   Gen g{{gc, cb}};
   uint32_t size = 0;
   float scale = 1.0f;
@@ -174,13 +179,13 @@ uint8_t *CopyNormal(GlContext *gc, uint8_t *cb, GLenum type, OgCode *temp) {
     OgCode *src = g.At(eax, i * int32_t(size));
     OgCode *dst = g.Rec(offsetof(GlVertex, normal) + 4 * size_t(i));
     if (type == GL_FLOAT) {
-      g.E(mov(gc, ebx, src));
-      g.E(mov(gc, dst, ebx));
+      g.E(mov(ogs, ebx, src));
+      g.E(mov(ogs, dst, ebx));
       continue;
     }
     g.cb = conv_load(gc, g.cb, src, type, temp);
-    if (scale != 1.0f) g.E(fmul(gc, fpk(gc, scale)));
-    g.E(fstp(gc, dst));
+    if (scale != 1.0f) g.E(fmul(ogs, fpk(gc, scale)));
+    g.E(fstp(ogs, dst));
   }
   return g.cb;
 }
@@ -200,18 +205,19 @@ float __glOgColorFactor(GLenum type, float channelScale) {
 }
 
 uint8_t *clamp(GlContext *gc, uint8_t *cb, OgCode *reg, OgCode *limit) {
+  OgState *const ogs = &gc->ogs;
   Gen g{{gc, cb}};
-  OgCode *within = near_label(gc);
+  OgCode *within = near_label(ogs);
   // The limit is a positive float's bits: unsigned at or below it is a
   // value in range, the common case, settled by one compare.
-  g.E(cmp(gc, reg, limit));
-  g.E(jbe(gc, within));
+  g.E(cmp(ogs, reg, limit));
+  g.E(jbe(ogs, within));
   // Above it: up to +infinity the limit; above that (every negative value,
   // -0.0 and every NaN) 0. The move leaves the flags alone.
-  g.E(cmp(gc, reg, g.V(0x7F800000)));
-  g.E(mov(gc, reg, limit));
-  g.E(jbe(gc, within));
-  g.E(xor_(gc, reg, reg));
+  g.E(cmp(ogs, reg, g.V(0x7F800000)));
+  g.E(mov(ogs, reg, limit));
+  g.E(jbe(ogs, within));
+  g.E(xor_(ogs, reg, reg));
   g.Place(within);
   return g.cb;
 }
@@ -221,7 +227,7 @@ uint8_t *CopyColor(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCod
   Gen g{{gc, cb}};
   if (gc->modes.colorIndexMode) {
     // Index arrays keep the C compile, which converts them as glIndex does.
-    og_fail(gc, "CopyColor: colour-index mode");
+    og_fail(&gc->ogs, "CopyColor: colour-index mode");
     return g.cb;
   }
   const GlConstants &k = gc->constants;
@@ -237,16 +243,16 @@ uint8_t *CopyColor(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCod
   for (uint32_t c = channels; c-- > 0;) {
     g.cb = conv_load(gc, g.cb, g.At(eax, int32_t(c * bytes)), type, temp);
     const float factor = __glOgColorFactor(type, scales[c]);
-    if (factor != 1.0f) g.E(fmul(gc, fpk(gc, factor)));
+    if (factor != 1.0f) g.E(fmul(&gc->ogs, fpk(gc, factor)));
   }
-  for (uint32_t c = 0; c < channels; c++) g.E(fstp(gc, scratch[c]));
+  for (uint32_t c = 0; c < channels; c++) g.E(fstp(&gc->ogs, scratch[c]));
   for (uint32_t c = 0; c < channels; c++) {
-    g.E(mov(gc, ebx, scratch[c]));
+    g.E(mov(&gc->ogs, ebx, scratch[c]));
     g.cb = clamp(gc, g.cb, ebx, g.V(int32_t(Bits(scales[c]))));
-    g.E(mov(gc, g.Rec(offsetof(GlVertex, colors) + 4 * size_t(c)), ebx));
+    g.E(mov(&gc->ogs, g.Rec(offsetof(GlVertex, colors) + 4 * size_t(c)), ebx));
   }
   // Three components with alpha in use: opaque.
   if (alpha && channels == 3)
-    g.E(mov(gc, g.Rec(offsetof(GlVertex, colors) + 12), g.V(int32_t(Bits(k.alphaScale)))));
+    g.E(mov(&gc->ogs, g.Rec(offsetof(GlVertex, colors) + 12), g.V(int32_t(Bits(k.alphaScale)))));
   return g.cb;
 }

@@ -17,6 +17,8 @@
 #include "geometry/s_varray_draw.h"
 #include "raster/s_shader.h"
 
+using namespace og;
+
 namespace {
 
 // Frame words, addressed through ebp.
@@ -29,27 +31,28 @@ constexpr int32_t kFrame = 4 * kVarCount;
 constexpr int32_t kArgCount = 24, kArgElements = 28;
 
 struct Gen : OgGen {
-  OgCode *Var(FrameWord v) { return mem2(gc, value(gc, 4 * v), ebp); }
+  OgCode *Var(FrameWord v) { return mem2(&gc->ogs, value(&gc->ogs, 4 * v), ebp); }
   OgCode *Has(OgCode *vertex) { return At(vertex, int32_t(offsetof(GlVertex, has))); }
 };
 
 // dst = cursor + src x the size of a vertex (src is lost).
 void VertexAt(Gen &g, OgCode *dst, OgCode *src) {
-  g.cb = scaleby(g.gc, g.cb, dst, src, sizeof(GlVertex));
-  g.E(add(g.gc, dst, g.Var(kCursor)));
+  OgState *const ogs = &g.gc->ogs;
+  g.cb = scaleby(ogs, g.cb, dst, src, sizeof(GlVertex));
+  g.E(add(ogs, dst, g.Var(kCursor)));
 }
 
 // The vertex of strip place ebx into edx: idx[i] or i.
 void NewVertex(Gen &g) {
-  GlContext *gc = g.gc;
-  OgCode *direct = near_label(gc), *have = near_label(gc);
-  g.E(mov(gc, eax, g.Var(kIdx)));
-  g.E(test(gc, eax, eax));
-  g.E(je(gc, direct));
-  g.E(mov(gc, eax, mem(gc, nullptr, eax, ebx, 4)));
-  g.E(jmp(gc, have));
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *direct = near_label(ogs), *have = near_label(ogs);
+  g.E(mov(ogs, eax, g.Var(kIdx)));
+  g.E(test(ogs, eax, eax));
+  g.E(je(ogs, direct));
+  g.E(mov(ogs, eax, mem(ogs, nullptr, eax, ebx, 4)));
+  g.E(jmp(ogs, have));
   g.Place(direct);
-  g.E(mov(gc, eax, ebx));
+  g.E(mov(ogs, eax, ebx));
   g.Place(have);
   VertexAt(g, edx, eax);
 }
@@ -57,39 +60,41 @@ void NewVertex(Gen &g) {
 // target(gc, esi, edi, edx), fastcall.
 void CallTriangle(Gen &g, OgCode *target) {
   GlContext *gc = g.gc;
-  g.E(push(gc, edx));
-  g.E(push(gc, edi));
-  g.E(mov(gc, edx, esi));
-  g.E(mov(gc, ecx, g.V(int32_t(uintptr_t(gc)))));
-  g.E(call(gc, target));
+  OgState *const ogs = &gc->ogs;
+  g.E(push(ogs, edx));
+  g.E(push(ogs, edi));
+  g.E(mov(ogs, edx, esi));
+  g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(gc)))));
+  g.E(call(ogs, target));
 }
 
 // One triangle (esi, edi, edx): boundary bit, provoking vertex, then the
 // render procedure, the clip hand-off or nothing.
 void Triangle(Gen &g, OgCode *done) {
   GlContext *gc = g.gc;
-  OgCode *mixed = near_label(gc);
+  OgState *const ogs = &gc->ogs;
+  OgCode *mixed = near_label(ogs);
   // Every edge of a strip is a boundary edge, in every polygon mode, as the
   // C walk marks them.
-  g.E(or_(gc, g.Has(edx), g.V(int32_t(__GL_HAS_EDGEFLAG_BOUNDARY))));
-  g.E(mov(gc, g.Var(kNewest), edx));
-  g.E(mov(gc, g.Abs(&gc->vertexBuffer.provoking), edx));
-  g.E(xor_(gc, eax, eax));
-  g.E(mov(gc, g.Abs(&gc->lineStippleStarted), al));
-  g.E(mov(gc, eax, g.Has(esi)));
-  g.E(mov(gc, ecx, eax));
-  g.E(or_(gc, eax, g.Has(edi)));
-  g.E(and_(gc, ecx, g.Has(edi)));
-  g.E(or_(gc, eax, g.Has(edx)));
-  g.E(and_(gc, ecx, g.Has(edx)));
-  g.E(test(gc, eax, g.V(int32_t(__GL_PRIM_CLIP_MASK))));
-  g.E(jne(gc, mixed));
+  g.E(or_(ogs, g.Has(edx), g.V(int32_t(__GL_HAS_EDGEFLAG_BOUNDARY))));
+  g.E(mov(ogs, g.Var(kNewest), edx));
+  g.E(mov(ogs, g.Abs(&gc->vertexBuffer.provoking), edx));
+  g.E(xor_(ogs, eax, eax));
+  g.E(mov(ogs, g.Abs(&gc->lineStippleStarted), al));
+  g.E(mov(ogs, eax, g.Has(esi)));
+  g.E(mov(ogs, ecx, eax));
+  g.E(or_(ogs, eax, g.Has(edi)));
+  g.E(and_(ogs, ecx, g.Has(edi)));
+  g.E(or_(ogs, eax, g.Has(edx)));
+  g.E(and_(ogs, ecx, g.Has(edx)));
+  g.E(test(ogs, eax, g.V(int32_t(__GL_PRIM_CLIP_MASK))));
+  g.E(jne(ogs, mixed));
   CallTriangle(g, g.Abs(&gc->procs.renderTriangle));
-  g.E(jmp(gc, done));
+  g.E(jmp(ogs, done));
   g.Place(mixed);
-  g.E(test(gc, ecx, g.V(int32_t(__GL_PRIM_CLIP_MASK))));
-  g.E(jne(gc, done));
-  CallTriangle(g, named_label(gc, "__glDoClipTriangle",
+  g.E(test(ogs, ecx, g.V(int32_t(__GL_PRIM_CLIP_MASK))));
+  g.E(jne(ogs, done));
+  CallTriangle(g, named_label(ogs, "__glDoClipTriangle",
                               reinterpret_cast<const void *>(&__glDoClipTriangle)));
 }
 
@@ -97,78 +102,79 @@ void Triangle(Gen &g, OgCode *done) {
 // of this batch's elements.
 void CompileBatch(Gen &g) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   GlVertexArrayMachine &va = gc->vertexArray;
-  OgCode *later = label(gc), *clamp = near_label(gc), *clamped = near_label(gc);
-  OgCode *noSkip = near_label(gc), *skipSet = near_label(gc), *noCompile = near_label(gc);
-  g.E(mov(gc, eax, g.Var(kCur)));
-  g.E(cmp(gc, eax, g.Var(kFirst)));
-  g.E(jne(gc, later));
+  OgCode *later = label(ogs), *clamp = near_label(ogs), *clamped = near_label(ogs);
+  OgCode *noSkip = near_label(ogs), *skipSet = near_label(ogs), *noCompile = near_label(ogs);
+  g.E(mov(ogs, eax, g.Var(kCur)));
+  g.E(cmp(ogs, eax, g.Var(kFirst)));
+  g.E(jne(ogs, later));
   // First pass.
-  g.E(mov(gc, g.Var(kBase), g.V(0)));
-  g.E(mov(gc, g.Var(kIdx), g.V(0)));
-  g.E(mov(gc, eax, g.Abs(&va.batchSize)));
-  g.E(mov(gc, g.Var(kChunk), eax));
-  g.E(mov(gc, g.Abs(&va.batchMode), g.V(GL_TRIANGLE_STRIP)));
-  g.E(mov(gc, eax, g.Var(kFirst)));
-  g.E(mov(gc, g.Abs(&va.batchFirst), eax));
-  g.E(mov(gc, eax, g.Var(kElements)));
-  g.E(mov(gc, g.Abs(&va.batchElements), eax));
+  g.E(mov(ogs, g.Var(kBase), g.V(0)));
+  g.E(mov(ogs, g.Var(kIdx), g.V(0)));
+  g.E(mov(ogs, eax, g.Abs(&va.batchSize)));
+  g.E(mov(ogs, g.Var(kChunk), eax));
+  g.E(mov(ogs, g.Abs(&va.batchMode), g.V(GL_TRIANGLE_STRIP)));
+  g.E(mov(ogs, eax, g.Var(kFirst)));
+  g.E(mov(ogs, g.Abs(&va.batchFirst), eax));
+  g.E(mov(ogs, eax, g.Var(kElements)));
+  g.E(mov(ogs, g.Abs(&va.batchElements), eax));
   // The vertex cache may have compiled the first two already.
-  g.E(mov(gc, g.Var(kSkip), g.V(0)));
-  g.E(movzx(gc, eax, g.Abs(&va.vertexCacheContinued)));
-  g.E(test(gc, eax, eax));
-  g.E(je(gc, noSkip));
-  g.E(mov(gc, g.Var(kSkip), g.V(2)));
+  g.E(mov(ogs, g.Var(kSkip), g.V(0)));
+  g.E(movzx(ogs, eax, g.Abs(&va.vertexCacheContinued)));
+  g.E(test(ogs, eax, eax));
+  g.E(je(ogs, noSkip));
+  g.E(mov(ogs, g.Var(kSkip), g.V(2)));
   g.Place(noSkip);
-  g.E(jmp(gc, clamp));
+  g.E(jmp(ogs, clamp));
   // Later passes: the last two records of the previous batch go to slots 0
   // and 1, each copy's colour pointer aimed at its own front colour.
   g.Place(later);
-  g.E(mov(gc, g.Var(kSkip), g.V(0)));
-  g.E(mov(gc, edi, g.Abs(&va.cursor)));
-  g.E(mov(gc, eax, g.Var(kCarried)));
-  g.E(add(gc, eax, g.Var(kChunk)));
-  g.E(sub(gc, eax, g.V(2)));
-  g.cb = scaleby(gc, g.cb, esi, eax, sizeof(GlVertex));
-  g.E(add(gc, esi, edi));
-  g.E(mov(gc, ecx, g.V(int32_t(2 * sizeof(GlVertex) / 4))));
-  g.E(rep(gc));
-  g.E(movsd(gc));
-  g.E(mov(gc, edi, g.Abs(&va.cursor)));
+  g.E(mov(ogs, g.Var(kSkip), g.V(0)));
+  g.E(mov(ogs, edi, g.Abs(&va.cursor)));
+  g.E(mov(ogs, eax, g.Var(kCarried)));
+  g.E(add(ogs, eax, g.Var(kChunk)));
+  g.E(sub(ogs, eax, g.V(2)));
+  g.cb = scaleby(ogs, g.cb, esi, eax, sizeof(GlVertex));
+  g.E(add(ogs, esi, edi));
+  g.E(mov(ogs, ecx, g.V(int32_t(2 * sizeof(GlVertex) / 4))));
+  g.E(rep(ogs));
+  g.E(movsd(ogs));
+  g.E(mov(ogs, edi, g.Abs(&va.cursor)));
   for (int32_t slot = 0; slot < 2; slot++) {
     const int32_t at = slot * int32_t(sizeof(GlVertex));
-    g.E(lea(gc, eax, g.At(edi, at + int32_t(offsetof(GlVertex, colors)))));
-    g.E(mov(gc, g.At(edi, at + int32_t(offsetof(GlVertex, color))), eax));
+    g.E(lea(ogs, eax, g.At(edi, at + int32_t(offsetof(GlVertex, colors)))));
+    g.E(mov(ogs, g.At(edi, at + int32_t(offsetof(GlVertex, color))), eax));
   }
-  g.E(mov(gc, g.Var(kCarried), g.V(2)));
+  g.E(mov(ogs, g.Var(kCarried), g.V(2)));
   // chunk = min(chunk, count), skip = min(skip, chunk).
   g.Place(clamp);
-  g.E(mov(gc, eax, g.Var(kChunk)));
-  g.E(cmp(gc, eax, g.Var(kCount)));
-  g.E(jle(gc, clamped));
-  g.E(mov(gc, eax, g.Var(kCount)));
-  g.E(mov(gc, g.Var(kChunk), eax));
+  g.E(mov(ogs, eax, g.Var(kChunk)));
+  g.E(cmp(ogs, eax, g.Var(kCount)));
+  g.E(jle(ogs, clamped));
+  g.E(mov(ogs, eax, g.Var(kCount)));
+  g.E(mov(ogs, g.Var(kChunk), eax));
   g.Place(clamped);
-  g.E(cmp(gc, eax, g.Var(kSkip)));
-  g.E(jge(gc, skipSet));
-  g.E(mov(gc, g.Var(kSkip), eax));
+  g.E(cmp(ogs, eax, g.Var(kSkip)));
+  g.E(jge(ogs, skipSet));
+  g.E(mov(ogs, g.Var(kSkip), eax));
   g.Place(skipSet);
   // The batch's first element, for the clippers.
-  g.E(mov(gc, eax, g.Var(kCur)));
-  g.E(mov(gc, g.Abs(&va.batchPosition), eax));
+  g.E(mov(ogs, eax, g.Var(kCur)));
+  g.E(mov(ogs, g.Abs(&va.batchPosition), eax));
   // compileIndexed(gc, carried + skip, cur + skip, chunk - skip, elements)
-  g.E(mov(gc, eax, g.Var(kChunk)));
-  g.E(sub(gc, eax, g.Var(kSkip)));
-  g.E(jle(gc, noCompile));
-  g.E(push(gc, g.Var(kElements)));
-  g.E(push(gc, eax));
-  g.E(mov(gc, eax, g.Var(kCur)));
-  g.E(add(gc, eax, g.Var(kSkip)));
-  g.E(push(gc, eax));
-  g.E(mov(gc, edx, g.Var(kCarried)));
-  g.E(add(gc, edx, g.Var(kSkip)));
-  g.E(mov(gc, ecx, g.V(int32_t(uintptr_t(gc)))));
-  g.E(call(gc, g.Abs(&va.compileIndexed)));
+  g.E(mov(ogs, eax, g.Var(kChunk)));
+  g.E(sub(ogs, eax, g.Var(kSkip)));
+  g.E(jle(ogs, noCompile));
+  g.E(push(ogs, g.Var(kElements)));
+  g.E(push(ogs, eax));
+  g.E(mov(ogs, eax, g.Var(kCur)));
+  g.E(add(ogs, eax, g.Var(kSkip)));
+  g.E(push(ogs, eax));
+  g.E(mov(ogs, edx, g.Var(kCarried)));
+  g.E(add(ogs, edx, g.Var(kSkip)));
+  g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(gc)))));
+  g.E(call(ogs, g.Abs(&va.compileIndexed)));
   g.Place(noCompile);
 }
 
@@ -177,84 +183,86 @@ void CompileBatch(Gen &g) {
 // winding.
 void DrawBatch(Gen &g) {
   GlContext *gc = g.gc;
-  OgCode *direct = near_label(gc), *have = near_label(gc);
-  OgCode *loop = label(gc), *done = label(gc);
-  g.E(mov(gc, eax, g.Abs(&gc->vertexArray.cursor)));
-  g.E(mov(gc, g.Var(kCursor), eax));
-  g.E(mov(gc, ebx, g.Var(kBase)));
-  g.E(mov(gc, eax, g.Var(kIdx)));
-  g.E(test(gc, eax, eax));
-  g.E(je(gc, direct));
-  g.E(mov(gc, ebx, g.At(eax, 0)));
-  g.E(mov(gc, eax, g.At(eax, 4)));
-  g.E(jmp(gc, have));
+  OgState *const ogs = &gc->ogs;
+  OgCode *direct = near_label(ogs), *have = near_label(ogs);
+  OgCode *loop = label(ogs), *done = label(ogs);
+  g.E(mov(ogs, eax, g.Abs(&gc->vertexArray.cursor)));
+  g.E(mov(ogs, g.Var(kCursor), eax));
+  g.E(mov(ogs, ebx, g.Var(kBase)));
+  g.E(mov(ogs, eax, g.Var(kIdx)));
+  g.E(test(ogs, eax, eax));
+  g.E(je(ogs, direct));
+  g.E(mov(ogs, ebx, g.At(eax, 0)));
+  g.E(mov(ogs, eax, g.At(eax, 4)));
+  g.E(jmp(ogs, have));
   g.Place(direct);
-  g.E(lea(gc, eax, g.At(ebx, 1)));
+  g.E(lea(ogs, eax, g.At(ebx, 1)));
   g.Place(have);
   VertexAt(g, edi, eax);
   VertexAt(g, esi, ebx);
-  g.E(or_(gc, g.Has(esi), g.V(int32_t(__GL_HAS_EDGEFLAG_BOUNDARY))));
-  g.E(or_(gc, g.Has(edi), g.V(int32_t(__GL_HAS_EDGEFLAG_BOUNDARY))));
-  g.E(mov(gc, g.Var(kNewest), edi));
-  g.E(mov(gc, ebx, g.Var(kBase)));
-  g.E(mov(gc, eax, ebx));
-  g.E(add(gc, eax, g.Var(kCarried)));
-  g.E(add(gc, eax, g.Var(kChunk)));
-  g.E(mov(gc, g.Var(kEnd), eax));
-  g.E(add(gc, ebx, g.V(2)));
-  g.E(cmp(gc, ebx, eax));
-  g.E(jge(gc, done));
+  g.E(or_(ogs, g.Has(esi), g.V(int32_t(__GL_HAS_EDGEFLAG_BOUNDARY))));
+  g.E(or_(ogs, g.Has(edi), g.V(int32_t(__GL_HAS_EDGEFLAG_BOUNDARY))));
+  g.E(mov(ogs, g.Var(kNewest), edi));
+  g.E(mov(ogs, ebx, g.Var(kBase)));
+  g.E(mov(ogs, eax, ebx));
+  g.E(add(ogs, eax, g.Var(kCarried)));
+  g.E(add(ogs, eax, g.Var(kChunk)));
+  g.E(mov(ogs, g.Var(kEnd), eax));
+  g.E(add(ogs, ebx, g.V(2)));
+  g.E(cmp(ogs, ebx, eax));
+  g.E(jge(ogs, done));
   // Unrolled by two: the even place takes the previous newest vertex as the
   // second, the odd place as the first.
   g.Place(loop);
   for (OgCode *slot : {edi, esi}) {
-    OgCode *next = label(gc);
-    g.E(mov(gc, slot, g.Var(kNewest)));
+    OgCode *next = label(ogs);
+    g.E(mov(ogs, slot, g.Var(kNewest)));
     NewVertex(g);
-    g.E(inc(gc, ebx));
+    g.E(inc(ogs, ebx));
     Triangle(g, next);
     g.Place(next);
-    g.E(cmp(gc, ebx, g.Var(kEnd)));
-    g.E(jge(gc, done));
+    g.E(cmp(ogs, ebx, g.Var(kEnd)));
+    g.E(jge(ogs, done));
   }
-  g.E(jmp(gc, loop));
+  g.E(jmp(ogs, loop));
   g.Place(done);
 }
 
 void Emit(Gen &g) {
   GlContext *gc = g.gc;
-  OgCode *batch = label(gc), *draw = label(gc), *exit = label(gc);
-  for (OgCode *r : {esi, edi, ebx, ecx, ebp}) g.E(push(gc, r));
-  g.E(mov(gc, g.Abs(&gc->drawVertexesStack), esp));
-  g.E(mov(gc, eax, g.At(esp, kArgCount)));
-  g.E(mov(gc, ecx, g.At(esp, kArgElements)));
-  g.E(sub(gc, esp, g.V(kFrame)));
-  g.E(and_(gc, esp, g.V(-8)));
-  g.E(mov(gc, ebp, esp));
-  g.E(cmp(gc, eax, g.V(3)));
-  g.E(jl(gc, exit));
-  g.E(mov(gc, g.Var(kCount), eax));
-  g.E(mov(gc, g.Var(kChunk), eax));
-  g.E(mov(gc, g.Var(kFirst), edx));
-  g.E(mov(gc, g.Var(kCur), edx));
-  g.E(mov(gc, g.Var(kBase), edx));
-  g.E(mov(gc, g.Var(kElements), ecx));
-  g.E(mov(gc, g.Var(kIdx), ecx));
-  g.E(mov(gc, g.Var(kCarried), g.V(0)));
+  OgState *const ogs = &gc->ogs;
+  OgCode *batch = label(ogs), *draw = label(ogs), *exit = label(ogs);
+  for (OgCode *r : {esi, edi, ebx, ecx, ebp}) g.E(push(ogs, r));
+  g.E(mov(ogs, g.Abs(&gc->drawVertexesStack), esp));
+  g.E(mov(ogs, eax, g.At(esp, kArgCount)));
+  g.E(mov(ogs, ecx, g.At(esp, kArgElements)));
+  g.E(sub(ogs, esp, g.V(kFrame)));
+  g.E(and_(ogs, esp, g.V(-8)));
+  g.E(mov(ogs, ebp, esp));
+  g.E(cmp(ogs, eax, g.V(3)));
+  g.E(jl(ogs, exit));
+  g.E(mov(ogs, g.Var(kCount), eax));
+  g.E(mov(ogs, g.Var(kChunk), eax));
+  g.E(mov(ogs, g.Var(kFirst), edx));
+  g.E(mov(ogs, g.Var(kCur), edx));
+  g.E(mov(ogs, g.Var(kBase), edx));
+  g.E(mov(ogs, g.Var(kElements), ecx));
+  g.E(mov(ogs, g.Var(kIdx), ecx));
+  g.E(mov(ogs, g.Var(kCarried), g.V(0)));
   g.Place(batch);
-  g.E(test(gc, g.Abs(&gc->vertexArray.flags), g.V(int32_t(__GL_VARRAY_COMPILE_PENDING))));
-  g.E(je(gc, draw));
+  g.E(test(ogs, g.Abs(&gc->vertexArray.flags), g.V(int32_t(__GL_VARRAY_COMPILE_PENDING))));
+  g.E(je(ogs, draw));
   CompileBatch(g);
   g.Place(draw);
   DrawBatch(g);
-  g.E(mov(gc, eax, g.Var(kChunk)));
-  g.E(add(gc, g.Var(kCur), eax));
-  g.E(sub(gc, g.Var(kCount), eax));
-  g.E(jg(gc, batch));
+  g.E(mov(ogs, eax, g.Var(kChunk)));
+  g.E(add(ogs, g.Var(kCur), eax));
+  g.E(sub(ogs, g.Var(kCount), eax));
+  g.E(jg(ogs, batch));
   g.Place(exit);
-  g.E(mov(gc, esp, g.Abs(&gc->drawVertexesStack)));
-  for (OgCode *r : {ebp, ecx, ebx, edi, esi}) g.E(pop(gc, r));
-  g.E(retn(gc, g.V(8)));
+  g.E(mov(ogs, esp, g.Abs(&gc->drawVertexesStack)));
+  for (OgCode *r : {ebp, ecx, ebx, edi, esi}) g.E(pop(ogs, r));
+  g.E(retn(ogs, g.V(8)));
 }
 
 }  // namespace
@@ -282,9 +290,9 @@ void *__glGenerateDrawVerticesVcache(GlContext *gc, GLenum mode, GLbool8) {
   if (__glAllocCodeSpace(cache, __glDrawVerticesKey1(gc), __glDrawVerticesKey2(gc), nullptr,
                          &space))
     return space;
-  og_warmup(gc);
+  og_warmup(&gc->ogs);
   uint8_t *const start = static_cast<uint8_t *>(space);
-  og_buffer(gc, start, start + gc->constants.drawVertexesCacheSize);
+  og_buffer(&gc->ogs, start, start + gc->constants.drawVertexesCacheSize);
   Gen g{{gc, start}};
   Emit(g);
   if (gc->ogs.failure) {

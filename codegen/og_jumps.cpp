@@ -2,7 +2,8 @@
 #include <string.h>
 
 #include "codegen/og_encoder.h"
-#include "core/context.h"
+
+namespace og {
 
 namespace {
 
@@ -118,10 +119,9 @@ bool emit_retn_code(OgBytes *out, const OgCode *c) {
   return true;
 }
 
-void resolve(GlContext *gc, OgCode *label, uint8_t *cb) {
-  OgState *ogs = &gc->ogs;
+void resolve(OgState *ogs, OgCode *label, uint8_t *cb) {
   if (!is_label(label)) {
-    og_fail(gc, "label->what == LABEL");
+    og_fail(ogs, "label->what == LABEL");
     return;
   }
   label->data.label.where = cb;
@@ -130,24 +130,26 @@ void resolve(GlContext *gc, OgCode *label, uint8_t *cb) {
   // A chain never holds more references than the pool has records.
   for (int guard = 0; ref != nullptr && guard < OG_RECORD_COUNT; guard++) {
     if (!is_label(ref)) {
-      og_fail(gc, "ref->what == LABEL");
+      og_fail(ogs, "ref->what == LABEL");
       return;
     }
     OgCode *next = ref->data.label.refs;
     uint8_t *hole = ref->data.label.where;
     const uint32_t width = ref->data.label.far ? 4 : 1;
     if (hole == nullptr || hole < ogs->start || hole + width > ogs->end) {
-      og_fail(gc, "ref->data.label.where lies in the buffer");
+      og_fail(ogs, "ref->data.label.where lies in the buffer");
     } else if (width == 4) {
       const uint32_t rel = uint32_t(Distance(hole, cb) - 4);
       memcpy(hole, &rel, 4);
     } else {
       const int32_t rel = Distance(hole, cb) - 1;
       if (rel > 127 || rel < -127)
-        og_fail(gc, "abs((cb - ref->data.label.where) - 1) <= 127");
+        og_fail(ogs, "abs((cb - ref->data.label.where) - 1) <= 127");
       else
         *hole = uint8_t(rel);
     }
     ref = next;
   }
 }
+
+}  // namespace og

@@ -1,6 +1,8 @@
 // The MMX instructions, all behind 0Fh: moves, shifts and the rest.
 #include "codegen/og_encoder.h"
 
+namespace og {
+
 namespace {
 
 // Second opcode bytes. For the shifts it is the register form; the
@@ -95,3 +97,5 @@ bool emit_mmx_s_code(OgBytes *out, const OgCode *c) {
 bool emit_mmx_code(OgBytes *out, const OgCode *c) {
   return FromMmxOrMemory(out, kMmx[c->data.insn.op].second, c->data.insn.op1, c->data.insn.op2);
 }
+
+}  // namespace og

@@ -1,6 +1,8 @@
 // ModRM, SIB and displacement of one operand.
 #include "codegen/og_encoder.h"
 
+namespace og {
+
 namespace {
 
 constexpr uint32_t kEsp = 4;
@@ -100,3 +102,5 @@ bool emit_modrm_code(OgBytes *out, uint32_t regfield, const OgCode *op) {
   PutDisplacement(out, mod, v);
   return true;
 }
+
+}  // namespace og

@@ -1,6 +1,8 @@
 // Integer moves and the stack.
 #include "codegen/og_encoder.h"
 
+namespace og {
+
 namespace {
 
 // The mov forms, tried in this order.
@@ -137,3 +139,4 @@ bool emit_incdec_code(OgBytes *out, const OgCode *c) {
   return emit_modrm_code(out, digit, op1);
 }
 
+}  // namespace og

@@ -9,6 +9,8 @@
 #include "codegen/og.h"
 #include "core/context.h"
 
+namespace og {
+
 #define OG_POOL_LARGEST_CAPACITY (1u << 24)
 
 namespace {
@@ -72,7 +74,7 @@ uint8_t *Intern(GlContext *gc, const Pool &p, const void *values, uint32_t count
       if (memcmp(e + size_t(i) * p.entrySize, values, bytes) == 0) return e + size_t(i) * p.entrySize;
   }
   if (!MakeRoom(gc, p, count)) {
-    og_fail(gc, "a constant block could be allocated");
+    og_fail(&gc->ogs, "a constant block could be allocated");
     return nullptr;
   }
   uint8_t *entry = Entries(p) + size_t(*p.used) * p.entrySize;
@@ -85,8 +87,9 @@ uint8_t *Intern(GlContext *gc, const Pool &p, const void *values, uint32_t count
 }
 
 OgCode *Address(GlContext *gc, const uint8_t *entry) {
+  OgState *const ogs = &gc->ogs;
   if (entry == nullptr) return nullptr;
-  return mem2(gc, value(gc, int32_t(uintptr_t(entry))), nullptr);
+  return mem2(ogs, value(ogs, int32_t(uintptr_t(entry))), nullptr);
 }
 
 void FreeChain(GlContext *gc, OgPoolBlock **chain) {
@@ -101,12 +104,13 @@ void FreeChain(GlContext *gc, OgPoolBlock **chain) {
 // A run longer than the largest block could never be stored; refusing it
 // here also keeps the sums of entry counts from wrapping.
 bool RunFits(GlContext *gc, const void *values, uint32_t count) {
+  OgState *const ogs = &gc->ogs;
   if (values == nullptr || count == 0) {
-    og_fail(gc, "values && count > 0");
+    og_fail(ogs, "values && count > 0");
     return false;
   }
   if (count > OG_POOL_LARGEST_CAPACITY) {
-    og_fail(gc, "count <= OG_POOL_LARGEST_CAPACITY");
+    og_fail(ogs, "count <= OG_POOL_LARGEST_CAPACITY");
     return false;
   }
   return true;
@@ -133,7 +137,7 @@ OgCode *fpk(GlContext *gc, double v) {
   // Only a value a float holds exactly; a NaN stands for itself.
   const bool exact = isnan(v) || isinf(v) || (fabs(v) <= FLT_MAX && double(float(v)) == v);
   if (!exact) {
-    og_fail(gc, "(double)pool[ogs->fpconstant_next] == v");
+    og_fail(&gc->ogs, "(double)pool[ogs->fpconstant_next] == v");
     return nullptr;
   }
   const float f = float(v);
@@ -154,3 +158,5 @@ OgCode *mxk4_run(GlContext *gc, const uint16_t (*words)[4], uint32_t count) {
   if (!RunFits(gc, words, count)) return nullptr;
   return Address(gc, Intern(gc, MmxPool(&gc->ogs), words, count));
 }
+
+}  // namespace og

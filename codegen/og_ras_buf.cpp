@@ -10,6 +10,8 @@
 #include "core/drawable.h"
 #include "fastraster/fr_setup.h"
 
+using namespace og;
+
 namespace og_setup {
 namespace {
 
@@ -22,31 +24,31 @@ struct AddressWords {
 // esi holds the drawable buffer; its element size b is fixed by the format.
 // Uses ebx and ecx (the sorted vertices are kept in the data area).
 void Buf(Gen &g, const AddressWords &w, uint32_t b) {
-  GlContext *gc = g.gc;
-  g.E(test(gc, esi, esi));
-  g.E(je(gc, g.rejectCw));
-  g.E(mov(gc, ebx, g.Span(offsetof(FrSpan, ixLong))));
-  g.cb = scaleby(gc, g.cb, ecx, ebx, b);
-  g.E(mov(gc, ebx, g.At(esi, offsetof(GlDrawableBuffer, pitchBytes))));
-  g.E(mov(gc, edx, g.Span(offsetof(FrSpan, iyTop))));
-  g.E(imul(gc, edx, ebx));
-  g.E(add(gc, edx, ecx));
-  g.E(add(gc, edx, g.At(esi, offsetof(GlDrawableBuffer, base))));
-  g.E(mov(gc, g.Span(w.edge), edx));
-  g.E(mov(gc, edx, g.Span(offsetof(FrSpan, direction))));
-  g.cb = scaleby(gc, g.cb, ecx, edx, b);
-  g.E(mov(gc, g.Span(w.dx), ecx));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(test(ogs, esi, esi));
+  g.E(je(ogs, g.rejectCw));
+  g.E(mov(ogs, ebx, g.Span(offsetof(FrSpan, ixLong))));
+  g.cb = scaleby(ogs, g.cb, ecx, ebx, b);
+  g.E(mov(ogs, ebx, g.At(esi, offsetof(GlDrawableBuffer, pitchBytes))));
+  g.E(mov(ogs, edx, g.Span(offsetof(FrSpan, iyTop))));
+  g.E(imul(ogs, edx, ebx));
+  g.E(add(ogs, edx, ecx));
+  g.E(add(ogs, edx, g.At(esi, offsetof(GlDrawableBuffer, base))));
+  g.E(mov(ogs, g.Span(w.edge), edx));
+  g.E(mov(ogs, edx, g.Span(offsetof(FrSpan, direction))));
+  g.cb = scaleby(ogs, g.cb, ecx, edx, b);
+  g.E(mov(ogs, g.Span(w.dx), ecx));
   if (g.spanlet) {
-    g.E(shl(gc, ecx, g.V(5)));
-    g.E(mov(gc, g.Span(w.dx32), ecx));
+    g.E(shl(ogs, ecx, g.V(5)));
+    g.E(mov(ogs, g.Span(w.dx32), ecx));
   }
   const size_t steps[2] = {offsetof(FrSpan, dxLong), offsetof(FrSpan, dxLongCarry)};
   const size_t rows[2] = {w.dy, w.dyCarry};
   for (int i = 0; i < 2; i++) {
-    g.E(mov(gc, edx, g.Span(steps[i])));
-    g.cb = scaleby(gc, g.cb, ecx, edx, b);
-    g.E(add(gc, ecx, ebx));
-    g.E(mov(gc, g.Span(rows[i]), ecx));
+    g.E(mov(ogs, edx, g.Span(steps[i])));
+    g.cb = scaleby(ogs, g.cb, ecx, edx, b);
+    g.E(add(ogs, ecx, ebx));
+    g.E(mov(ogs, g.Span(rows[i]), ecx));
   }
 }
 
@@ -64,10 +66,11 @@ uint32_t ElementSize(const GlBuffer &buf) {
 // A colour buffer chosen through a context pointer (the draw buffer may
 // change without a new state key).
 bool ColorBuf(Gen &g, GlColorBuffer *const *which, const AddressWords &w) {
+  OgState *const ogs = &g.gc->ogs;
   const uint32_t b = *which ? ElementSize((*which)->buf) : 0;
   if (b == 0) return false;
-  g.E(mov(g.gc, esi, g.Abs(which)));
-  g.E(mov(g.gc, esi, g.At(esi, kDrawableBuf)));
+  g.E(mov(ogs, esi, g.Abs(which)));
+  g.E(mov(ogs, esi, g.At(esi, kDrawableBuf)));
   Buf(g, w, b);
   return true;
 }
@@ -75,7 +78,7 @@ bool ColorBuf(Gen &g, GlColorBuffer *const *which, const AddressWords &w) {
 bool EmbeddedBuf(Gen &g, GlBuffer *buf, const AddressWords &w) {
   const uint32_t b = ElementSize(*buf);
   if (b == 0) return false;
-  g.E(mov(g.gc, esi, g.Abs(&buf->drawableBuf)));
+  g.E(mov(&g.gc->ogs, esi, g.Abs(&buf->drawableBuf)));
   Buf(g, w, b);
   return true;
 }
@@ -90,7 +93,7 @@ void BufferAddresses(Gen &g) {
   if (g.flags & __GL_SHADE_STENCIL_TEST)
     ok &= EmbeddedBuf(g, &gc->stencilBuffer.buf, OG_ADDRESS_WORDS(sbuf));
   if (g.stateBits & 0x08) ok &= EmbeddedBuf(g, &gc->depthBuffer.buf, OG_ADDRESS_WORDS(zbuf));
-  if (!ok) og_fail(gc, "every buffer drawn has a drawable buffer");
+  if (!ok) og_fail(&gc->ogs, "every buffer drawn has a drawable buffer");
 }
 
 #undef OG_ADDRESS_WORDS

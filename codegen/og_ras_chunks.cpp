@@ -6,6 +6,8 @@
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_tables.h"
 
+using namespace og;
+
 namespace og_raster {
 namespace {
 
@@ -42,35 +44,36 @@ void Walked(const Gen &g, Visit visit, VisitFloat visitFloat) {
 // Entry: eax = xA, ebx = the span's pixels (positive).
 void EmitChunks(Gen &g) {
   GlContext *gc = g.gc;
-  g.E(mov(gc, g.F(offsetof(FrSpan, x)), eax));
+  OgState *const ogs = &gc->ogs;
+  g.E(mov(ogs, g.F(offsetof(FrSpan, x)), eax));
   const auto start = [&](size_t b) { g.cb = memov(gc, g.cb, g.F(b), g.F(b + kEdge)); };
   Walked(g, start, start);
 
-  OgCode *chunk = label(gc), *full = near_label(gc), *spanDone = label(gc);
+  OgCode *chunk = label(ogs), *full = near_label(ogs), *spanDone = label(ogs);
   g.Place(chunk);
-  g.E(mov(gc, ecx, g.V(-1)));
-  g.E(cmp(gc, ebx, g.V(32)));
-  g.E(jge(gc, full));
-  g.E(mov(gc, ecx, mem(gc, g.V(int32_t(uintptr_t(__glFRMaskTable.data()))), nullptr, ebx, 4)));
+  g.E(mov(ogs, ecx, g.V(-1)));
+  g.E(cmp(ogs, ebx, g.V(32)));
+  g.E(jge(ogs, full));
+  g.E(mov(ogs, ecx, mem(ogs, g.V(int32_t(uintptr_t(__glFRMaskTable.data()))), nullptr, ebx, 4)));
   g.Place(full);
   // The spanlets may change every register: the count waits in a local.
-  g.E(mov(gc, g.Local(g.pixelCount), ebx));
-  g.E(lea(gc, edx, g.Local(g.bias)));
-  g.E(call(gc, g.Abs(&gc->procs.fillTriangleSpan)));
-  g.E(mov(gc, ebx, g.Local(g.pixelCount)));
-  g.E(sub(gc, ebx, g.V(32)));
-  g.E(jle(gc, spanDone));
+  g.E(mov(ogs, g.Local(g.pixelCount), ebx));
+  g.E(lea(ogs, edx, g.Local(g.bias)));
+  g.E(call(ogs, g.Abs(&gc->procs.fillTriangleSpan)));
+  g.E(mov(ogs, ebx, g.Local(g.pixelCount)));
+  g.E(sub(ogs, ebx, g.V(32)));
+  g.E(jle(ogs, spanDone));
 
-  g.E(add(gc, g.F(offsetof(FrSpan, x)), g.V(32)));
+  g.E(add(ogs, g.F(offsetof(FrSpan, x)), g.V(32)));
   const auto step = [&](size_t b) { g.cb = ds(gc, g.cb, g.F(b), g.F(b + kDx32)); };
   const auto stepFloat = [&](size_t b) {
-    g.E(fld(gc, g.F(b)));
-    g.E(fadd(gc, g.F(b + kDx32)));
-    g.E(fstp(gc, g.F(b)));
+    g.E(fld(ogs, g.F(b)));
+    g.E(fadd(ogs, g.F(b + kDx32)));
+    g.E(fstp(ogs, g.F(b)));
   };
   Walked(g, step, stepFloat);
   if (g.dither) set_dither(g, g.F(offsetof(FrSpan, x)));
-  g.E(jmp(gc, chunk));
+  g.E(jmp(ogs, chunk));
   g.Place(spanDone);
 }
 

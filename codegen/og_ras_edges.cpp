@@ -9,6 +9,8 @@
 
 #include "fastraster/fr_setup.h"
 
+using namespace og;
+
 namespace og_setup {
 namespace {
 
@@ -17,56 +19,61 @@ constexpr size_t kY = offsetof(GlVertex, window) + 4;
 
 // dst = to - from, for a vertex word.
 void Delta(Gen &g, OgCode *to, OgCode *from, size_t field, uint32_t dst) {
-  g.E(fld(g.gc, g.Vtx(to, field)));
-  g.E(fsub(g.gc, g.Vtx(from, field)));
-  g.E(fstp(g.gc, g.D(dst)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(fld(ogs, g.Vtx(to, field)));
+  g.E(fsub(ogs, g.Vtx(from, field)));
+  g.E(fstp(ogs, g.D(dst)));
 }
 
 // dx / dy, or 0 for a horizontal edge.
 void Slope(Gen &g, uint32_t dx, uint32_t dy, uint32_t slope) {
-  OgCode *flat = near_label(g.gc);
-  OgCode *done = near_label(g.gc);
-  g.E(mov(g.gc, edx, g.D(dy)));
-  g.E(test(g.gc, edx, edx));
-  g.E(je(g.gc, flat));
-  g.E(fld(g.gc, g.D(dx)));
-  g.E(fdiv(g.gc, g.D(dy)));
-  g.E(fstp(g.gc, g.D(slope)));
-  g.E(jmp(g.gc, done));
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *flat = near_label(ogs);
+  OgCode *done = near_label(ogs);
+  g.E(mov(ogs, edx, g.D(dy)));
+  g.E(test(ogs, edx, edx));
+  g.E(je(ogs, flat));
+  g.E(fld(ogs, g.D(dx)));
+  g.E(fdiv(ogs, g.D(dy)));
+  g.E(fstp(ogs, g.D(slope)));
+  g.E(jmp(ogs, done));
   g.Place(flat);
-  g.E(mov(g.gc, g.D(slope), g.V(0)));
+  g.E(mov(ogs, g.D(slope), g.V(0)));
   g.Place(done);
 }
 
 // floor(y + 0.5) from the adjusted y's mantissa.
 void Row(Gen &g, OgCode *v, size_t field) {
-  g.E(mov(g.gc, edx, g.Vtx(v, kY)));
-  g.E(and_(g.gc, edx, g.V(0x7FFFFF)));
-  g.E(sub(g.gc, edx, g.V(0x400000)));
-  g.E(sar(g.gc, edx, g.V(11)));
-  g.E(mov(g.gc, g.Span(field), edx));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, edx, g.Vtx(v, kY)));
+  g.E(and_(ogs, edx, g.V(0x7FFFFF)));
+  g.E(sub(ogs, edx, g.V(0x400000)));
+  g.E(sar(ogs, edx, g.V(11)));
+  g.E(mov(ogs, g.Span(field), edx));
 }
 
 // dst = (integer word `from`, as the adjusted float of its pixel centre)
 // minus the float `coordinate`.
 void Prestep(Gen &g, OgCode *fromWord, OgCode *coordinate, uint32_t dst) {
-  g.E(mov(g.gc, edx, fromWord));
-  g.E(shl(g.gc, edx, g.V(11)));
-  g.E(add(g.gc, edx, g.V(kBits6145)));
-  g.E(mov(g.gc, g.D(kScratchC), edx));
-  g.E(fld(g.gc, g.D(kScratchC)));
-  g.E(fsub(g.gc, coordinate));
-  g.E(fstp(g.gc, g.D(dst)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, edx, fromWord));
+  g.E(shl(ogs, edx, g.V(11)));
+  g.E(add(ogs, edx, g.V(kBits6145)));
+  g.E(mov(ogs, g.D(kScratchC), edx));
+  g.E(fld(ogs, g.D(kScratchC)));
+  g.E(fsub(ogs, coordinate));
+  g.E(fstp(ogs, g.D(dst)));
 }
 
 // The float on the x87 stack (in (-1, 1)) as a signed 0.31 number in edx;
 // pops it.
 void Fraction31(Gen &g) {
-  g.E(fadd(g.gc, fpk(g.gc, 3.0)));
-  g.E(fstp(g.gc, g.D(kScratchC)));
-  g.E(mov(g.gc, edx, g.D(kScratchC)));
-  g.E(shl(g.gc, edx, g.V(9)));
-  g.E(xor_(g.gc, edx, g.V(int32_t(0x80000000u))));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(fadd(ogs, fpk(g.gc, 3.0)));
+  g.E(fstp(ogs, g.D(kScratchC)));
+  g.E(mov(ogs, edx, g.D(kScratchC)));
+  g.E(shl(ogs, edx, g.V(9)));
+  g.E(xor_(ogs, edx, g.V(int32_t(0x80000000u))));
 }
 
 struct EdgeWords {
@@ -78,20 +85,21 @@ struct EdgeWords {
 // scaling). Runs with truncation.
 void EdgeSteps(Gen &g, uint32_t slope, const EdgeWords &w) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   // Steps without and with the carry.
-  g.E(fld(gc, g.D(slope)));
-  g.E(fistp(gc, g.Span(w.step)));
-  g.E(mov(gc, edx, g.D(slope)));
-  g.E(sar(gc, edx, g.V(31)));
-  g.E(or_(gc, edx, g.V(1)));
-  g.E(add(gc, edx, g.Span(w.step)));
-  g.E(mov(gc, g.Span(w.stepCarry), edx));
+  g.E(fld(ogs, g.D(slope)));
+  g.E(fistp(ogs, g.Span(w.step)));
+  g.E(mov(ogs, edx, g.D(slope)));
+  g.E(sar(ogs, edx, g.V(31)));
+  g.E(or_(ogs, edx, g.V(1)));
+  g.E(add(ogs, edx, g.Span(w.step)));
+  g.E(mov(ogs, g.Span(w.stepCarry), edx));
   // The fraction of the slope.
-  g.E(fld(gc, g.D(slope)));
-  g.E(fild(gc, g.Span(w.step)));
-  g.E(fsubp(gc, st1, st0));
-  g.E(fmul(gc, fpk(gc, 2147483648.0)));
-  g.E(fistp(gc, g.Span(w.errStep)));
+  g.E(fld(ogs, g.D(slope)));
+  g.E(fild(ogs, g.Span(w.step)));
+  g.E(fsubp(ogs, st1, st0));
+  g.E(fmul(ogs, fpk(gc, 2147483648.0)));
+  g.E(fistp(ogs, g.Span(w.errStep)));
 }
 
 // The edge's x at the first row, its integer part and fraction. Inside the
@@ -100,39 +108,39 @@ void EdgeSteps(Gen &g, uint32_t slope, const EdgeWords &w) {
 // started outside the range (an empty upper half extrapolated past its
 // middle vertex) takes the float route.
 void EdgeStart(Gen &g, OgCode *start, uint32_t prestep, uint32_t slope, const EdgeWords &w) {
-  GlContext *gc = g.gc;
-  OgCode *outside = near_label(gc);
-  OgCode *done = near_label(gc);
-  g.E(fld(gc, g.D(slope)));
-  g.E(fmul(gc, g.D(prestep)));
-  g.E(fadd(gc, g.Vtx(start, kX)));
-  g.E(fstp(gc, g.D(kScratchB)));
-  g.E(mov(gc, esi, g.D(kScratchB)));
-  g.E(sub(gc, esi, g.V(0x45800000)));
-  g.E(cmp(gc, esi, g.V(0x00800000)));
-  g.E(jae(gc, outside));
-  g.E(mov(gc, edx, esi));
-  g.E(sub(gc, edx, g.V(0x400000)));
-  g.E(sar(gc, edx, g.V(11)));
-  g.E(mov(gc, g.Span(w.x), edx));
-  g.E(shl(gc, esi, g.V(21)));
-  g.E(shr(gc, esi, g.V(1)));
-  g.E(mov(gc, g.Span(w.err), esi));
-  g.E(jmp(gc, done));
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *outside = near_label(ogs);
+  OgCode *done = near_label(ogs);
+  g.E(fld(ogs, g.D(slope)));
+  g.E(fmul(ogs, g.D(prestep)));
+  g.E(fadd(ogs, g.Vtx(start, kX)));
+  g.E(fstp(ogs, g.D(kScratchB)));
+  g.E(mov(ogs, esi, g.D(kScratchB)));
+  g.E(sub(ogs, esi, g.V(0x45800000)));
+  g.E(cmp(ogs, esi, g.V(0x00800000)));
+  g.E(jae(ogs, outside));
+  g.E(mov(ogs, edx, esi));
+  g.E(sub(ogs, edx, g.V(0x400000)));
+  g.E(sar(ogs, edx, g.V(11)));
+  g.E(mov(ogs, g.Span(w.x), edx));
+  g.E(shl(ogs, esi, g.V(21)));
+  g.E(shr(ogs, esi, g.V(1)));
+  g.E(mov(ogs, g.Span(w.err), esi));
+  g.E(jmp(ogs, done));
   g.Place(outside);
   // The stored float is the sum exactly: it was formed at 24 bits.
-  g.E(fld(gc, g.D(kScratchB)));
-  g.E(mov(gc, edx, g.D(kScratchB)));
-  g.E(and_(gc, edx, g.V(0x7FFFFF)));
-  g.E(sub(gc, edx, g.V(0x400000)));
-  g.E(sar(gc, edx, g.V(11)));
-  g.E(mov(gc, g.Span(w.x), edx));
-  g.E(shl(gc, edx, g.V(11)));
-  g.E(add(gc, edx, g.V(kBits6144)));
-  g.E(mov(gc, g.D(kScratchB), edx));
-  g.E(fsub(gc, g.D(kScratchB)));
+  g.E(fld(ogs, g.D(kScratchB)));
+  g.E(mov(ogs, edx, g.D(kScratchB)));
+  g.E(and_(ogs, edx, g.V(0x7FFFFF)));
+  g.E(sub(ogs, edx, g.V(0x400000)));
+  g.E(sar(ogs, edx, g.V(11)));
+  g.E(mov(ogs, g.Span(w.x), edx));
+  g.E(shl(ogs, edx, g.V(11)));
+  g.E(add(ogs, edx, g.V(kBits6144)));
+  g.E(mov(ogs, g.D(kScratchB), edx));
+  g.E(fsub(ogs, g.D(kScratchB)));
   Fraction31(g);
-  g.E(mov(gc, g.Span(w.err), edx));
+  g.E(mov(ogs, g.Span(w.err), edx));
   g.Place(done);
 }
 
@@ -150,9 +158,10 @@ const EdgeWords kLong = {offsetof(FrSpan, ixLong), offsetof(FrSpan, dxLong),
 
 void EdgesAndRows(Gen &g) {
   GlContext *gc = g.gc;
-  g.E(mov(gc, g.D(kTop), eax));
-  g.E(mov(gc, g.D(kBottom), ebx));
-  g.E(mov(gc, g.D(kMiddle), ecx));
+  OgState *const ogs = &gc->ogs;
+  g.E(mov(ogs, g.D(kTop), eax));
+  g.E(mov(ogs, g.D(kBottom), ebx));
+  g.E(mov(ogs, g.D(kMiddle), ecx));
   // Differences of coordinates in the range are exact at any precision.
   Delta(g, ebx, eax, kX, kDxLong);
   Delta(g, ebx, eax, kY, kDyLong);
@@ -163,39 +172,39 @@ void EdgesAndRows(Gen &g) {
 
   // Single precision, rounded to nearest, from here to the buffer
   // addresses; truncation only for the edges' integer steps.
-  g.E(fstcw(gc, g.D(kCallerCw)));
-  g.E(movzxw(gc, edx, g.D(kCallerCw)));
-  g.E(and_(gc, edx, g.V(~0xF00)));
-  g.E(mov(gc, g.D(kNearCw), edx));
-  g.E(or_(gc, edx, g.V(0xC00)));
-  g.E(mov(gc, g.D(kTruncCw), edx));
-  g.E(fldcw(gc, g.D(kNearCw)));
+  g.E(fstcw(ogs, g.D(kCallerCw)));
+  g.E(movzxw(ogs, edx, g.D(kCallerCw)));
+  g.E(and_(ogs, edx, g.V(~0xF00)));
+  g.E(mov(ogs, g.D(kNearCw), edx));
+  g.E(or_(ogs, edx, g.V(0xC00)));
+  g.E(mov(ogs, g.D(kTruncCw), edx));
+  g.E(fldcw(ogs, g.D(kNearCw)));
   // Twice the signed area as the generic fill forms it (top to bottom
   // against middle to bottom; negating both factors of a product changes
   // nothing), so that a sliver's area has the same sign there and here, or
   // is 0 in both. Where two vertices share a height the sort may name them
   // the other way round, which negates it exactly.
-  g.E(fld(gc, g.D(kDxLong)));
-  g.E(fmul(gc, g.D(kDyLower)));
-  g.E(fld(gc, g.D(kDyLong)));
-  g.E(fmul(gc, g.D(kDxLower)));
-  g.E(fsubp(gc, st1, st0));
-  g.E(fstp(gc, g.Span(offsetof(FrSpan, sizeMeasure))));
-  g.E(mov(gc, edx, g.Span(offsetof(FrSpan, sizeMeasure))));
-  g.E(test(gc, edx, g.V(0x7FFFFFFF)));
-  g.E(je(gc, g.rejectWord));
-  g.E(sar(gc, edx, g.V(31)));
-  g.E(mov(gc, g.D(kDirectionMask), edx));
-  g.E(or_(gc, edx, g.V(1)));
-  g.E(mov(gc, g.Span(offsetof(FrSpan, direction)), edx));
+  g.E(fld(ogs, g.D(kDxLong)));
+  g.E(fmul(ogs, g.D(kDyLower)));
+  g.E(fld(ogs, g.D(kDyLong)));
+  g.E(fmul(ogs, g.D(kDxLower)));
+  g.E(fsubp(ogs, st1, st0));
+  g.E(fstp(ogs, g.Span(offsetof(FrSpan, sizeMeasure))));
+  g.E(mov(ogs, edx, g.Span(offsetof(FrSpan, sizeMeasure))));
+  g.E(test(ogs, edx, g.V(0x7FFFFFFF)));
+  g.E(je(ogs, g.rejectWord));
+  g.E(sar(ogs, edx, g.V(31)));
+  g.E(mov(ogs, g.D(kDirectionMask), edx));
+  g.E(or_(ogs, edx, g.V(1)));
+  g.E(mov(ogs, g.Span(offsetof(FrSpan, direction)), edx));
 
   Slope(g, kDxLong, kDyLong, kSlopeLong);
   Slope(g, kDxUpper, kDyUpper, kSlopeUpper);
   Slope(g, kDxLower, kDyLower, kSlopeLower);
   // The reciprocal area stays on the x87 stack until the planes' deltas
   // take it (the rejection after this point pops it).
-  g.E(fld(gc, fpk(gc, 1.0)));
-  g.E(fdiv(gc, g.Span(offsetof(FrSpan, sizeMeasure))));
+  g.E(fld(ogs, fpk(gc, 1.0)));
+  g.E(fdiv(ogs, g.Span(offsetof(FrSpan, sizeMeasure))));
   Row(g, eax, offsetof(FrSpan, iyTop));
   Row(g, ebx, offsetof(FrSpan, iyBottom));
   Row(g, ecx, offsetof(FrSpan, iyMiddle));
@@ -205,48 +214,48 @@ void EdgesAndRows(Gen &g) {
   EdgeStart(g, ecx, kYPrestepMiddle, kSlopeLower, kLower);
   EdgeStart(g, eax, kYPrestepTop, kSlopeUpper, kUpper);
   EdgeStart(g, eax, kYPrestepTop, kSlopeLong, kLong);
-  g.E(fldcw(gc, g.D(kTruncCw)));
+  g.E(fldcw(ogs, g.D(kTruncCw)));
   EdgeSteps(g, kSlopeLower, kLower);
   EdgeSteps(g, kSlopeUpper, kUpper);
   EdgeSteps(g, kSlopeLong, kLong);
 
   // Integer work only until the caller's control word comes back.
-  g.E(mov(gc, edx, g.D(kSlopeLong)));
-  g.E(sar(gc, edx, g.V(31)));
-  g.E(xor_(gc, edx, g.D(kDirectionMask)));
-  g.E(mov(gc, g.D(kSlopeSignMask), edx));
+  g.E(mov(ogs, edx, g.D(kSlopeLong)));
+  g.E(sar(ogs, edx, g.V(31)));
+  g.E(xor_(ogs, edx, g.D(kDirectionMask)));
+  g.E(mov(ogs, g.D(kSlopeSignMask), edx));
   // Right to left: from the last pixel inside the right edge.
-  g.E(mov(gc, edx, g.D(kDirectionMask)));
+  g.E(mov(ogs, edx, g.D(kDirectionMask)));
   for (size_t x : {offsetof(FrSpan, ixLong), offsetof(FrSpan, ixShort), offsetof(FrSpan, ixLower)})
-    g.E(add(gc, g.Span(x), edx));
+    g.E(add(ogs, g.Span(x), edx));
 }
 
 void FinishEdges(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(fldcw(gc, g.D(kCallerCw)));
-  g.E(fild(gc, g.Span(offsetof(FrSpan, dxLong))));
-  g.E(fstp(gc, g.D(kXStepLongFloat)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(fldcw(ogs, g.D(kCallerCw)));
+  g.E(fild(ogs, g.Span(offsetof(FrSpan, dxLong))));
+  g.E(fstp(ogs, g.D(kXStepLongFloat)));
   // From the top vertex to the first pixel's centre.
-  g.E(mov(gc, esi, g.D(kTop)));
+  g.E(mov(ogs, esi, g.D(kTop)));
   Prestep(g, g.Span(offsetof(FrSpan, ixLong)), g.Vtx(esi, kX), kXPrestep);
   // Right to left walks mirrored x: the walker's nine x words negated.
-  OgCode *leftToRight = label(gc);
-  g.E(mov(gc, edx, g.D(kDirectionMask)));
-  g.E(test(gc, edx, edx));
-  g.E(je(gc, leftToRight));
+  OgCode *leftToRight = label(ogs);
+  g.E(mov(ogs, edx, g.D(kDirectionMask)));
+  g.E(test(ogs, edx, edx));
+  g.E(je(ogs, leftToRight));
   for (size_t w = offsetof(FrSpan, ixLong); w <= offsetof(FrSpan, dxLowerCarry); w += 4) {
-    g.E(xor_(gc, g.Span(w), edx));
-    g.E(sub(gc, g.Span(w), edx));
+    g.E(xor_(ogs, g.Span(w), edx));
+    g.E(sub(ogs, g.Span(w), edx));
   }
   g.Place(leftToRight);
   // The four deltas over the area (the reciprocal on the x87 stack), for
   // the planes.
   for (uint32_t d : {kDxLong, kDyLong, kDxUpper, kDyUpper}) {
-    g.E(fld(gc, g.D(d)));
-    g.E(fmul(gc, st1));
-    g.E(fstp(gc, g.D(d)));
+    g.E(fld(ogs, g.D(d)));
+    g.E(fmul(ogs, st1));
+    g.E(fstp(ogs, g.D(d)));
   }
-  g.E(fstp(gc, st0));
+  g.E(fstp(ogs, st0));
 }
 
 }  // namespace og_setup

@@ -8,6 +8,8 @@
 #include "codegen/og_ras_walk.h"
 #include "fastraster/fr_setup.h"
 
+using namespace og;
+
 namespace og_raster {
 namespace {
 

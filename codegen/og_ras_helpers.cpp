@@ -5,43 +5,51 @@
 
 #include "core/gl_assert.h"
 
+using namespace og;
+
 namespace og_raster {
 
 // The add goes straight to memory: one load of the step, one add.
 uint8_t *ds(GlContext *gc, uint8_t *cb, OgCode *m, OgCode *d) {
-  cb = emit_code(gc, cb, mov(gc, ecx, d));
-  return emit_code(gc, cb, add(gc, m, ecx));
+  OgState *const ogs = &gc->ogs;
+  cb = emit_code(ogs, cb, mov(ogs, ecx, d));
+  return emit_code(ogs, cb, add(ogs, m, ecx));
 }
 
 uint8_t *dyv(GlContext *gc, uint8_t *cb, OgCode *m, OgCode *d, OgCode *r1, OgCode *r2) {
-  cb = emit_code(gc, cb, mov(gc, r2, d));
-  cb = emit_code(gc, cb, mov(gc, r1, m));
-  return emit_code(gc, cb, add(gc, r1, r2));
+  OgState *const ogs = &gc->ogs;
+  cb = emit_code(ogs, cb, mov(ogs, r2, d));
+  cb = emit_code(ogs, cb, mov(ogs, r1, m));
+  return emit_code(ogs, cb, add(ogs, r1, r2));
 }
 
 uint8_t *memov(GlContext *gc, uint8_t *cb, OgCode *to, OgCode *from) {
-  cb = emit_code(gc, cb, mov(gc, eax, from));
-  return emit_code(gc, cb, mov(gc, to, eax));
+  OgState *const ogs = &gc->ogs;
+  cb = emit_code(ogs, cb, mov(ogs, eax, from));
+  return emit_code(ogs, cb, mov(ogs, to, eax));
 }
 
 uint8_t *gobit(GlContext *gc, uint8_t *cb, OgCode *reg, int32_t from, int32_t to) {
-  if (to > from) return emit_code(gc, cb, shl(gc, reg, value(gc, to - from)));
-  if (to < from) return emit_code(gc, cb, shr(gc, reg, value(gc, from - to)));
+  OgState *const ogs = &gc->ogs;
+  if (to > from) return emit_code(ogs, cb, shl(ogs, reg, value(ogs, to - from)));
+  if (to < from) return emit_code(ogs, cb, shr(ogs, reg, value(ogs, from - to)));
   return cb;
 }
 
 uint8_t *mmxgobit(GlContext *gc, uint8_t *cb, OgCode *reg, int32_t from, int32_t to) {
-  if (to > from) return emit_code(gc, cb, psllw(gc, reg, value(gc, to - from)));
-  if (to < from) return emit_code(gc, cb, psrlw(gc, reg, value(gc, from - to)));
+  OgState *const ogs = &gc->ogs;
+  if (to > from) return emit_code(ogs, cb, psllw(ogs, reg, value(ogs, to - from)));
+  if (to < from) return emit_code(ogs, cb, psrlw(ogs, reg, value(ogs, from - to)));
   return cb;
 }
 
 uint8_t *clamp(GlContext *gc, uint8_t *cb, OgCode *reg, int32_t limit) {
-  OgCode *below = near_label(gc);
-  cb = emit_code(gc, cb, cmp(gc, reg, value(gc, limit)));
-  cb = emit_code(gc, cb, jl(gc, below));
-  cb = emit_code(gc, cb, mov(gc, reg, value(gc, limit - 1)));
-  resolve(gc, below, cb);
+  OgState *const ogs = &gc->ogs;
+  OgCode *below = near_label(ogs);
+  cb = emit_code(ogs, cb, cmp(ogs, reg, value(ogs, limit)));
+  cb = emit_code(ogs, cb, jl(ogs, below));
+  cb = emit_code(ogs, cb, mov(ogs, reg, value(ogs, limit - 1)));
+  resolve(ogs, below, cb);
   return cb;
 }
 

@@ -9,6 +9,8 @@
 #include "fastraster/fr_tables.h"
 #include "raster/s_shader.h"
 
+using namespace og;
+
 namespace og_raster {
 namespace {
 
@@ -69,28 +71,28 @@ void WordRows(MmxGen &m, size_t b, int32_t by, int32_t stepSlot, int32_t rowSlot
   Gen &g = m.g;
   GlContext *gc = g.gc;
   const bool lr = m.dir > 0;
-  g.E(movd(gc, mm1, g.F(b + kDx)));
-  if (by > 0) g.E(pslld(gc, mm1, g.V(by)));
-  g.E(movq(gc, mm0, mm1));
+  g.E(movd(&gc->ogs, mm1, g.F(b + kDx)));
+  if (by > 0) g.E(pslld(&gc->ogs, mm1, g.V(by)));
+  g.E(movq(&gc->ogs, mm0, mm1));
   rtz(g, mm0, 18);
-  g.E(psrad(gc, mm0, g.V(14)));  // 4 x d/dx as a word, wrapping like the lanes
+  g.E(psrad(&gc->ogs, mm0, g.V(14)));  // 4 x d/dx as a word, wrapping like the lanes
   Spread(g, mm0);
-  g.E(movq(gc, m.Slot(stepSlot), mm0));
+  g.E(movq(&gc->ogs, m.Slot(stepSlot), mm0));
   rtz(g, mm1, 16);
-  g.E(psrld(gc, mm1, g.V(16)));
+  g.E(psrld(&gc->ogs, mm1, g.V(16)));
   Spread(g, mm1);
   // Left to right row a is (lane - a) steps, right to left (a - lane).
-  g.E(movq(gc, mm2, mm1));
-  g.E(pmullw(gc, mm2, lr ? mxk4(gc, 0, 1, 2, 3) : mxk4(gc, 0, -1, -2, -3)));
-  if (biased) g.E(paddw(gc, mm2, m.Words(0x4000)));
-  g.E(movq(gc, m.Slot(rowSlot), mm2));
+  g.E(movq(&gc->ogs, mm2, mm1));
+  g.E(pmullw(&gc->ogs, mm2, lr ? mxk4(gc, 0, 1, 2, 3) : mxk4(gc, 0, -1, -2, -3)));
+  if (biased) g.E(paddw(&gc->ogs, mm2, m.Words(0x4000)));
+  g.E(movq(&gc->ogs, m.Slot(rowSlot), mm2));
   for (int32_t a = 1; a < 4; a++) {
-    g.E(lr ? psubw(gc, mm2, mm1) : paddw(gc, mm2, mm1));
-    g.E(movq(gc, m.Slot(rowSlot + a), mm2));
+    g.E(lr ? psubw(&gc->ogs, mm2, mm1) : paddw(&gc->ogs, mm2, mm1));
+    g.E(movq(&gc->ogs, m.Slot(rowSlot + a), mm2));
   }
   if (windowSlot < 0) return;
-  g.E(psllw(gc, mm1, g.V(2)));
-  g.E(psubw(gc, mm0, mm1));
+  g.E(psllw(&gc->ogs, mm1, g.V(2)));
+  g.E(psubw(&gc->ogs, mm0, mm1));
   OgCode *spec = m.Slot(rowSlot + (lr ? 0 : 3));
   for (int32_t a = 0; a < 4; a++) {
     // The window's lanes in the next group: left to right those from
@@ -102,14 +104,14 @@ void WordRows(MmxGen &m, size_t b, int32_t by, int32_t stepSlot, int32_t rowSlot
       any |= next[j] != 0;
     }
     if (!any) {
-      g.E(movq(gc, mm3, spec));
+      g.E(movq(&gc->ogs, mm3, spec));
     } else {
-      g.E(movq(gc, mm3, mm0));
-      g.E(pand(gc, mm3,
+      g.E(movq(&gc->ogs, mm3, mm0));
+      g.E(pand(&gc->ogs, mm3,
                mxk4(gc, int32_t(next[0]), int32_t(next[1]), int32_t(next[2]), int32_t(next[3]))));
-      g.E(paddw(gc, mm3, spec));
+      g.E(paddw(&gc->ogs, mm3, spec));
     }
-    g.E(movq(gc, m.Slot(windowSlot + a), mm3));
+    g.E(movq(&gc->ogs, m.Slot(windowSlot + a), mm3));
   }
 }
 
@@ -127,16 +129,16 @@ void ColorRows(MmxGen &m) {
 // planes' edge values when `edges` (a smooth body's triangle of one colour).
 void FlatSetup(MmxGen &m, bool edges = false) {
   Gen &g = m.g;
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   const int32_t slots[4] = {kSlotFlat, kSlotFlat + 1, kSlotFlat + 4, kSlotAlpha};
   for (int k = 0; k < (m.blendAlpha ? 4 : 3); k++) {
     if (k < 3 && !m.colorWords) continue;
-    g.E(mov(gc, eax, g.F(kColorBlocks[k] + (edges ? kEdge : 0))));
-    if (WordShift(m, k) > 0) g.E(shl(gc, eax, g.V(WordShift(m, k))));
-    g.E(shr(gc, eax, g.V(16)));
-    g.E(movd(gc, mm0, eax));
+    g.E(mov(ogs, eax, g.F(kColorBlocks[k] + (edges ? kEdge : 0))));
+    if (WordShift(m, k) > 0) g.E(shl(ogs, eax, g.V(WordShift(m, k))));
+    g.E(shr(ogs, eax, g.V(16)));
+    g.E(movd(ogs, mm0, eax));
     Spread(g, mm0);
-    g.E(movq(gc, m.Slot(slots[k]), mm0));
+    g.E(movq(ogs, m.Slot(slots[k]), mm0));
   }
 }
 
@@ -147,60 +149,61 @@ void FlatSetup(MmxGen &m, bool edges = false) {
 void TextureSetup(MmxGen &m, OgCode *none) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.Abs(&gc->texture.current)));
-  g.E(test(gc, eax, eax));
-  g.E(je(gc, none));
-  g.E(mov(gc, edx, mem2(gc, g.V(offsetof(GlTextureObject, levels)), eax)));
-  g.E(test(gc, edx, edx));
-  g.E(je(gc, none));
-  g.E(mov(gc, edx, mem2(gc, nullptr, edx)));
-  g.E(test(gc, edx, edx));
-  g.E(je(gc, none));
+  OgState *const ogs = &gc->ogs;
+  g.E(mov(ogs, eax, g.Abs(&gc->texture.current)));
+  g.E(test(ogs, eax, eax));
+  g.E(je(ogs, none));
+  g.E(mov(ogs, edx, mem2(ogs, g.V(offsetof(GlTextureObject, levels)), eax)));
+  g.E(test(ogs, edx, edx));
+  g.E(je(ogs, none));
+  g.E(mov(ogs, edx, mem2(ogs, nullptr, edx)));
+  g.E(test(ogs, edx, edx));
+  g.E(je(ogs, none));
   const size_t logs[2] = {offsetof(GlTextureLevel, widthLog2), offsetof(GlTextureLevel, heightLog2)};
   const size_t blocks[2] = {offsetof(FrSpan, s), offsetof(FrSpan, t)};
   for (int i = 0; i < 2; i++) {
-    g.E(mov(gc, ecx, g.V(16)));
-    g.E(sub(gc, ecx, mem2(gc, g.V(int32_t(logs[i])), edx)));
-    g.E(mov(gc, m.Slot(kSlotTexShift + i), ecx));
-    g.E(mov(gc, mem2(gc, g.V(8 * (kSlotTexShift + i) + 4), esp), g.V(0)));
+    g.E(mov(ogs, ecx, g.V(16)));
+    g.E(sub(ogs, ecx, mem2(ogs, g.V(int32_t(logs[i])), edx)));
+    g.E(mov(ogs, m.Slot(kSlotTexShift + i), ecx));
+    g.E(mov(ogs, mem2(ogs, g.V(8 * (kSlotTexShift + i) + 4), esp), g.V(0)));
   }
   // Perspective steps are made per sub-span from s/w and t/w.
   for (int i = 0; i < 2 && !g.perspective; i++) {
     for (size_t w : {kEdge, kDx, kDy, kDy + 4}) {
-      g.E(movd(gc, mm0, g.F(blocks[i] + w)));
-      g.E(pslld(gc, mm0, m.Slot(kSlotTexShift + i)));
-      g.E(movd(gc, g.F(blocks[i] + w), mm0));
+      g.E(movd(ogs, mm0, g.F(blocks[i] + w)));
+      g.E(pslld(ogs, mm0, m.Slot(kSlotTexShift + i)));
+      g.E(movd(ogs, g.F(blocks[i] + w), mm0));
     }
   }
   if (!m.indexed) {
-    g.E(mov(gc, ebp, g.F(offsetof(FrSpan, texImage))));
+    g.E(mov(ogs, ebp, g.F(offsetof(FrSpan, texImage))));
     return;
   }
   // Palette textures: the entries in ebp, the index bytes' base in slot 78.
   // An empty palette has no entry to read: the triangle draws nothing.
-  g.E(mov(gc, eax, g.Abs(&gc->texture.current)));
-  g.E(mov(gc, ebp, mem2(gc, g.V(offsetof(GlTextureObject, colorTable.table)), eax)));
-  g.E(mov(gc, ecx, mem2(gc, g.V(offsetof(GlTextureObject, colorTable.width)), eax)));
-  g.E(test(gc, ecx, ecx));
-  g.E(jle(gc, none));
-  g.E(test(gc, ebp, ebp));
-  g.E(je(gc, none));
-  g.E(dec(gc, ecx));
-  g.E(mov(gc, m.Slot(kSlotPaletteMask), ecx));
-  g.E(mov(gc, ecx, g.F(offsetof(FrSpan, texImage))));
-  g.E(mov(gc, m.Slot(kSlotTexels), ecx));
-  g.E(mov(gc, mem2(gc, g.V(8 * kSlotTexels + 4), esp), ecx));
+  g.E(mov(ogs, eax, g.Abs(&gc->texture.current)));
+  g.E(mov(ogs, ebp, mem2(ogs, g.V(offsetof(GlTextureObject, colorTable.table)), eax)));
+  g.E(mov(ogs, ecx, mem2(ogs, g.V(offsetof(GlTextureObject, colorTable.width)), eax)));
+  g.E(test(ogs, ecx, ecx));
+  g.E(jle(ogs, none));
+  g.E(test(ogs, ebp, ebp));
+  g.E(je(ogs, none));
+  g.E(dec(ogs, ecx));
+  g.E(mov(ogs, m.Slot(kSlotPaletteMask), ecx));
+  g.E(mov(ogs, ecx, g.F(offsetof(FrSpan, texImage))));
+  g.E(mov(ogs, m.Slot(kSlotTexels), ecx));
+  g.E(mov(ogs, mem2(ogs, g.V(8 * kSlotTexels + 4), esp), ecx));
 }
 
 // edx = eax times a small factor (-3 to 3) with ebx = -eax, without a
 // multiply.
 void TimesSmall(Gen &g, int32_t factor) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   OgCode *base = factor < 0 ? ebx : eax;
   const int32_t n = factor < 0 ? -factor : factor;
-  if (n == 0) g.E(xor_(gc, edx, edx));
-  if (n == 1) g.E(mov(gc, edx, base));
-  if (n >= 2) g.E(lea(gc, edx, mem(gc, nullptr, base, base, uint32_t(n - 1))));
+  if (n == 0) g.E(xor_(ogs, edx, edx));
+  if (n == 1) g.E(mov(ogs, edx, base));
+  if (n >= 2) g.E(lea(ogs, edx, mem(ogs, nullptr, base, base, uint32_t(n - 1))));
 }
 
 // Depth lanes for the direction being generated: the pair distance, the
@@ -209,24 +212,24 @@ void TimesSmall(Gen &g, int32_t factor) {
 // to left their steps are dz/dx negated.
 void DepthRows(MmxGen &m) {
   Gen &g = m.g;
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   const bool wide = m.depthBytes == 4;
   const int32_t sign = m.dir > 0 ? 1 : -1;
-  g.E(mov(gc, eax, g.F(offsetof(FrSpan, dzdx))));
-  g.E(xor_(gc, ebx, ebx));
-  g.E(sub(gc, ebx, eax));
+  g.E(mov(ogs, eax, g.F(offsetof(FrSpan, dzdx))));
+  g.E(xor_(ogs, ebx, ebx));
+  g.E(sub(ogs, ebx, eax));
   TimesSmall(g, sign * (wide ? 2 : 1));
-  g.E(mov(gc, m.Slot(kSlotDepthPair), edx));
-  g.E(mov(gc, mem2(gc, g.V(8 * kSlotDepthPair + 4), esp), edx));
-  g.E(mov(gc, ecx, eax));
-  g.E(shl(gc, ecx, g.V(2)));
-  g.E(mov(gc, m.Slot(kSlotDepthStep), ecx));
-  g.E(mov(gc, mem2(gc, g.V(8 * kSlotDepthStep + 4), esp), ecx));
+  g.E(mov(ogs, m.Slot(kSlotDepthPair), edx));
+  g.E(mov(ogs, mem2(ogs, g.V(8 * kSlotDepthPair + 4), esp), edx));
+  g.E(mov(ogs, ecx, eax));
+  g.E(shl(ogs, ecx, g.V(2)));
+  g.E(mov(ogs, m.Slot(kSlotDepthStep), ecx));
+  g.E(mov(ogs, mem2(ogs, g.V(8 * kSlotDepthStep + 4), esp), ecx));
   const int32_t lanes[2] = {0, wide ? 1 : 2};
   for (int32_t a = 0; a < 4; a++)
     for (int j = 0; j < 2; j++) {
       TimesSmall(g, sign * (lanes[j] - a));
-      g.E(mov(gc, mem2(gc, g.V(8 * (kSlotDepthRows + a) + 4 * j), esp), edx));
+      g.E(mov(ogs, mem2(ogs, g.V(8 * (kSlotDepthRows + a) + 4 * j), esp), edx));
     }
 }
 
@@ -253,12 +256,14 @@ uint32_t GroupBytes(uint32_t bytesPerPixel) {
 }  // namespace
 
 void Spread(Gen &g, OgCode *reg) {
-  g.E(punpcklwd(g.gc, reg, reg));
-  g.E(punpckldq(g.gc, reg, reg));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(punpcklwd(ogs, reg, reg));
+  g.E(punpckldq(ogs, reg, reg));
 }
 
 void BuildMMXRasterizer(Gen &g) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   const GlColorBuffer *cfb = gc->drawBuffer;
   MmxGen m{g};
   m.groupBytes = GroupBytes(g.bpp);
@@ -290,28 +295,28 @@ void BuildMMXRasterizer(Gen &g) {
   DeclarePairs(g, m);
   FillDither(m);
   g.bias = 8 * kFrameSlots;
-  g.E(sub(gc, esp, g.V(g.bias)));
+  g.E(sub(ogs, esp, g.V(g.bias)));
 
-  OgCode *leftToRight = label(gc), *done = label(gc), *maskStore = label(gc), *recip = label(gc);
+  OgCode *leftToRight = label(ogs), *done = label(ogs), *maskStore = label(ogs), *recip = label(ogs);
   const bool perspective = m.texturing && m.writesColor && g.perspective;
-  OgCode *subStart[2] = {label(gc), label(gc)}, *subNext[2] = {label(gc), label(gc)};
+  OgCode *subStart[2] = {label(ogs), label(ogs)}, *subNext[2] = {label(ogs), label(ogs)};
   if (m.writesColor && !m.iterated) FlatSetup(m);
   if (m.blend) {
-    g.E(movq(gc, mm0, m.Words(0x4000)));
-    g.E(movq(gc, m.Slot(kSlotOne), mm0));
-    g.E(movq(gc, m.Slot(kSlotDestAlpha), mm0));
+    g.E(movq(ogs, mm0, m.Words(0x4000)));
+    g.E(movq(ogs, m.Slot(kSlotOne), mm0));
+    g.E(movq(ogs, m.Slot(kSlotDestAlpha), mm0));
   }
   if (m.texturing && m.writesColor) TextureSetup(m, done);
   // A smooth triangle of one colour (all colour steps 0) takes the walks of
   // a flat body: its pixels are the same, one packed pattern a span.
   const bool oneColor = m.biasedWords;
-  OgCode *flat = label(gc), *smooth = label(gc);
+  OgCode *flat = label(ogs), *smooth = label(ogs);
   if (oneColor) {
     // The pixel steps first: they settle it for most triangles.
     for (size_t w : {kDx, kDy}) {
-      g.E(mov(gc, eax, g.F(kColorBlocks[0] + w)));
-      for (int k = 1; k < 3; k++) g.E(or_(gc, eax, g.F(kColorBlocks[k] + w)));
-      g.E(w == kDx ? jne(gc, smooth) : je(gc, flat));
+      g.E(mov(ogs, eax, g.F(kColorBlocks[0] + w)));
+      for (int k = 1; k < 3; k++) g.E(or_(ogs, eax, g.F(kColorBlocks[k] + w)));
+      g.E(w == kDx ? jne(ogs, smooth) : je(ogs, flat));
     }
     g.Place(smooth);
   }
@@ -323,10 +328,10 @@ void BuildMMXRasterizer(Gen &g) {
       m.biasedWords = false;
       m.oneColor = true;
       FlatSetup(m, true);
-      leftToRight = label(gc);
+      leftToRight = label(ogs);
     }
-    g.E(cmp(gc, g.F(offsetof(FrSpan, direction)), g.V(0)));
-    g.E(jg(gc, leftToRight));
+    g.E(cmp(ogs, g.F(offsetof(FrSpan, direction)), g.V(0)));
+    g.E(jg(ogs, leftToRight));
     for (int32_t dir : {-1, 1}) {
       if (dir > 0) g.Place(leftToRight);
       m.dir = dir;
@@ -336,13 +341,13 @@ void BuildMMXRasterizer(Gen &g) {
     }
   }
   g.Place(done);
-  g.E(add(gc, esp, g.V(g.bias)));
-  g.E(emms(gc));
-  g.E(mov(gc, eax, g.V(1)));
-  g.E(jmpi(gc, g.Abs(&gc->setupContinuation)));
+  g.E(add(ogs, esp, g.V(g.bias)));
+  g.E(emms(ogs));
+  g.E(mov(ogs, eax, g.V(1)));
+  g.E(jmpi(ogs, g.Abs(&gc->setupContinuation)));
   g.Place(maskStore);
   MaskedStore(m);
-  g.E(ret(gc));
+  g.E(ret(ogs));
   if (!perspective) return;
   g.Place(recip);
   reciprocal(g);

@@ -89,20 +89,20 @@ struct MmxGen {
   // Slots the body writes while it runs live in its frame on the stack:
   // stores next to code that runs are slow (they look like code changes).
   // The dither words, written at generation, stay in the data area.
-  OgCode *Slot(int32_t i) const { return mem2(g.gc, g.V(8 * i), esp); }
+  OgCode *Slot(int32_t i) const { return og::mem2(&g.gc->ogs, g.V(8 * i), og::esp); }
   OgCode *SlotIndexed(int32_t i, OgCode *index, uint32_t scale) const {
-    return mem(g.gc, g.V(8 * i), esp, index, scale);
+    return og::mem(&g.gc->ogs, g.V(8 * i), og::esp, index, scale);
   }
   // Where channel k's words live: green and blue of a textured body in
   // slots, the rest in mm5..mm7; flat textured colour stays in its slots.
   bool InSlot(int k) const { return texturing && (k > 0 || !iterated); }
   OgCode *ColorWords(int k) const {
     static const int32_t flat[3] = {kSlotFlat, kSlotFlat + 1, kSlotFlat + 4};
-    OgCode *const regs[3] = {mm5, mm6, mm7};
+    OgCode *const regs[3] = {og::mm5, og::mm6, og::mm7};
     return InSlot(k) ? Slot(flat[k]) : regs[k];
   }
-  OgCode *Dword(uint32_t v) const { return mxk4(g.gc, v & 0xFFFF, v >> 16, v & 0xFFFF, v >> 16); }
-  OgCode *Words(uint32_t w) const { return mxk4(g.gc, w, w, w, w); }
+  OgCode *Dword(uint32_t v) const { return og::mxk4(g.gc, v & 0xFFFF, v >> 16, v & 0xFFFF, v >> 16); }
+  OgCode *Words(uint32_t w) const { return og::mxk4(g.gc, w, w, w, w); }
 };
 
 // The labels a direction's walk leaves: the triangle's end, the masked

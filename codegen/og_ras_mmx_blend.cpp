@@ -5,6 +5,8 @@
 #include "codegen/og_ras_mmx.h"
 #include "core/gl_assert.h"
 
+using namespace og;
+
 namespace og_raster {
 
 bool uses_alpha(GLenum factor) {
@@ -49,27 +51,28 @@ namespace {
 // The code was made for one blend factor; a context whose factor has
 // changed without a new routine stops here rather than draw wrongly.
 void Guard(Gen &g, const GLenum *factor, GLenum made) {
-  OgCode *same = near_label(g.gc);
-  g.E(cmp(g.gc, g.Abs(factor), g.V(int32_t(made))));
-  g.E(je(g.gc, same));
-  g.E(int3(g.gc));
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *same = near_label(ogs);
+  g.E(cmp(ogs, g.Abs(factor), g.V(int32_t(made))));
+  g.E(je(ogs, same));
+  g.E(int3(ogs));
   g.Place(same);
 }
 
 // Slot `at` = 1.0 - slot `of`, or (2.0 - slot `of`) / 2 for colours.
 void OneMinus(MmxGen &m, int32_t at, int32_t of, bool color) {
   Gen &g = m.g;
-  g.E(movq(g.gc, mm0, color ? m.Words(0x8000) : m.Slot(kSlotOne)));
-  g.E(psubw(g.gc, mm0, m.Slot(of)));
-  if (color) g.E(psrlw(g.gc, mm0, g.V(1)));
-  g.E(movq(g.gc, m.Slot(at), mm0));
+  g.E(movq(&g.gc->ogs, mm0, color ? m.Words(0x8000) : m.Slot(kSlotOne)));
+  g.E(psubw(&g.gc->ogs, mm0, m.Slot(of)));
+  if (color) g.E(psrlw(&g.gc->ogs, mm0, g.V(1)));
+  g.E(movq(&g.gc->ogs, m.Slot(at), mm0));
 }
 
 }  // namespace
 
 void calc_blend_factor(MmxGen &m, OgCode *out[3], GLenum factor, int32_t at) {
   Gen &g = m.g;
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   const auto same = [&](OgCode *op) { out[0] = out[1] = out[2] = op; };
   switch (factor) {
     case GL_ZERO: return same(m.Words(0));
@@ -84,15 +87,15 @@ void calc_blend_factor(MmxGen &m, OgCode *out[3], GLenum factor, int32_t at) {
       return same(m.Slot(at));
     case GL_SRC_ALPHA_SATURATE:
       // min(source alpha, 1.0 - destination alpha) by a signed compare.
-      g.E(movq(gc, mm0, m.Slot(kSlotSourceAlpha)));
-      g.E(movq(gc, mm1, m.Slot(kSlotOne)));
-      g.E(psubw(gc, mm1, m.Slot(kSlotDestAlpha)));
-      g.E(movq(gc, mm2, mm0));
-      g.E(pcmpgtw(gc, mm2, mm1));
-      g.E(pand(gc, mm1, mm2));
-      g.E(pandn(gc, mm2, mm0));
-      g.E(por(gc, mm1, mm2));
-      g.E(movq(gc, m.Slot(at), mm1));
+      g.E(movq(ogs, mm0, m.Slot(kSlotSourceAlpha)));
+      g.E(movq(ogs, mm1, m.Slot(kSlotOne)));
+      g.E(psubw(ogs, mm1, m.Slot(kSlotDestAlpha)));
+      g.E(movq(ogs, mm2, mm0));
+      g.E(pcmpgtw(ogs, mm2, mm1));
+      g.E(pand(ogs, mm1, mm2));
+      g.E(pandn(ogs, mm2, mm0));
+      g.E(por(ogs, mm1, mm2));
+      g.E(movq(ogs, m.Slot(at), mm1));
       return same(m.Slot(at));
     default:
       break;
@@ -109,38 +112,39 @@ void calc_blend_factor(MmxGen &m, OgCode *out[3], GLenum factor, int32_t at) {
     if (minus) {
       OneMinus(m, at + k, of + k, true);
     } else {
-      g.E(movq(gc, mm0, m.Slot(of + k)));
-      g.E(psrlw(gc, mm0, g.V(1)));
-      g.E(movq(gc, m.Slot(at + k), mm0));
+      g.E(movq(ogs, mm0, m.Slot(of + k)));
+      g.E(psrlw(ogs, mm0, g.V(1)));
+      g.E(movq(ogs, m.Slot(at + k), mm0));
     }
     out[k] = m.Slot(at + k);
   }
 }
 
 void clamp_blend_factor(MmxGen &m, OgCode *reg) {
-  m.g.E(paddsw(m.g.gc, reg, reg));
-  m.g.E(paddsw(m.g.gc, reg, reg));
+  m.g.E(paddsw(&m.g.gc->ogs, reg, reg));
+  m.g.E(paddsw(&m.g.gc->ogs, reg, reg));
 }
 
 void genblend(MmxGen &m) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   Guard(g, &gc->state.raster.blendSrc, m.sourceFactor);
   Guard(g, &gc->state.raster.blendDst, m.destFactor);
   // The destination group as words with zero high bytes, then each
   // channel at top bit 14.
   if (m.groupBytes == 4) {
-    g.E(movd(gc, mm0, mem2(gc, nullptr, edi)));
-    g.E(pxor(gc, mm1, mm1));
-    g.E(punpcklbw(gc, mm0, mm1));
+    g.E(movd(ogs, mm0, mem2(ogs, nullptr, edi)));
+    g.E(pxor(ogs, mm1, mm1));
+    g.E(punpcklbw(ogs, mm0, mm1));
   } else {
-    g.E(movq(gc, mm0, mem2(gc, nullptr, edi)));
+    g.E(movq(ogs, mm0, mem2(ogs, nullptr, edi)));
   }
   for (int k = 0; k < 3; k++) {
-    g.E(movq(gc, mm1, mm0));
+    g.E(movq(ogs, mm1, mm0));
     g.cb = mmxgobit(gc, g.cb, mm1, int32_t(m.shift[k]) + m.bits[k], 14);
-    g.E(pand(gc, mm1, m.Words(m.max[k] << (14 - m.bits[k]))));
-    g.E(movq(gc, m.Slot(kSlotBlendDest + k), mm1));
+    g.E(pand(ogs, mm1, m.Words(m.max[k] << (14 - m.bits[k]))));
+    g.E(movq(ogs, m.Slot(kSlotBlendDest + k), mm1));
   }
   const bool sum = m.sourceFactor == GL_ONE && m.destFactor == GL_ONE;
   const bool source = m.sourceFactor != GL_ZERO;
@@ -153,27 +157,27 @@ void genblend(MmxGen &m) {
     OgCode *to = k == 0 ? mm0 : mm1;
     int32_t top = 14;
     if (sum) {
-      g.E(movq(gc, to, m.Slot(kSlotBlendSource + k)));
-      g.E(paddsw(gc, to, m.Slot(kSlotBlendDest + k)));
+      g.E(movq(ogs, to, m.Slot(kSlotBlendSource + k)));
+      g.E(paddsw(ogs, to, m.Slot(kSlotBlendDest + k)));
     } else {
-      g.E(movq(gc, to, m.Slot(kSlotBlendDest + k)));
-      g.E(pmulhw(gc, to, df[k]));
+      g.E(movq(ogs, to, m.Slot(kSlotBlendDest + k)));
+      g.E(pmulhw(ogs, to, df[k]));
       top = 12;
       if (source) {
-        g.E(movq(gc, mm2, m.Slot(kSlotBlendSource + k)));
-        g.E(pmulhw(gc, mm2, sf[k]));
-        g.E(paddsw(gc, to, mm2));
+        g.E(movq(ogs, mm2, m.Slot(kSlotBlendSource + k)));
+        g.E(pmulhw(ogs, mm2, sf[k]));
+        g.E(paddsw(ogs, to, mm2));
         clamp_blend_factor(m, to);
         top = 14;
       }
     }
     if (g.dither) {
-      if (top < 14) g.E(psllw(gc, to, g.V(14 - top)));
+      if (top < 14) g.E(psllw(ogs, to, g.V(14 - top)));
       top = 14;
-      g.E(paddsw(gc, to, m.Slot(kSlotDitherRow + k)));
+      g.E(paddsw(ogs, to, m.Slot(kSlotDitherRow + k)));
     }
     PackChannel(m, to, k, top);
-    if (k) g.E(por(gc, mm0, mm1));
+    if (k) g.E(por(ogs, mm0, mm1));
   }
 }
 

@@ -3,45 +3,48 @@
 // iterator helpers that set the words up.
 #include "codegen/og_ras_mmx.h"
 
+using namespace og;
+
 namespace og_raster {
 
 void kerrect(Gen &g, const size_t *fields, int count, int32_t by) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   if (by <= 0) return;
   for (int i = 0; i < count; i++) {
-    g.E(mov(gc, eax, g.F(fields[i])));
-    g.E(shl(gc, eax, g.V(by)));
-    g.E(mov(gc, g.F(fields[i]), eax));
+    g.E(mov(ogs, eax, g.F(fields[i])));
+    g.E(shl(ogs, eax, g.V(by)));
+    g.E(mov(ogs, g.F(fields[i]), eax));
   }
 }
 
 void rtz(Gen &g, OgCode *reg, int32_t n) {
-  GlContext *gc = g.gc;
-  g.E(movq(gc, mm3, reg));
-  g.E(psrad(gc, mm3, g.V(31)));
-  g.E(psrld(gc, mm3, g.V(n)));
-  g.E(paddd(gc, reg, mm3));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(movq(ogs, mm3, reg));
+  g.E(psrad(ogs, mm3, g.V(31)));
+  g.E(psrld(ogs, mm3, g.V(n)));
+  g.E(paddd(ogs, reg, mm3));
 }
 
 void rtzw(Gen &g, OgCode *reg, int32_t n) {
-  GlContext *gc = g.gc;
-  g.E(movq(gc, mm3, reg));
-  g.E(psraw(gc, mm3, g.V(15)));
-  g.E(psrlw(gc, mm3, g.V(n)));
-  g.E(paddw(gc, reg, mm3));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(movq(ogs, mm3, reg));
+  g.E(psraw(ogs, mm3, g.V(15)));
+  g.E(psrlw(ogs, mm3, g.V(n)));
+  g.E(paddw(ogs, reg, mm3));
 }
 
 namespace {
 
 // Words in memory step through mm0.
 void StepWords(Gen &g, OgCode *words, OgCode *step, bool inMemory) {
+  OgState *const ogs = &g.gc->ogs;
   if (!inMemory) {
-    g.E(paddw(g.gc, words, step));
+    g.E(paddw(ogs, words, step));
     return;
   }
-  g.E(movq(g.gc, mm0, words));
-  g.E(paddw(g.gc, mm0, step));
-  g.E(movq(g.gc, words, mm0));
+  g.E(movq(ogs, mm0, words));
+  g.E(paddw(ogs, mm0, step));
+  g.E(movq(ogs, words, mm0));
 }
 
 }  // namespace
@@ -54,32 +57,33 @@ void genstep(MmxGen &m) {
   if (m.iterated && m.blendAlpha)
     StepWords(g, m.Slot(kSlotAlpha), m.Slot(kSlotColorStep + 3), true);
   if (m.texturing) {
-    g.E(paddw(g.gc, mm6, m.Slot(kSlotTexStep)));
-    g.E(paddw(g.gc, mm7, m.Slot(kSlotTexStep + 1)));
+    g.E(paddw(&g.gc->ogs, mm6, m.Slot(kSlotTexStep)));
+    g.E(paddw(&g.gc->ogs, mm7, m.Slot(kSlotTexStep + 1)));
   }
 }
 
 void ClampWords(MmxGen &m, OgCode *reg, bool biased) {
   Gen &g = m.g;
   // An offset by a quarter turns both ends into unsigned saturation.
-  if (!biased) g.E(paddw(g.gc, reg, m.Words(0x4000)));
-  g.E(paddusw(g.gc, reg, m.Words(0x4000)));
-  g.E(psubusw(g.gc, reg, m.Words(0x8000)));
+  if (!biased) g.E(paddw(&g.gc->ogs, reg, m.Words(0x4000)));
+  g.E(paddusw(&g.gc->ogs, reg, m.Words(0x4000)));
+  g.E(psubusw(&g.gc->ogs, reg, m.Words(0x8000)));
 }
 
 void PackChannel(MmxGen &m, OgCode *reg, int k, int32_t top) {
   Gen &g = m.g;
   g.cb = mmxgobit(g.gc, g.cb, reg, top, int32_t(m.shift[k]) + m.bits[k]);
-  g.E(pand(g.gc, reg, m.Words(m.max[k] << m.shift[k])));
+  g.E(pand(&g.gc->ogs, reg, m.Words(m.max[k] << m.shift[k])));
 }
 
 void PackWords(MmxGen &m) {
   Gen &g = m.g;
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   OgCode *const regs[3] = {mm5, mm6, mm7};
   for (int k = 0; k < 3; k++) {
     OgCode *to = k == 0 ? mm0 : mm1;
-    g.E(movq(gc, to, regs[k]));
+    g.E(movq(ogs, to, regs[k]));
     ClampWords(m, to, m.biasedWords);
     // A limited word is below 2^15: moved down onto bit 0, it already
     // fits a channel whose maximum is all ones.
@@ -88,7 +92,7 @@ void PackWords(MmxGen &m) {
       g.cb = mmxgobit(gc, g.cb, to, 14, m.bits[k]);
     else
       PackChannel(m, to, k, 14);
-    if (k) g.E(por(gc, mm0, mm1));
+    if (k) g.E(por(ogs, mm0, mm1));
   }
 }
 
@@ -98,12 +102,12 @@ namespace {
 // with an alpha factor the alpha.
 void BlendSource(MmxGen &m) {
   Gen &g = m.g;
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   OgCode *const regs[3] = {mm5, mm6, mm7};
   for (int k = 0; k < 3; k++) {
-    g.E(movq(gc, mm0, regs[k]));
+    g.E(movq(ogs, mm0, regs[k]));
     ClampWords(m, mm0);
-    g.E(movq(gc, m.Slot(kSlotBlendSource + k), mm0));
+    g.E(movq(ogs, m.Slot(kSlotBlendSource + k), mm0));
   }
   if (m.blendAlpha) SourceAlpha(m);
 }
@@ -113,15 +117,15 @@ void BlendSource(MmxGen &m) {
 void ClampAlpha(MmxGen &m, OgCode *reg) {
   Gen &g = m.g;
   ClampWords(m, reg);
-  g.E(paddusw(g.gc, reg, m.Words(0xFFFF - 0x4000)));
-  g.E(psubusw(g.gc, reg, m.Words(0xFFFF - 0x4000)));
+  g.E(paddusw(&g.gc->ogs, reg, m.Words(0xFFFF - 0x4000)));
+  g.E(psubusw(&g.gc->ogs, reg, m.Words(0xFFFF - 0x4000)));
 }
 
 void SourceAlpha(MmxGen &m) {
   Gen &g = m.g;
-  g.E(movq(g.gc, mm0, m.Slot(kSlotAlpha)));
+  g.E(movq(&g.gc->ogs, mm0, m.Slot(kSlotAlpha)));
   ClampAlpha(m, mm0);
-  g.E(movq(g.gc, m.Slot(kSlotSourceAlpha), mm0));
+  g.E(movq(&g.gc->ogs, m.Slot(kSlotSourceAlpha), mm0));
 }
 
 void genpix(MmxGen &m) {
@@ -134,7 +138,7 @@ void genpix(MmxGen &m) {
   } else if (m.iterated) {
     PackWords(m);
   } else {
-    g.E(movq(g.gc, mm0, mm7));
+    g.E(movq(&g.gc->ogs, mm0, mm7));
   }
 }
 

@@ -15,6 +15,8 @@
 
 #include "fastraster/fr_setup.h"
 
+using namespace og;
+
 namespace og_raster {
 namespace {
 
@@ -31,7 +33,7 @@ constexpr size_t kColorBlocks[4] = {offsetof(FrSpan, r), offsetof(FrSpan, g), of
                                     offsetof(FrSpan, a)};
 
 OgCode *Table(Gen &g, const uint32_t *table, OgCode *index, int32_t bias = 0) {
-  return mem(g.gc, g.V(int32_t(uintptr_t(table)) + bias), nullptr, index, 4);
+  return mem(&g.gc->ogs, g.V(int32_t(uintptr_t(table)) + bias), nullptr, index, 4);
 }
 
 enum class Partial { kLead, kTrail, kShort };
@@ -68,7 +70,7 @@ struct Walker {
       for (int32_t i = 0; i < 4; i++) words[r][i] = (bytes[r] >> (8 * i)) & 0xFF ? 0xFFFF : 0;
     OgCode *first = mxk4_run(m.g.gc, words, rows);
     if (!first) return nullptr;
-    return mem(m.g.gc, m.g.V(first->data.mem.disp->data.value), nullptr, index, 8);
+    return mem(&m.g.gc->ogs, m.g.V(first->data.mem.disp->data.value), nullptr, index, 8);
   }
 
   // The lane words of block `b` at the span's start lane into `to`: the
@@ -76,10 +78,10 @@ struct Walker {
   // bit at 14), in four lanes, plus the lane offsets of row `row`.
   void StartWords(OgCode *to, size_t b, int32_t by, OgCode *row) {
     Gen &g = m.g;
-    g.E(movd(g.gc, to, g.F(b + kEdge)));
-    g.E(psrld(g.gc, to, g.V(16 - by)));
+    g.E(movd(&g.gc->ogs, to, g.F(b + kEdge)));
+    g.E(psrld(&g.gc->ogs, to, g.V(16 - by)));
     Spread(g, to);
-    g.E(paddw(g.gc, to, row));
+    g.E(paddw(&g.gc->ogs, to, row));
   }
 
   // Whether a short span's window needs its start lane in the aligned
@@ -102,9 +104,9 @@ struct Walker {
       return m.SlotIndexed(window ? windowSlot : rowSlot, ecx, 8);
     };
     if (g.depth) {
-      g.E(movd(gc, mm4, g.F(offsetof(FrSpan, zEdge))));
-      g.E(punpckldq(gc, mm4, mm4));
-      g.E(paddd(gc, mm4,
+      g.E(movd(&gc->ogs, mm4, g.F(offsetof(FrSpan, zEdge))));
+      g.E(punpckldq(&gc->ogs, mm4, mm4));
+      g.E(paddd(&gc->ogs, mm4,
                 window ? m.Slot(kSlotDepthRows + lane) : m.SlotIndexed(kSlotDepthRows, ecx, 8)));
     }
     if (!m.writesColor) return;
@@ -114,16 +116,16 @@ struct Walker {
         OgCode *to = m.InSlot(k) ? mm0 : regs[k];
         StartWords(to, kColorBlocks[k], WordShift(m, k),
                    rows(kSlotColorRows + 4 * k, kSlotWindowRows + 4 * k));
-        if (to == mm0) g.E(movq(gc, m.ColorWords(k), mm0));
+        if (to == mm0) g.E(movq(&gc->ogs, m.ColorWords(k), mm0));
       } else if (!m.texturing) {
         const int32_t flat[3] = {kSlotFlat, kSlotFlat + 1, kSlotFlat + 4};
-        g.E(movq(gc, regs[k], m.Slot(flat[k])));
+        g.E(movq(&gc->ogs, regs[k], m.Slot(flat[k])));
       }
     }
     if (m.blendAlpha && m.iterated) {
       StartWords(mm0, offsetof(FrSpan, a), WordShift(m, 3),
                  rows(kSlotColorRows + 12, kSlotWindowRows + 12));
-      g.E(movq(gc, m.Slot(kSlotAlpha), mm0));
+      g.E(movq(&gc->ogs, m.Slot(kSlotAlpha), mm0));
     }
     if (m.texturing && g.perspective) {
       PerspectiveSpanStart(g, m.dir, l.subStart);
@@ -136,7 +138,7 @@ struct Walker {
     if (g.dither) Dither(lane);
     if (!m.iterated && !m.blend && !m.texturing) {
       PackWords(m);
-      g.E(movq(gc, mm7, mm0));
+      g.E(movq(&gc->ogs, mm7, mm0));
     }
   }
 
@@ -144,39 +146,39 @@ struct Walker {
   void Dither(int32_t lane) {
     Gen &g = m.g;
     GlContext *gc = g.gc;
-    g.E(mov(gc, eax, g.F(offsetof(FrSpan, ixLong))));
+    g.E(mov(&gc->ogs, eax, g.F(offsetof(FrSpan, ixLong))));
     if (lane < 0) {
-      g.E(leftToRight() ? sub(gc, eax, ecx) : add(gc, eax, ecx));
+      g.E(leftToRight() ? sub(&gc->ogs, eax, ecx) : add(&gc->ogs, eax, ecx));
     } else if (lane > 0) {
-      g.E(add(gc, eax, g.V(leftToRight() ? -lane : lane)));
+      g.E(add(&gc->ogs, eax, g.V(leftToRight() ? -lane : lane)));
     }
-    g.E(and_(gc, eax, g.V(3)));
-    g.E(mov(gc, edx, g.F(offsetof(FrSpan, y))));
-    g.E(and_(gc, edx, g.V(3)));
-    g.E(lea(gc, edx, mem(gc, nullptr, eax, edx, 4)));
-    g.E(lea(gc, edx, mem(gc, nullptr, edx, edx, 2)));  // three slots a column
+    g.E(and_(&gc->ogs, eax, g.V(3)));
+    g.E(mov(&gc->ogs, edx, g.F(offsetof(FrSpan, y))));
+    g.E(and_(&gc->ogs, edx, g.V(3)));
+    g.E(lea(&gc->ogs, edx, mem(&gc->ogs, nullptr, eax, edx, 4)));
+    g.E(lea(&gc->ogs, edx, mem(&gc->ogs, nullptr, edx, edx, 2)));  // three slots a column
     const int32_t table =
         int32_t(uintptr_t(g.data + 8 * (kSlotDitherTurned + (leftToRight() ? 48 : 0))));
     OgCode *const regs[3] = {mm5, mm6, mm7};
     for (int k = 0; k < 3; k++) {
-      OgCode *words = mem(gc, g.V(table + 8 * k), nullptr, edx, 8);
+      OgCode *words = mem(&gc->ogs, g.V(table + 8 * k), nullptr, edx, 8);
       if (!m.blend && !m.texturing) {
-        g.E(paddw(gc, regs[k], words));
+        g.E(paddw(&gc->ogs, regs[k], words));
         continue;
       }
       // Blended and textured groups dither their finished words.
-      g.E(movq(gc, mm0, words));
-      g.E(movq(gc, m.Slot(kSlotDitherRow + k), mm0));
+      g.E(movq(&gc->ogs, mm0, words));
+      g.E(movq(&gc->ogs, m.Slot(kSlotDitherRow + k), mm0));
     }
   }
 
   void Store() {
     Gen &g = m.g;
     if (m.groupBytes == 8) {
-      g.E(movq(g.gc, mem2(g.gc, nullptr, edi), mm0));
+      g.E(movq(&g.gc->ogs, mem2(&g.gc->ogs, nullptr, edi), mm0));
     } else {
-      g.E(packuswb(g.gc, mm0, mm0));
-      g.E(movd(g.gc, mem2(g.gc, nullptr, edi), mm0));
+      g.E(packuswb(&g.gc->ogs, mm0, mm0));
+      g.E(movd(&g.gc->ogs, mem2(&g.gc->ogs, nullptr, edi), mm0));
     }
   }
 
@@ -190,22 +192,22 @@ struct Walker {
       return;
     }
     if (m.groupBytes == 4) {
-      const auto at = [&](int32_t lane) { return mem2(gc, lane ? g.V(lane) : nullptr, edi); };
-      g.E(packuswb(gc, mm0, mm0));
-      g.E(movd(gc, eax, mm0));
-      if (lo) g.E(shr(gc, eax, g.V(8 * lo)));
-      if (count == 1) g.E(mov(gc, at(lo), al));
+      const auto at = [&](int32_t lane) { return mem2(&gc->ogs, lane ? g.V(lane) : nullptr, edi); };
+      g.E(packuswb(&gc->ogs, mm0, mm0));
+      g.E(movd(&gc->ogs, eax, mm0));
+      if (lo) g.E(shr(&gc->ogs, eax, g.V(8 * lo)));
+      if (count == 1) g.E(mov(&gc->ogs, at(lo), al));
       if (count >= 2) {
-        g.E(size16(gc));
-        g.E(mov(gc, at(lo), eax));
+        g.E(size16(&gc->ogs));
+        g.E(mov(&gc->ogs, at(lo), eax));
       }
       if (count == 3) {
-        g.E(shr(gc, eax, g.V(16)));
-        g.E(mov(gc, at(lo + 2), al));
+        g.E(shr(&gc->ogs, eax, g.V(16)));
+        g.E(mov(&gc->ogs, at(lo + 2), al));
       }
       return;
     }
-    if (lo) g.E(psrlq(gc, mm0, g.V(16 * lo)));
+    if (lo) g.E(psrlq(&gc->ogs, mm0, g.V(16 * lo)));
     StoreRun(m, lo, count);
   }
 
@@ -233,7 +235,7 @@ struct Walker {
       LanesOf(kind, i, &lo, &hi);
       table[i] = uint32_t(uintptr_t(g.cb));
       StoreLanes(lo, hi);
-      g.E(jmp(g.gc, back));
+      g.E(jmp(&g.gc->ogs, back));
     }
     if (kind != Partial::kShort) table[0] = 0;
   }
@@ -251,20 +253,20 @@ struct Walker {
     if (g.depth) genz(m, LaneWords(kind, index), none);
     if (!m.writesColor) return true;
     const bool fetch = m.texturing && kind == Partial::kLead;
-    if (fetch) g.E(mov(gc, m.Slot(kSlotLeadLane), eax));
+    if (fetch) g.E(mov(&gc->ogs, m.Slot(kSlotLeadLane), eax));
     genpix(m);
-    if (fetch) g.E(mov(gc, eax, m.Slot(kSlotLeadLane)));
-    OgCode *jump = mem(gc, g.V(int32_t(uintptr_t(JumpTable(kind))) + bias), nullptr, index, 4);
+    if (fetch) g.E(mov(&gc->ogs, eax, m.Slot(kSlotLeadLane)));
+    OgCode *jump = mem(&gc->ogs, g.V(int32_t(uintptr_t(JumpTable(kind))) + bias), nullptr, index, 4);
     if (!g.depth) {
-      g.E(jmpi(gc, jump));
+      g.E(jmpi(&gc->ogs, jump));
       return false;
     }
-    OgCode *some = near_label(gc);
-    g.E(cmp(gc, ecx, Table(g, LaneMasks(kind), index)));
-    g.E(jne(gc, some));
-    g.E(jmpi(gc, jump));
+    OgCode *some = near_label(&gc->ogs);
+    g.E(cmp(&gc->ogs, ecx, Table(g, LaneMasks(kind), index)));
+    g.E(jne(&gc->ogs, some));
+    g.E(jmpi(&gc->ogs, jump));
     g.Place(some);
-    g.E(call(gc, l.maskStore));
+    g.E(call(&gc->ogs, l.maskStore));
     return true;
   }
 
@@ -277,11 +279,11 @@ struct Walker {
     if (!m.writesColor) return;
     genpix(m);
     if (g.depth) {
-      OgCode *full = near_label(gc);
-      g.E(cmp(gc, ecx, g.V(-1)));
-      g.E(je(gc, full));
-      g.E(call(gc, l.maskStore));
-      g.E(jmp(gc, after));
+      OgCode *full = near_label(&gc->ogs);
+      g.E(cmp(&gc->ogs, ecx, g.V(-1)));
+      g.E(je(&gc->ogs, full));
+      g.E(call(&gc->ogs, l.maskStore));
+      g.E(jmp(&gc->ogs, after));
       g.Place(full);
     }
     Store();
@@ -291,25 +293,25 @@ struct Walker {
   void NextGroup() {
     Gen &g = m.g;
     genstep(m);
-    if (g.depth) g.E(paddd(g.gc, mm4, m.Slot(kSlotDepthStep)));
-    g.E(add(g.gc, edi, g.V(m.dir * int32_t(m.groupBytes))));
-    if (g.depth) g.E(add(g.gc, esi, g.V(m.dir * 4 * int32_t(m.depthBytes))));
+    if (g.depth) g.E(paddd(&g.gc->ogs, mm4, m.Slot(kSlotDepthStep)));
+    g.E(add(&g.gc->ogs, edi, g.V(m.dir * int32_t(m.groupBytes))));
+    if (g.depth) g.E(add(&g.gc->ogs, esi, g.V(m.dir * 4 * int32_t(m.depthBytes))));
   }
 
   // The pointers and iterators of a window from the span's first pixel.
   void WindowStart() {
     Gen &g = m.g;
     GlContext *gc = g.gc;
-    g.E(mov(gc, edi, g.F(offsetof(FrSpan, pixelEdge))));
+    g.E(mov(&gc->ogs, edi, g.F(offsetof(FrSpan, pixelEdge))));
     if (WindowNeedsLane()) {
-      g.E(mov(gc, ecx, edi));
-      g.E(and_(gc, ecx, g.V(int32_t(m.groupBytes - 1))));
-      if (m.groupBytes == 8) g.E(shr(gc, ecx, g.V(1)));
+      g.E(mov(&gc->ogs, ecx, edi));
+      g.E(and_(&gc->ogs, ecx, g.V(int32_t(m.groupBytes - 1))));
+      if (m.groupBytes == 8) g.E(shr(&gc->ogs, ecx, g.V(1)));
     }
-    if (!leftToRight()) g.E(sub(gc, edi, g.V(3 * int32_t(m.groupBytes / 4))));
+    if (!leftToRight()) g.E(sub(&gc->ogs, edi, g.V(3 * int32_t(m.groupBytes / 4))));
     if (g.depth) {
-      g.E(mov(gc, esi, g.F(offsetof(FrSpan, zbufEdge))));
-      if (!leftToRight()) g.E(sub(gc, esi, g.V(3 * int32_t(m.depthBytes))));
+      g.E(mov(&gc->ogs, esi, g.F(offsetof(FrSpan, zbufEdge))));
+      if (!leftToRight()) g.E(sub(&gc->ogs, esi, g.V(3 * int32_t(m.depthBytes))));
     }
     StartIterators(true);
   }
@@ -317,7 +319,7 @@ struct Walker {
   // A span of at most four pixels (ebx): one window from the first pixel.
   void ShortSpan() {
     WindowStart();
-    if (PartialGroup(Partial::kShort, ebx, edges)) m.g.E(jmp(m.g.gc, edges));
+    if (PartialGroup(Partial::kShort, ebx, edges)) m.g.E(jmp(&m.g.gc->ogs, edges));
   }
 
   // A span of five to eight pixels: a whole window from the first pixel,
@@ -326,13 +328,13 @@ struct Walker {
   void PairSpan() {
     Gen &g = m.g;
     GlContext *gc = g.gc;
-    OgCode *second = label(gc);
+    OgCode *second = label(&gc->ogs);
     WindowStart();
     WholeGroup(second);
     g.Place(second);
     NextGroup();
-    g.E(sub(gc, ebx, g.V(4)));
-    if (PartialGroup(Partial::kShort, ebx, edges)) g.E(jmp(gc, edges));
+    g.E(sub(&gc->ogs, ebx, g.V(4)));
+    if (PartialGroup(Partial::kShort, ebx, edges)) g.E(jmp(&gc->ogs, edges));
   }
 
   // Without short windows, a span inside one group (ebx lanes from the
@@ -342,25 +344,25 @@ struct Walker {
   void OneGroup() {
     Gen &g = m.g;
     GlContext *gc = g.gc;
-    OgCode *several = label(gc);
-    g.E(mov(gc, eax, ecx));
-    g.E(cmp(gc, ebx, g.V(4)));
-    g.E(jg(gc, several));
-    g.E(mov(gc, ecx, Table(g, LaneMasks(Partial::kLead), eax)));
-    g.E(and_(gc, ecx, Table(g, LaneMasks(Partial::kTrail), ebx)));
+    OgCode *several = label(&gc->ogs);
+    g.E(mov(&gc->ogs, eax, ecx));
+    g.E(cmp(&gc->ogs, ebx, g.V(4)));
+    g.E(jg(&gc->ogs, several));
+    g.E(mov(&gc->ogs, ecx, Table(g, LaneMasks(Partial::kLead), eax)));
+    g.E(and_(&gc->ogs, ecx, Table(g, LaneMasks(Partial::kTrail), ebx)));
     if (g.depth) {
-      g.E(movd(gc, mm0, ecx));
-      g.E(punpcklbw(gc, mm0, mm0));
-      g.E(movq(gc, m.Slot(kSlotLaneWords), mm0));
+      g.E(movd(&gc->ogs, mm0, ecx));
+      g.E(punpcklbw(&gc->ogs, mm0, mm0));
+      g.E(movq(&gc->ogs, m.Slot(kSlotLaneWords), mm0));
       genz(m, m.Slot(kSlotLaneWords), edges);
     }
     if (m.writesColor) {
       genpix(m);
-      g.E(call(gc, l.maskStore));
+      g.E(call(&gc->ogs, l.maskStore));
     }
-    g.E(jmp(gc, edges));
+    g.E(jmp(&gc->ogs, edges));
     g.Place(several);
-    g.E(test(gc, eax, eax));
+    g.E(test(&gc->ogs, eax, eax));
   }
 
   // A span cut at the destination's groups (ebx pixels, at least five
@@ -370,52 +372,52 @@ struct Walker {
     GlContext *gc = g.gc;
     const bool lr = leftToRight();
     // ecx = the start lane, the pointers moved back to its group.
-    g.E(mov(gc, edi, g.F(offsetof(FrSpan, pixelEdge))));
-    g.E(mov(gc, ecx, edi));
-    g.E(and_(gc, edi, g.V(-int32_t(m.groupBytes))));
-    g.E(and_(gc, ecx, g.V(int32_t(m.groupBytes - 1))));
+    g.E(mov(&gc->ogs, edi, g.F(offsetof(FrSpan, pixelEdge))));
+    g.E(mov(&gc->ogs, ecx, edi));
+    g.E(and_(&gc->ogs, edi, g.V(-int32_t(m.groupBytes))));
+    g.E(and_(&gc->ogs, ecx, g.V(int32_t(m.groupBytes - 1))));
     if (g.depth) {
       // ecx holds the lane times the pixel's bytes.
       const int32_t times = int32_t(m.depthBytes) / int32_t(m.groupBytes / 4);
-      g.E(mov(gc, esi, g.F(offsetof(FrSpan, zbufEdge))));
+      g.E(mov(&gc->ogs, esi, g.F(offsetof(FrSpan, zbufEdge))));
       if (times == 4) {
-        g.E(mov(gc, edx, ecx));
-        g.E(shl(gc, edx, g.V(2)));
-        g.E(sub(gc, esi, edx));
+        g.E(mov(&gc->ogs, edx, ecx));
+        g.E(shl(&gc->ogs, edx, g.V(2)));
+        g.E(sub(&gc->ogs, esi, edx));
       } else {
-        for (int32_t i = 0; i < times; i++) g.E(sub(gc, esi, ecx));
+        for (int32_t i = 0; i < times; i++) g.E(sub(&gc->ogs, esi, ecx));
       }
     }
-    if (m.groupBytes == 8) g.E(shr(gc, ecx, g.V(1)));
+    if (m.groupBytes == 8) g.E(shr(&gc->ogs, ecx, g.V(1)));
     StartIterators(false);
     // ebx = lanes from the group's first lane in the direction; eax = the
     // leading group's table index (right to left 3 - lane). Index 0 is a
     // whole group.
-    OgCode *whole = label(gc), *last = label(gc), *leadDone = label(gc), *group = label(gc),
-           *after = label(gc);
+    OgCode *whole = label(&gc->ogs), *last = label(&gc->ogs), *leadDone = label(&gc->ogs), *group = label(&gc->ogs),
+           *after = label(&gc->ogs);
     if (lr) {
-      g.E(test(gc, ecx, ecx));
+      g.E(test(&gc->ogs, ecx, ecx));
     } else {
-      g.E(xor_(gc, ecx, g.V(3)));
+      g.E(xor_(&gc->ogs, ecx, g.V(3)));
     }
-    g.E(lea(gc, ebx, mem(gc, nullptr, ebx, ecx, 1)));
+    g.E(lea(&gc->ogs, ebx, mem(&gc->ogs, nullptr, ebx, ecx, 1)));
     if (ShortWindows(m)) {
-      g.E(mov(gc, eax, ecx));
+      g.E(mov(&gc->ogs, eax, ecx));
     } else {
       OneGroup();
     }
-    g.E(je(gc, whole));
+    g.E(je(&gc->ogs, whole));
     leadDoneLabel = leadDone;
     PartialGroup(Partial::kLead, eax, leadDone);
     g.Place(leadDone);
     NextGroup();
-    g.E(sub(gc, ebx, g.V(4)));
+    g.E(sub(&gc->ogs, ebx, g.V(4)));
 
     // ebx - 4 = lanes left past the next group: whole groups while it is
     // not negative.
     g.Place(whole);
-    g.E(sub(gc, ebx, g.V(4)));
-    g.E(jl(gc, last));
+    g.E(sub(&gc->ogs, ebx, g.V(4)));
+    g.E(jl(&gc->ogs, last));
     // A perspective sub-span may start at any group, the last one too.
     const bool subSpans = m.texturing && m.writesColor && g.perspective;
     g.Place(group);
@@ -423,12 +425,12 @@ struct Walker {
     WholeGroup(after);
     g.Place(after);
     NextGroup();
-    g.E(sub(gc, ebx, g.V(4)));
-    g.E(jge(gc, group));
+    g.E(sub(&gc->ogs, ebx, g.V(4)));
+    g.E(jge(&gc->ogs, group));
 
     g.Place(last);
-    g.E(add(gc, ebx, g.V(4)));
-    g.E(je(gc, edges));
+    g.E(add(&gc->ogs, ebx, g.V(4)));
+    g.E(je(&gc->ogs, edges));
     if (subSpans) PerspectiveBoundary(g, m.dir, l.subNext, 0);
     PartialGroup(Partial::kTrail, ebx, edges);
   }
@@ -438,41 +440,41 @@ struct Walker {
     Gen &g = m.g;
     GlContext *gc = g.gc;
     const uint32_t steps = g.Declare(block + kDy);
-    g.E(movq(gc, mm0, g.F(block + kEdge)));
-    g.E(paddd(gc, mm0, mem(gc, g.V(g.bias + int32_t(steps)), esp, edx, 8)));
-    g.E(movq(gc, g.F(block + kEdge), mm0));
+    g.E(movq(&gc->ogs, mm0, g.F(block + kEdge)));
+    g.E(paddd(&gc->ogs, mm0, mem(&gc->ogs, g.V(g.bias + int32_t(steps)), esp, edx, 8)));
+    g.E(movq(&gc->ogs, g.F(block + kEdge), mm0));
   }
 
   void Walk() {
     Gen &g = m.g;
     GlContext *gc = g.gc;
-    OgCode *half = label(gc), *halfDone = label(gc), *row = label(gc), *longSpan = label(gc);
-    edges = label(gc);
+    OgCode *half = label(&gc->ogs), *halfDone = label(&gc->ogs), *row = label(&gc->ogs), *longSpan = label(&gc->ogs);
+    edges = label(&gc->ogs);
     OgCode *rows = countInEbp() ? ebp : m.Slot(kSlotRows);
 
     // A half: the row count, and y for the dither.
     g.Place(half);
     OgCode *count = countInEbp() ? ebp : eax;
-    g.E(mov(gc, ecx, g.F(offsetof(FrSpan, iyTop))));
-    if (g.dither) g.E(mov(gc, g.F(offsetof(FrSpan, y)), ecx));
-    g.E(mov(gc, count, g.F(offsetof(FrSpan, iyMiddle))));
-    g.E(sub(gc, count, ecx));
-    g.E(jle(gc, halfDone));
-    if (count != rows) g.E(mov(gc, rows, count));
+    g.E(mov(&gc->ogs, ecx, g.F(offsetof(FrSpan, iyTop))));
+    if (g.dither) g.E(mov(&gc->ogs, g.F(offsetof(FrSpan, y)), ecx));
+    g.E(mov(&gc->ogs, count, g.F(offsetof(FrSpan, iyMiddle))));
+    g.E(sub(&gc->ogs, count, ecx));
+    g.E(jle(&gc->ogs, halfDone));
+    if (count != rows) g.E(mov(&gc->ogs, rows, count));
 
     g.Place(row);
-    g.E(mov(gc, ebx, g.F(offsetof(FrSpan, ixShort))));
-    g.E(sub(gc, ebx, g.F(offsetof(FrSpan, ixLong))));
-    g.E(jle(gc, edges));
+    g.E(mov(&gc->ogs, ebx, g.F(offsetof(FrSpan, ixShort))));
+    g.E(sub(&gc->ogs, ebx, g.F(offsetof(FrSpan, ixLong))));
+    g.E(jle(&gc->ogs, edges));
     if (ShortWindows(m)) {
-      OgCode *pair = PairWindows() ? label(gc) : longSpan;
-      g.E(cmp(gc, ebx, g.V(4)));
-      g.E(jg(gc, pair));
+      OgCode *pair = PairWindows() ? label(&gc->ogs) : longSpan;
+      g.E(cmp(&gc->ogs, ebx, g.V(4)));
+      g.E(jg(&gc->ogs, pair));
       ShortSpan();
       if (PairWindows()) {
         g.Place(pair);
-        g.E(cmp(gc, ebx, g.V(8)));
-        g.E(jg(gc, longSpan));
+        g.E(cmp(&gc->ogs, ebx, g.V(8)));
+        g.E(jg(&gc->ogs, longSpan));
         PairSpan();
       }
     }
@@ -493,9 +495,9 @@ struct Walker {
     if (g.depth) StepPair(offsetof(FrSpan, z));
     Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort));
     g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
-    if (g.dither) g.E(add(gc, g.F(offsetof(FrSpan, y)), g.V(1)));
-    g.E(dec(gc, rows));
-    g.E(jne(gc, row));
+    if (g.dither) g.E(add(&gc->ogs, g.F(offsetof(FrSpan, y)), g.V(1)));
+    g.E(dec(&gc->ogs, rows));
+    g.E(jne(&gc->ogs, row));
 
     HalfEnd(g, half, halfDone, l.done);
 

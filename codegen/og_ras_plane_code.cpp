@@ -4,6 +4,8 @@
 #include "codegen/og_ras_planes.h"
 #include "core/gl_assert.h"
 
+using namespace og;
+
 namespace og_setup {
 
 // 1.5 x 2^36 leaves 16.16 in the low word, 1.5 x 2^52 an integer, 1.5 x 2^28
@@ -24,94 +26,95 @@ namespace {
 // On entry eax, ebx, ecx address the quantity at top, bottom, middle.
 // Leaves dA/dy in st(0) and dA/dx in st(1), then edge and row values.
 void Gradient(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(fld(gc, g.At(ebx, 0)));
-  g.E(fsub(gc, g.At(eax, 0)));  // d1
-  g.E(fld(gc, g.At(ecx, 0)));
-  g.E(fsub(gc, g.At(eax, 0)));  // d2 d1
-  g.E(fld(gc, st0));
-  g.E(fmul(gc, g.D(kDyLong)));  // d2*dyL d2 d1
-  g.E(fld(gc, st2));
-  g.E(fmul(gc, g.D(kDyUpper)));
-  g.E(fsubp(gc, st1, st0));  // dAdx d2 d1
-  g.E(fxch(gc, st2));
-  g.E(fmul(gc, g.D(kDxUpper)));  // d1*dxU d2 dAdx
-  g.E(fxch(gc, st1));
-  g.E(fmul(gc, g.D(kDxLong)));
-  g.E(fsubp(gc, st1, st0));  // dAdy dAdx
+  OgState *const ogs = &g.gc->ogs;
+  g.E(fld(ogs, g.At(ebx, 0)));
+  g.E(fsub(ogs, g.At(eax, 0)));  // d1
+  g.E(fld(ogs, g.At(ecx, 0)));
+  g.E(fsub(ogs, g.At(eax, 0)));  // d2 d1
+  g.E(fld(ogs, st0));
+  g.E(fmul(ogs, g.D(kDyLong)));  // d2*dyL d2 d1
+  g.E(fld(ogs, st2));
+  g.E(fmul(ogs, g.D(kDyUpper)));
+  g.E(fsubp(ogs, st1, st0));  // dAdx d2 d1
+  g.E(fxch(ogs, st2));
+  g.E(fmul(ogs, g.D(kDxUpper)));  // d1*dxU d2 dAdx
+  g.E(fxch(ogs, st1));
+  g.E(fmul(ogs, g.D(kDxLong)));
+  g.E(fsubp(ogs, st1, st0));  // dAdy dAdx
 }
 
 // Pushes the value at the first pixel, then the row step without carry
 // (the stack then holds row, dAdy, dAdx; the caller stores and pops).
 void Edge(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(fld(gc, st1));
-  g.E(fmul(gc, g.D(kXPrestep)));
-  g.E(fld(gc, st1));
-  g.E(fmul(gc, g.D(kYPrestepTop)));
-  g.E(faddp(gc, st1, st0));
-  g.E(fadd(gc, g.At(eax, 0)));  // edge dAdy dAdx
+  OgState *const ogs = &g.gc->ogs;
+  g.E(fld(ogs, st1));
+  g.E(fmul(ogs, g.D(kXPrestep)));
+  g.E(fld(ogs, st1));
+  g.E(fmul(ogs, g.D(kYPrestepTop)));
+  g.E(faddp(ogs, st1, st0));
+  g.E(fadd(ogs, g.At(eax, 0)));  // edge dAdy dAdx
 }
 
 // The edge value is stored by then: the stack holds dAdy dAdx.
 void RowStep(Gen &g) {
-  g.E(fld(g.gc, st1));
-  g.E(fmul(g.gc, g.D(kXStepLongFloat)));
-  g.E(faddp(g.gc, st1, st0));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(fld(ogs, st1));
+  g.E(fmul(ogs, g.D(kXStepLongFloat)));
+  g.E(faddp(ogs, st1, st0));
 }
 
 void FixedPlane(Gen &g) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   Gradient(g);
   Edge(g);
-  g.E(faddq(gc, g.At(esi, 0)));
-  g.E(fstpq(gc, g.D(kScratchA)));
-  g.E(mov(gc, edx, g.D(kScratchA)));
-  g.E(mov(gc, g.At(edi, 0), edx));
+  g.E(faddq(ogs, g.At(esi, 0)));
+  g.E(fstpq(ogs, g.D(kScratchA)));
+  g.E(mov(ogs, edx, g.D(kScratchA)));
+  g.E(mov(ogs, g.At(edi, 0), edx));
   RowStep(g);  // row dAdx (dAdy replaced)
-  g.E(faddq(gc, g.At(esi, 16)));
-  g.E(fstpq(gc, g.D(kScratchA)));
-  g.E(mov(gc, edx, g.D(kScratchA)));
-  g.E(mov(gc, g.At(edi, g.fixedDy), edx));
-  g.E(faddq(gc, g.At(esi, 8)));
-  g.E(fstpq(gc, g.D(kScratchA)));
+  g.E(faddq(ogs, g.At(esi, 16)));
+  g.E(fstpq(ogs, g.D(kScratchA)));
+  g.E(mov(ogs, edx, g.D(kScratchA)));
+  g.E(mov(ogs, g.At(edi, g.fixedDy), edx));
+  g.E(faddq(ogs, g.At(esi, 8)));
+  g.E(fstpq(ogs, g.D(kScratchA)));
   // The pixel step in walk direction; the carry step moves one pixel more
   // along edge A's own direction.
-  g.E(mov(gc, ebx, g.D(kScratchA)));
-  g.E(mov(gc, ecx, g.D(kDirectionMask)));
-  g.E(xor_(gc, ebx, ecx));
-  g.E(sub(gc, ebx, ecx));
-  g.E(mov(gc, g.At(edi, g.fixedDx), ebx));
-  g.E(mov(gc, ecx, g.D(kSlopeSignMask)));
-  g.E(mov(gc, eax, ebx));
-  g.E(xor_(gc, eax, ecx));
-  g.E(sub(gc, eax, ecx));
-  g.E(add(gc, eax, edx));
-  g.E(mov(gc, g.At(edi, g.fixedDyCarry), eax));
+  g.E(mov(ogs, ebx, g.D(kScratchA)));
+  g.E(mov(ogs, ecx, g.D(kDirectionMask)));
+  g.E(xor_(ogs, ebx, ecx));
+  g.E(sub(ogs, ebx, ecx));
+  g.E(mov(ogs, g.At(edi, g.fixedDx), ebx));
+  g.E(mov(ogs, ecx, g.D(kSlopeSignMask)));
+  g.E(mov(ogs, eax, ebx));
+  g.E(xor_(ogs, eax, ecx));
+  g.E(sub(ogs, eax, ecx));
+  g.E(add(ogs, eax, edx));
+  g.E(mov(ogs, g.At(edi, g.fixedDyCarry), eax));
   if (g.spanlet) {
-    g.E(shl(gc, ebx, g.V(5)));
-    g.E(mov(gc, g.At(edi, g.fixedDx32), ebx));
+    g.E(shl(ogs, ebx, g.V(5)));
+    g.E(mov(ogs, g.At(edi, g.fixedDx32), ebx));
   }
-  g.E(ret(gc));
+  g.E(ret(ogs));
 }
 
 void FloatPlane(Gen &g) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   Gradient(g);
   if (g.stateBits & 0x20) {
-    g.E(fst(gc, g.At(edi, g.floatDdy)));
+    g.E(fst(ogs, g.At(edi, g.floatDdy)));
   }
   Edge(g);
-  g.E(fstp(gc, g.At(edi, 0)));
+  g.E(fstp(ogs, g.At(edi, 0)));
   RowStep(g);  // row dAdx
-  g.E(fst(gc, g.At(edi, g.floatDy)));
-  g.E(fld(gc, st1));
-  g.E(fmul(gc, g.D(kSlopeSignFloat)));
-  g.E(faddp(gc, st1, st0));
-  g.E(fstp(gc, g.At(edi, g.floatDyCarry)));
-  g.E(fmul(gc, g.D(kDirectionFloat)));
-  g.E(fstp(gc, g.At(edi, g.floatDx)));
-  g.E(ret(gc));
+  g.E(fst(ogs, g.At(edi, g.floatDy)));
+  g.E(fld(ogs, st1));
+  g.E(fmul(ogs, g.D(kSlopeSignFloat)));
+  g.E(faddp(ogs, st1, st0));
+  g.E(fstp(ogs, g.At(edi, g.floatDyCarry)));
+  g.E(fmul(ogs, g.D(kDirectionFloat)));
+  g.E(fstp(ogs, g.At(edi, g.floatDx)));
+  g.E(ret(ogs));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_tables.h"
 
+using namespace og;
+
 namespace og_setup {
 namespace {
 
@@ -39,7 +41,7 @@ void MeasureFixed(Gen &g, size_t edge) {
     g.fixedMeasured = true;
   } else if (dx != g.fixedDx || dx32 != g.fixedDx32 || dy != g.fixedDy ||
              dyCarry != g.fixedDyCarry) {
-    og_fail(g.gc, "every fixed-point block lies alike");
+    og_fail(&g.gc->ogs, "every fixed-point block lies alike");
   }
 }
 
@@ -55,53 +57,58 @@ void MeasureFloat(Gen &g, size_t edge) {
     g.floatMeasured = true;
   } else if (dx != g.floatDx || dy != g.floatDy || dyCarry != g.floatDyCarry ||
              ddy != g.floatDdy) {
-    og_fail(g.gc, "every float block lies alike");
+    og_fail(&g.gc->ogs, "every float block lies alike");
   }
 }
 
 void CallFixed(Gen &g, size_t edge, const OgBiasTriple &bias) {
+  OgState *const ogs = &g.gc->ogs;
   MeasureFixed(g, edge);
-  g.E(lea(g.gc, edi, g.Span(edge)));
-  g.E(mov(g.gc, esi, g.V(int32_t(uintptr_t(&bias)))));
-  g.E(call(g.gc, g.fixedPlane));
+  g.E(lea(ogs, edi, g.Span(edge)));
+  g.E(mov(ogs, esi, g.V(int32_t(uintptr_t(&bias)))));
+  g.E(call(ogs, g.fixedPlane));
   g.usesFixed = true;
 }
 
 void CallFloat(Gen &g, size_t edge) {
+  OgState *const ogs = &g.gc->ogs;
   MeasureFloat(g, edge);
-  g.E(lea(g.gc, edi, g.Span(edge)));
-  g.E(call(g.gc, g.floatPlane));
+  g.E(lea(ogs, edi, g.Span(edge)));
+  g.E(call(ogs, g.floatPlane));
   g.usesFloat = true;
 }
 
 // eax, ebx, ecx: the addresses of a vertex word at top, bottom, middle.
 void VertexWord(Gen &g, size_t field) {
+  OgState *const ogs = &g.gc->ogs;
   for (int v = 0; v < 3; v++) {
-    g.E(mov(g.gc, kVertexRegs[v], g.D(kTop + 4 * v)));
-    g.E(add(g.gc, kVertexRegs[v], g.V(int32_t(__glNSWhereIs(&g.gc->vertexShape, uint32_t(field), 4)))));
+    g.E(mov(ogs, kVertexRegs[v], g.D(kTop + 4 * v)));
+    g.E(add(ogs, kVertexRegs[v], g.V(int32_t(__glNSWhereIs(&g.gc->vertexShape, uint32_t(field), 4)))));
   }
 }
 
 void ColorWord(Gen &g, uint32_t component) {
+  OgState *const ogs = &g.gc->ogs;
   for (int v = 0; v < 3; v++) {
-    g.E(mov(g.gc, kVertexRegs[v], g.D(kTop + 4 * v)));
-    g.E(mov(g.gc, kVertexRegs[v], g.Vtx(kVertexRegs[v], kColor)));
-    if (component) g.E(add(g.gc, kVertexRegs[v], g.V(int32_t(4 * component))));
+    g.E(mov(ogs, kVertexRegs[v], g.D(kTop + 4 * v)));
+    g.E(mov(ogs, kVertexRegs[v], g.Vtx(kVertexRegs[v], kColor)));
+    if (component) g.E(add(ogs, kVertexRegs[v], g.V(int32_t(4 * component))));
   }
 }
 
 // The three floats of a scratch triple.
 void TripleWords(Gen &g, uint32_t at) {
   for (int v = 0; v < 3; v++)
-    g.E(mov(g.gc, kVertexRegs[v], g.V(int32_t(uintptr_t(g.data + at + 4 * v)))));
+    g.E(mov(&g.gc->ogs, kVertexRegs[v], g.V(int32_t(uintptr_t(g.data + at + 4 * v)))));
 }
 
 // The float on the x87 stack plus a bias's first double, as a fixed-point
 // word in edx; pops it.
 void Convert(Gen &g, const OgBiasTriple &bias) {
-  g.E(faddq(g.gc, g.Abs(&bias.edge)));
-  g.E(fstpq(g.gc, g.D(kScratchA)));
-  g.E(mov(g.gc, edx, g.D(kScratchA)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(faddq(ogs, g.Abs(&bias.edge)));
+  g.E(fstpq(ogs, g.D(kScratchA)));
+  g.E(mov(ogs, edx, g.D(kScratchA)));
 }
 
 const size_t kColorEdges[3] = {offsetof(FrSpan, rEdge), offsetof(FrSpan, gEdge),
@@ -109,7 +116,7 @@ const size_t kColorEdges[3] = {offsetof(FrSpan, rEdge), offsetof(FrSpan, gEdge),
 const size_t kFlatColors[3] = {offsetof(FrSpan, r), offsetof(FrSpan, g), offsetof(FrSpan, b)};
 
 void IteratedColor(Gen &g, const OgBiasTriple &bias, bool rgba) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   for (uint32_t c = 0; c < (rgba ? 3u : 1u); c++) {
     ColorWord(g, c);
     CallFixed(g, kColorEdges[c], bias);
@@ -121,11 +128,11 @@ void IteratedColor(Gen &g, const OgBiasTriple &bias, bool rgba) {
     // Alpha 255 must reach the top of 16.16 outside spanlet mode.
     const uint32_t t = Scratch(g, 12);
     for (int v = 0; v < 3; v++) {
-      g.E(mov(gc, edx, g.D(kTop + 4 * v)));
-      g.E(mov(gc, edx, g.Vtx(edx, kColor)));
-      g.E(fld(gc, g.At(edx, 12)));
-      g.E(fmul(gc, g.Abs(&alpha_correction_factor)));
-      g.E(fstp(gc, g.D(t + 4 * v)));
+      g.E(mov(ogs, edx, g.D(kTop + 4 * v)));
+      g.E(mov(ogs, edx, g.Vtx(edx, kColor)));
+      g.E(fld(ogs, g.At(edx, 12)));
+      g.E(fmul(ogs, g.Abs(&alpha_correction_factor)));
+      g.E(fstp(ogs, g.D(t + 4 * v)));
     }
     TripleWords(g, t);
   }
@@ -135,45 +142,47 @@ void IteratedColor(Gen &g, const OgBiasTriple &bias, bool rgba) {
 // One colour field moved from bits 16-23 to the buffer's shift, or'ed into
 // edi.
 void PackField(Gen &g, size_t word, uint32_t shift) {
-  g.E(mov(g.gc, edx, g.Span(word)));
-  g.E(and_(g.gc, edx, g.V(0xFF0000)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, edx, g.Span(word)));
+  g.E(and_(ogs, edx, g.V(0xFF0000)));
   g.cb = og_raster::gobit(g.gc, g.cb, edx, 16, int32_t(shift));
-  g.E(or_(g.gc, edi, edx));
+  g.E(or_(ogs, edi, edx));
 }
 
 void FlatColor(Gen &g, const OgBiasTriple &bias, bool rgba) {
   GlContext *gc = g.gc;
-  OgCode *none = label(gc);
-  g.E(mov(gc, esi, g.Abs(&gc->vertexBuffer.provoking)));
-  g.E(test(gc, esi, esi));
-  g.E(je(gc, none));
-  g.E(mov(gc, esi, g.Vtx(esi, kColor)));
+  OgState *const ogs = &gc->ogs;
+  OgCode *none = label(ogs);
+  g.E(mov(ogs, esi, g.Abs(&gc->vertexBuffer.provoking)));
+  g.E(test(ogs, esi, esi));
+  g.E(je(ogs, none));
+  g.E(mov(ogs, esi, g.Vtx(esi, kColor)));
   for (uint32_t c = 0; c < (rgba ? 3u : 1u); c++) {
-    g.E(fld(gc, g.At(esi, int32_t(4 * c))));
+    g.E(fld(ogs, g.At(esi, int32_t(4 * c))));
     Convert(g, bias);
-    g.E(mov(gc, g.Span(kFlatColors[c]), edx));
+    g.E(mov(ogs, g.Span(kFlatColors[c]), edx));
   }
   const bool alpha = rgba && (g.flags & __GL_SHADE_ALPHA);
   if (alpha) {
-    g.E(fld(gc, g.At(esi, 12)));
-    if (!g.spanlet) g.E(fmul(gc, g.Abs(&alpha_correction_factor)));
+    g.E(fld(ogs, g.At(esi, 12)));
+    if (!g.spanlet) g.E(fmul(ogs, g.Abs(&alpha_correction_factor)));
     Convert(g, alpha_bias);
-    g.E(mov(gc, g.Span(offsetof(FrSpan, a)), edx));
+    g.E(mov(ogs, g.Span(offsetof(FrSpan, a)), edx));
   }
   if (!(g.flags & (__GL_SHADE_TEXTURE | __GL_SHADE_DITHER))) {
     if (rgba) {
       const GlColorBuffer *cfb = gc->drawBuffer;
-      g.E(xor_(gc, edi, edi));
+      g.E(xor_(ogs, edi, edi));
       PackField(g, offsetof(FrSpan, r), cfb->redShift);
       PackField(g, offsetof(FrSpan, g), cfb->greenShift);
       PackField(g, offsetof(FrSpan, b), cfb->blueShift);
       // Without alpha bits the alpha shift is 0 and would land on blue.
       if (alpha && gc->modes.alphaMask) PackField(g, offsetof(FrSpan, a), cfb->alphaShift);
-      g.E(mov(gc, g.Span(offsetof(FrSpan, flatPixel)), edi));
+      g.E(mov(ogs, g.Span(offsetof(FrSpan, flatPixel)), edi));
     } else {
-      g.E(mov(gc, edx, g.Span(offsetof(FrSpan, r))));
-      g.E(sar(gc, edx, g.V(16)));
-      g.E(mov(gc, g.Span(offsetof(FrSpan, flatPixel)), edx));
+      g.E(mov(ogs, edx, g.Span(offsetof(FrSpan, r))));
+      g.E(sar(ogs, edx, g.V(16)));
+      g.E(mov(ogs, g.Span(offsetof(FrSpan, flatPixel)), edx));
     }
   }
   g.Place(none);
@@ -182,25 +191,27 @@ void FlatColor(Gen &g, const OgBiasTriple &bias, bool rgba) {
 // esi: level 0 of the current texture; jumps to `none` without one.
 void LoadLevel(Gen &g, OgCode *none) {
   GlContext *gc = g.gc;
-  g.E(mov(gc, esi, g.Abs(&gc->texture.current)));
-  g.E(test(gc, esi, esi));
-  g.E(je(gc, none));
-  g.E(mov(gc, esi, g.At(esi, offsetof(GlTextureObject, levels))));
-  g.E(test(gc, esi, esi));
-  g.E(je(gc, none));
-  g.E(mov(gc, esi, g.At(esi, 0)));
-  g.E(test(gc, esi, esi));
-  g.E(je(gc, none));
+  OgState *const ogs = &gc->ogs;
+  g.E(mov(ogs, esi, g.Abs(&gc->texture.current)));
+  g.E(test(ogs, esi, esi));
+  g.E(je(ogs, none));
+  g.E(mov(ogs, esi, g.At(esi, offsetof(GlTextureObject, levels))));
+  g.E(test(ogs, esi, esi));
+  g.E(je(ogs, none));
+  g.E(mov(ogs, esi, g.At(esi, 0)));
+  g.E(test(ogs, esi, esi));
+  g.E(je(ogs, none));
 }
 
 // The level's size without border, as a float in the data area.
 void LevelSize(Gen &g, size_t field, uint32_t at) {
-  g.E(mov(g.gc, edx, g.At(esi, int32_t(field))));
-  g.E(sub(g.gc, edx, g.At(esi, offsetof(GlTextureLevel, border))));
-  g.E(sub(g.gc, edx, g.At(esi, offsetof(GlTextureLevel, border))));
-  g.E(mov(g.gc, g.D(at), edx));
-  g.E(fild(g.gc, g.D(at)));
-  g.E(fstp(g.gc, g.D(at)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, edx, g.At(esi, int32_t(field))));
+  g.E(sub(ogs, edx, g.At(esi, offsetof(GlTextureLevel, border))));
+  g.E(sub(ogs, edx, g.At(esi, offsetof(GlTextureLevel, border))));
+  g.E(mov(ogs, g.D(at), edx));
+  g.E(fild(ogs, g.D(at)));
+  g.E(fstp(ogs, g.D(at)));
 }
 
 // Scratch of nine floats: s, t and q of top, bottom, middle, each times
@@ -208,18 +219,18 @@ void LevelSize(Gen &g, size_t field, uint32_t at) {
 // times the level's size outside spanlet mode, all times k when `k` is on
 // the x87 stack.
 void TextureScratch(Gen &g, uint32_t t, uint32_t sizes, bool k) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   // Affine planes take the coordinates as they stand.
   const bool divided = (g.flags & __GL_SHADE_TEX_DIVIDED) || !(g.flags & __GL_SHADE_PERSPECTIVE);
   for (int v = 0; v < 3; v++) {
-    g.E(mov(gc, edx, g.D(kTop + 4 * v)));
+    g.E(mov(ogs, edx, g.D(kTop + 4 * v)));
     for (int i = 0; i < 3; i++) {
       const size_t field = kTexture + (i == 2 ? 12 : 4 * i);
-      g.E(fld(gc, g.Vtx(edx, field)));
-      if (!divided) g.E(fmul(gc, g.Vtx(edx, kWindow + 12)));
-      if (k) g.E(fmul(gc, st1));
-      if (i < 2 && !g.spanlet) g.E(fmul(gc, g.D(sizes + 4 * i)));
-      g.E(fstp(gc, g.D(t + 12 * i + 4 * v)));
+      g.E(fld(ogs, g.Vtx(edx, field)));
+      if (!divided) g.E(fmul(ogs, g.Vtx(edx, kWindow + 12)));
+      if (k) g.E(fmul(ogs, st1));
+      if (i < 2 && !g.spanlet) g.E(fmul(ogs, g.D(sizes + 4 * i)));
+      g.E(fstp(ogs, g.D(t + 12 * i + 4 * v)));
     }
   }
 }
@@ -229,7 +240,7 @@ void QPartners(Gen &g) {
   using namespace og_raster;
   // Without a raster layout nothing reads them, and their ids lie past the frame.
   if (g.ns->direct_map) return;
-  for (size_t w : {size_t(0), kEdge, kDx, kDy, kDy + 4}) g.E(mov(g.gc, g.Span(kQPartner + w), g.V(0)));
+  for (size_t w : {size_t(0), kEdge, kDx, kDy, kDy + 4}) g.E(mov(&g.gc->ogs, g.Span(kQPartner + w), g.V(0)));
 }
 
 }  // namespace
@@ -255,8 +266,9 @@ void DepthAndColorPlanes(Gen &g) {
 // spanlet mode the spanlets take the normalised values as they stand.
 void TexturePlanes(Gen &g) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   if (!(g.flags & __GL_SHADE_TEXTURE)) return;
-  OgCode *none = label(gc);
+  OgCode *none = label(ogs);
   LoadLevel(g, none);
   const uint32_t sizes = Scratch(g, 8);
   if (!g.spanlet) {
@@ -273,27 +285,27 @@ void TexturePlanes(Gen &g) {
   } else if (__glFRSupportsMMX(gc) && (g.flags & __GL_SHADE_RGB) && !g.spanlet) {
     // q normalised by the largest q x f (positive floats compare as integers).
     const bool divided = (g.flags & __GL_SHADE_TEX_DIVIDED) != 0;
-    OgCode *one = near_label(gc), *two = near_label(gc);
+    OgCode *one = near_label(ogs), *two = near_label(ogs);
     for (int v = 0; v < 3; v++) {
-      g.E(mov(gc, edx, g.D(kTop + 4 * v)));
-      g.E(fld(gc, g.Vtx(edx, kTexture + 12)));
-      if (!divided) g.E(fmul(gc, g.Vtx(edx, kWindow + 12)));
-      g.E(fstp(gc, g.D(kScratchA + 4 * (v & 1) + (v == 2 ? 8 : 0))));
+      g.E(mov(ogs, edx, g.D(kTop + 4 * v)));
+      g.E(fld(ogs, g.Vtx(edx, kTexture + 12)));
+      if (!divided) g.E(fmul(ogs, g.Vtx(edx, kWindow + 12)));
+      g.E(fstp(ogs, g.D(kScratchA + 4 * (v & 1) + (v == 2 ? 8 : 0))));
     }
-    g.E(mov(gc, edx, g.D(kScratchA)));
-    g.E(cmp(gc, edx, g.D(kScratchA + 4)));
-    g.E(jge(gc, one));
-    g.E(mov(gc, edx, g.D(kScratchA + 4)));
+    g.E(mov(ogs, edx, g.D(kScratchA)));
+    g.E(cmp(ogs, edx, g.D(kScratchA + 4)));
+    g.E(jge(ogs, one));
+    g.E(mov(ogs, edx, g.D(kScratchA + 4)));
     g.Place(one);
-    g.E(cmp(gc, edx, g.D(kScratchB)));
-    g.E(jge(gc, two));
-    g.E(mov(gc, edx, g.D(kScratchB)));
+    g.E(cmp(ogs, edx, g.D(kScratchB)));
+    g.E(jge(ogs, two));
+    g.E(mov(ogs, edx, g.D(kScratchB)));
     g.Place(two);
-    g.E(mov(gc, g.D(kScratchC), edx));
-    g.E(fld(gc, fpk(gc, 1.0)));
-    g.E(fdiv(gc, g.D(kScratchC)));
+    g.E(mov(ogs, g.D(kScratchC), edx));
+    g.E(fld(ogs, fpk(gc, 1.0)));
+    g.E(fdiv(ogs, g.D(kScratchC)));
     TextureScratch(g, t, sizes, true);
-    g.E(fstp(gc, st0));
+    g.E(fstp(ogs, st0));
     TripleWords(g, t);
     CallFixed(g, offsetof(FrSpan, sEdge), affine_texture_bias);
     TripleWords(g, t + 12);
@@ -303,14 +315,14 @@ void TexturePlanes(Gen &g) {
     QPartners(g);
   } else {
     // The direction and edge A's slope sign as +1.0 or -1.0.
-    g.E(fild(gc, g.Span(offsetof(FrSpan, direction))));
-    g.E(fstp(gc, g.D(kDirectionFloat)));
-    g.E(mov(gc, edx, g.D(kSlopeLong)));
-    g.E(sar(gc, edx, g.V(31)));
-    g.E(or_(gc, edx, g.V(1)));
-    g.E(mov(gc, g.D(kScratchC), edx));
-    g.E(fild(gc, g.D(kScratchC)));
-    g.E(fstp(gc, g.D(kSlopeSignFloat)));
+    g.E(fild(ogs, g.Span(offsetof(FrSpan, direction))));
+    g.E(fstp(ogs, g.D(kDirectionFloat)));
+    g.E(mov(ogs, edx, g.D(kSlopeLong)));
+    g.E(sar(ogs, edx, g.V(31)));
+    g.E(or_(ogs, edx, g.V(1)));
+    g.E(mov(ogs, g.D(kScratchC), edx));
+    g.E(fild(ogs, g.D(kScratchC)));
+    g.E(fstp(ogs, g.D(kSlopeSignFloat)));
     TextureScratch(g, t, sizes, false);
     const size_t edges[3] = {offsetof(FrSpan, sfEdge), offsetof(FrSpan, tfEdge),
                              offsetof(FrSpan, qfEdge)};
@@ -320,35 +332,35 @@ void TexturePlanes(Gen &g) {
     }
     const bool lod = (g.stateBits & 0x20) != 0;
     if (lod) {
-      g.E(mov(gc, ecx, g.V(int32_t(uintptr_t(gc)))));
-      g.E(mov(gc, edx, esp));
+      g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(gc)))));
+      g.E(mov(ogs, edx, esp));
       for (uint32_t w : {kYPrestepTop, kXPrestep, kSlopeLong, kDyUpper, kDxUpper, kDyLong,
                          kDxLong, kMiddle, kBottom, kTop})
-        g.E(push(gc, g.D(w)));
-      g.E(call(gc, named_label(gc, "__glFRSetupRho", reinterpret_cast<const void *>(&__glFRSetupRho))));
+        g.E(push(ogs, g.D(w)));
+      g.E(call(ogs, named_label(ogs, "__glFRSetupRho", reinterpret_cast<const void *>(&__glFRSetupRho))));
     }
     for (int i = 0; i < 3; i++) {
-      g.E(fld(gc, g.Span(edges[i] + 4)));
-      g.E(fmul(gc, fpk(gc, 16.0)));
-      g.E(fstp(gc, g.Span(edges[i] + 12)));
+      g.E(fld(ogs, g.Span(edges[i] + 4)));
+      g.E(fmul(ogs, fpk(gc, 16.0)));
+      g.E(fstp(ogs, g.Span(edges[i] + 12)));
       if (g.spanlet) {
-        g.E(fld(gc, g.Span(edges[i] + 4)));
-        g.E(fmul(gc, fpk(gc, 32.0)));
-        g.E(fstp(gc, g.Span(edges[i] + 8)));
+        g.E(fld(ogs, g.Span(edges[i] + 4)));
+        g.E(fmul(ogs, fpk(gc, 32.0)));
+        g.E(fstp(ogs, g.Span(edges[i] + 8)));
       }
     }
     if (lod) {
-      g.E(fld(gc, g.Span(offsetof(FrSpan, drhodx))));
-      g.E(fmul(gc, g.D(kDirectionFloat)));
-      g.E(fst(gc, g.Span(offsetof(FrSpan, drhodx))));
-      g.E(fld(gc, st0));
-      g.E(fmul(gc, fpk(gc, 16.0)));
-      g.E(fstp(gc, g.Span(offsetof(FrSpan, drhodxHalf))));
+      g.E(fld(ogs, g.Span(offsetof(FrSpan, drhodx))));
+      g.E(fmul(ogs, g.D(kDirectionFloat)));
+      g.E(fst(ogs, g.Span(offsetof(FrSpan, drhodx))));
+      g.E(fld(ogs, st0));
+      g.E(fmul(ogs, fpk(gc, 16.0)));
+      g.E(fstp(ogs, g.Span(offsetof(FrSpan, drhodxHalf))));
       if (g.spanlet) {
-        g.E(fmul(gc, fpk(gc, 32.0)));
-        g.E(fstp(gc, g.Span(offsetof(FrSpan, drhodxBig))));
+        g.E(fmul(ogs, fpk(gc, 32.0)));
+        g.E(fstp(ogs, g.Span(offsetof(FrSpan, drhodxBig))));
       } else {
-        g.E(fstp(gc, st0));
+        g.E(fstp(ogs, st0));
       }
     }
   }
@@ -357,13 +369,14 @@ void TexturePlanes(Gen &g) {
 
 void TriangleWords(Gen &g) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   if (g.flags & __GL_SHADE_TEXTURE) {
-    OgCode *none = label(gc);
+    OgCode *none = label(ogs);
     LoadLevel(g, none);
     const size_t image = (g.stateBits & 0x02) ? offsetof(GlTextureLevel, auxImage)
                                               : offsetof(GlTextureLevel, image);
-    g.E(mov(gc, edx, g.At(esi, int32_t(image))));
-    g.E(mov(gc, g.Span(offsetof(FrSpan, texImage)), edx));
+    g.E(mov(ogs, edx, g.At(esi, int32_t(image))));
+    g.E(mov(ogs, g.Span(offsetof(FrSpan, texImage)), edx));
     if (g.spanlet) {
       const size_t words[4][2] = {
           {offsetof(GlTextureLevel, width), offsetof(FrSpan, texWidth)},
@@ -371,20 +384,20 @@ void TriangleWords(Gen &g) {
           {offsetof(GlTextureLevel, height), offsetof(FrSpan, texHeight)},
           {offsetof(GlTextureLevel, heightLog2), offsetof(FrSpan, texHeightLog2)}};
       for (const auto &w : words) {
-        g.E(mov(gc, edx, g.At(esi, int32_t(w[0]))));
-        g.E(mov(gc, g.Span(w[1]), edx));
+        g.E(mov(ogs, edx, g.At(esi, int32_t(w[0]))));
+        g.E(mov(ogs, g.Span(w[1]), edx));
       }
     }
     g.Place(none);
   }
   if (!g.spanlet) return;
-  g.E(mov(gc, g.Span(offsetof(FrSpan, gc)), g.V(int32_t(uintptr_t(gc)))));
+  g.E(mov(ogs, g.Span(offsetof(FrSpan, gc)), g.V(int32_t(uintptr_t(gc)))));
   if (g.flags & __GL_SHADE_DITHER) {
     // The mask is 0 left to right, all ones right to left: entry 0 or 1.
-    g.E(mov(gc, edx, g.D(kDirectionMask)));
-    g.E(and_(gc, edx, g.V(4)));
-    g.E(mov(gc, edx, mem(gc, g.V(int32_t(uintptr_t(&__glFRDitherTables[0]))), edx, nullptr, 1)));
-    g.E(mov(gc, g.Span(offsetof(FrSpan, ditherTable)), edx));
+    g.E(mov(ogs, edx, g.D(kDirectionMask)));
+    g.E(and_(ogs, edx, g.V(4)));
+    g.E(mov(ogs, edx, mem(ogs, g.V(int32_t(uintptr_t(&__glFRDitherTables[0]))), edx, nullptr, 1)));
+    g.E(mov(ogs, g.Span(offsetof(FrSpan, ditherTable)), edx));
   }
 }
 

@@ -7,6 +7,8 @@
 #include "codegen/og_ras_walk.h"
 #include "fastraster/fr_setup.h"
 
+using namespace og;
+
 namespace og_raster {
 namespace {
 
@@ -30,16 +32,16 @@ void *Finish(Gen &g, uint8_t *cell) {
 // routine is complete without an x86 part (or the emitter failed).
 bool MmxPart(Gen &g) {
   GlContext *gc = g.gc;
-  og_warmup(gc);
-  og_buffer(gc, g.start, g.start + kMmxLimit - 1);
+  og_warmup(&gc->ogs);
+  og_buffer(&gc->ogs, g.start, g.start + kMmxLimit - 1);
   g.Declare(offsetof(FrSpan, sizeMeasure));
-  OgCode *small = label(gc);
+  OgCode *small = label(&gc->ogs);
   if (g.dual) {
     // |sizeMeasure| <= 50.0, compared by the bits of the positive floats.
-    g.E(mov(gc, eax, g.F(offsetof(FrSpan, sizeMeasure))));
-    g.E(and_(gc, eax, g.V(0x7FFFFFFF)));
-    g.E(cmp(gc, eax, fpk(gc, 50.0)));
-    g.E(jle(gc, small));
+    g.E(mov(&gc->ogs, eax, g.F(offsetof(FrSpan, sizeMeasure))));
+    g.E(and_(&gc->ogs, eax, g.V(0x7FFFFFFF)));
+    g.E(cmp(&gc->ogs, eax, fpk(gc, 50.0)));
+    g.E(jle(&gc->ogs, small));
   }
   BuildMMXRasterizer(g);
   if (gc->ogs.failure || !g.dual) return false;
@@ -85,8 +87,8 @@ void *__glGenerateRasterizer(GlContext *gc, GLbool8 spanletMode) {
   if (g.mmx && !MmxPart(g)) return Finish(g, cell);
   DeclareFields(g);
   if (gc->ogs.failure) return Refuse(g, cell);
-  og_warmup(gc);
-  og_buffer(gc, g.start, g.end);
+  og_warmup(&gc->ogs);
+  og_buffer(&gc->ogs, g.start, g.end);
   MakeDataVariables(g);
   EmitGuard(g);
   AllocateLocals(g);

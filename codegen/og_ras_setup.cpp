@@ -12,18 +12,20 @@
 #include "fastraster/fr_setup.h"
 #include "pixels/px_texture_cook.h"
 
+using namespace og;
+
 namespace og_setup {
 
 uint32_t Gen::SpanPlace(size_t id) {
   if (!ns->direct_map && (id >= OG_NS_IDS || ns->offset[id] == OG_NS_UNPLACED)) {
     // Placing it now would change the layout hash the key was made from.
-    og_fail(gc, "the raster routine declares every span word the setup writes");
+    og_fail(&gc->ogs, "the raster routine declares every span word the setup writes");
     return 0;
   }
   return __glNSWhereIs(ns, uint32_t(id), 4);
 }
 
-OgCode *Gen::Span(size_t id) { return mem2(gc, value(gc, int32_t(SpanPlace(id))), esp); }
+OgCode *Gen::Span(size_t id) { return mem2(&gc->ogs, value(&gc->ogs, int32_t(SpanPlace(id))), esp); }
 
 GLenum EffectiveEnv(const GlContext *gc) {
   const GLenum env = gc->texture.env ? gc->texture.env[0].mode : GLenum(GL_MODULATE);
@@ -48,23 +50,25 @@ const GlTextureLevel *Level0(const GlContext *gc) {
 // address is the continuation every end of the triangle jumps through.
 void Outer(Gen &g, OgCode *body) {
   GlContext *gc = g.gc;
-  for (OgCode *r : {esi, edi, ebx, ecx, edx, ebp}) g.E(push(gc, r));
-  g.E(mov(gc, g.Abs(&gc->setupStack), esp));
-  g.E(mov(gc, eax, edx));
-  g.E(mov(gc, ebx, g.At(esp, 28)));
-  g.E(mov(gc, ecx, g.At(esp, 32)));
-  g.E(sub(gc, esp, g.V(int32_t(OG_SETUP_FRAME))));
-  g.E(and_(gc, esp, g.V(-8)));
-  g.E(call(gc, body));
-  g.E(mov(gc, esp, g.Abs(&gc->setupStack)));
-  for (OgCode *r : {ebp, edx, ecx, ebx, edi, esi}) g.E(pop(gc, r));
-  g.E(retn(gc, g.V(8)));
+  OgState *const ogs = &gc->ogs;
+  for (OgCode *r : {esi, edi, ebx, ecx, edx, ebp}) g.E(push(ogs, r));
+  g.E(mov(ogs, g.Abs(&gc->setupStack), esp));
+  g.E(mov(ogs, eax, edx));
+  g.E(mov(ogs, ebx, g.At(esp, 28)));
+  g.E(mov(ogs, ecx, g.At(esp, 32)));
+  g.E(sub(ogs, esp, g.V(int32_t(OG_SETUP_FRAME))));
+  g.E(and_(ogs, esp, g.V(-8)));
+  g.E(call(ogs, body));
+  g.E(mov(ogs, esp, g.Abs(&gc->setupStack)));
+  for (OgCode *r : {ebp, edx, ecx, ebx, edi, esi}) g.E(pop(ogs, r));
+  g.E(retn(ogs, g.V(8)));
 }
 
 void Body(Gen &g) {
   GlContext *gc = g.gc;
-  g.E(pop(gc, g.Abs(&gc->setupContinuation)));
-  g.E(mov(gc, ebp, g.V(int32_t(uintptr_t(g.data + kDataBias)))));
+  OgState *const ogs = &gc->ogs;
+  g.E(pop(ogs, g.Abs(&gc->setupContinuation)));
+  g.E(mov(ogs, ebp, g.V(int32_t(uintptr_t(g.data + kDataBias)))));
   AdjustVertices(g);
   CheckAndSort(g);
   EdgesAndRows(g);
@@ -72,27 +76,27 @@ void Body(Gen &g) {
   FinishEdges(g);
   DepthAndColorPlanes(g);
   // One copy of the restoring code, shared with the rejection path.
-  OgCode *restore = label(gc);
-  g.E(call(gc, restore));
+  OgCode *restore = label(ogs);
+  g.E(call(ogs, restore));
   TexturePlanes(g);
   TriangleWords(g);
-  g.E(mov(gc, ecx, g.V(int32_t(uintptr_t(gc)))));
-  g.E(mov(gc, edx, esp));
-  g.E(jmpi(gc, g.Abs(&gc->procs.fillTriangleSpans)));
+  g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(gc)))));
+  g.E(mov(ogs, edx, esp));
+  g.E(jmpi(ogs, g.Abs(&gc->procs.fillTriangleSpans)));
   PlaneSubroutines(g);
   HalfPixelOutOfRange(g);
   // Rejected: nothing drawn, the vertices as they came.
   g.Place(g.rejectCw);
-  g.E(fstp(gc, st0));  // the reciprocal area
+  g.E(fstp(ogs, st0));  // the reciprocal area
   g.Place(g.rejectWord);
-  g.E(fldcw(gc, g.D(kCallerCw)));
+  g.E(fldcw(ogs, g.D(kCallerCw)));
   g.Place(g.reject);
-  g.E(call(gc, restore));
-  g.E(xor_(gc, eax, eax));
-  g.E(jmpi(gc, g.Abs(&gc->setupContinuation)));
+  g.E(call(ogs, restore));
+  g.E(xor_(ogs, eax, eax));
+  g.E(jmpi(ogs, g.Abs(&gc->setupContinuation)));
   g.Place(restore);
   RestoreVertices(g);
-  g.E(ret(gc));
+  g.E(ret(ogs));
 }
 
 }  // namespace
@@ -130,9 +134,9 @@ void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
   void *code = nullptr;
   if (__glAllocCodeSpace(&gc->triSetupCache, key1, key2, nullptr, &code)) return code;
 
-  og_warmup(gc);
+  og_warmup(&gc->ogs);
   uint8_t *const start = static_cast<uint8_t *>(code);
-  og_buffer(gc, start, start + OG_SETUP_CODE_LIMIT);
+  og_buffer(&gc->ogs, start, start + OG_SETUP_CODE_LIMIT);
   Gen g = {};
   g.gc = gc;
   g.cb = start;
@@ -142,20 +146,20 @@ void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
   g.spanlet = spanletMode != 0;
   g.needColor = NeedColor(key1, (key1 & __GL_SHADE_TEXTURE) ? EffectiveEnv(gc) : GLenum(0));
   g.data = reinterpret_cast<uint8_t *>((uintptr_t(gc->triSetupData) + 7) & ~uintptr_t(7));
-  g.reject = label(gc);
-  g.rejectCw = label(gc);
-  g.rejectWord = label(gc);
-  g.fixedPlane = near_label(gc);
-  g.floatPlane = near_label(gc);
+  g.reject = label(&gc->ogs);
+  g.rejectCw = label(&gc->ogs);
+  g.rejectWord = label(&gc->ogs);
+  g.fixedPlane = near_label(&gc->ogs);
+  g.floatPlane = near_label(&gc->ogs);
   g.triples = kScratchTriples;
 
-  OgCode *body = label(gc);
+  OgCode *body = label(&gc->ogs);
   Outer(g, body);
   g.Place(body);
   Body(g);
   WriteOffsetTable(g, start + OG_SETUP_CODE_LIMIT);
   if (g.triples > gc->constants.triSetupDataSize - 8)
-    og_fail(gc, "the setup's variables fit the data area");
+    og_fail(&gc->ogs, "the setup's variables fit the data area");
 
   if (gc->ogs.failure) {
     // The picker falls back to the pre-built set-up for this state.

@@ -94,13 +94,13 @@ struct Gen : OgGen {
 
   // Data-area words through ebp, which holds data + kDataBias from the body's
   // start, so that most of them take a one-byte displacement.
-  OgCode *D(uint32_t offset) { return mem2(gc, value(gc, int32_t(offset) - kDataBias), ebp); }
+  OgCode *D(uint32_t offset) { return og::mem2(&gc->ogs, og::value(&gc->ogs, int32_t(offset) - kDataBias), og::ebp); }
   // A span-record word; the raster routine must have declared it.
   OgCode *Span(size_t id);
   uint32_t SpanPlace(size_t id);
   // A vertex word at `offset` of the GlVertex in `reg`.
   OgCode *Vtx(OgCode *reg, size_t offset) {
-    return mem2(gc, value(gc, int32_t(__glNSWhereIs(&gc->vertexShape, uint32_t(offset), 4))), reg);
+    return og::mem2(&gc->ogs, og::value(&gc->ogs, int32_t(__glNSWhereIs(&gc->vertexShape, uint32_t(offset), 4))), reg);
   }
 };
 

@@ -8,20 +8,23 @@
 
 #include "fastraster/fr_setup.h"
 
+using namespace og;
+
 namespace og_raster {
 namespace {
 
 // The failure jump of a depth function (unsigned compare of z with the
 // stored value); null for GL_ALWAYS, which never fails.
 OgCode *FailJump(GlContext *gc, GLenum func, OgCode *fail) {
+  OgState *const ogs = &gc->ogs;
   switch (func) {
-    case GL_NEVER: return jmp(gc, fail);
-    case GL_LESS: return jae(gc, fail);
-    case GL_EQUAL: return jne(gc, fail);
-    case GL_LEQUAL: return ja(gc, fail);
-    case GL_GREATER: return jbe(gc, fail);
-    case GL_NOTEQUAL: return je(gc, fail);
-    case GL_GEQUAL: return jb(gc, fail);
+    case GL_NEVER: return jmp(ogs, fail);
+    case GL_LESS: return jae(ogs, fail);
+    case GL_EQUAL: return jne(ogs, fail);
+    case GL_LEQUAL: return ja(ogs, fail);
+    case GL_GREATER: return jbe(ogs, fail);
+    case GL_NOTEQUAL: return je(ogs, fail);
+    case GL_GEQUAL: return jb(ogs, fail);
     default: return nullptr;
   }
 }
@@ -32,37 +35,39 @@ OgCode *FailJump(GlContext *gc, GLenum func, OgCode *fail) {
 // depth that rounding puts a little below 0 does not wrap and fail.
 void DepthTest(Gen &g, OgCode *fail, OgCode *fixZ, OgCode *zInRange) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   const uint32_t scale = gc->depthBuffer.scale;
   const bool wide = g.key2.deepDepth;
-  g.E(mov(gc, eax, ebp));
-  g.E(cmp(gc, eax, g.V(int32_t(scale))));
-  g.E(ja(gc, fixZ));
+  g.E(mov(ogs, eax, ebp));
+  g.E(cmp(ogs, eax, g.V(int32_t(scale))));
+  g.E(ja(ogs, fixZ));
   g.Place(zInRange);
-  if (!wide) g.E(shr(gc, eax, g.V(16)));
-  OgCode *stored = mem2(gc, nullptr, esi);
+  if (!wide) g.E(shr(ogs, eax, g.V(16)));
+  OgCode *stored = mem2(ogs, nullptr, esi);
   if (OgCode *jump = FailJump(gc, gc->state.depth.testFunc, fail)) {
     if (gc->state.depth.testFunc != GL_NEVER) {
-      if (!wide) g.E(size16(gc));
-      g.E(cmp(gc, eax, stored));
+      if (!wide) g.E(size16(ogs));
+      g.E(cmp(ogs, eax, stored));
     }
     g.E(jump);
   }
   if (gc->state.depth.writeEnable) {
-    if (!wide) g.E(size16(gc));
-    g.E(mov(gc, stored, eax));
+    if (!wide) g.E(size16(ogs));
+    g.E(mov(ogs, stored, eax));
   }
 }
 
 void DepthFixup(Gen &g, OgCode *fixZ, OgCode *zInRange) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   const uint32_t scale = gc->depthBuffer.scale;
   g.Place(fixZ);
-  g.E(sub(gc, eax, g.V(int32_t(scale))));
-  g.E(cmp(gc, eax, g.V(int32_t((0xFFFFFFFFu - scale) / 2))));
-  g.E(mov(gc, eax, g.V(int32_t(scale))));
-  g.E(jbe(gc, zInRange));
-  g.E(xor_(gc, eax, eax));
-  g.E(jmp(gc, zInRange));
+  g.E(sub(ogs, eax, g.V(int32_t(scale))));
+  g.E(cmp(ogs, eax, g.V(int32_t((0xFFFFFFFFu - scale) / 2))));
+  g.E(mov(ogs, eax, g.V(int32_t(scale))));
+  g.E(jbe(ogs, zInRange));
+  g.E(xor_(ogs, eax, eax));
+  g.E(jmp(ogs, zInRange));
 }
 
 bool WritesColor(const Gen &g) { return !(g.flags & __GL_SHADE_MASK); }
@@ -83,18 +88,19 @@ void IteratedChannels(const Gen &g, Visit visit) {
 // Entry: ebx = the span's pixel count (positive).
 void span(Gen &g) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   DeclareSetupWords(g);
   SpanLabels labels;
-  OgCode *pixel = label(gc), *step = label(gc), *spanEnd = label(gc);
-  OgCode *fixZ = label(gc), *zInRange = label(gc);
+  OgCode *pixel = label(ogs), *step = label(ogs), *spanEnd = label(ogs);
+  OgCode *fixZ = label(ogs), *zInRange = label(ogs);
 
-  g.E(mov(gc, edi, g.F(offsetof(FrSpan, pixelEdge))));
+  g.E(mov(ogs, edi, g.F(offsetof(FrSpan, pixelEdge))));
   if (g.depth) {
-    g.E(mov(gc, ebp, g.F(offsetof(FrSpan, zEdge))));
-    g.E(mov(gc, esi, g.F(offsetof(FrSpan, zbufEdge))));
+    g.E(mov(ogs, ebp, g.F(offsetof(FrSpan, zEdge))));
+    g.E(mov(ogs, esi, g.F(offsetof(FrSpan, zbufEdge))));
   }
   IteratedChannels(g, [&](size_t b) { g.cb = memov(gc, g.cb, g.F(b), g.F(b + kEdge)); });
-  if (g.dither && WritesColor(g)) g.E(mov(gc, g.Local(g.ditherColumn), g.V(0)));
+  if (g.dither && WritesColor(g)) g.E(mov(ogs, g.Local(g.ditherColumn), g.V(0)));
   if (g.texturing) TextureSpanStart(g);
 
   g.Place(pixel);
@@ -103,29 +109,29 @@ void span(Gen &g) {
 
   g.Place(step);
   IteratedChannels(g, [&](size_t b) {
-    g.E(mov(gc, eax, g.F(b + kDx)));
-    g.E(add(gc, g.F(b), eax));
+    g.E(mov(ogs, eax, g.F(b + kDx)));
+    g.E(add(ogs, g.F(b), eax));
   });
-  g.E(add(gc, edi, g.F(offsetof(FrSpan, dpixeldx))));
+  g.E(add(ogs, edi, g.F(offsetof(FrSpan, dpixeldx))));
   if (g.depth) {
-    g.E(add(gc, ebp, g.F(offsetof(FrSpan, dzdx))));
-    g.E(add(gc, esi, g.F(offsetof(FrSpan, dzbufdx))));
+    g.E(add(ogs, ebp, g.F(offsetof(FrSpan, dzdx))));
+    g.E(add(ogs, esi, g.F(offsetof(FrSpan, dzbufdx))));
   }
   if (g.dither && WritesColor(g)) {
-    g.E(mov(gc, eax, g.Local(g.ditherColumn)));
-    g.E(inc(gc, eax));
-    g.E(and_(gc, eax, g.V(3)));
-    g.E(mov(gc, g.Local(g.ditherColumn), eax));
+    g.E(mov(ogs, eax, g.Local(g.ditherColumn)));
+    g.E(inc(ogs, eax));
+    g.E(and_(ogs, eax, g.V(3)));
+    g.E(mov(ogs, g.Local(g.ditherColumn), eax));
   }
   if (g.texturing) {
     TextureStep(g);
     TextureRunEnd(g, pixel);
     TextureSpanEnd(g);
   } else {
-    g.E(dec(gc, ebx));
-    g.E(jne(gc, pixel));
+    g.E(dec(ogs, ebx));
+    g.E(jne(ogs, pixel));
   }
-  g.E(jmp(gc, spanEnd));
+  g.E(jmp(ogs, spanEnd));
 
   if (g.depth) DepthFixup(g, fixZ, zInRange);
   EmitFixups(g, labels);

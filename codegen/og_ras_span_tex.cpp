@@ -7,6 +7,8 @@
 
 #include "fastraster/fr_setup.h"
 
+using namespace og;
+
 namespace og_raster {
 
 extern const std::array<float, 17> reciprocals = [] {
@@ -29,35 +31,36 @@ constexpr size_t kRunLength = 16;
 
 // eax = min(eax, 16).
 void AtMost16(Gen &g) {
-  OgCode *ok = near_label(g.gc);
-  g.E(cmp(g.gc, eax, g.V(int32_t(kRunLength))));
-  g.E(jle(g.gc, ok));
-  g.E(mov(g.gc, eax, g.V(int32_t(kRunLength))));
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *ok = near_label(ogs);
+  g.E(cmp(ogs, eax, g.V(int32_t(kRunLength))));
+  g.E(jle(ogs, ok));
+  g.E(mov(ogs, eax, g.V(int32_t(kRunLength))));
   g.Place(ok);
 }
 
 // Data word 8 = min(pixels left - 16, 16), at least 0: the length of the
 // run after the current one.
 void FollowingRun(Gen &g) {
-  GlContext *gc = g.gc;
-  OgCode *some = near_label(gc);
-  g.E(mov(gc, eax, g.Local(g.pixelsLeft)));
-  g.E(sub(gc, eax, g.V(int32_t(kRunLength))));
-  g.E(jg(gc, some));
-  g.E(xor_(gc, eax, eax));
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *some = near_label(ogs);
+  g.E(mov(ogs, eax, g.Local(g.pixelsLeft)));
+  g.E(sub(ogs, eax, g.V(int32_t(kRunLength))));
+  g.E(jg(ogs, some));
+  g.E(xor_(ogs, eax, eax));
   g.Place(some);
   AtMost16(g);
-  g.E(mov(gc, g.scratch[kT], eax));
+  g.E(mov(ogs, g.scratch[kT], eax));
 }
 
 // eax = the low words of the fixed-point doubles at 0 (s) and 8 (t) packed.
 void PackEnds(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.scratch[kT]));
-  g.E(shl(gc, eax, g.V(16)));
-  g.E(mov(gc, ecx, g.scratch[kS]));
-  g.E(and_(gc, ecx, g.V(0xFFFF)));
-  g.E(or_(gc, eax, ecx));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, g.scratch[kT]));
+  g.E(shl(ogs, eax, g.V(16)));
+  g.E(mov(ogs, ecx, g.scratch[kS]));
+  g.E(and_(ogs, ecx, g.V(0xFFFF)));
+  g.E(or_(ogs, eax, ecx));
 }
 
 void KeepBefore(Gen &g) {
@@ -74,7 +77,7 @@ void NextRun(Gen &g) {
   pcstep(g, g.scratch[kT]);
   g.cb = memov(g.gc, g.cb, PackedCoord(g), g.scratch[kEnd]);
   PackEnds(g);
-  g.E(mov(g.gc, g.scratch[kEnd], eax));
+  g.E(mov(&g.gc->ogs, g.scratch[kEnd], eax));
   pcstepnext(g);
 }
 
@@ -82,94 +85,96 @@ void NextRun(Gen &g) {
 // steps, and the divide for the end of the second run.
 void PerspectiveStart(Gen &g) {
   GlContext *gc = g.gc;
-  g.E(fld(gc, g.F(offsetof(FrSpan, tfEdge))));
-  g.E(fld(gc, g.F(offsetof(FrSpan, sfEdge))));
-  g.E(fld(gc, g.F(offsetof(FrSpan, qfEdge))));
-  g.E(fld(gc, fpk(gc, 1.0)));
-  g.E(fdiv(gc, st1));
+  OgState *const ogs = &gc->ogs;
+  g.E(fld(ogs, g.F(offsetof(FrSpan, tfEdge))));
+  g.E(fld(ogs, g.F(offsetof(FrSpan, sfEdge))));
+  g.E(fld(ogs, g.F(offsetof(FrSpan, qfEdge))));
+  g.E(fld(ogs, fpk(gc, 1.0)));
+  g.E(fdiv(ogs, st1));
   pcstep(g, g.Local(g.pixelCount));
   PackEnds(g);
-  g.E(mov(gc, g.scratch[kEnd], eax));
+  g.E(mov(ogs, g.scratch[kEnd], eax));
   NextRun(g);
 }
 
 // The affine start: t << (16 - heightLog2) over the low half of
 // s >> widthLog2.
 void AffineStart(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.F(offsetof(FrSpan, tEdge))));
-  if (g.heightLog2 < 16) g.E(shl(gc, eax, g.V(16 - g.heightLog2)));
-  g.E(and_(gc, eax, g.V(int32_t(0xFFFF0000u))));
-  g.E(mov(gc, ecx, g.F(offsetof(FrSpan, sEdge))));
-  if (g.widthLog2) g.E(sar(gc, ecx, g.V(g.widthLog2)));
-  g.E(and_(gc, ecx, g.V(0xFFFF)));
-  g.E(or_(gc, eax, ecx));
-  g.E(mov(gc, PackedCoord(g), eax));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, g.F(offsetof(FrSpan, tEdge))));
+  if (g.heightLog2 < 16) g.E(shl(ogs, eax, g.V(16 - g.heightLog2)));
+  g.E(and_(ogs, eax, g.V(int32_t(0xFFFF0000u))));
+  g.E(mov(ogs, ecx, g.F(offsetof(FrSpan, sEdge))));
+  if (g.widthLog2) g.E(sar(ogs, ecx, g.V(g.widthLog2)));
+  g.E(and_(ogs, ecx, g.V(0xFFFF)));
+  g.E(or_(ogs, eax, ecx));
+  g.E(mov(ogs, PackedCoord(g), eax));
 }
 
 }  // namespace
 
 void pcstep(Gen &g, OgCode *length) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   // [n, 1/q, q, s, t]: the length first, its word is overwritten below.
-  g.E(fild(gc, length));
+  g.E(fild(ogs, length));
   const struct {
     OgCode *from, *quotient, *fixed, *k;
   } coords[2] = {{st3, g.scratch[kSq], g.scratch[kS], g.rounding[g.widthLog2 & 15]},
                  {st4, g.scratch[kTq], g.scratch[kT], g.rounding[g.heightLog2 & 15]}};
   for (const auto &c : coords) {
-    g.E(fld(gc, c.from));
-    g.E(fmul(gc, st2));
-    g.E(fst(gc, c.quotient));
-    g.E(fadd(gc, c.k));
-    g.E(fstpq(gc, c.fixed));
+    g.E(fld(ogs, c.from));
+    g.E(fmul(ogs, st2));
+    g.E(fst(ogs, c.quotient));
+    g.E(fadd(ogs, c.k));
+    g.E(fstpq(ogs, c.fixed));
   }
-  g.E(fxch(gc, st1));
-  g.E(fstp(gc, st0));
+  g.E(fxch(ogs, st1));
+  g.E(fstp(ogs, st0));
   // [n, q, s, t] -> [q + n dq, s + n ds, t + n dt]
-  g.E(fld(gc, g.F(offsetof(FrSpan, dsfdx))));
-  g.E(fmul(gc, st1));
-  g.E(faddp(gc, st3, st0));
-  g.E(fld(gc, g.F(offsetof(FrSpan, dtfdx))));
-  g.E(fmul(gc, st1));
-  g.E(faddp(gc, st4, st0));
-  g.E(fmul(gc, g.F(offsetof(FrSpan, dqfdx))));
-  g.E(faddp(gc, st1, st0));
+  g.E(fld(ogs, g.F(offsetof(FrSpan, dsfdx))));
+  g.E(fmul(ogs, st1));
+  g.E(faddp(ogs, st3, st0));
+  g.E(fld(ogs, g.F(offsetof(FrSpan, dtfdx))));
+  g.E(fmul(ogs, st1));
+  g.E(faddp(ogs, st4, st0));
+  g.E(fmul(ogs, g.F(offsetof(FrSpan, dqfdx))));
+  g.E(faddp(ogs, st1, st0));
   // The next divide, overlapping the run's pixels.
-  g.E(fld(gc, fpk(gc, 1.0)));
-  g.E(fdiv(gc, st1));
+  g.E(fld(ogs, fpk(gc, 1.0)));
+  g.E(fdiv(ogs, st1));
 }
 
 void pcstepnext(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.Local(g.pixelCount)));
-  OgCode *recip = mem(gc, g.V(int32_t(uintptr_t(reciprocals.data()))), nullptr, eax, 4);
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, g.Local(g.pixelCount)));
+  OgCode *recip = mem(ogs, g.V(int32_t(uintptr_t(reciprocals.data()))), nullptr, eax, 4);
   const struct {
     OgCode *now, *before, *fixed, *k;
   } coords[2] = {{g.scratch[kSq], g.scratch[kSqBefore], g.scratch[kS], g.rounding[g.widthLog2 & 15]},
                  {g.scratch[kTq], g.scratch[kTqBefore], g.scratch[kT], g.rounding[g.heightLog2 & 15]}};
   for (const auto &c : coords) {
-    g.E(fld(gc, c.now));
-    g.E(fsub(gc, c.before));
-    g.E(fmul(gc, recip));
-    g.E(fadd(gc, c.k));
-    g.E(fstpq(gc, c.fixed));
+    g.E(fld(ogs, c.now));
+    g.E(fsub(ogs, c.before));
+    g.E(fmul(ogs, recip));
+    g.E(fadd(ogs, c.k));
+    g.E(fstpq(ogs, c.fixed));
   }
   KeepBefore(g);
   // A negative s step borrows from t, so that the packed add walks both.
-  g.E(mov(gc, eax, g.scratch[kT]));
-  g.E(shl(gc, eax, g.V(16)));
-  g.E(movsxw(gc, ecx, g.scratch[kS]));
-  g.E(add(gc, eax, ecx));
-  g.E(mov(gc, g.scratch[kStep], eax));
+  g.E(mov(ogs, eax, g.scratch[kT]));
+  g.E(shl(ogs, eax, g.V(16)));
+  g.E(movsxw(ogs, ecx, g.scratch[kS]));
+  g.E(add(ogs, eax, ecx));
+  g.E(mov(ogs, g.scratch[kStep], eax));
 }
 
 void TextureSpanStart(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, g.Local(g.pixelsLeft), ebx));
-  g.E(mov(gc, eax, ebx));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, g.Local(g.pixelsLeft), ebx));
+  g.E(mov(ogs, eax, ebx));
   AtMost16(g);
-  g.E(mov(gc, g.Local(g.pixelCount), eax));
+  g.E(mov(ogs, g.Local(g.pixelCount), eax));
   if (g.perspective)
     PerspectiveStart(g);
   else
@@ -177,34 +182,35 @@ void TextureSpanStart(Gen &g) {
 }
 
 void TextureStep(Gen &g) {
-  g.E(mov(g.gc, eax, g.scratch[kStep]));
-  g.E(add(g.gc, PackedCoord(g), eax));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, g.scratch[kStep]));
+  g.E(add(ogs, PackedCoord(g), eax));
 }
 
 void TextureRunEnd(Gen &g, OgCode *pixel) {
-  GlContext *gc = g.gc;
-  OgCode *spanDone = label(gc);
-  g.E(sub(gc, g.Local(g.pixelCount), g.V(1)));
-  g.E(jne(gc, pixel));
-  g.E(mov(gc, eax, g.Local(g.pixelsLeft)));
-  g.E(sub(gc, eax, g.V(int32_t(kRunLength))));
-  g.E(jle(gc, spanDone));
-  g.E(mov(gc, g.Local(g.pixelsLeft), eax));
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *spanDone = label(ogs);
+  g.E(sub(ogs, g.Local(g.pixelCount), g.V(1)));
+  g.E(jne(ogs, pixel));
+  g.E(mov(ogs, eax, g.Local(g.pixelsLeft)));
+  g.E(sub(ogs, eax, g.V(int32_t(kRunLength))));
+  g.E(jle(ogs, spanDone));
+  g.E(mov(ogs, g.Local(g.pixelsLeft), eax));
   AtMost16(g);
-  g.E(mov(gc, g.Local(g.pixelCount), eax));
+  g.E(mov(ogs, g.Local(g.pixelCount), eax));
   if (g.perspective) {
     NextRun(g);
   } else {
-    g.E(mov(gc, eax, g.scratch[kFracStep]));
-    g.E(add(gc, PackedCoord(g), eax));
+    g.E(mov(ogs, eax, g.scratch[kFracStep]));
+    g.E(add(ogs, PackedCoord(g), eax));
   }
-  g.E(jmp(gc, pixel));
+  g.E(jmp(ogs, pixel));
   g.Place(spanDone);
 }
 
 void TextureSpanEnd(Gen &g) {
   if (!g.perspective) return;
-  for (int i = 0; i < 4; i++) g.E(fstp(g.gc, st0));
+  for (int i = 0; i < 4; i++) g.E(fstp(&g.gc->ogs, st0));
 }
 
 }  // namespace og_raster

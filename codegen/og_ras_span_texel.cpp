@@ -9,6 +9,8 @@
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_tables.h"
 
+using namespace og;
+
 namespace og_raster {
 namespace {
 
@@ -45,15 +47,15 @@ uint32_t BitCount(uint32_t max) { return uint32_t(log2(max)) + 1; }
 
 // ebx = base + eax x bytes; eax is lost.
 void Index(Gen &g, uint32_t bytes) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   switch (bytes) {
-    case 1: g.E(add(gc, ebx, eax)); break;
-    case 2: g.E(lea(gc, ebx, mem(gc, nullptr, ebx, eax, 2))); break;
+    case 1: g.E(add(ogs, ebx, eax)); break;
+    case 2: g.E(lea(ogs, ebx, mem(ogs, nullptr, ebx, eax, 2))); break;
     case 3:
-      g.E(lea(gc, eax, mem(gc, nullptr, eax, eax, 2)));
-      g.E(add(gc, ebx, eax));
+      g.E(lea(ogs, eax, mem(ogs, nullptr, eax, eax, 2)));
+      g.E(add(ogs, ebx, eax));
       break;
-    default: g.E(lea(gc, ebx, mem(gc, nullptr, ebx, eax, 4)));
+    default: g.E(lea(ogs, ebx, mem(ogs, nullptr, ebx, eax, 4)));
   }
 }
 
@@ -61,17 +63,17 @@ void Index(Gen &g, uint32_t bytes) {
 // upper half are the row, the top widthLog2 bits of the lower half the
 // column, so that coordinates repeat across the texture.
 void TexelAddress(Gen &g, uint32_t bytes) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, eax, PackedCoord(g)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, PackedCoord(g)));
   if (g.heightLog2 > 0) {
-    g.E(mov(gc, ecx, eax));
-    g.E(shr(gc, ecx, g.V(32 - g.heightLog2)));
-    if (g.widthLog2) g.E(shl(gc, ecx, g.V(g.widthLog2)));
+    g.E(mov(ogs, ecx, eax));
+    g.E(shr(ogs, ecx, g.V(32 - g.heightLog2)));
+    if (g.widthLog2) g.E(shl(ogs, ecx, g.V(g.widthLog2)));
   }
-  g.E(and_(gc, eax, g.V(0xFFFF)));
-  g.E(shr(gc, eax, g.V(16 - g.widthLog2)));
-  if (g.heightLog2 > 0) g.E(or_(gc, eax, ecx));
-  g.E(mov(gc, ebx, g.F(offsetof(FrSpan, texImage))));
+  g.E(and_(ogs, eax, g.V(0xFFFF)));
+  g.E(shr(ogs, eax, g.V(16 - g.widthLog2)));
+  if (g.heightLog2 > 0) g.E(or_(ogs, eax, ecx));
+  g.E(mov(ogs, ebx, g.F(offsetof(FrSpan, texImage))));
   Index(g, bytes);
 }
 
@@ -79,53 +81,54 @@ void TexelAddress(Gen &g, uint32_t bytes) {
 // table's width, so no index reads past the table.
 void PaletteEntry(Gen &g, uint32_t bytes) {
   GlContext *gc = g.gc;
-  g.E(movzx(gc, eax, mem2(gc, nullptr, ebx)));
-  g.E(mov(gc, edx, g.Abs(&gc->texture.current)));
-  g.E(mov(gc, ecx, mem2(gc, g.V(offsetof(GlTextureObject, colorTable.width)), edx)));
-  g.E(dec(gc, ecx));
-  g.E(and_(gc, eax, ecx));
-  g.E(mov(gc, ebx, mem2(gc, g.V(offsetof(GlTextureObject, colorTable.table)), edx)));
+  OgState *const ogs = &gc->ogs;
+  g.E(movzx(ogs, eax, mem2(ogs, nullptr, ebx)));
+  g.E(mov(ogs, edx, g.Abs(&gc->texture.current)));
+  g.E(mov(ogs, ecx, mem2(ogs, g.V(offsetof(GlTextureObject, colorTable.width)), edx)));
+  g.E(dec(ogs, ecx));
+  g.E(and_(ogs, eax, ecx));
+  g.E(mov(ogs, ebx, mem2(ogs, g.V(offsetof(GlTextureObject, colorTable.table)), edx)));
   Index(g, bytes);
 }
 
 OgCode *TexelByte(Gen &g, int32_t offset) {
-  return mem2(g.gc, offset ? g.V(offset) : nullptr, ebx);
+  return mem2(&g.gc->ogs, offset ? g.V(offset) : nullptr, ebx);
 }
 
 // eax = S[c] + S[t] - S[c - t] over __glSquareTable2, within one of
 // c x t / 255, for c in eax (0 to 255) and t in edx.
 void SquareProduct(Gen &g) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   OgCode *middle = g.V(int32_t(uintptr_t(__glSquareTable2.data() + 256)));
-  g.E(movzx(gc, ecx, mem2(gc, middle, eax)));
-  g.E(sub(gc, eax, edx));
-  g.E(movzx(gc, eax, mem2(gc, middle, eax)));
-  g.E(sub(gc, ecx, eax));
-  g.E(movzx(gc, eax, mem2(gc, middle, edx)));
-  g.E(add(gc, eax, ecx));
+  g.E(movzx(ogs, ecx, mem2(ogs, middle, eax)));
+  g.E(sub(ogs, eax, edx));
+  g.E(movzx(ogs, eax, mem2(ogs, middle, eax)));
+  g.E(sub(ogs, ecx, eax));
+  g.E(movzx(ogs, eax, mem2(ogs, middle, edx)));
+  g.E(add(ogs, eax, ecx));
 }
 
 // eax = channel c of the combined colour, in the form returned.
 Form Combine(Gen &g, SpanLabels &l, int c, int32_t offset, uint32_t max) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   if (g.env == GL_REPLACE) {
-    g.E(movzx(gc, eax, TexelByte(g, offset)));
+    g.E(movzx(ogs, eax, TexelByte(g, offset)));
     return Form::kLo8;
   }
   // With dither the product keeps the colour's byte form: units on top.
   const Form product = g.dither ? Form::kAligned : Form::kUnits;
   if (!g.colorIterated) {
     // The channel's __glBlendTab row, chosen once per triangle.
-    g.E(mov(gc, eax, g.Local(g.blendRows + 4 * c)));
-    g.E(movzx(gc, edx, TexelByte(g, offset)));
-    g.E(movzx(gc, eax, mem(gc, nullptr, eax, edx, 1)));
+    g.E(mov(ogs, eax, g.Local(g.blendRows + 4 * c)));
+    g.E(movzx(ogs, edx, TexelByte(g, offset)));
+    g.E(movzx(ogs, eax, mem(ogs, nullptr, eax, edx, 1)));
     return product;
   }
   // With dither the colour's 8-bit value, else its buffer units.
-  g.E(mov(gc, eax, g.F(kChannels[c])));
-  g.E(sar(gc, eax, g.V(g.dither ? int32_t(BitCount(max)) + 8 : 16)));
+  g.E(mov(ogs, eax, g.F(kChannels[c])));
+  g.E(sar(ogs, eax, g.V(g.dither ? int32_t(BitCount(max)) + 8 : 16)));
   LimitChannel(g, l, g.dither ? 255 : max);
-  g.E(movzx(gc, edx, TexelByte(g, offset)));
+  g.E(movzx(ogs, edx, TexelByte(g, offset)));
   SquareProduct(g);
   return product;
 }
@@ -133,76 +136,77 @@ Form Combine(Gen &g, SpanLabels &l, int c, int32_t offset, uint32_t max) {
 // eax, in `form`, limited, at its shift and gathered into the accumulator.
 void Gather(Gen &g, SpanLabels &l, int c, Form form, uint32_t max, uint32_t shift) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   const int32_t bits = int32_t(BitCount(max));
   if (form == Form::kLo8 && !g.dither) {
     // The top bits of the byte, truncated.
     const int32_t low = 7 - log2(max);
-    g.E(and_(gc, eax, g.V(int32_t(max << low))));
+    g.E(and_(ogs, eax, g.V(int32_t(max << low))));
     g.cb = gobit(gc, g.cb, eax, low, int32_t(shift));
   } else {
     if (form == Form::kLo8) {
       // A full-range component scaled to the buffer's range, c - c / 2^bits:
       // units on top as in the aligned form.
-      g.E(mov(gc, edx, eax));
-      g.E(shr(gc, edx, g.V(bits)));
-      g.E(sub(gc, eax, edx));
+      g.E(mov(ogs, edx, eax));
+      g.E(shr(ogs, edx, g.V(bits)));
+      g.E(sub(ogs, eax, edx));
       form = Form::kAligned;
     }
     if (form == Form::kAligned) {
       // 16.16 for the dither. The aligned byte is already in the buffer's
       // range: scaling it again would pull the top unit down.
-      g.E(shl(gc, eax, g.V(bits + 8)));
+      g.E(shl(ogs, eax, g.V(bits + 8)));
       form = Form::kFixed;
     }
     if (form == Form::kFixed) {
-      if (g.dither) g.E(add(gc, eax, DitherWord(g)));
-      g.E(sar(gc, eax, g.V(16)));
+      if (g.dither) g.E(add(ogs, eax, DitherWord(g)));
+      g.E(sar(ogs, eax, g.V(16)));
     }
     LimitChannel(g, l, max);
-    if (shift) g.E(shl(gc, eax, g.V(int32_t(shift))));
+    if (shift) g.E(shl(ogs, eax, g.V(int32_t(shift))));
   }
   OgCode *acc = PixelWord(g);
-  g.E(c == 0 ? mov(gc, acc, eax) : or_(gc, acc, eax));
+  g.E(c == 0 ? mov(ogs, acc, eax) : or_(ogs, acc, eax));
 }
 
 void DitherValue(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.Local(g.ditherColumn)));
-  g.E(mov(gc, ecx, g.F(offsetof(FrSpan, ditherRow))));
-  g.E(mov(gc, ecx, mem(gc, nullptr, ecx, eax, 4)));
-  g.E(mov(gc, DitherWord(g), ecx));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, g.Local(g.ditherColumn)));
+  g.E(mov(ogs, ecx, g.F(offsetof(FrSpan, ditherRow))));
+  g.E(mov(ogs, ecx, mem(ogs, nullptr, ecx, eax, 4)));
+  g.E(mov(ogs, DitherWord(g), ecx));
 }
 
 // Colour-index mode: the index byte is the texel; GL_ADD adds it to the
 // index, inside the 16.16 value when dithering.
 void IndexPixel(Gen &g) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   if (g.env == GL_ADD) {
-    g.E(mov(gc, edx, g.F(offsetof(FrSpan, r))));
-    g.E(movzx(gc, eax, TexelByte(g, 0)));
+    g.E(mov(ogs, edx, g.F(offsetof(FrSpan, r))));
+    g.E(movzx(ogs, eax, TexelByte(g, 0)));
     if (g.dither) {
-      g.E(shl(gc, eax, g.V(16)));
-      g.E(add(gc, edx, eax));
-      g.E(add(gc, edx, DitherWord(g)));
-      g.E(shr(gc, edx, g.V(16)));
+      g.E(shl(ogs, eax, g.V(16)));
+      g.E(add(ogs, edx, eax));
+      g.E(add(ogs, edx, DitherWord(g)));
+      g.E(shr(ogs, edx, g.V(16)));
     } else {
-      g.E(shr(gc, edx, g.V(16)));
-      g.E(add(gc, edx, eax));
+      g.E(shr(ogs, edx, g.V(16)));
+      g.E(add(ogs, edx, eax));
     }
   } else {
-    g.E(movzx(gc, edx, TexelByte(g, 0)));
+    g.E(movzx(ogs, edx, TexelByte(g, 0)));
   }
   WrapIndex(g);
   StorePixel(g);
 }
 
 void CopyPixel(Gen &g) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   OgCode *from = TexelByte(g, 0);
   switch (g.bpp) {
-    case 1: g.E(mov(gc, dl, from)); break;
-    case 2: g.E(movzxw(gc, edx, from)); break;
-    default: g.E(mov(gc, edx, from));
+    case 1: g.E(mov(ogs, dl, from)); break;
+    case 2: g.E(movzxw(ogs, edx, from)); break;
+    default: g.E(mov(ogs, edx, from));
   }
   StorePixel(g);
 }
@@ -244,7 +248,7 @@ void TexturePixel(Gen &g, SpanLabels &l) {
     const Form form = Combine(g, l, c, layout.channel[c], max[c]);
     Gather(g, l, c, form, max[c], shift[c]);
   }
-  g.E(mov(gc, edx, PixelWord(g)));
+  g.E(mov(&gc->ogs, edx, PixelWord(g)));
   StorePixel(g);
 }
 

@@ -3,6 +3,8 @@
 // the routine returns, since strips and fans share them.
 #include "codegen/og_ras_setup.h"
 
+using namespace og;
+
 namespace og_setup {
 namespace {
 
@@ -33,23 +35,25 @@ uint32_t ColorComponents(const Gen &g) {
 }
 
 void SaveAndScaleColor(Gen &g, OgCode *colorReg, uint32_t save) {
+  OgState *const ogs = &g.gc->ogs;
   const uint32_t used = ColorComponents(g);
   for (int i = 0; i < 4; i++) {
     if (!(used & (1u << i))) continue;
-    g.E(mov(g.gc, edx, g.At(colorReg, 4 * i)));
-    g.E(mov(g.gc, g.D(kSave + save + 4 * i), edx));
-    g.E(fld(g.gc, g.At(colorReg, 4 * i)));
-    g.E(fmul(g.gc, g.Abs(Scale(g.gc, i))));
-    g.E(fstp(g.gc, g.At(colorReg, 4 * i)));
+    g.E(mov(ogs, edx, g.At(colorReg, 4 * i)));
+    g.E(mov(ogs, g.D(kSave + save + 4 * i), edx));
+    g.E(fld(ogs, g.At(colorReg, 4 * i)));
+    g.E(fmul(ogs, g.Abs(Scale(g.gc, i))));
+    g.E(fstp(ogs, g.At(colorReg, 4 * i)));
   }
 }
 
 void PutColorBack(Gen &g, OgCode *colorReg, uint32_t save) {
+  OgState *const ogs = &g.gc->ogs;
   const uint32_t used = ColorComponents(g);
   for (int i = 0; i < 4; i++) {
     if (!(used & (1u << i))) continue;
-    g.E(mov(g.gc, edx, g.D(kSave + save + 4 * i)));
-    g.E(mov(g.gc, g.At(colorReg, 4 * i), edx));
+    g.E(mov(ogs, edx, g.D(kSave + save + 4 * i)));
+    g.E(mov(ogs, g.At(colorReg, 4 * i), edx));
   }
 }
 
@@ -58,20 +62,21 @@ void PutColorBack(Gen &g, OgCode *colorReg, uint32_t save) {
 // other than that one.
 template <typename Work>
 void ForEachColor(Gen &g, Work each) {
-  OgCode *noProvoking = near_label(g.gc);
-  g.E(mov(g.gc, esi, g.Abs(&g.gc->vertexBuffer.provoking)));
-  g.E(test(g.gc, esi, esi));
-  g.E(je(g.gc, noProvoking));
-  g.E(mov(g.gc, esi, g.Vtx(esi, kColor)));
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *noProvoking = near_label(ogs);
+  g.E(mov(ogs, esi, g.Abs(&g.gc->vertexBuffer.provoking)));
+  g.E(test(ogs, esi, esi));
+  g.E(je(ogs, noProvoking));
+  g.E(mov(ogs, esi, g.Vtx(esi, kColor)));
   each(esi, kSaveProvoking);
   g.Place(noProvoking);
   // A flat colour is the provoking vertex's alone.
   if (!(g.flags & __GL_SHADE_ITERATE_COLOR)) return;
   for (int v = 0; v < 3; v++) {
-    OgCode *shared = near_label(g.gc);
-    g.E(mov(g.gc, edi, g.Vtx(kVertexRegs[v], kColor)));
-    g.E(cmp(g.gc, edi, esi));
-    g.E(je(g.gc, shared));
+    OgCode *shared = near_label(ogs);
+    g.E(mov(ogs, edi, g.Vtx(kVertexRegs[v], kColor)));
+    g.E(cmp(ogs, edi, esi));
+    g.E(je(ogs, shared));
     each(edi, kSaveColors + 16 * v);
     g.Place(shared);
   }
@@ -81,30 +86,31 @@ void ForEachColor(Gen &g, Work each) {
 
 void AdjustVertices(Gen &g) {
   GlContext *gc = g.gc;
-  g.E(mov(gc, g.D(kOffRoute), g.V(0)));
-  for (int v = 0; v < 3; v++) g.E(mov(gc, g.D(kSave + kSavePointers + 4 * v), kVertexRegs[v]));
+  OgState *const ogs = &gc->ogs;
+  g.E(mov(ogs, g.D(kOffRoute), g.V(0)));
+  for (int v = 0; v < 3; v++) g.E(mov(ogs, g.D(kSave + kSavePointers + 4 * v), kVertexRegs[v]));
   for (int v = 0; v < 3; v++) {
     OgCode *r = kVertexRegs[v];
     for (int i = 0; i < 3; i++) {
-      g.E(mov(gc, edx, g.Vtx(r, kWindow + 4 * i)));
-      g.E(mov(gc, g.D(kSave + kSaveWindow + 16 * v + 4 * i), edx));
+      g.E(mov(ogs, edx, g.Vtx(r, kWindow + 4 * i)));
+      g.E(mov(ogs, g.D(kSave + kSaveWindow + 16 * v + 4 * i), edx));
       if (i == 2) break;
       // x + 0.5 below 8191.5 in the range's binade is exact: 1024 units of
       // its last place, and stays inside the range. Anything else takes the
       // float add and the range check, out of line.
-      OgCode *slow = label(gc), *back = label(gc);
-      g.E(mov(gc, esi, edx));
-      g.E(sub(gc, esi, g.V(0x45800000)));
-      g.E(cmp(gc, esi, g.V(0x007FFC00)));
-      g.E(jae(gc, slow));
-      g.E(add(gc, edx, g.V(0x400)));
-      g.E(mov(gc, g.Vtx(r, kWindow + 4 * i), edx));
+      OgCode *slow = label(ogs), *back = label(ogs);
+      g.E(mov(ogs, esi, edx));
+      g.E(sub(ogs, esi, g.V(0x45800000)));
+      g.E(cmp(ogs, esi, g.V(0x007FFC00)));
+      g.E(jae(ogs, slow));
+      g.E(add(ogs, edx, g.V(0x400)));
+      g.E(mov(ogs, g.Vtx(r, kWindow + 4 * i), edx));
       g.Place(back);
       g.halfPixel[g.halfPixels++] = {slow, back, v, i};
     }
-    g.E(fld(gc, g.Vtx(r, kWindow + 8)));
-    g.E(fmul(gc, g.Abs(&gc->constants.depthMax)));
-    g.E(fstp(gc, g.Vtx(r, kWindow + 8)));
+    g.E(fld(ogs, g.Vtx(r, kWindow + 8)));
+    g.E(fmul(ogs, g.Abs(&gc->constants.depthMax)));
+    g.E(fstp(ogs, g.Vtx(r, kWindow + 8)));
   }
   if (g.needColor)
     ForEachColor(g, [&g](OgCode *colorReg, uint32_t save) { SaveAndScaleColor(g, colorReg, save); });
@@ -116,13 +122,13 @@ namespace {
 // rasterizer can draw; anything else (NaN, infinities, coordinates beyond
 // the range) would send rows and addresses outside the buffers.
 void RejectOutOfRange(Gen &g) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   for (int v = 0; v < 3; v++) {
     for (int i = 0; i < 2; i++) {
-      g.E(mov(gc, edx, g.Vtx(kVertexRegs[v], kWindow + 4 * i)));
-      g.E(sub(gc, edx, g.V(0x45800000)));
-      g.E(cmp(gc, edx, g.V(0x00800000)));
-      g.E(jae(gc, g.reject));
+      g.E(mov(ogs, edx, g.Vtx(kVertexRegs[v], kWindow + 4 * i)));
+      g.E(sub(ogs, edx, g.V(0x45800000)));
+      g.E(cmp(ogs, edx, g.V(0x00800000)));
+      g.E(jae(ogs, g.reject));
     }
   }
 }
@@ -131,18 +137,19 @@ void RejectOutOfRange(Gen &g) {
 
 void HalfPixelOutOfRange(Gen &g) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   for (int k = 0; k < g.halfPixels; k++) {
     const Gen::HalfPixel &h = g.halfPixel[k];
     g.Place(h.slow);
-    g.E(fld(gc, g.Vtx(kVertexRegs[h.vertex], kWindow + 4 * h.coordinate)));
-    g.E(fadd(gc, fpk(gc, 0.5)));
-    g.E(fstp(gc, g.Vtx(kVertexRegs[h.vertex], kWindow + 4 * h.coordinate)));
-    g.E(mov(gc, g.D(kOffRoute), g.V(1)));
-    g.E(jmp(gc, h.back));
+    g.E(fld(ogs, g.Vtx(kVertexRegs[h.vertex], kWindow + 4 * h.coordinate)));
+    g.E(fadd(ogs, fpk(gc, 0.5)));
+    g.E(fstp(ogs, g.Vtx(kVertexRegs[h.vertex], kWindow + 4 * h.coordinate)));
+    g.E(mov(ogs, g.D(kOffRoute), g.V(1)));
+    g.E(jmp(ogs, h.back));
   }
   g.Place(g.rangeCheck);
   RejectOutOfRange(g);
-  g.E(jmp(gc, g.rangeBack));
+  g.E(jmp(ogs, g.rangeBack));
 }
 
 namespace {
@@ -150,13 +157,14 @@ namespace {
 // Swaps the registers when first's y is less than second's; equal heights
 // keep their order.
 void Sort2(Gen &g, OgCode *first, OgCode *second) {
-  OgCode *keep = near_label(g.gc);
-  g.E(mov(g.gc, edx, g.Vtx(first, kWindow + 4)));
-  g.E(cmp(g.gc, edx, g.Vtx(second, kWindow + 4)));
-  g.E(jge(g.gc, keep));
-  g.E(mov(g.gc, edx, first));
-  g.E(mov(g.gc, first, second));
-  g.E(mov(g.gc, second, edx));
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *keep = near_label(ogs);
+  g.E(mov(ogs, edx, g.Vtx(first, kWindow + 4)));
+  g.E(cmp(ogs, edx, g.Vtx(second, kWindow + 4)));
+  g.E(jge(ogs, keep));
+  g.E(mov(ogs, edx, first));
+  g.E(mov(ogs, first, second));
+  g.E(mov(ogs, second, edx));
   g.Place(keep);
 }
 
@@ -164,12 +172,12 @@ void Sort2(Gen &g, OgCode *first, OgCode *second) {
 
 // The range check, then a top, b bottom, c middle.
 void CheckAndSort(Gen &g) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   // Only coordinates off the integer route can lie outside the range.
-  g.rangeCheck = label(gc);
-  g.rangeBack = label(gc);
-  g.E(cmp(gc, g.D(kOffRoute), g.V(0)));
-  g.E(jne(gc, g.rangeCheck));
+  g.rangeCheck = label(ogs);
+  g.rangeBack = label(ogs);
+  g.E(cmp(ogs, g.D(kOffRoute), g.V(0)));
+  g.E(jne(ogs, g.rangeCheck));
   g.Place(g.rangeBack);
   Sort2(g, ebx, eax);
   Sort2(g, ecx, eax);
@@ -177,12 +185,12 @@ void CheckAndSort(Gen &g) {
 }
 
 void RestoreVertices(Gen &g) {
-  GlContext *gc = g.gc;
-  for (int v = 0; v < 3; v++) g.E(mov(gc, kVertexRegs[v], g.D(kSave + kSavePointers + 4 * v)));
+  OgState *const ogs = &g.gc->ogs;
+  for (int v = 0; v < 3; v++) g.E(mov(ogs, kVertexRegs[v], g.D(kSave + kSavePointers + 4 * v)));
   for (int v = 0; v < 3; v++) {
     for (int i = 0; i < 3; i++) {
-      g.E(mov(gc, edx, g.D(kSave + kSaveWindow + 16 * v + 4 * i)));
-      g.E(mov(gc, g.Vtx(kVertexRegs[v], kWindow + 4 * i), edx));
+      g.E(mov(ogs, edx, g.D(kSave + kSaveWindow + 16 * v + 4 * i)));
+      g.E(mov(ogs, g.Vtx(kVertexRegs[v], kWindow + 4 * i), edx));
     }
   }
   if (g.needColor)

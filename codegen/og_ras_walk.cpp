@@ -7,16 +7,18 @@
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_tables.h"
 
+using namespace og;
+
 namespace og_raster {
 
 // edx = carry (0 or 1) of one edge: e = err + step, err = e & 0x7FFFFFFF.
 void Carry(Gen &g, size_t err, size_t step) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, edx, g.F(err)));
-  g.E(add(gc, edx, g.F(step)));
-  g.E(mov(gc, g.F(err), edx));
-  g.E(shr(gc, edx, g.V(31)));
-  g.E(and_(gc, g.F(err), g.V(0x7FFFFFFF)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, edx, g.F(err)));
+  g.E(add(ogs, edx, g.F(step)));
+  g.E(mov(ogs, g.F(err), edx));
+  g.E(shr(ogs, edx, g.V(31)));
+  g.E(and_(ogs, g.F(err), g.V(0x7FFFFFFF)));
 }
 
 // Edge B takes the lower half's values; the rows of the lower half follow.
@@ -40,10 +42,10 @@ void StepEdge(Gen &g, size_t block) {
 }
 
 void StepFloatEdge(Gen &g, size_t block) {
-  GlContext *gc = g.gc;
-  g.E(fld(gc, g.F(block + kEdge)));
-  g.E(fadd(gc, g.Pair(block + kFDy, edx)));
-  g.E(fstp(gc, g.F(block + kEdge)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(fld(ogs, g.F(block + kEdge)));
+  g.E(fadd(ogs, g.Pair(block + kFDy, edx)));
+  g.E(fstp(ogs, g.F(block + kEdge)));
 }
 
 void EdgeA(Gen &g) {
@@ -81,24 +83,25 @@ void EdgeB(Gen &g) {
 
 // The dither row of the flat fill's pixel table for the current row.
 void FlatDitherRow(Gen &g) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.F(offsetof(FrSpan, y))));
-  g.E(and_(gc, eax, g.V(3)));
-  g.E(shl(gc, eax, g.V(log2(4 * g.bpp))));
-  g.E(lea(gc, eax, mem(gc, g.V(g.ditherPixels), esp, eax, 1)));
-  g.E(mov(gc, g.Local(g.ditherRowLocal), eax));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, g.F(offsetof(FrSpan, y))));
+  g.E(and_(ogs, eax, g.V(3)));
+  g.E(shl(ogs, eax, g.V(log2(4 * g.bpp))));
+  g.E(lea(ogs, eax, mem(ogs, g.V(g.ditherPixels), esp, eax, 1)));
+  g.E(mov(ogs, g.Local(g.ditherRowLocal), eax));
 }
 
 }  // namespace
 
 void EmitGuard(Gen &g) {
   GlContext *gc = g.gc;
-  OgCode *same = near_label(gc);
-  g.E(mov(gc, eax, g.Abs(&gc->polygon.shader.modeFlags)));
-  g.E(and_(gc, eax, g.V(int32_t(kKey1Mask))));
-  g.E(cmp(gc, eax, g.V(int32_t(g.key1))));
-  g.E(je(gc, same));
-  g.E(int3(gc));
+  OgState *const ogs = &gc->ogs;
+  OgCode *same = near_label(ogs);
+  g.E(mov(ogs, eax, g.Abs(&gc->polygon.shader.modeFlags)));
+  g.E(and_(ogs, eax, g.V(int32_t(kKey1Mask))));
+  g.E(cmp(ogs, eax, g.V(int32_t(g.key1))));
+  g.E(je(ogs, same));
+  g.E(int3(ogs));
   g.Place(same);
 }
 
@@ -120,53 +123,53 @@ void AllocateLocals(Gen &g) {
   g.ditherRowLocal = flat ? take(4) : -1;
   g.ditherPixels = flat ? take(int32_t(16 * g.bpp)) : -1;
   g.bias = (at + 3) & ~3;
-  if (g.bias) g.E(sub(g.gc, esp, g.V(g.bias)));
+  if (g.bias) g.E(sub(&g.gc->ogs, esp, g.V(g.bias)));
 }
 
 void set_dither(Gen &g, OgCode *x) {
-  GlContext *gc = g.gc;
-  g.E(mov(gc, eax, g.F(offsetof(FrSpan, y))));
-  g.E(and_(gc, eax, g.V(3)));
-  g.cb = scaleby(gc, g.cb, ecx, eax, 4 * FR_DITHER_ROW);
-  g.E(mov(gc, eax, x));
-  g.E(and_(gc, eax, g.V(3)));
-  g.E(lea(gc, ecx, mem(gc, nullptr, ecx, eax, 4)));
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, g.F(offsetof(FrSpan, y))));
+  g.E(and_(ogs, eax, g.V(3)));
+  g.cb = scaleby(ogs, g.cb, ecx, eax, 4 * FR_DITHER_ROW);
+  g.E(mov(ogs, eax, x));
+  g.E(and_(ogs, eax, g.V(3)));
+  g.E(lea(ogs, ecx, mem(ogs, nullptr, ecx, eax, 4)));
   if (g.spanlet)
-    g.E(add(gc, ecx, g.F(offsetof(FrSpan, ditherTable))));
+    g.E(add(ogs, ecx, g.F(offsetof(FrSpan, ditherTable))));
   else
-    g.E(add(gc, ecx, g.V(int32_t(uintptr_t(__glFRDitherTable.data())))));
-  g.E(mov(gc, g.F(offsetof(FrSpan, ditherRow)), ecx));
+    g.E(add(ogs, ecx, g.V(int32_t(uintptr_t(__glFRDitherTable.data())))));
+  g.E(mov(ogs, g.F(offsetof(FrSpan, ditherRow)), ecx));
 }
 
 void HalfStart(Gen &g, OgCode *half, OgCode *halfDone) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   g.Place(half);
-  g.E(mov(gc, eax, g.F(offsetof(FrSpan, iyMiddle))));
-  g.E(mov(gc, ecx, g.F(offsetof(FrSpan, iyTop))));
-  g.E(sub(gc, eax, ecx));
-  g.E(mov(gc, g.F(offsetof(FrSpan, y)), ecx));
-  g.E(test(gc, eax, eax));
-  g.E(jle(gc, halfDone));
+  g.E(mov(ogs, eax, g.F(offsetof(FrSpan, iyMiddle))));
+  g.E(mov(ogs, ecx, g.F(offsetof(FrSpan, iyTop))));
+  g.E(sub(ogs, eax, ecx));
+  g.E(mov(ogs, g.F(offsetof(FrSpan, y)), ecx));
+  g.E(test(ogs, eax, eax));
+  g.E(jle(ogs, halfDone));
 }
 
 void HalfEnd(Gen &g, OgCode *half, OgCode *halfDone, OgCode *done) {
-  GlContext *gc = g.gc;
+  OgState *const ogs = &g.gc->ogs;
   g.Place(halfDone);
-  g.E(mov(gc, eax, g.F(offsetof(FrSpan, iyBottom))));
-  g.E(cmp(gc, eax, g.F(offsetof(FrSpan, iyMiddle))));
-  g.E(je(gc, done));
+  g.E(mov(ogs, eax, g.F(offsetof(FrSpan, iyBottom))));
+  g.E(cmp(ogs, eax, g.F(offsetof(FrSpan, iyMiddle))));
+  g.E(je(ogs, done));
   NextHalf(g);
-  g.E(jmp(gc, half));
+  g.E(jmp(ogs, half));
 }
 
 namespace {
 
 // The halves and rows of one walk, then to `done`.
 void Walk(Gen &g, OgCode *done) {
-  GlContext *gc = g.gc;
-  OgCode *half = label(gc), *halfDone = label(gc), *row = label(gc), *edges = label(gc);
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *half = label(ogs), *halfDone = label(ogs), *row = label(ogs), *edges = label(ogs);
   HalfStart(g, half, halfDone);
-  g.E(mov(gc, g.Local(g.rowsLeft), eax));
+  g.E(mov(ogs, g.Local(g.rowsLeft), eax));
 
   g.Place(row);
   if (g.dither) {
@@ -175,10 +178,10 @@ void Walk(Gen &g, OgCode *done) {
     else
       set_dither(g, g.F(offsetof(FrSpan, ixLong)));
   }
-  g.E(mov(gc, eax, g.F(offsetof(FrSpan, ixLong))));
-  g.E(mov(gc, ebx, g.F(offsetof(FrSpan, ixShort))));
-  g.E(sub(gc, ebx, eax));
-  g.E(jle(gc, edges));
+  g.E(mov(ogs, eax, g.F(offsetof(FrSpan, ixLong))));
+  g.E(mov(ogs, ebx, g.F(offsetof(FrSpan, ixShort))));
+  g.E(sub(ogs, ebx, eax));
+  g.E(jle(ogs, edges));
   if (g.spanlet)
     EmitChunks(g);
   else if (g.flatFill)
@@ -189,9 +192,9 @@ void Walk(Gen &g, OgCode *done) {
   g.Place(edges);
   EdgeA(g);
   EdgeB(g);
-  if (g.dither || g.spanlet) g.E(add(gc, g.F(offsetof(FrSpan, y)), g.V(1)));
-  g.E(dec(gc, g.Local(g.rowsLeft)));
-  g.E(jne(gc, row));
+  if (g.dither || g.spanlet) g.E(add(ogs, g.F(offsetof(FrSpan, y)), g.V(1)));
+  g.E(dec(ogs, g.Local(g.rowsLeft)));
+  g.E(jne(ogs, row));
 
   HalfEnd(g, half, halfDone, done);
 }
@@ -199,19 +202,21 @@ void Walk(Gen &g, OgCode *done) {
 // The end of a triangle.
 void Done(Gen &g, OgCode *done) {
   GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
   g.Place(done);
-  if (g.bias) g.E(add(gc, esp, g.V(g.bias)));
+  if (g.bias) g.E(add(ogs, esp, g.V(g.bias)));
   // Once a triangle: the caller's floating-point code needs the x87 stack.
-  if (g.mmxFill) g.E(emms(gc));
-  g.E(mov(gc, eax, g.V(1)));
-  g.E(jmpi(gc, g.Abs(&gc->setupContinuation)));
+  if (g.mmxFill) g.E(emms(ogs));
+  g.E(mov(ogs, eax, g.V(1)));
+  g.E(jmpi(ogs, g.Abs(&gc->setupContinuation)));
 }
 
 }  // namespace
 
 void EmitWalk(Gen &g) {
   GlContext *gc = g.gc;
-  OgCode *done = label(gc), *oneColor = label(gc);
+  OgState *const ogs = &gc->ogs;
+  OgCode *done = label(ogs), *oneColor = label(ogs);
   // A smooth triangle of one colour (every colour step 0) inside the
   // channels' range is filled flat: the same pixels, each from the one
   // colour and its dither, which cannot leave the range there.
@@ -219,18 +224,18 @@ void EmitWalk(Gen &g) {
     const size_t blocks[3] = {offsetof(FrSpan, r), offsetof(FrSpan, g), offsetof(FrSpan, b)};
     const GlColorBuffer *cfb = gc->drawBuffer;
     const uint32_t max[3] = {cfb->redMax, cfb->greenMax, cfb->blueMax};
-    OgCode *smooth = label(gc);
+    OgCode *smooth = label(ogs);
     // The pixel steps first: they settle it for most triangles.
     for (size_t w : {kDx, kDy}) {
-      g.E(mov(gc, eax, g.F(blocks[0] + w)));
-      for (int c = 1; c < 3; c++) g.E(or_(gc, eax, g.F(blocks[c] + w)));
-      g.E(jne(gc, smooth));
+      g.E(mov(ogs, eax, g.F(blocks[0] + w)));
+      for (int c = 1; c < 3; c++) g.E(or_(ogs, eax, g.F(blocks[c] + w)));
+      g.E(jne(ogs, smooth));
     }
     for (int c = 0; c < 3; c++) {
-      g.E(cmp(gc, g.F(blocks[c] + kEdge), g.V(int32_t(max[c] << 16))));
-      g.E(ja(gc, smooth));
+      g.E(cmp(ogs, g.F(blocks[c] + kEdge), g.V(int32_t(max[c] << 16))));
+      g.E(ja(ogs, smooth));
     }
-    g.E(jmp(gc, oneColor));
+    g.E(jmp(ogs, oneColor));
     g.Place(smooth);
   }
   Walk(g, done);
@@ -241,7 +246,7 @@ void EmitWalk(Gen &g) {
   g.walkColor = false;
   g.mmxFill = g.bpp != 1 && (gc->constants.cpuFlags & __GL_CPU_MMX);
   FlatPixel(g, kEdge);
-  OgCode *flatDone = label(gc);
+  OgCode *flatDone = label(ogs);
   Walk(g, flatDone);
   Done(g, flatDone);
 }

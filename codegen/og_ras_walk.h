@@ -58,15 +58,15 @@ struct Gen : OgGen {
   // Where span word `id` lies in the record, declaring it at its first use;
   // F is the word as an operand.
   uint32_t Declare(size_t id) { return __glNSWhereIs(ns, uint32_t(id), 4); }
-  OgCode *F(size_t id) { return mem2(gc, V(bias + int32_t(Declare(id))), esp); }
+  OgCode *F(size_t id) { return og::mem2(&gc->ogs, V(bias + int32_t(Declare(id))), og::esp); }
   // Word `index` (a register holding 0 or 1) of a pair declared together;
   // the MMX body interleaves two blocks, which puts the pair 8 bytes apart.
   OgCode *Pair(size_t id, OgCode *index) {
     const uint32_t first = Declare(id);
     const uint32_t apart = Declare(id + 4) - first;
-    return mem(gc, V(bias + int32_t(first)), esp, index, apart == 8 ? 8 : 4);
+    return og::mem(&gc->ogs, V(bias + int32_t(first)), og::esp, index, apart == 8 ? 8 : 4);
   }
-  OgCode *Local(int32_t offset) { return At(esp, offset); }
+  OgCode *Local(int32_t offset) { return At(og::esp, offset); }
 };
 
 // The MMX generator's factor index (0..10) of a blend factor.

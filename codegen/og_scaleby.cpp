@@ -2,11 +2,15 @@
 // time, with moves, adds and shifts only.
 #include "codegen/og.h"
 
-uint8_t *scaleby(GlContext *gc, uint8_t *cb, OgCode *d, OgCode *s, uint32_t n) {
-  if (n <= 1) return emit_code(gc, cb, mov(gc, d, s));
+namespace og {
+
+uint8_t *scaleby(OgState *ogs, uint8_t *cb, OgCode *d, OgCode *s, uint32_t n) {
+  if (n <= 1) return emit_code(ogs, cb, mov(ogs, d, s));
   const uint32_t k = uint32_t(__builtin_ctz(n & ~1u));
-  cb = scaleby(gc, cb, d, s, n >> k);
-  cb = emit_code(gc, cb, k == 1 ? add(gc, d, d) : shl(gc, d, value(gc, int32_t(k))));
-  if (n & 1) cb = emit_code(gc, cb, add(gc, d, s));
+  cb = scaleby(ogs, cb, d, s, n >> k);
+  cb = emit_code(ogs, cb, k == 1 ? add(ogs, d, d) : shl(ogs, d, value(ogs, int32_t(k))));
+  if (n & 1) cb = emit_code(ogs, cb, add(ogs, d, s));
   return cb;
 }
+
+}  // namespace og

@@ -51,5 +51,7 @@ typedef struct OgState {
 
 // Early initialisation gives both constant pools their first zeroed block of
 // 1000 entries; false when memory runs out. Destruction frees every block.
+namespace og {
 GLbool8 og_init_pools(GlContext *gc);
 void og_free_pools(GlContext *gc);
+}  // namespace og

@@ -2,6 +2,8 @@
 // i, and a memory form of one opcode byte and ModRM with a digit.
 #include "codegen/og_encoder.h"
 
+namespace og {
+
 namespace {
 
 typedef struct FpForm {
@@ -61,3 +63,5 @@ bool emit_fp_code(OgBytes *out, const OgCode *c) {
   put8(out, f.memOpcode);
   return emit_modrm_code(out, f.digit, op1);
 }
+
+}  // namespace og

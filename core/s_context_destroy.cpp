@@ -69,7 +69,7 @@ void __glDestroyContext(GlContext *gc) {
   gc->workBuffers = nullptr;
   Release(gc, gc->workRecords);
   __glReleaseCodeCache(gc);
-  og_free_pools(gc);
+  og::og_free_pools(gc);
 
   ReleaseAttributes(gc);
   ReleaseClientAttributes(gc);

@@ -93,7 +93,7 @@ GLbool8 EarlyInit(GlContext *gc) {
 
   __glSetCodeCacheSizes(gc);
   if (!__glInitializeCodeCache(gc)) return 0;
-  if (!og_init_pools(gc)) return 0;
+  if (!og::og_init_pools(gc)) return 0;
 
   if (!AllocateWorkRecords(gc)) return 0;
   if (!AllocateGrowArray(gc, &gc->growArray4, 4)) return 0;

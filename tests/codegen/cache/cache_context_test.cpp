@@ -14,6 +14,8 @@
 #include "tests/codegen/cache/cache_support.h"
 #include "tests/support/counting_imports.h"
 
+using namespace og;
+
 namespace cache_test {
 namespace {
 

@@ -7,18 +7,18 @@
 
 #include "codegen/og_dump.h"
 
-struct GlContext;
+struct OgState;
 
 namespace {
 uint32_t gFailures = 0;
 const char *gLastFailure = "";
 }  // namespace
 
-extern "C" void __real__Z7og_failP9GlContextPKc(GlContext *gc, const char *text);
-extern "C" void __wrap__Z7og_failP9GlContextPKc(GlContext *gc, const char *text) {
+extern "C" void __real__ZN2og7og_failEP7OgStatePKc(OgState *ogs, const char *text);
+extern "C" void __wrap__ZN2og7og_failEP7OgStatePKc(OgState *ogs, const char *text) {
   gFailures++;
   gLastFailure = text;
-  __real__Z7og_failP9GlContextPKc(gc, text);
+  __real__ZN2og7og_failEP7OgStatePKc(ogs, text);
 }
 
 uint32_t OgFailures() { return gFailures; }

@@ -11,6 +11,8 @@
 #include "fastraster/fr_setup.h"
 #include "tests/codegen/emitter/og_run_support.h"
 
+using namespace og;
+
 namespace zt_test {
 
 // One chunk for the routine: the incoming mask, the first pixel's depth and

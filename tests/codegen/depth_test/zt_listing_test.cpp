@@ -20,6 +20,8 @@
 #include "core/context.h"
 #include "tests/codegen/depth_test/zt_fixture.h"
 
+using namespace og;
+
 namespace zt_test {
 namespace {
 

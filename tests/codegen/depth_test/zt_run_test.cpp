@@ -11,6 +11,8 @@
 #include "raster/s_depth.h"
 #include "tests/codegen/depth_test/zt_fixture.h"
 
+using namespace og;
+
 namespace zt_test {
 namespace {
 

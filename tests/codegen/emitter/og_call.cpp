@@ -5,6 +5,8 @@
 // for several threads at once.
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 asm(R"(
         .pushsection .data.OgCallSlots, "aw", @progbits
         .p2align 2

@@ -8,9 +8,11 @@
 #include "platform/control.h"
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace {
 
-typedef OgCode *(*Build)(GlContext *gc);
+typedef OgCode *(*Build)(OgState *ogs);
 
 struct Refusal {
   const char *what;
@@ -18,126 +20,126 @@ struct Refusal {
   const char *text;
 };
 
-OgCode *At(GlContext *gc, int32_t d, OgCode *base) { return mem2(gc, value(gc, d), base); }
+OgCode *At(OgState *ogs, int32_t d, OgCode *base) { return mem2(ogs, value(ogs, d), base); }
 
 const Refusal kRefusals[] = {
     // not an instruction, unknown instructions
-    {"a value", [](GlContext *gc) { return value(gc, 1); }, "c->what == INSN"},
-    {"a label", [](GlContext *gc) { return label(gc); }, "c->what == INSN"},
-    {"no record", [](GlContext *) -> OgCode * { return nullptr; }, "c->what == INSN"},
-    {"opcode 125", [](GlContext *gc) { return insn(gc, 125, eax, ecx); }, "0"},
-    {"opcode ~0", [](GlContext *gc) { return insn(gc, 0xFFFFFFFFu, nullptr, nullptr); }, "0"},
-    {"psraq", [](GlContext *gc) { return psraq(gc, mm0, mm1); }, "0"},
-    {"psraq by 3", [](GlContext *gc) { return psraq(gc, mm0, value(gc, 3)); }, "0"},
+    {"a value", [](OgState *ogs) { return value(ogs, 1); }, "c->what == INSN"},
+    {"a label", [](OgState *ogs) { return label(ogs); }, "c->what == INSN"},
+    {"no record", [](OgState *) -> OgCode * { return nullptr; }, "c->what == INSN"},
+    {"opcode 125", [](OgState *ogs) { return insn(ogs, 125, eax, ecx); }, "0"},
+    {"opcode ~0", [](OgState *ogs) { return insn(ogs, 0xFFFFFFFFu, nullptr, nullptr); }, "0"},
+    {"psraq", [](OgState *ogs) { return psraq(ogs, mm0, mm1); }, "0"},
+    {"psraq by 3", [](OgState *ogs) { return psraq(ogs, mm0, value(ogs, 3)); }, "0"},
 
     // operand combinations with no form
-    {"mov eax, cl", [](GlContext *gc) { return mov(gc, eax, cl); }, "0"},
-    {"mov cl, eax", [](GlContext *gc) { return mov(gc, cl, eax); }, "0"},
-    {"mov mem, mem", [](GlContext *gc) { return mov(gc, At(gc, 0, esi), At(gc, 4, esi)); }, "0"},
-    {"mov 5, eax", [](GlContext *gc) { return mov(gc, value(gc, 5), eax); }, "0"},
-    {"mov eax, st0", [](GlContext *gc) { return mov(gc, eax, st0); }, "0"},
-    {"mov mm0, eax", [](GlContext *gc) { return mov(gc, mm0, eax); }, "0"},
-    {"mov eax, nothing", [](GlContext *gc) { return mov(gc, eax, nullptr); }, "0"},
-    {"movsx eax, ecx", [](GlContext *gc) { return movsx(gc, eax, ecx); }, "0"},
-    {"movzx mem, cl", [](GlContext *gc) { return movzx(gc, At(gc, 0, esi), cl); }, "0"},
-    {"movzxw eax, ecx", [](GlContext *gc) { return movzxw(gc, eax, ecx); }, "0"},
-    {"lea eax, ecx", [](GlContext *gc) { return lea(gc, eax, ecx); }, "0"},
-    {"push st0", [](GlContext *gc) { return push(gc, st0); }, "0"},
-    {"push cl", [](GlContext *gc) { return push(gc, cl); }, "0"},
-    {"pop 1", [](GlContext *gc) { return pop(gc, value(gc, 1)); }, "0"},
-    {"inc 1", [](GlContext *gc) { return inc(gc, value(gc, 1)); }, "0"},
-    {"dec mm1", [](GlContext *gc) { return dec(gc, mm1); }, "0"},
-    {"add mem, mem", [](GlContext *gc) { return add(gc, At(gc, 0, esi), At(gc, 0, edi)); }, "0"},
-    {"add eax, cl", [](GlContext *gc) { return add(gc, eax, cl); }, "0"},
-    {"add 1, eax", [](GlContext *gc) { return add(gc, value(gc, 1), eax); }, "0"},
-    {"test eax, mem", [](GlContext *gc) { return test(gc, eax, At(gc, 0, esi)); }, "0"},
-    {"cmp st0, 1", [](GlContext *gc) { return cmp(gc, st0, value(gc, 1)); }, "0"},
-    {"imul mem, eax", [](GlContext *gc) { return imul(gc, At(gc, 0, esi), eax); }, "0"},
-    {"imul eax, cl", [](GlContext *gc) { return imul(gc, eax, cl); }, "0"},
-    {"idiv 3", [](GlContext *gc) { return idiv(gc, value(gc, 3)); }, "0"},
-    {"idiv cl", [](GlContext *gc) { return idiv(gc, cl); }, "0"},
-    {"je eax", [](GlContext *gc) { return je(gc, eax); }, "0"},
-    {"jmp 5", [](GlContext *gc) { return jmp(gc, value(gc, 5)); }, "0"},
-    {"call 5", [](GlContext *gc) { return call(gc, value(gc, 5)); }, "0"},
-    {"jmpi label", [](GlContext *gc) { return jmpi(gc, label(gc)); }, "0"},
-    {"retn eax", [](GlContext *gc) { return retn(gc, eax); }, "0"},
-    {"fild st1", [](GlContext *gc) { return fild(gc, st1); }, "0"},
-    {"fxch mem", [](GlContext *gc) { return fxch(gc, At(gc, 0, esi)); }, "0"},
-    {"fstpq st1", [](GlContext *gc) { return fstpq(gc, st1); }, "0"},
-    {"fldcw eax", [](GlContext *gc) { return fldcw(gc, eax); }, "0"},
-    {"fld mm0", [](GlContext *gc) { return fld(gc, mm0); }, "0"},
-    {"faddp mem, st0", [](GlContext *gc) { return faddp(gc, At(gc, 0, esi), st0); }, "0"},
-    {"movd mm0, mm1", [](GlContext *gc) { return movd(gc, mm0, mm1); }, "0"},
-    {"movd st0, mm1", [](GlContext *gc) { return movd(gc, st0, mm1); }, "0"},
-    {"movq eax, mm0", [](GlContext *gc) { return movq(gc, eax, mm0); }, "0"},
-    {"movq mm0, eax", [](GlContext *gc) { return movq(gc, mm0, eax); }, "0"},
-    {"paddw eax, mm0", [](GlContext *gc) { return paddw(gc, eax, mm0); }, "0"},
-    {"paddw mm0, eax", [](GlContext *gc) { return paddw(gc, mm0, eax); }, "0"},
-    {"paddw mm0, 3", [](GlContext *gc) { return paddw(gc, mm0, value(gc, 3)); }, "0"},
-    {"psllw eax, 3", [](GlContext *gc) { return psllw(gc, eax, value(gc, 3)); }, "0"},
-    {"psllw mm0, eax", [](GlContext *gc) { return psllw(gc, mm0, eax); }, "0"},
+    {"mov eax, cl", [](OgState *ogs) { return mov(ogs, eax, cl); }, "0"},
+    {"mov cl, eax", [](OgState *ogs) { return mov(ogs, cl, eax); }, "0"},
+    {"mov mem, mem", [](OgState *ogs) { return mov(ogs, At(ogs, 0, esi), At(ogs, 4, esi)); }, "0"},
+    {"mov 5, eax", [](OgState *ogs) { return mov(ogs, value(ogs, 5), eax); }, "0"},
+    {"mov eax, st0", [](OgState *ogs) { return mov(ogs, eax, st0); }, "0"},
+    {"mov mm0, eax", [](OgState *ogs) { return mov(ogs, mm0, eax); }, "0"},
+    {"mov eax, nothing", [](OgState *ogs) { return mov(ogs, eax, nullptr); }, "0"},
+    {"movsx eax, ecx", [](OgState *ogs) { return movsx(ogs, eax, ecx); }, "0"},
+    {"movzx mem, cl", [](OgState *ogs) { return movzx(ogs, At(ogs, 0, esi), cl); }, "0"},
+    {"movzxw eax, ecx", [](OgState *ogs) { return movzxw(ogs, eax, ecx); }, "0"},
+    {"lea eax, ecx", [](OgState *ogs) { return lea(ogs, eax, ecx); }, "0"},
+    {"push st0", [](OgState *ogs) { return push(ogs, st0); }, "0"},
+    {"push cl", [](OgState *ogs) { return push(ogs, cl); }, "0"},
+    {"pop 1", [](OgState *ogs) { return pop(ogs, value(ogs, 1)); }, "0"},
+    {"inc 1", [](OgState *ogs) { return inc(ogs, value(ogs, 1)); }, "0"},
+    {"dec mm1", [](OgState *ogs) { return dec(ogs, mm1); }, "0"},
+    {"add mem, mem", [](OgState *ogs) { return add(ogs, At(ogs, 0, esi), At(ogs, 0, edi)); }, "0"},
+    {"add eax, cl", [](OgState *ogs) { return add(ogs, eax, cl); }, "0"},
+    {"add 1, eax", [](OgState *ogs) { return add(ogs, value(ogs, 1), eax); }, "0"},
+    {"test eax, mem", [](OgState *ogs) { return test(ogs, eax, At(ogs, 0, esi)); }, "0"},
+    {"cmp st0, 1", [](OgState *ogs) { return cmp(ogs, st0, value(ogs, 1)); }, "0"},
+    {"imul mem, eax", [](OgState *ogs) { return imul(ogs, At(ogs, 0, esi), eax); }, "0"},
+    {"imul eax, cl", [](OgState *ogs) { return imul(ogs, eax, cl); }, "0"},
+    {"idiv 3", [](OgState *ogs) { return idiv(ogs, value(ogs, 3)); }, "0"},
+    {"idiv cl", [](OgState *ogs) { return idiv(ogs, cl); }, "0"},
+    {"je eax", [](OgState *ogs) { return je(ogs, eax); }, "0"},
+    {"jmp 5", [](OgState *ogs) { return jmp(ogs, value(ogs, 5)); }, "0"},
+    {"call 5", [](OgState *ogs) { return call(ogs, value(ogs, 5)); }, "0"},
+    {"jmpi label", [](OgState *ogs) { return jmpi(ogs, label(ogs)); }, "0"},
+    {"retn eax", [](OgState *ogs) { return retn(ogs, eax); }, "0"},
+    {"fild st1", [](OgState *ogs) { return fild(ogs, st1); }, "0"},
+    {"fxch mem", [](OgState *ogs) { return fxch(ogs, At(ogs, 0, esi)); }, "0"},
+    {"fstpq st1", [](OgState *ogs) { return fstpq(ogs, st1); }, "0"},
+    {"fldcw eax", [](OgState *ogs) { return fldcw(ogs, eax); }, "0"},
+    {"fld mm0", [](OgState *ogs) { return fld(ogs, mm0); }, "0"},
+    {"faddp mem, st0", [](OgState *ogs) { return faddp(ogs, At(ogs, 0, esi), st0); }, "0"},
+    {"movd mm0, mm1", [](OgState *ogs) { return movd(ogs, mm0, mm1); }, "0"},
+    {"movd st0, mm1", [](OgState *ogs) { return movd(ogs, st0, mm1); }, "0"},
+    {"movq eax, mm0", [](OgState *ogs) { return movq(ogs, eax, mm0); }, "0"},
+    {"movq mm0, eax", [](OgState *ogs) { return movq(ogs, mm0, eax); }, "0"},
+    {"paddw eax, mm0", [](OgState *ogs) { return paddw(ogs, eax, mm0); }, "0"},
+    {"paddw mm0, eax", [](OgState *ogs) { return paddw(ogs, mm0, eax); }, "0"},
+    {"paddw mm0, 3", [](OgState *ogs) { return paddw(ogs, mm0, value(ogs, 3)); }, "0"},
+    {"psllw eax, 3", [](OgState *ogs) { return psllw(ogs, eax, value(ogs, 3)); }, "0"},
+    {"psllw mm0, eax", [](OgState *ogs) { return psllw(ogs, mm0, eax); }, "0"},
 
     // the checks with texts of their own
-    {"shl eax, ecx", [](GlContext *gc) { return shl(gc, eax, ecx); }, "is_imm(c->data.insn.op2)"},
-    {"shr eax, nothing", [](GlContext *gc) { return shr(gc, eax, nullptr); },
+    {"shl eax, ecx", [](OgState *ogs) { return shl(ogs, eax, ecx); }, "is_imm(c->data.insn.op2)"},
+    {"shr eax, nothing", [](OgState *ogs) { return shr(ogs, eax, nullptr); },
      "is_imm(c->data.insn.op2)"},
-    {"shl cl, 3", [](GlContext *gc) { return shl(gc, cl, value(gc, 3)); },
+    {"shl cl, 3", [](OgState *ogs) { return shl(ogs, cl, value(ogs, 3)); },
      "is_reg32(c->data.insn.op1)"},
-    {"sar mem, 1", [](GlContext *gc) { return sar(gc, At(gc, 0, esi), value(gc, 1)); },
+    {"sar mem, 1", [](OgState *ogs) { return sar(ogs, At(ogs, 0, esi), value(ogs, 1)); },
      "is_reg32(c->data.insn.op1)"},
-    {"shl eax, 32", [](GlContext *gc) { return shl(gc, eax, value(gc, 32)); },
+    {"shl eax, 32", [](OgState *ogs) { return shl(ogs, eax, value(ogs, 32)); },
      "c->data.insn.op2->data.value < 32"},
-    {"faddp st1, st1", [](GlContext *gc) { return faddp(gc, st1, st1); },
+    {"faddp st1, st1", [](OgState *ogs) { return faddp(ogs, st1, st1); },
      "c->data.insn.op2 == st0"},
-    {"fsubp st2", [](GlContext *gc) { return fsubp(gc, st2, nullptr); },
+    {"fsubp st2", [](OgState *ogs) { return fsubp(ogs, st2, nullptr); },
      "c->data.insn.op2 == st0"},
-    {"fstpq [esi+4]", [](GlContext *gc) { return fstpq(gc, At(gc, 4, esi)); },
+    {"fstpq [esi+4]", [](OgState *ogs) { return fstpq(ogs, At(ogs, 4, esi)); },
      "(c->data.insn.op1->data.mem.disp->data.value & 7) == 0"},
-    {"faddq [esp+12]", [](GlContext *gc) { return faddq(gc, At(gc, 12, esp)); },
+    {"faddq [esp+12]", [](OgState *ogs) { return faddq(ogs, At(ogs, 12, esp)); },
      "(c->data.insn.op1->data.mem.disp->data.value & 7) == 0"},
-    {"fstpq [0x1004]", [](GlContext *gc) { return fstpq(gc, At(gc, 0x1004, nullptr)); },
+    {"fstpq [0x1004]", [](OgState *ogs) { return fstpq(ogs, At(ogs, 0x1004, nullptr)); },
      "(c->data.insn.op1->data.mem.disp->data.value & 7) == 0"},
-    {"movd eax, eax", [](GlContext *gc) { return movd(gc, eax, eax); },
+    {"movd eax, eax", [](OgState *ogs) { return movd(ogs, eax, eax); },
      "is_mmxreg(c->data.insn.op2)"},
-    {"movq mem, eax", [](GlContext *gc) { return movq(gc, At(gc, 0, edi), eax); },
+    {"movq mem, eax", [](OgState *ogs) { return movq(ogs, At(ogs, 0, edi), eax); },
      "is_mmxreg(c->data.insn.op2)"},
-    {"register as displacement", [](GlContext *gc) { return mov(gc, eax, mem2(gc, ecx, esi)); },
+    {"register as displacement", [](OgState *ogs) { return mov(ogs, eax, mem2(ogs, ecx, esi)); },
      "is_imm(op->data.mem.disp)"},
     {"empty memory operand",
-     [](GlContext *gc) { return mov(gc, eax, mem(gc, nullptr, nullptr, nullptr, 1)); },
+     [](OgState *ogs) { return mov(ogs, eax, mem(ogs, nullptr, nullptr, nullptr, 1)); },
      "is_imm(op->data.mem.disp)"},
     {"index without base or displacement",
-     [](GlContext *gc) { return mov(gc, eax, mem(gc, nullptr, nullptr, ecx, 4)); },
+     [](OgState *ogs) { return mov(ogs, eax, mem(ogs, nullptr, nullptr, ecx, 4)); },
      "is_imm(op->data.mem.disp)"},
-    {"byte register as base", [](GlContext *gc) { return mov(gc, eax, At(gc, 4, cl)); },
+    {"byte register as base", [](OgState *ogs) { return mov(ogs, eax, At(ogs, 4, cl)); },
      "is_reg32(op->data.mem.reg1)"},
-    {"MMX register as base", [](GlContext *gc) { return mov(gc, eax, mem2(gc, nullptr, mm0)); },
+    {"MMX register as base", [](OgState *ogs) { return mov(ogs, eax, mem2(ogs, nullptr, mm0)); },
      "is_reg32(op->data.mem.reg1)"},
     {"byte register as index",
-     [](GlContext *gc) { return mov(gc, eax, mem(gc, nullptr, esi, cl, 1)); },
+     [](OgState *ogs) { return mov(ogs, eax, mem(ogs, nullptr, esi, cl, 1)); },
      "is_reg32(op->data.mem.reg2)"},
-    {"esp as index", [](GlContext *gc) { return mov(gc, eax, mem(gc, nullptr, eax, esp, 1)); },
+    {"esp as index", [](OgState *ogs) { return mov(ogs, eax, mem(ogs, nullptr, eax, esp, 1)); },
      "op->data.mem.reg2 != esp"},
     {"esp as index, no base",
-     [](GlContext *gc) { return lea(gc, eax, mem(gc, value(gc, 8), nullptr, esp, 2)); },
+     [](OgState *ogs) { return lea(ogs, eax, mem(ogs, value(ogs, 8), nullptr, esp, 2)); },
      "op->data.mem.reg2 != esp"},
-    {"scale 3", [](GlContext *gc) { return mov(gc, eax, mem(gc, nullptr, eax, ecx, 3)); },
+    {"scale 3", [](OgState *ogs) { return mov(ogs, eax, mem(ogs, nullptr, eax, ecx, 3)); },
      "op->data.mem.scale is 1, 2, 4 or 8"},
-    {"scale 0", [](GlContext *gc) { return mov(gc, eax, mem(gc, nullptr, eax, ecx, 0)); },
+    {"scale 0", [](OgState *ogs) { return mov(ogs, eax, mem(ogs, nullptr, eax, ecx, 0)); },
      "op->data.mem.scale is 1, 2, 4 or 8"},
-    {"scale 16", [](GlContext *gc) { return lea(gc, eax, mem(gc, value(gc, 1), eax, ecx, 16)); },
+    {"scale 16", [](OgState *ogs) { return lea(ogs, eax, mem(ogs, value(ogs, 1), eax, ecx, 16)); },
      "op->data.mem.scale is 1, 2, 4 or 8"},
-    {"mov al, 256", [](GlContext *gc) { return mov(gc, al, value(gc, 256)); },
+    {"mov al, 256", [](OgState *ogs) { return mov(ogs, al, value(ogs, 256)); },
      "c->data.insn.op2->data.value fits a byte"},
-    {"add cl, -129", [](GlContext *gc) { return add(gc, cl, value(gc, -129)); },
+    {"add cl, -129", [](OgState *ogs) { return add(ogs, cl, value(ogs, -129)); },
      "c->data.insn.op2->data.value fits a byte"},
-    {"psllw mm0, 256", [](GlContext *gc) { return psllw(gc, mm0, value(gc, 256)); },
+    {"psllw mm0, 256", [](OgState *ogs) { return psllw(ogs, mm0, value(ogs, 256)); },
      "c->data.insn.op2->data.value fits a byte"},
-    {"psrlq mm0, -1", [](GlContext *gc) { return psrlq(gc, mm0, value(gc, -1)); },
+    {"psrlq mm0, -1", [](OgState *ogs) { return psrlq(ogs, mm0, value(ogs, -1)); },
      "c->data.insn.op2->data.value fits a byte"},
-    {"retn 65536", [](GlContext *gc) { return retn(gc, value(gc, 65536)); },
+    {"retn 65536", [](OgState *ogs) { return retn(ogs, value(ogs, 65536)); },
      "c->data.insn.op1->data.value fits 16 bits"},
-    {"retn -4", [](GlContext *gc) { return retn(gc, value(gc, -4)); },
+    {"retn -4", [](OgState *ogs) { return retn(ogs, value(ogs, -4)); },
      "c->data.insn.op1->data.value fits 16 bits"},
 };
 
@@ -161,15 +163,15 @@ TEST_F(CheckTest, RefusalsWriteNothingAndNameTheirCheck) {
   for (const Refusal &r : kRefusals) {
     SCOPED_TRACE(r.what);
     Fresh();
-    Emit(r.build(gc));
+    Emit(r.build(ogs));
     EXPECT_EQ(cb, code) << "the cursor moved";
     EXPECT_TRUE(Untouched(code, 64)) << HexOf(code, 16);
     EXPECT_EQ(Failure(), r.text);
-    EXPECT_EQ(gc->ogs.failures, 1u);
+    EXPECT_EQ(ogs->failures, 1u);
     EXPECT_NE(DebugOutput().find(std::string("Assertion failed: ") + r.text), std::string::npos)
         << DebugOutput();
     // A failed check is no reason to refuse the next instruction.
-    Emit(nop(gc));
+    Emit(nop(ogs));
     EXPECT_EQ(cb, code + 1);
     EXPECT_EQ(code[0], 0x90);
   }
@@ -178,8 +180,8 @@ TEST_F(CheckTest, RefusalsWriteNothingAndNameTheirCheck) {
 TEST_F(CheckTest, ShiftsByNothingWriteNothingAndFailNothing) {
   for (int32_t count : {0, -1, -40}) {
     Fresh();
-    Emit(shl(gc, eax, value(gc, count)));
-    Emit(sar(gc, cl, value(gc, count)));  // no operand check without a count
+    Emit(shl(ogs, eax, value(ogs, count)));
+    Emit(sar(ogs, cl, value(ogs, count)));  // no operand check without a count
     EXPECT_EQ(cb, code);
     EXPECT_EQ(Failure(), "");
   }
@@ -187,13 +189,13 @@ TEST_F(CheckTest, ShiftsByNothingWriteNothingAndFailNothing) {
 
 TEST_F(CheckTest, TheFirstFailureStaysUntilTheNextWarmup) {
   Fresh();
-  Emit(psraq(gc, mm0, mm0));
-  Emit(shl(gc, eax, ecx));
+  Emit(psraq(ogs, mm0, mm0));
+  Emit(shl(ogs, eax, ecx));
   EXPECT_EQ(Failure(), "0");
-  EXPECT_EQ(gc->ogs.failures, 2u);
+  EXPECT_EQ(ogs->failures, 2u);
   Fresh();
   EXPECT_EQ(Failure(), "");
-  EXPECT_EQ(gc->ogs.failures, 0u);
+  EXPECT_EQ(ogs->failures, 0u);
 }
 
 // After the operand-size prefix the processor reads 16-bit immediates and
@@ -201,85 +203,85 @@ TEST_F(CheckTest, TheFirstFailureStaysUntilTheNextWarmup) {
 // prefix holds until an instruction is written after it.
 TEST_F(CheckTest, Size16RefusesFormsThePrefixWouldBreak) {
   const Refusal follows[] = {
-      {"mov eax, imm32 (B8)", [](GlContext *gc) { return mov(gc, eax, value(gc, 5)); },
+      {"mov eax, imm32 (B8)", [](OgState *ogs) { return mov(ogs, eax, value(ogs, 5)); },
        "size16 before a form with a 32-bit immediate"},
-      {"mov mem, imm32 (C7)", [](GlContext *gc) { return mov(gc, At(gc, 0, edi), value(gc, 5)); },
+      {"mov mem, imm32 (C7)", [](OgState *ogs) { return mov(ogs, At(ogs, 0, edi), value(ogs, 5)); },
        "size16 before a form with a 32-bit immediate"},
-      {"add eax, imm32 (81)", [](GlContext *gc) { return add(gc, eax, value(gc, 1)); },
+      {"add eax, imm32 (81)", [](OgState *ogs) { return add(ogs, eax, value(ogs, 1)); },
        "size16 before a form with a 32-bit immediate"},
-      {"cmp eax, 1000 (81)", [](GlContext *gc) { return cmp(gc, eax, value(gc, 1000)); },
+      {"cmp eax, 1000 (81)", [](OgState *ogs) { return cmp(ogs, eax, value(ogs, 1000)); },
        "size16 before a form with a 32-bit immediate"},
-      {"test eax, imm32 (F7)", [](GlContext *gc) { return test(gc, eax, value(gc, 1)); },
+      {"test eax, imm32 (F7)", [](OgState *ogs) { return test(ogs, eax, value(ogs, 1)); },
        "size16 before a form with a 32-bit immediate"},
-      {"push imm32 (68)", [](GlContext *gc) { return push(gc, value(gc, 1)); },
+      {"push imm32 (68)", [](OgState *ogs) { return push(ogs, value(ogs, 1)); },
        "size16 before a form with a 32-bit immediate"},
-      {"imul eax, imm32 (69)", [](GlContext *gc) { return imul(gc, eax, value(gc, 3)); },
+      {"imul eax, imm32 (69)", [](OgState *ogs) { return imul(ogs, eax, value(ogs, 3)); },
        "size16 before a form with a 32-bit immediate"},
-      {"jmp backwards", [](GlContext *gc) {
-         OgCode *l = label(gc);
-         l->data.label.where = gc->ogs.start;
-         return jmp(gc, l);
+      {"jmp backwards", [](OgState *ogs) {
+         OgCode *l = label(ogs);
+         l->data.label.where = ogs->start;
+         return jmp(ogs, l);
        },
        "size16 before a jump, call or return"},
-      {"je forwards", [](GlContext *gc) { return je(gc, near_label(gc)); },
+      {"je forwards", [](OgState *ogs) { return je(ogs, near_label(ogs)); },
        "size16 before a jump, call or return"},
-      {"call eax", [](GlContext *gc) { return call(gc, eax); }, "size16 before a jump, call or return"},
-      {"ret", [](GlContext *gc) { return ret(gc); }, "size16 before a jump, call or return"},
-      {"movq mm0, [esi]", [](GlContext *gc) { return movq(gc, mm0, mem2(gc, nullptr, esi)); },
+      {"call eax", [](OgState *ogs) { return call(ogs, eax); }, "size16 before a jump, call or return"},
+      {"ret", [](OgState *ogs) { return ret(ogs); }, "size16 before a jump, call or return"},
+      {"movq mm0, [esi]", [](OgState *ogs) { return movq(ogs, mm0, mem2(ogs, nullptr, esi)); },
        "size16 before an MMX instruction"},
-      {"paddw mm0, mm1", [](GlContext *gc) { return paddw(gc, mm0, mm1); },
+      {"paddw mm0, mm1", [](OgState *ogs) { return paddw(ogs, mm0, mm1); },
        "size16 before an MMX instruction"},
-      {"emms", [](GlContext *gc) { return emms(gc); }, "size16 before an MMX instruction"},
+      {"emms", [](OgState *ogs) { return emms(ogs); }, "size16 before an MMX instruction"},
   };
   for (const Refusal &r : follows) {
     SCOPED_TRACE(r.what);
     Fresh();
-    Emit(size16(gc));
+    Emit(size16(ogs));
     ASSERT_EQ(cb, code + 1);
-    Emit(r.build(gc));
+    Emit(r.build(ogs));
     EXPECT_EQ(cb, code + 1);
     EXPECT_TRUE(Untouched(code + 1, 32));
     EXPECT_EQ(Failure(), r.text);
-    EXPECT_TRUE(gc->ogs.size16) << "the prefix still waits for its instruction";
+    EXPECT_TRUE(ogs->size16) << "the prefix still waits for its instruction";
   }
 }
 
 TEST_F(CheckTest, Size16GivesSixteenBitFormsOfTheOthers) {
   struct Sequence {
     const char *what;
-    std::vector<OgCode *> (*build)(GlContext *gc);
+    std::vector<OgCode *> (*build)(OgState *ogs);
     const char *bytes;
   };
   const Sequence sequences[] = {
-      {"16-bit store", [](GlContext *gc) -> std::vector<OgCode *> {
-         return {size16(gc), mov(gc, mem2(gc, nullptr, edi), eax)};
+      {"16-bit store", [](OgState *ogs) -> std::vector<OgCode *> {
+         return {size16(ogs), mov(ogs, mem2(ogs, nullptr, edi), eax)};
        },
        "66 89 07"},
-      {"16-bit load", [](GlContext *gc) -> std::vector<OgCode *> {
-         return {size16(gc), mov(gc, ecx, mem2(gc, value(gc, 2), esi))};
+      {"16-bit load", [](OgState *ogs) -> std::vector<OgCode *> {
+         return {size16(ogs), mov(ogs, ecx, mem2(ogs, value(ogs, 2), esi))};
        },
        "66 8b 4e 02"},
-      {"compare with a byte", [](GlContext *gc) -> std::vector<OgCode *> {
-         return {size16(gc), cmp(gc, eax, value(gc, 5))};
+      {"compare with a byte", [](OgState *ogs) -> std::vector<OgCode *> {
+         return {size16(ogs), cmp(ogs, eax, value(ogs, 5))};
        },
        "66 83 f8 05"},
-      {"word string move", [](GlContext *gc) -> std::vector<OgCode *> {
-         return {size16(gc), rep(gc), movsd(gc)};
+      {"word string move", [](OgState *ogs) -> std::vector<OgCode *> {
+         return {size16(ogs), rep(ogs), movsd(ogs)};
        },
        "66 f3 a5"},
-      {"shift by nothing keeps the prefix waiting", [](GlContext *gc) -> std::vector<OgCode *> {
-         return {size16(gc), shl(gc, eax, value(gc, 0)), inc(gc, eax)};
+      {"shift by nothing keeps the prefix waiting", [](OgState *ogs) -> std::vector<OgCode *> {
+         return {size16(ogs), shl(ogs, eax, value(ogs, 0)), inc(ogs, eax)};
        },
        "66 40"},
-      {"the prefix is spent by one instruction", [](GlContext *gc) -> std::vector<OgCode *> {
-         return {size16(gc), push(gc, eax), mov(gc, eax, value(gc, 5))};
+      {"the prefix is spent by one instruction", [](OgState *ogs) -> std::vector<OgCode *> {
+         return {size16(ogs), push(ogs, eax), mov(ogs, eax, value(ogs, 5))};
        },
        "66 50 b8 05 00 00 00"},
   };
   for (const Sequence &s : sequences) {
     SCOPED_TRACE(s.what);
     Fresh();
-    for (OgCode *c : s.build(gc)) Emit(c);
+    for (OgCode *c : s.build(ogs)) Emit(c);
     const std::vector<uint8_t> want = ParseHex(s.bytes);
     EXPECT_EQ(HexOf(code, size_t(cb - code)), HexOf(want.data(), want.size()));
     EXPECT_EQ(Failure(), "");
@@ -289,33 +291,33 @@ TEST_F(CheckTest, Size16GivesSixteenBitFormsOfTheOthers) {
 TEST_F(CheckTest, EveryWriteStaysInsideTheBuffer) {
   const char *kText = "cb >= ogs->start && cb + length <= ogs->end";
   Fresh();
-  og_buffer(gc, code + 8, code + 11);
+  og_buffer(ogs, code + 8, code + 11);
   cb = code + 8;
-  Emit(mov(gc, eax, value(gc, 5)));  // 5 bytes into 3
+  Emit(mov(ogs, eax, value(ogs, 5)));  // 5 bytes into 3
   EXPECT_EQ(cb, code + 8);
   EXPECT_EQ(Failure(), kText);
-  for (int i = 0; i < 3; i++) Emit(nop(gc));
+  for (int i = 0; i < 3; i++) Emit(nop(ogs));
   EXPECT_EQ(cb, code + 11);
-  Emit(nop(gc));
+  Emit(nop(ogs));
   EXPECT_EQ(cb, code + 11) << "the byte after the end";
   cb = code + 7;
-  Emit(nop(gc));
+  Emit(nop(ogs));
   EXPECT_EQ(cb, code + 7) << "the byte before the start";
   EXPECT_TRUE(Untouched(code, 8));
   EXPECT_TRUE(Untouched(code + 11, 53));
-  EXPECT_EQ(gc->ogs.failures, 3u);
+  EXPECT_EQ(ogs->failures, 3u);
 
   // A forward jump that does not fit leaves no reference to patch later.
-  OgCode *later = label(gc);
+  OgCode *later = label(ogs);
   cb = code + 9;
-  Emit(jmp(gc, later));
+  Emit(jmp(ogs, later));
   EXPECT_EQ(cb, code + 9);
   EXPECT_EQ(later->data.label.refs, nullptr);
 
   // Without a buffer nothing is written at all.
-  og_warmup(gc);
+  og_warmup(ogs);
   cb = code;
-  Emit(nop(gc));
+  Emit(nop(ogs));
   EXPECT_EQ(cb, code);
   EXPECT_EQ(Failure(), kText);
   EXPECT_TRUE(Untouched(code, 8));

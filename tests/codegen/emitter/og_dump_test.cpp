@@ -10,6 +10,8 @@
 #include "codegen/og_dump.h"
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace {
 
 class DumpTest : public OgTest {
@@ -48,9 +50,9 @@ class DumpTest : public OgTest {
   // A small routine at the start of `code`; its length.
   uint32_t SmallRoutine() {
     Begin();
-    Emit(mov(gc, eax, mem2(gc, value(gc, 4), esp)));
-    Emit(add(gc, eax, value(gc, 1)));
-    Emit(ret(gc));
+    Emit(mov(ogs, eax, mem2(ogs, value(ogs, 4), esp)));
+    Emit(add(ogs, eax, value(ogs, 1)));
+    Emit(ret(ogs));
     return uint32_t(cb - code);
   }
 

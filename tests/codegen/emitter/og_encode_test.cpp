@@ -7,6 +7,8 @@
 #include "tests/codegen/emitter/og_operands.h"
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace {
 
 struct EncodeCase {
@@ -342,7 +344,7 @@ class EncodeTest : public OgTest {
   std::vector<uint8_t> Encode(const EncodeCase &c) {
     Begin();
     uint8_t *start = cb;
-    Emit(insn(gc, c.op, Build(gc, c.op1), Build(gc, c.op2)));
+    Emit(insn(ogs, c.op, Build(ogs, c.op1), Build(ogs, c.op2)));
     return std::vector<uint8_t>(start, cb);
   }
 };

@@ -7,6 +7,8 @@
 
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace {
 
 class LabelTest : public OgTest {
@@ -53,9 +55,9 @@ TEST_F(LabelTest, JumpsToPlacedLabelsTakeTheShortFormWithinTheMargins) {
     Begin();
     uint8_t *at = code + 32768;
     cb = at;
-    OgCode *l = label(gc);
+    OgCode *l = label(ogs);
     l->data.label.where = at + m.distance;
-    Emit(m.conditional ? jl(gc, l) : jmp(gc, l));
+    Emit(m.conditional ? jl(ogs, l) : jmp(ogs, l));
     ASSERT_EQ(size_t(cb - at), m.length);
     const std::vector<uint8_t> first = ParseHex(m.first);
     EXPECT_EQ(HexOf(at, first.size()), HexOf(first.data(), first.size()));
@@ -66,7 +68,7 @@ TEST_F(LabelTest, JumpsToPlacedLabelsTakeTheShortFormWithinTheMargins) {
 
 struct Forward {
   const char *what;
-  OgCode *(*jump)(GlContext *gc, OgCode *target);
+  OgCode *(*jump)(OgState *ogs, OgCode *target);
   bool nearLabel;
   size_t length;
   const char *first;
@@ -88,15 +90,15 @@ TEST_F(LabelTest, ForwardReferencesArePatchedWhenTheLabelIsPlaced) {
     for (uint32_t gap : {0u, 1u, 100u, 127u}) {
       SCOPED_TRACE(std::string(f.what) + ", gap " + std::to_string(gap));
       Begin();
-      OgCode *l = f.nearLabel ? near_label(gc) : label(gc);
-      Emit(f.jump(gc, l));
+      OgCode *l = f.nearLabel ? near_label(ogs) : label(ogs);
+      Emit(f.jump(ogs, l));
       ASSERT_EQ(size_t(cb - code), f.length);
       const std::vector<uint8_t> first = ParseHex(f.first);
       EXPECT_EQ(HexOf(code, first.size()), HexOf(first.data(), first.size()));
       ASSERT_NE(l->data.label.refs, nullptr);
       EXPECT_EQ(l->data.label.refs->data.label.far, f.length == 2 ? 0u : 1u);
-      for (uint32_t i = 0; i < gap; i++) Emit(nop(gc));
-      resolve(gc, l, cb);
+      for (uint32_t i = 0; i < gap; i++) Emit(nop(ogs));
+      resolve(ogs, l, cb);
       EXPECT_EQ(l->data.label.where, cb) << "resolve places the label";
       EXPECT_EQ(l->data.label.refs, nullptr) << "and empties its chain";
       EXPECT_EQ(Target(code, f.length), cb);
@@ -106,29 +108,29 @@ TEST_F(LabelTest, ForwardReferencesArePatchedWhenTheLabelIsPlaced) {
 }
 
 TEST_F(LabelTest, ManyReferencesOfEveryKindReachOnePlace) {
-  OgCode *l = near_label(gc);
-  OgCode *far = label(gc);
+  OgCode *l = near_label(ogs);
+  OgCode *far = label(ogs);
   std::vector<std::pair<uint8_t *, size_t>> jumps;
-  OgCode *(*const kinds[])(GlContext *, OgCode *) = {je, jmp, jg, call, jb};
+  OgCode *(*const kinds[])(OgState *, OgCode *) = {je, jmp, jg, call, jb};
   for (int round = 0; round < 4; round++) {
     for (auto kind : kinds) {
       uint8_t *at = cb;
-      Emit(kind(gc, l));
+      Emit(kind(ogs, l));
       jumps.push_back({at, size_t(cb - at)});
     }
   }
   uint8_t *farJump = cb;
-  Emit(jae(gc, far));
-  resolve(gc, l, cb);
-  Emit(nop(gc));
-  resolve(gc, far, cb);
+  Emit(jae(ogs, far));
+  resolve(ogs, l, cb);
+  Emit(nop(ogs));
+  resolve(ogs, far, cb);
   for (const auto &j : jumps) EXPECT_EQ(Target(j.first, j.second), l->data.label.where);
   EXPECT_EQ(Target(farJump, 6), far->data.label.where);
   EXPECT_EQ(Failure(), "");
 
   // Jumps after the label was placed go straight back to it.
   uint8_t *back = cb;
-  Emit(je(gc, l));
+  Emit(je(ogs, l));
   EXPECT_EQ(size_t(cb - back), 2u);
   EXPECT_EQ(Target(back, 2), l->data.label.where);
 }
@@ -137,10 +139,10 @@ TEST_F(LabelTest, AShortReferenceBeyond127BytesIsRefused) {
   for (uint32_t gap : {127u, 128u, 300u}) {
     SCOPED_TRACE(gap);
     Begin();
-    OgCode *l = near_label(gc);
-    Emit(jne(gc, l));
-    for (uint32_t i = 0; i < gap; i++) Emit(nop(gc));
-    resolve(gc, l, cb);
+    OgCode *l = near_label(ogs);
+    Emit(jne(ogs, l));
+    for (uint32_t i = 0; i < gap; i++) Emit(nop(ogs));
+    resolve(ogs, l, cb);
     if (gap <= 127) {
       EXPECT_EQ(Failure(), "");
       EXPECT_EQ(code[1], gap);
@@ -152,22 +154,22 @@ TEST_F(LabelTest, AShortReferenceBeyond127BytesIsRefused) {
 }
 
 TEST_F(LabelTest, ResolveChecksWhatItPatches) {
-  resolve(gc, value(gc, 3), cb);
+  resolve(ogs, value(ogs, 3), cb);
   EXPECT_EQ(Failure(), "label->what == LABEL");
 
   Begin();
-  OgCode *l = label(gc);
-  l->data.label.refs = value(gc, 0);  // a broken chain
-  resolve(gc, l, cb);
+  OgCode *l = label(ogs);
+  l->data.label.refs = value(ogs, 0);  // a broken chain
+  resolve(ogs, l, cb);
   EXPECT_EQ(Failure(), "ref->what == LABEL");
 
   // A hole left in an earlier buffer is not written through.
   Begin();
-  l = label(gc);
-  Emit(jmp(gc, l));
-  og_buffer(gc, code + 100, code + 200);
+  l = label(ogs);
+  Emit(jmp(ogs, l));
+  og_buffer(ogs, code + 100, code + 200);
   memset(code, 0x5A, 5);
-  resolve(gc, l, code + 150);
+  resolve(ogs, l, code + 150);
   EXPECT_EQ(Failure(), "ref->data.label.where lies in the buffer");
   EXPECT_EQ(HexOf(code, 5), "5a 5a 5a 5a 5a");
 }
@@ -176,21 +178,21 @@ TEST_F(LabelTest, ResolveChecksWhatItPatches) {
 // of absolute targets, as jumps to the intended offsets.
 TEST_F(LabelTest, ObjdumpSeesTheTargets) {
   if (!HaveObjdump()) GTEST_SKIP() << "objdump is not installed";
-  OgCode *top = near_label(gc);
-  OgCode *out = near_label(gc);
-  OgCode *far = label(gc);
-  OgCode *proc = named_label(gc, "procedure", code + 0x400);  // stands for a procedure elsewhere
-  resolve(gc, top, cb);             // 0x0
-  Emit(jne(gc, out));               // 0x0
-  Emit(jmp(gc, far));               // 0x2
-  Emit(call(gc, proc));             // 0x7
-  Emit(jg(gc, top));                // 0xc
-  resolve(gc, out, cb);             // 0xe
-  Emit(jb(gc, far));                // 0xe
-  for (int i = 0; i < 200; i++) Emit(nop(gc));
-  resolve(gc, far, cb);             // 0xdc
-  Emit(jmp(gc, top));               // 0xdc
-  Emit(ret(gc));
+  OgCode *top = near_label(ogs);
+  OgCode *out = near_label(ogs);
+  OgCode *far = label(ogs);
+  OgCode *proc = named_label(ogs, "procedure", code + 0x400);  // stands for a procedure elsewhere
+  resolve(ogs, top, cb);             // 0x0
+  Emit(jne(ogs, out));               // 0x0
+  Emit(jmp(ogs, far));               // 0x2
+  Emit(call(ogs, proc));             // 0x7
+  Emit(jg(ogs, top));                // 0xc
+  resolve(ogs, out, cb);             // 0xe
+  Emit(jb(ogs, far));                // 0xe
+  for (int i = 0; i < 200; i++) Emit(nop(ogs));
+  resolve(ogs, far, cb);             // 0xdc
+  Emit(jmp(ogs, top));               // 0xdc
+  Emit(ret(ogs));
   ASSERT_EQ(Failure(), "");
 
   std::vector<std::vector<std::string>> texts;
@@ -211,11 +213,11 @@ TEST_F(LabelTest, ObjdumpSeesTheTargets) {
 // needed.
 TEST_F(LabelTest, NamedLabelCallsAnAbsoluteAddress) {
   const void *target = reinterpret_cast<const void *>(&memcpy);
-  OgCode *proc = named_label(gc, "memcpy", target);
+  OgCode *proc = named_label(ogs, "memcpy", target);
   EXPECT_EQ(proc->data.label.where, target);
   EXPECT_STREQ(proc->data.label.name, "memcpy");
-  Emit(nop(gc));
-  Emit(call(gc, proc));
+  Emit(nop(ogs));
+  Emit(call(ogs, proc));
   ASSERT_EQ(Failure(), "");
   ASSERT_EQ(cb - code, 6);
   EXPECT_EQ(code[1], 0xE8);

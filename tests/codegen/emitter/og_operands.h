@@ -6,6 +6,8 @@
 
 #include "codegen/og.h"
 
+using namespace og;
+
 typedef struct OgOperand {
   enum Kind { kNone, kReg, kImm, kMem } kind;
   OgCode *reg;    // kReg
@@ -36,12 +38,12 @@ inline OgOperand MSD(OgCode *base, OgCode *index, uint32_t scale, int32_t d) {
 // [d], an absolute address
 inline OgOperand A(int32_t d) { return {OgOperand::kMem, nullptr, d, nullptr, nullptr, 1, true}; }
 
-inline OgCode *Build(GlContext *gc, const OgOperand &o) {
+inline OgCode *Build(OgState *ogs, const OgOperand &o) {
   switch (o.kind) {
     case OgOperand::kReg: return o.reg;
-    case OgOperand::kImm: return value(gc, o.v);
+    case OgOperand::kImm: return value(ogs, o.v);
     case OgOperand::kMem:
-      return mem(gc, o.hasDisp ? value(gc, o.v) : nullptr, o.base, o.index, o.scale);
+      return mem(ogs, o.hasDisp ? value(ogs, o.v) : nullptr, o.base, o.index, o.scale);
     default: return nullptr;
   }
 }

@@ -12,6 +12,8 @@
 #include "tests/support/counting_imports.h"
 #include "wgl/wgl_context.h"
 
+using namespace og;
+
 namespace {
 
 class PoolTest : public OgTest {
@@ -44,8 +46,8 @@ TEST_F(PoolTest, EqualFloatsShareAnEntry) {
   const uintptr_t one = Address(fpk(gc, 1.0));
   EXPECT_EQ(Address(fpk(gc, 1.0)), one);
   EXPECT_EQ(FloatBitsAt(one), BitsOf(1.0f));
-  EXPECT_EQ(gc->ogs.fpconstant_next, 1u);
-  EXPECT_EQ(one, uintptr_t(gc->ogs.fpconstant));
+  EXPECT_EQ(ogs->fpconstant_next, 1u);
+  EXPECT_EQ(one, uintptr_t(ogs->fpconstant));
 }
 
 // Interning compares bit patterns: the earlier comparison of values made
@@ -86,10 +88,10 @@ TEST_F(PoolTest, ValuesAFloatCannotHoldAreRefused) {
   for (double v : {0.1, 1e39, -1e39, 1.0 + 1.0 / (1 << 30), 1e-320, double(FLT_MAX) * 1.0000001}) {
     SCOPED_TRACE(v);
     Begin();
-    const uint32_t used = gc->ogs.fpconstant_next;
+    const uint32_t used = ogs->fpconstant_next;
     EXPECT_EQ(fpk(gc, v), nullptr);
     EXPECT_EQ(Failure(), "(double)pool[ogs->fpconstant_next] == v");
-    EXPECT_EQ(gc->ogs.fpconstant_next, used) << "nothing stored";
+    EXPECT_EQ(ogs->fpconstant_next, used) << "nothing stored";
   }
 }
 
@@ -101,19 +103,19 @@ TEST_F(PoolTest, AFullFloatBlockIsFollowedByOneTwiceAsLarge) {
   for (int i = 0; i < 1000; i++) first.push_back(Address(fpk(gc, Distinct(i))));
   const float *block = reinterpret_cast<const float *>(first[0]);
   EXPECT_EQ(first[999], uintptr_t(block + 999)) << "the last entry of the first block";
-  EXPECT_EQ(gc->ogs.fpconstant_capacity, 2000u);
-  EXPECT_EQ(gc->ogs.fpconstant_next, 0u);
+  EXPECT_EQ(ogs->fpconstant_capacity, 2000u);
+  EXPECT_EQ(ogs->fpconstant_next, 0u);
 
   const uintptr_t next = Address(fpk(gc, Distinct(1000)));
-  EXPECT_EQ(next, uintptr_t(gc->ogs.fpconstant)) << "entry 0 of the new block";
+  EXPECT_EQ(next, uintptr_t(ogs->fpconstant)) << "entry 0 of the new block";
   const uintptr_t again = Address(fpk(gc, Distinct(5)));
   EXPECT_EQ(again, next + 4);
   EXPECT_NE(again, first[5]);
-  EXPECT_EQ(gc->ogs.fpconstant_next, 2u);
+  EXPECT_EQ(ogs->fpconstant_next, 2u);
   for (int i = 0; i < 1000; i++) ASSERT_EQ(block[i], float(Distinct(i)));
 
   for (int i = 2; i < 2000; i++) fpk(gc, -Distinct(i));
-  EXPECT_EQ(gc->ogs.fpconstant_capacity, 4000u);
+  EXPECT_EQ(ogs->fpconstant_capacity, 4000u);
   EXPECT_EQ(Failure(), "");
 }
 
@@ -131,9 +133,9 @@ TEST_F(PoolTest, AFullMmxBlockIsFollowedByOneTwiceAsLarge) {
   std::vector<uintptr_t> first;
   for (int i = 0; i < 1000; i++) first.push_back(Address(mxk4(gc, i, 0, 0, 1)));
   EXPECT_EQ(first[999], first[0] + 999 * 8);
-  EXPECT_EQ(gc->ogs.mxconstant_capacity, 2000u);
+  EXPECT_EQ(ogs->mxconstant_capacity, 2000u);
   const uintptr_t again = Address(mxk4(gc, 3, 0, 0, 1));
-  EXPECT_EQ(again, uintptr_t(gc->ogs.mxconstant));
+  EXPECT_EQ(again, uintptr_t(ogs->mxconstant));
   EXPECT_NE(again, first[3]);
   EXPECT_EQ(HexOf(reinterpret_cast<const uint8_t *>(first[3]), 8), "03 00 00 00 00 00 01 00");
 }
@@ -150,11 +152,11 @@ TEST_F(PoolTest, RunsLieTogetherInOneBlock) {
   EXPECT_EQ(Address(mxk4_run(gc, pair, 2)), run) << "a run is interned as a whole";
   EXPECT_EQ(Address(mxk4(gc, 0, 1, 2, 3)), run) << "its entries serve alone too";
 
-  while (gc->ogs.mxconstant_count < 999) mxk4(gc, gc->ogs.mxconstant_count, 7, 7, 7);
+  while (ogs->mxconstant_count < 999) mxk4(gc, ogs->mxconstant_count, 7, 7, 7);
   const uint16_t other[2][4] = {{9, 9, 9, 1}, {9, 9, 9, 2}};
-  const uint64_t *full = gc->ogs.mxconstant;
+  const uint64_t *full = ogs->mxconstant;
   const uintptr_t moved = Address(mxk4_run(gc, other, 2));
-  EXPECT_EQ(moved, uintptr_t(gc->ogs.mxconstant)) << "started a new block";
+  EXPECT_EQ(moved, uintptr_t(ogs->mxconstant)) << "started a new block";
   EXPECT_EQ(full[999], 0u) << "the old block's last entry stays unused";
   EXPECT_EQ(memcmp(reinterpret_cast<const void *>(moved), other, 16), 0);
 
@@ -200,13 +202,13 @@ TEST_F(PoolTest, RunsNoBlockCouldHoldAreRefused) {
       fpk(gc, Distinct(i));
       mxk4(gc, i, 0, 0, 0);
     }
-    const uint32_t floats = gc->ogs.fpconstant_next, quads = gc->ogs.mxconstant_count;
+    const uint32_t floats = ogs->fpconstant_next, quads = ogs->mxconstant_count;
     EXPECT_EQ(fpk_run(gc, values, c.count), nullptr);
     EXPECT_EQ(Failure(), c.text);
     EXPECT_EQ(mxk4_run(gc, words, c.count), nullptr);
-    EXPECT_EQ(gc->ogs.failures, 2u);
-    EXPECT_EQ(gc->ogs.fpconstant_next, floats);
-    EXPECT_EQ(gc->ogs.mxconstant_count, quads);
+    EXPECT_EQ(ogs->failures, 2u);
+    EXPECT_EQ(ogs->fpconstant_next, floats);
+    EXPECT_EQ(ogs->mxconstant_count, quads);
   }
 }
 
@@ -218,7 +220,7 @@ TEST_F(PoolTest, ABlockThatCannotBeHadFailsOnlyTheConstantThatNeedsIt) {
   const uintptr_t last = Address(fpk(gc, Distinct(999)));  // fills the block; no new one
   EXPECT_NE(last, 0u);
   EXPECT_EQ(Failure(), "");
-  EXPECT_EQ(gc->ogs.fpconstant_capacity, 1000u);
+  EXPECT_EQ(ogs->fpconstant_capacity, 1000u);
   EXPECT_EQ(Address(fpk(gc, Distinct(3))), Address(fpk(gc, Distinct(3)))) << "old ones still found";
 
   CountingImports::failAllocation(1);
@@ -228,19 +230,19 @@ TEST_F(PoolTest, ABlockThatCannotBeHadFailsOnlyTheConstantThatNeedsIt) {
   CountingImports::failAllocation(0);
   Begin();
   const uintptr_t next = Address(fpk(gc, Distinct(1000)));
-  EXPECT_EQ(next, uintptr_t(gc->ogs.fpconstant));
-  EXPECT_EQ(gc->ogs.fpconstant_capacity, 2000u);
+  EXPECT_EQ(next, uintptr_t(ogs->fpconstant));
+  EXPECT_EQ(ogs->fpconstant_capacity, 2000u);
   EXPECT_EQ(Failure(), "");
 }
 
 TEST_F(PoolTest, PoolsWithoutAFirstBlockMakeOne) {
   og_free_pools(gc);
-  EXPECT_EQ(gc->ogs.fpconstant, nullptr);
-  EXPECT_EQ(gc->ogs.mxconstant, nullptr);
+  EXPECT_EQ(ogs->fpconstant, nullptr);
+  EXPECT_EQ(ogs->mxconstant, nullptr);
   EXPECT_NE(fpk(gc, 3.0), nullptr);
   EXPECT_NE(mxk4(gc, 1, 1, 1, 1), nullptr);
-  EXPECT_EQ(gc->ogs.fpconstant_capacity, 1000u);
-  EXPECT_EQ(gc->ogs.mxconstant_capacity, 1000u);
+  EXPECT_EQ(ogs->fpconstant_capacity, 1000u);
+  EXPECT_EQ(ogs->mxconstant_capacity, 1000u);
 }
 
 // Context creation gives both pools a zeroed first block of 1000 entries;
@@ -253,25 +255,25 @@ TEST(PoolLife, CreationGivesFirstBlocksAndDestructionFreesThemAll) {
   const GlModes modes = TestModes();
   GlContext *gc = __glCoreCreateContext(&imports, &modes);
   ASSERT_NE(gc, nullptr);
-  const OgState &ogs = gc->ogs;
-  EXPECT_EQ(ogs.fpconstant_capacity, 1000u);
-  EXPECT_EQ(ogs.fpconstant_next, 0u);
-  EXPECT_EQ(ogs.mxconstant_capacity, 1000u);
-  EXPECT_EQ(ogs.mxconstant_count, 0u);
-  ASSERT_NE(ogs.fpconstant, nullptr);
-  ASSERT_NE(ogs.mxconstant, nullptr);
+  OgState *ogs = &gc->ogs;
+  EXPECT_EQ(ogs->fpconstant_capacity, 1000u);
+  EXPECT_EQ(ogs->fpconstant_next, 0u);
+  EXPECT_EQ(ogs->mxconstant_capacity, 1000u);
+  EXPECT_EQ(ogs->mxconstant_count, 0u);
+  ASSERT_NE(ogs->fpconstant, nullptr);
+  ASSERT_NE(ogs->mxconstant, nullptr);
   for (int i = 0; i < 1000; i++) {
-    ASSERT_EQ(ogs.fpconstant[i], 0.0f);
-    ASSERT_EQ(ogs.mxconstant[i], 0u);
+    ASSERT_EQ(ogs->fpconstant[i], 0.0f);
+    ASSERT_EQ(ogs->mxconstant[i], 0u);
   }
   const int withFirstBlocks = CountingImports::live();
-  og_warmup(gc);
+  og_warmup(ogs);
   for (int i = 0; i < 7500; i++) {
     fpk(gc, double(i));
     mxk4(gc, i, i >> 16, 0, 0);
-    if (i % 1000 == 0) og_warmup(gc);  // records come and go, constants stay
+    if (i % 1000 == 0) og_warmup(ogs);  // records come and go, constants stay
   }
-  EXPECT_EQ(gc->ogs.failure, nullptr);
+  EXPECT_EQ(ogs->failure, nullptr);
   EXPECT_EQ(CountingImports::live(), withFirstBlocks + 6) << "blocks of 2000, 4000 and 8000 each";
   gc->exports.destroyContext(gc);
   EXPECT_EQ(CountingImports::live(), 0);

@@ -6,23 +6,25 @@
 
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace {
 
 using RecordTest = OgTest;
 
 struct Constructor0 {
   const char *name;
-  OgCode *(*make)(GlContext *);
+  OgCode *(*make)(OgState *);
   uint32_t op;
 };
 struct Constructor1 {
   const char *name;
-  OgCode *(*make)(GlContext *, OgCode *);
+  OgCode *(*make)(OgState *, OgCode *);
   uint32_t op;
 };
 struct Constructor2 {
   const char *name;
-  OgCode *(*make)(GlContext *, OgCode *, OgCode *);
+  OgCode *(*make)(OgState *, OgCode *, OgCode *);
   uint32_t op;
 };
 
@@ -86,18 +88,18 @@ void ExpectInsn(const OgCode *c, uint32_t op, const OgCode *op1, const OgCode *o
 
 TEST_F(RecordTest, EveryConstructorStoresItsNumberAndOperands) {
   std::vector<int> made(OG_OPCODE_COUNT, 0);
-  OgCode *a = value(gc, 1);
-  OgCode *b = value(gc, 2);
+  OgCode *a = value(ogs, 1);
+  OgCode *b = value(ogs, 2);
   for (const Constructor0 &k : kNoOperand) {
-    ExpectInsn(k.make(gc), k.op, nullptr, nullptr, k.name);
+    ExpectInsn(k.make(ogs), k.op, nullptr, nullptr, k.name);
     made[k.op]++;
   }
   for (const Constructor1 &k : kOneOperand) {
-    ExpectInsn(k.make(gc, a), k.op, a, nullptr, k.name);
+    ExpectInsn(k.make(ogs, a), k.op, a, nullptr, k.name);
     made[k.op]++;
   }
   for (const Constructor2 &k : kTwoOperands) {
-    ExpectInsn(k.make(gc, a, b), k.op, a, b, k.name);
+    ExpectInsn(k.make(ogs, a, b), k.op, a, b, k.name);
     made[k.op]++;
   }
   for (uint32_t op = 0; op < OG_OPCODE_COUNT; op++)
@@ -106,9 +108,9 @@ TEST_F(RecordTest, EveryConstructorStoresItsNumberAndOperands) {
 }
 
 TEST_F(RecordTest, ConstructorsTakeAnyOperandsTheEncoderJudges) {
-  OgCode *odd = mov(gc, st0, mm1);  // no such form: still a record
+  OgCode *odd = mov(ogs, st0, mm1);  // no such form: still a record
   ExpectInsn(odd, OG_OP_mov, st0, mm1, "mov st0, mm1");
-  OgCode *raw = insn(gc, 200, nullptr, nullptr);
+  OgCode *raw = insn(ogs, 200, nullptr, nullptr);
   EXPECT_EQ(raw->data.insn.op, 200u);
   EXPECT_EQ(Failure(), "");
 }
@@ -138,8 +140,8 @@ TEST_F(RecordTest, RegisterRecordsAreNumberedByKind) {
 }
 
 TEST_F(RecordTest, LabelsStartUnplacedAndDifferOnlyInWidth) {
-  OgCode *far = label(gc);
-  OgCode *near = near_label(gc);
+  OgCode *far = label(ogs);
+  OgCode *near = near_label(ogs);
   for (OgCode *l : {far, near}) {
     EXPECT_EQ(l->what, uint32_t(LABEL));
     EXPECT_EQ(l->data.label.refs, nullptr);
@@ -151,38 +153,37 @@ TEST_F(RecordTest, LabelsStartUnplacedAndDifferOnlyInWidth) {
 }
 
 TEST_F(RecordTest, MemoryOperands) {
-  OgCode *d = value(gc, 12);
-  OgCode *full = mem(gc, d, esi, ecx, 4);
+  OgCode *d = value(ogs, 12);
+  OgCode *full = mem(ogs, d, esi, ecx, 4);
   EXPECT_EQ(full->what, uint32_t(MEM));
   EXPECT_EQ(full->data.mem.disp, d);
   EXPECT_EQ(full->data.mem.reg1, esi);
   EXPECT_EQ(full->data.mem.reg2, ecx);
   EXPECT_EQ(full->data.mem.scale, 4u);
-  OgCode *two = mem2(gc, d, ebp);
-  OgCode *same = mem(gc, d, ebp, nullptr, 1);
+  OgCode *two = mem2(ogs, d, ebp);
+  OgCode *same = mem(ogs, d, ebp, nullptr, 1);
   EXPECT_EQ(memcmp(two, same, sizeof(OgCode)), 0);
-  EXPECT_EQ(value(gc, -7)->data.value, -7);
+  EXPECT_EQ(value(ogs, -7)->data.value, -7);
 }
 
 // Records are handed out in order from `ready`; the pool gives at most
 // 7999 between warm-ups and then fails its check, and every emit after it
 // is refused, so nothing is built from a reused record.
 TEST_F(RecordTest, PoolHandsOutRecordsInOrderUpToItsLimit) {
-  OgState &ogs = gc->ogs;
-  EXPECT_EQ(value(gc, 1), &ogs.ready[0]);
-  EXPECT_EQ(value(gc, 2), &ogs.ready[1]);
-  for (int i = 2; i < OG_RECORD_COUNT - 1; i++) value(gc, i);
+  EXPECT_EQ(value(ogs, 1), &ogs->ready[0]);
+  EXPECT_EQ(value(ogs, 2), &ogs->ready[1]);
+  for (int i = 2; i < OG_RECORD_COUNT - 1; i++) value(ogs, i);
   EXPECT_EQ(Failure(), "") << "7999 records fit";
-  EXPECT_EQ(ogs.next, &ogs.ready[OG_RECORD_COUNT - 1]);
+  EXPECT_EQ(ogs->next, &ogs->ready[OG_RECORD_COUNT - 1]);
 
-  OgCode *over = value(gc, 5);
+  OgCode *over = value(ogs, 5);
   EXPECT_EQ(Failure(), "(char*)ogs->next < ((char*)ogs->ready + sizeof(ogs->ready))");
-  EXPECT_GE(over, &ogs.ready[0]);
-  EXPECT_LT(over, &ogs.ready[OG_RECORD_COUNT]);
-  EXPECT_EQ(ogs.next, &ogs.ready[OG_RECORD_COUNT - 1]);
+  EXPECT_GE(over, &ogs->ready[0]);
+  EXPECT_LT(over, &ogs->ready[OG_RECORD_COUNT]);
+  EXPECT_EQ(ogs->next, &ogs->ready[OG_RECORD_COUNT - 1]);
 
   code[0] = 0xAB;
-  Emit(nop(gc));
+  Emit(nop(ogs));
   EXPECT_EQ(cb, code) << "nothing is emitted once the pool ran out";
   EXPECT_EQ(code[0], 0xAB);
   EXPECT_NE(DebugOutput().find("Assertion failed: (char*)ogs->next"), std::string::npos);
@@ -190,17 +191,17 @@ TEST_F(RecordTest, PoolHandsOutRecordsInOrderUpToItsLimit) {
   // Warm-up frees every record and forgets the failure.
   Begin();
   EXPECT_EQ(Failure(), "");
-  EXPECT_EQ(value(gc, 9), &ogs.ready[0]);
-  Emit(nop(gc));
+  EXPECT_EQ(value(ogs, 9), &ogs->ready[0]);
+  Emit(nop(ogs));
   EXPECT_EQ(cb, code + 1);
   EXPECT_EQ(code[0], 0x90);
 }
 
 TEST_F(RecordTest, WarmupKeepsTheConstantPools) {
   const int32_t one = fpk(gc, 1.0)->data.mem.disp->data.value;
-  const uint32_t used = gc->ogs.fpconstant_next;
+  const uint32_t used = ogs->fpconstant_next;
   Begin();
-  EXPECT_EQ(gc->ogs.fpconstant_next, used);
+  EXPECT_EQ(ogs->fpconstant_next, used);
   EXPECT_EQ(fpk(gc, 1.0)->data.mem.disp->data.value, one);
 }
 

@@ -8,13 +8,15 @@
 
 #include "tests/codegen/emitter/og_run_support.h"
 
+using namespace og;
+
 namespace {
 
 // ---- Conditional jumps ----------------------------------------------------------
 
 struct Condition {
   const char *name;
-  OgCode *(*jump)(GlContext *, OgCode *);
+  OgCode *(*jump)(OgState *, OgCode *);
   bool (*holds)(int32_t a, int32_t b);  // after cmp a, b
 };
 
@@ -46,27 +48,27 @@ enum Reach { kNearForward, kFarForward, kBackward, kFarBackward };
 // cmp a, b; jcc taken; return 0; taken: return 1. The far backward reach
 // puts 150 bytes between the jump and its target.
 void EmitCompare(Gen &g, const Condition &c, Reach reach) {
-  GlContext *gc = g.gc;
-  OgCode *taken = reach == kNearForward ? near_label(gc) : label(gc);
+  OgState *ogs = &g.gc->ogs;
+  OgCode *taken = reach == kNearForward ? near_label(ogs) : label(ogs);
   if (reach == kBackward || reach == kFarBackward) {
-    OgCode *start = label(gc);
-    g.E(jmp(gc, start));
+    OgCode *start = label(ogs);
+    g.E(jmp(ogs, start));
     g.Place(taken);
-    g.E(mov(gc, eax, g.V(1)));
-    g.E(ret(gc));
+    g.E(mov(ogs, eax, g.V(1)));
+    g.E(ret(ogs));
     if (reach == kFarBackward)
-      for (int i = 0; i < 150; i++) g.E(nop(gc));
+      for (int i = 0; i < 150; i++) g.E(nop(ogs));
     g.Place(start);
   }
-  g.E(mov(gc, eax, g.Arg(1)));
-  g.E(cmp(gc, eax, g.Arg(2)));
-  g.E(c.jump(gc, taken));
-  g.E(xor_(gc, eax, eax));
-  g.E(ret(gc));
+  g.E(mov(ogs, eax, g.Arg(1)));
+  g.E(cmp(ogs, eax, g.Arg(2)));
+  g.E(c.jump(ogs, taken));
+  g.E(xor_(ogs, eax, eax));
+  g.E(ret(ogs));
   if (reach == kNearForward || reach == kFarForward) {
     g.Place(taken);
-    g.E(mov(gc, eax, g.V(1)));
-    g.E(ret(gc));
+    g.E(mov(ogs, eax, g.V(1)));
+    g.E(ret(ogs));
   }
 }
 
@@ -91,22 +93,22 @@ TEST_F(RunTest, TestSetsZeroFromTheAnd) {
   for (Form form : {kRegReg, kRegImm, kMemReg, kMemImm}) {
     for (int32_t mask : {0, 1, 0x80, -1, 0x0F0F0F0F}) {
       Gen g = Start();
-      GlContext *gc = g.gc;
-      OgCode *zero = near_label(gc);
-      g.E(mov(gc, eax, g.Arg(1)));
-      g.E(mov(gc, ecx, g.V(mask)));
+      OgState *ogs = &g.gc->ogs;
+      OgCode *zero = near_label(ogs);
+      g.E(mov(ogs, eax, g.Arg(1)));
+      g.E(mov(ogs, ecx, g.V(mask)));
       switch (form) {
-        case kRegReg: g.E(test(gc, eax, ecx)); break;
-        case kRegImm: g.E(test(gc, eax, g.V(mask))); break;
-        case kMemReg: g.E(test(gc, g.Arg(1), ecx)); break;
-        case kMemImm: g.E(test(gc, g.Arg(1), g.V(mask))); break;
+        case kRegReg: g.E(test(ogs, eax, ecx)); break;
+        case kRegImm: g.E(test(ogs, eax, g.V(mask))); break;
+        case kMemReg: g.E(test(ogs, g.Arg(1), ecx)); break;
+        case kMemImm: g.E(test(ogs, g.Arg(1), g.V(mask))); break;
       }
-      g.E(je(gc, zero));
-      g.E(mov(gc, eax, g.V(7)));
-      g.E(ret(gc));
+      g.E(je(ogs, zero));
+      g.E(mov(ogs, eax, g.V(7)));
+      g.E(ret(ogs));
       g.Place(zero);
-      g.E(mov(gc, eax, g.V(3)));
-      g.E(ret(gc));
+      g.E(mov(ogs, eax, g.V(3)));
+      g.E(ret(ogs));
       const void *routine = Done(g);
       for (int32_t a : kEdges)
         EXPECT_EQ(RunChecked(routine, {uint32_t(a)}), (a & mask) == 0 ? 3u : 7u)
@@ -127,26 +129,26 @@ TEST_F(RunTest, LoopsSumAnArray) {
     for (bool nearExit : {true, false}) {
       if (padding && nearExit) continue;
       Gen g = Start();
-      OgCode *done = nearExit ? near_label(gc) : label(gc);
-      OgCode *loop = label(gc);
-      g.E(push(gc, esi));
-      g.E(push(gc, ebx));
-      g.E(mov(gc, esi, mem2(gc, g.V(12), esp)));
-      g.E(mov(gc, ecx, mem2(gc, g.V(16), esp)));
-      g.E(xor_(gc, eax, eax));
-      g.E(test(gc, ecx, ecx));
-      g.E(je(gc, done));
-      g.E(xor_(gc, ebx, ebx));
+      OgCode *done = nearExit ? near_label(ogs) : label(ogs);
+      OgCode *loop = label(ogs);
+      g.E(push(ogs, esi));
+      g.E(push(ogs, ebx));
+      g.E(mov(ogs, esi, mem2(ogs, g.V(12), esp)));
+      g.E(mov(ogs, ecx, mem2(ogs, g.V(16), esp)));
+      g.E(xor_(ogs, eax, eax));
+      g.E(test(ogs, ecx, ecx));
+      g.E(je(ogs, done));
+      g.E(xor_(ogs, ebx, ebx));
       loop->data.label.where = g.cb;
-      g.E(add(gc, eax, mem(gc, nullptr, esi, ebx, 4)));
-      for (int i = 0; i < padding; i++) g.E(nop(gc));
-      g.E(inc(gc, ebx));
-      g.E(cmp(gc, ebx, ecx));
-      g.E(jl(gc, loop));
+      g.E(add(ogs, eax, mem(ogs, nullptr, esi, ebx, 4)));
+      for (int i = 0; i < padding; i++) g.E(nop(ogs));
+      g.E(inc(ogs, ebx));
+      g.E(cmp(ogs, ebx, ecx));
+      g.E(jl(ogs, loop));
       g.Place(done);
-      g.E(pop(gc, ebx));
-      g.E(pop(gc, esi));
-      g.E(ret(gc));
+      g.E(pop(ogs, ebx));
+      g.E(pop(ogs, esi));
+      g.E(ret(ogs));
       const void *routine = Done(g);
       for (uint32_t n : {0u, 1u, 2u, 17u, 300u}) {
         uint32_t want = 0;
@@ -160,17 +162,17 @@ TEST_F(RunTest, LoopsSumAnArray) {
 
 TEST_F(RunTest, RepMovsdCopiesWords) {
   Gen g = Start();
-  g.E(push(gc, esi));
-  g.E(push(gc, edi));
-  g.E(mov(gc, edi, mem2(gc, g.V(12), esp)));
-  g.E(mov(gc, esi, mem2(gc, g.V(16), esp)));
-  g.E(mov(gc, ecx, mem2(gc, g.V(20), esp)));
-  g.E(rep(gc));
-  g.E(movsd(gc));
-  g.E(mov(gc, eax, edi));
-  g.E(pop(gc, edi));
-  g.E(pop(gc, esi));
-  g.E(ret(gc));
+  g.E(push(ogs, esi));
+  g.E(push(ogs, edi));
+  g.E(mov(ogs, edi, mem2(ogs, g.V(12), esp)));
+  g.E(mov(ogs, esi, mem2(ogs, g.V(16), esp)));
+  g.E(mov(ogs, ecx, mem2(ogs, g.V(20), esp)));
+  g.E(rep(ogs));
+  g.E(movsd(ogs));
+  g.E(mov(ogs, eax, edi));
+  g.E(pop(ogs, edi));
+  g.E(pop(ogs, esi));
+  g.E(ret(ogs));
   const void *routine = Done(g);
   for (uint32_t n : {0u, 1u, 5u, 64u}) {
     std::vector<uint32_t> from(n + 2), to(n + 2, 0xDEADBEEFu);
@@ -192,38 +194,38 @@ TEST_F(RunTest, CallsReachCompiledAndGeneratedProcedures) {
   enum How { kLabel, kRegister, kMemory, kInside };
   for (How how : {kLabel, kRegister, kMemory, kInside}) {
     Gen g = Start();
-    OgCode *proc = label(gc);
-    OgCode *inside = label(gc);
+    OgCode *proc = label(ogs);
+    OgCode *inside = label(ogs);
     if (how == kLabel) {
       proc->data.label.where = reinterpret_cast<uint8_t *>(OgTriple);
       proc->data.label.name = "OgTriple";
     }
-    g.E(push(gc, g.Arg(1)));
+    g.E(push(ogs, g.Arg(1)));
     switch (how) {
-      case kLabel: g.E(call(gc, proc)); break;
+      case kLabel: g.E(call(ogs, proc)); break;
       case kRegister:
-        g.E(mov(gc, eax, g.V(int32_t(uintptr_t(pointer)))));
-        g.E(call(gc, eax));
+        g.E(mov(ogs, eax, g.V(int32_t(uintptr_t(pointer)))));
+        g.E(call(ogs, eax));
         break;
-      case kMemory: g.E(call(gc, mem2(gc, g.V(int32_t(uintptr_t(&pointer))), nullptr))); break;
-      case kInside: g.E(call(gc, inside)); break;
+      case kMemory: g.E(call(ogs, mem2(ogs, g.V(int32_t(uintptr_t(&pointer))), nullptr))); break;
+      case kInside: g.E(call(ogs, inside)); break;
     }
-    g.E(add(gc, esp, g.V(4)));
-    g.E(inc(gc, eax));
-    g.E(ret(gc));
+    g.E(add(ogs, esp, g.V(4)));
+    g.E(inc(ogs, eax));
+    g.E(ret(ogs));
     g.Place(inside);  // triples its argument too
-    g.E(mov(gc, eax, g.Arg(1)));
-    g.E(imul(gc, eax, g.V(3)));
-    g.E(ret(gc));
+    g.E(mov(ogs, eax, g.Arg(1)));
+    g.E(imul(ogs, eax, g.V(3)));
+    g.E(ret(ogs));
     const void *routine = Done(g);
     for (int32_t x : {0, 1, -5, 1000})
       EXPECT_EQ(int32_t(RunChecked(routine, {uint32_t(x)})), 3 * x + 1) << "how " << how;
   }
 
   Gen g = Start();  // callee pops its two arguments
-  g.E(mov(gc, eax, g.Arg(1)));
-  g.E(sub(gc, eax, g.Arg(2)));
-  g.E(retn(gc, g.V(8)));
+  g.E(mov(ogs, eax, g.Arg(1)));
+  g.E(sub(ogs, eax, g.Arg(2)));
+  g.E(retn(ogs, g.V(8)));
   const void *routine = Done(g);
   const uint32_t args[] = {50, 8};
   OgCallResult r = {};
@@ -238,30 +240,30 @@ TEST_F(RunTest, JumpTablesReachPlacedLabels) {
   static uint32_t table[4];
   Gen g = Start();
   OgCode *cases[4];
-  g.E(mov(gc, ecx, g.Arg(1)));
-  g.E(jmpi(gc, mem(gc, g.V(int32_t(uintptr_t(table))), nullptr, ecx, 4)));
+  g.E(mov(ogs, ecx, g.Arg(1)));
+  g.E(jmpi(ogs, mem(ogs, g.V(int32_t(uintptr_t(table))), nullptr, ecx, 4)));
   for (int i = 0; i < 4; i++) {
-    cases[i] = label(gc);
+    cases[i] = label(ogs);
     g.Place(cases[i]);
-    g.E(mov(gc, eax, g.V(100 + i * i)));
-    g.E(ret(gc));
+    g.E(mov(ogs, eax, g.V(100 + i * i)));
+    g.E(ret(ogs));
   }
   for (int i = 0; i < 4; i++) table[i] = uint32_t(uintptr_t(cases[i]->data.label.where));
   const void *routine = Done(g);
   for (uint32_t i = 0; i < 4; i++) EXPECT_EQ(RunChecked(routine, {i}), 100 + i * i);
 
   g = Start();  // the same through a register
-  g.E(mov(gc, ecx, g.Arg(1)));
-  g.E(mov(gc, edx, mem(gc, g.V(int32_t(uintptr_t(table))), nullptr, ecx, 4)));
-  g.E(jmpi(gc, edx));
+  g.E(mov(ogs, ecx, g.Arg(1)));
+  g.E(mov(ogs, edx, mem(ogs, g.V(int32_t(uintptr_t(table))), nullptr, ecx, 4)));
+  g.E(jmpi(ogs, edx));
   Done(g);
   // The table still points at the routine above, which this one replaced:
   // rebuild the cases after the jump.
   for (int i = 0; i < 4; i++) {
-    cases[i] = label(gc);
+    cases[i] = label(ogs);
     g.Place(cases[i]);
-    g.E(mov(gc, eax, g.V(7 * i)));
-    g.E(ret(gc));
+    g.E(mov(ogs, eax, g.V(7 * i)));
+    g.E(ret(ogs));
     table[i] = uint32_t(uintptr_t(cases[i]->data.label.where));
   }
   routine = Done(g);

@@ -8,6 +8,8 @@
 
 #include "tests/codegen/emitter/og_run_support.h"
 
+using namespace og;
+
 namespace {
 
 // ---- MMX ----------------------------------------------------------------------------
@@ -106,7 +108,7 @@ Q ShiftLanes(Q a, Q count, int kind) {  // 0 left, 1 logical right, 2 arithmetic
 
 struct MmxOp {
   const char *name;
-  OgCode *(*op)(GlContext *, OgCode *, OgCode *);
+  OgCode *(*op)(OgState *, OgCode *, OgCode *);
   Q (*model)(Q a, Q b);
   bool shift;  // b is a count
 };
@@ -167,24 +169,24 @@ enum MmxSource { kRegister, kMemory, kImmediate };
 // out = a OP b, with a in mm0..mm7 by turns and b from a register, memory or
 // (shifts) an immediate count.
 void EmitMmx(Gen &g, const MmxOp &m, MmxSource source, int reg, int32_t count) {
-  GlContext *gc = g.gc;
+  OgState *ogs = &g.gc->ogs;
   OgCode *const regs[] = {mm0, mm1, mm2, mm3, mm4, mm5, mm6, mm7};
   OgCode *x = regs[reg], *y = regs[(reg + 3) % 8];
-  g.E(mov(gc, eax, g.Arg(1)));
-  g.E(mov(gc, ecx, g.Arg(2)));
-  g.E(mov(gc, edx, g.Arg(3)));
-  g.E(movq(gc, x, mem2(gc, nullptr, eax)));
+  g.E(mov(ogs, eax, g.Arg(1)));
+  g.E(mov(ogs, ecx, g.Arg(2)));
+  g.E(mov(ogs, edx, g.Arg(3)));
+  g.E(movq(ogs, x, mem2(ogs, nullptr, eax)));
   switch (source) {
     case kRegister:
-      g.E(movq(gc, y, mem2(gc, nullptr, ecx)));
-      g.E(m.op(gc, x, y));
+      g.E(movq(ogs, y, mem2(ogs, nullptr, ecx)));
+      g.E(m.op(ogs, x, y));
       break;
-    case kMemory: g.E(m.op(gc, x, mem2(gc, nullptr, ecx))); break;
-    case kImmediate: g.E(m.op(gc, x, g.V(count))); break;
+    case kMemory: g.E(m.op(ogs, x, mem2(ogs, nullptr, ecx))); break;
+    case kImmediate: g.E(m.op(ogs, x, g.V(count))); break;
   }
-  g.E(movq(gc, mem2(gc, nullptr, edx), x));
-  g.E(emms(gc));
-  g.E(ret(gc));
+  g.E(movq(ogs, mem2(ogs, nullptr, edx), x));
+  g.E(emms(ogs));
+  g.E(ret(ogs));
 }
 
 TEST_F(RunFpTest, MmxInstructionsMatchLaneModels) {
@@ -223,17 +225,17 @@ TEST_F(RunFpTest, MmxInstructionsMatchLaneModels) {
 // movd in both directions and to and from memory; constants of the MMX pool.
 TEST_F(RunFpTest, MovdAndMmxConstants) {
   Gen g = Start();
-  g.E(movd(gc, mm1, g.Arg(1)));
-  g.E(mov(gc, ecx, g.Arg(2)));
-  g.E(movd(gc, mm2, ecx));
-  g.E(punpckldq(gc, mm1, mm2));                // b:a
-  g.E(paddw(gc, mm1, mxk4(gc, 1, 2, 3, -1)));  // word-wise
-  g.E(movd(gc, eax, mm1));
-  g.E(psrlq(gc, mm1, g.V(32)));
-  g.E(movd(gc, g.Arg(2), mm1));
-  g.E(mov(gc, edx, g.Arg(2)));
-  g.E(emms(gc));
-  g.E(ret(gc));
+  g.E(movd(ogs, mm1, g.Arg(1)));
+  g.E(mov(ogs, ecx, g.Arg(2)));
+  g.E(movd(ogs, mm2, ecx));
+  g.E(punpckldq(ogs, mm1, mm2));                // b:a
+  g.E(paddw(ogs, mm1, mxk4(gc, 1, 2, 3, -1)));  // word-wise
+  g.E(movd(ogs, eax, mm1));
+  g.E(psrlq(ogs, mm1, g.V(32)));
+  g.E(movd(ogs, g.Arg(2), mm1));
+  g.E(mov(ogs, edx, g.Arg(2)));
+  g.E(emms(ogs));
+  g.E(ret(ogs));
   const void *routine = Done(g);
   for (uint32_t a : {0u, 0x00010002u, 0xFFFFFFFFu})
     for (uint32_t b : {0u, 0x12345678u, 0x0000FFFFu}) {

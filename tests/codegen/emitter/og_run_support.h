@@ -9,15 +9,18 @@
 #include "core/context.h"
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 struct Gen {
   GlContext *gc;
   uint8_t *cb;
-  void E(OgCode *c) { cb = emit_code(gc, cb, c); }
+  OgState *ogs = &gc->ogs;
+  void E(OgCode *c) { cb = emit_code(ogs, cb, c); }
   // Argument `n` (1 = first) at entry, before anything was pushed.
-  OgCode *Arg(int n) { return mem2(gc, value(gc, 4 * n), esp); }
-  OgCode *V(int32_t v) { return value(gc, v); }
-  OgCode *At(OgCode *base, int32_t d = 0) { return mem2(gc, d ? value(gc, d) : nullptr, base); }
-  void Place(OgCode *l) { resolve(gc, l, cb); }
+  OgCode *Arg(int n) { return mem2(ogs, value(ogs, 4 * n), esp); }
+  OgCode *V(int32_t v) { return value(ogs, v); }
+  OgCode *At(OgCode *base, int32_t d = 0) { return mem2(ogs, d ? value(ogs, d) : nullptr, base); }
+  void Place(OgCode *l) { resolve(ogs, l, cb); }
 };
 
 // Each routine is generated at the start of the executable buffer. The

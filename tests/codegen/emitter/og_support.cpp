@@ -9,11 +9,14 @@
 #include "platform/kernel.h"
 #include "tests/support/counting_imports.h"
 
+using namespace og;
+
 void OgTest::SetUp() {
   liveBefore = CountingImports::live();
   gc = static_cast<GlContext *>(calloc(1, sizeof(GlContext)));
   ASSERT_NE(gc, nullptr);
   gc->imports = CountingImports::imports;
+  ogs = &gc->ogs;
   ASSERT_TRUE(og_init_pools(gc));
   code = static_cast<uint8_t *>(
       VirtualAlloc(nullptr, kCodeSize, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
@@ -32,8 +35,8 @@ void OgTest::TearDown() {
 }
 
 void OgTest::Begin() {
-  og_warmup(gc);
-  og_buffer(gc, code, code + kCodeSize);
+  og_warmup(ogs);
+  og_buffer(ogs, code, code + kCodeSize);
   cb = code;
 }
 

@@ -14,6 +14,8 @@
 #include "codegen/og.h"
 #include "core/context.h"
 
+using namespace og;
+
 // A zeroed context with both constant pools and a 64 KiB executable buffer
 // the emitter may write; `cb` is the cursor.
 class OgTest : public ::testing::Test {
@@ -26,11 +28,12 @@ class OgTest : public ::testing::Test {
   // Warm-up, the whole buffer as the bound, cursor at its start.
   void Begin();
   // Emits at the cursor and advances it.
-  void Emit(OgCode *c) { cb = emit_code(gc, cb, c); }
+  void Emit(OgCode *c) { cb = emit_code(ogs, cb, c); }
   // The failed checks' first text, "" when none failed.
-  std::string Failure() const { return gc->ogs.failure ? gc->ogs.failure : ""; }
+  std::string Failure() const { return ogs->failure ? ogs->failure : ""; }
 
-  GlContext *gc = nullptr;
+  GlContext *gc = nullptr;  // owns the constant pools
+  OgState *ogs = nullptr;   // ogs
   uint8_t *code = nullptr;
   uint8_t *cb = nullptr;
   int liveBefore = 0;

@@ -11,6 +11,8 @@
 #include "tests/codegen/emitter/og_run_support.h"
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace {
 
 class FillTest : public OgTest {
@@ -27,25 +29,25 @@ class FillTest : public OgTest {
   bool EmitWrapper(uint8_t *fill, bool pattern) {
     Begin();
     Gen g{gc, code};
-    OgCode *target = label(gc);
+    OgCode *target = label(&gc->ogs);
     target->data.label.where = fill;
-    g.E(push(gc, edi));
-    g.E(push(gc, ebx));
-    g.E(mov(gc, edi, mem2(gc, g.V(12), esp)));
-    g.E(mov(gc, eax, mem2(gc, g.V(16), esp)));
-    if (pattern) g.E(movq(gc, mm0, mem2(gc, nullptr, eax)));
-    g.E(mov(gc, ecx, mem2(gc, g.V(20), esp)));
-    g.E(mov(gc, edx, g.V(0x0EDC0EDC)));
-    g.E(call(gc, target));
-    g.E(mov(gc, ecx, mem2(gc, g.V(24), esp)));
-    g.E(mov(gc, mem2(gc, nullptr, ecx), edi));
-    g.E(mov(gc, mem2(gc, g.V(4), ecx), eax));
-    g.E(mov(gc, mem2(gc, g.V(8), ecx), edx));
-    if (pattern) g.E(movq(gc, mem2(gc, g.V(12), ecx), mm0));
-    g.E(emms(gc));
-    g.E(pop(gc, ebx));
-    g.E(pop(gc, edi));
-    g.E(ret(gc));
+    g.E(push(&gc->ogs, edi));
+    g.E(push(&gc->ogs, ebx));
+    g.E(mov(&gc->ogs, edi, mem2(&gc->ogs, g.V(12), esp)));
+    g.E(mov(&gc->ogs, eax, mem2(&gc->ogs, g.V(16), esp)));
+    if (pattern) g.E(movq(&gc->ogs, mm0, mem2(&gc->ogs, nullptr, eax)));
+    g.E(mov(&gc->ogs, ecx, mem2(&gc->ogs, g.V(20), esp)));
+    g.E(mov(&gc->ogs, edx, g.V(0x0EDC0EDC)));
+    g.E(call(&gc->ogs, target));
+    g.E(mov(&gc->ogs, ecx, mem2(&gc->ogs, g.V(24), esp)));
+    g.E(mov(&gc->ogs, mem2(&gc->ogs, nullptr, ecx), edi));
+    g.E(mov(&gc->ogs, mem2(&gc->ogs, g.V(4), ecx), eax));
+    g.E(mov(&gc->ogs, mem2(&gc->ogs, g.V(8), ecx), edx));
+    if (pattern) g.E(movq(&gc->ogs, mem2(&gc->ogs, g.V(12), ecx), mm0));
+    g.E(emms(&gc->ogs));
+    g.E(pop(&gc->ogs, ebx));
+    g.E(pop(&gc->ogs, edi));
+    g.E(ret(&gc->ogs));
     return Failure().empty();
   }
 };

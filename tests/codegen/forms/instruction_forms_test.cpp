@@ -16,6 +16,8 @@
 #include "tests/codegen/emitter/og_operands.h"
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace {
 
 // ---- The instruction set, as objdump names it ---------------------------------------
@@ -357,7 +359,7 @@ class InstructionFormsTest : public OgTest {
 
   // A label operand placed (or not) relative to the instruction at `at`.
   OgCode *MakeLabel(LabelKind kind, uint8_t *at) {
-    OgCode *l = kind == kUnplacedNear ? near_label(gc) : label(gc);
+    OgCode *l = kind == kUnplacedNear ? near_label(&gc->ogs) : label(&gc->ogs);
     if (kind != kUnplacedNear && kind != kUnplacedFar) l->data.label.where = at + Target(kind);
     return l;
   }
@@ -365,7 +367,7 @@ class InstructionFormsTest : public OgTest {
   OgCode *MakeOperand(const Sample *s, uint8_t *at) {
     if (s == nullptr) return nullptr;
     if (s->label != kNoLabel) return MakeLabel(s->label, at);
-    return Build(gc, s->operand);
+    return Build(&gc->ogs, s->operand);
   }
 
   // Emits the case at code + kAt and resolves its unplaced labels. False,
@@ -378,10 +380,10 @@ class InstructionFormsTest : public OgTest {
     memset(at, kFill, kWatch);
     OgCode *op1 = MakeOperand(c->s1, at);
     OgCode *op2 = MakeOperand(c->s2, at);
-    uint8_t *end = emit_code(gc, at, insn(gc, c->insn->op, op1, op2));
+    uint8_t *end = emit_code(&gc->ogs, at, insn(&gc->ogs, c->insn->op, op1, op2));
     for (OgCode *op : {op1, op2})
       if (end != at && op && op->what == LABEL && op->data.label.where == nullptr)
-        resolve(gc, op, at + kResolvedAt);
+        resolve(&gc->ogs, op, at + kResolvedAt);
     c->bytes.assign(at, end);
     const std::string failure = Failure();
     *accepted = end != at && failure.empty();

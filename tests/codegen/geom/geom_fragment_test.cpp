@@ -9,6 +9,8 @@
 #include "geometry/s_xform.h"
 #include "tests/codegen/emitter/og_run_support.h"
 
+using namespace og;
+
 namespace {
 
 float gOut[4];
@@ -19,13 +21,15 @@ class GeomFragment : public RunTest {};
 
 // Copies x' (already stored) where the test can see it was stored first.
 uint8_t *Hook(GlContext *gc, uint8_t *cb, uint32_t arg) {
-  cb = emit_code(gc, cb, mov(gc, eax, mem(gc, value(gc, int32_t(uintptr_t(&gOut[0]))), nullptr, nullptr, 1)));
-  cb = emit_code(gc, cb, mov(gc, mem(gc, value(gc, int32_t(uintptr_t(&gHookSeen))), nullptr, nullptr, 1), eax));
-  return emit_code(gc, cb, mov(gc, mem(gc, value(gc, int32_t(uintptr_t(&gHookArg))), nullptr, nullptr, 1), value(gc, int32_t(arg))));
+  OgState *const ogs = &gc->ogs;
+  cb = emit_code(ogs, cb, mov(ogs, eax, mem(ogs, value(ogs, int32_t(uintptr_t(&gOut[0]))), nullptr, nullptr, 1)));
+  cb = emit_code(ogs, cb, mov(ogs, mem(ogs, value(ogs, int32_t(uintptr_t(&gHookSeen))), nullptr, nullptr, 1), eax));
+  return emit_code(ogs, cb, mov(ogs, mem(ogs, value(ogs, int32_t(uintptr_t(&gHookArg))), nullptr, nullptr, 1), value(ogs, int32_t(arg))));
 }
 
 OgCode *Out(GlContext *gc, int i) {
-  return mem(gc, value(gc, int32_t(uintptr_t(&gOut[i]))), nullptr, nullptr, 1);
+  OgState *const ogs = &gc->ogs;
+  return mem(ogs, value(ogs, int32_t(uintptr_t(&gOut[i]))), nullptr, nullptr, 1);
 }
 
 GlMatrix TestMatrix() {
@@ -69,13 +73,13 @@ TEST_F(GeomFragment, DoMatrixForEveryTypeAndSize) {
       SCOPED_TRACE("type " + std::to_string(type) + ", size " + std::to_string(n));
       m.matrixType = type;
       Gen g = Start();
-      g.E(mov(gc, edx, g.Arg(1)));
+      g.E(mov(&gc->ogs, edx, g.Arg(1)));
       g.cb = doMatrix(gc, g.cb, Out(gc, 0), Out(gc, 1), Out(gc, 2), type, &m, n, Hook, 77);
       double expect[4];
       bool hasW = false, hasZ = true;
       Reference(m, type, n, point, expect, &hasW, &hasZ);
-      if (hasW) g.E(fstp(gc, Out(gc, 3)));
-      g.E(ret(gc));
+      if (hasW) g.E(fstp(&gc->ogs, Out(gc, 3)));
+      g.E(ret(&gc->ogs));
       const void *routine = Done(g);
       for (float &o : gOut) o = -999.0f;
       gHookSeen = 0.0f;
@@ -95,9 +99,9 @@ TEST_F(GeomFragment, NormalTimesTheInverseTranspose) {
   const GlMatrix m = TestMatrix();
   const float normal[3] = {0.48f, -0.6f, 0.64f};
   Gen g = Start();
-  g.E(mov(gc, edx, g.Arg(1)));
+  g.E(mov(&gc->ogs, edx, g.Arg(1)));
   g.cb = doNormalMatrix(gc, g.cb, Out(gc, 0), Out(gc, 1), Out(gc, 2), &m);
-  g.E(ret(gc));
+  g.E(ret(&gc->ogs));
   RunChecked(Done(g), {uint32_t(uintptr_t(normal))});
   for (int r = 0; r < 3; r++) {
     const double e = double(normal[0]) * m.matrix[r] + double(normal[1]) * m.matrix[4 + r] +
@@ -117,11 +121,11 @@ TEST_F(GeomFragment, ScalebyMultipliesWithMovesShiftsAndAdds) {
   for (const Case &c : cases) {
     SCOPED_TRACE("k = " + std::to_string(c.k));
     Gen g = Start();
-    g.E(mov(gc, ecx, g.Arg(1)));
+    g.E(mov(&gc->ogs, ecx, g.Arg(1)));
     uint8_t *from = g.cb;
-    g.cb = scaleby(gc, g.cb, eax, ecx, c.k);
+    g.cb = scaleby(&gc->ogs, g.cb, eax, ecx, c.k);
     const std::vector<uint8_t> body(from, g.cb);
-    g.E(ret(gc));
+    g.E(ret(&gc->ogs));
     const void *routine = Done(g);
     for (uint32_t v : {0u, 1u, 7u, 1000u, 0x01234567u})
       EXPECT_EQ(RunChecked(routine, {v}), v * c.k) << "of " << v;
@@ -136,9 +140,9 @@ TEST_F(GeomFragment, SetEsiStartsTheHasWord) {
   gc->vertexArray.sizeBits = 0x300;
   Gen g = Start();
   g.cb = set_esi(gc, g.cb, 0xFF);
-  g.E(mov(gc, eax, esi));
-  g.E(pop(gc, esi));
-  g.E(ret(gc));
+  g.E(mov(&gc->ogs, eax, esi));
+  g.E(pop(&gc->ogs, esi));
+  g.E(ret(&gc->ogs));
   EXPECT_EQ(RunChecked(Done(g), {}), 0x309u);
 }
 

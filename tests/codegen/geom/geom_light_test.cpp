@@ -11,6 +11,8 @@
 #include "raster/s_shader.h"
 #include "tests/codegen/emitter/og_run_support.h"
 
+using namespace og;
+
 namespace {
 
 float gScratch[4];
@@ -62,17 +64,17 @@ class GeomLight : public RunTest {
   }
   const void *Lighting() {
     Gen g = Start();
-    g.E(push(gc, esi));
-    g.E(push(gc, edi));
-    g.E(mov(gc, esi, g.Arg(3)));
-    g.E(mov(gc, edi, g.Arg(4)));
+    g.E(push(&gc->ogs, esi));
+    g.E(push(&gc->ogs, edi));
+    g.E(mov(&gc->ogs, esi, g.Arg(3)));
+    g.E(mov(&gc->ogs, edi, g.Arg(4)));
     auto var = [&](int i) {
-      return mem(gc, value(gc, int32_t(uintptr_t(&gScratch[i]))), nullptr, nullptr, 1);
+      return mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(&gScratch[i]))), nullptr, nullptr, 1);
     };
     g.cb = do_light(gc, g.cb, nullptr, nullptr, nullptr, var(0), var(1), var(2), var(3));
-    g.E(pop(gc, edi));
-    g.E(pop(gc, esi));
-    g.E(ret(gc));
+    g.E(pop(&gc->ogs, edi));
+    g.E(pop(&gc->ogs, esi));
+    g.E(ret(&gc->ogs));
     return Done(g);
   }
   GlVertex Run(const float normal[3]) {

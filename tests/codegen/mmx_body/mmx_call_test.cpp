@@ -18,6 +18,8 @@
 #include "tests/codegen/emitter/og_support.h"
 #include "tests/codegen/raster/raster_fixture.h"
 
+using namespace og;
+
 namespace mmx_test {
 namespace {
 
@@ -86,20 +88,20 @@ class Trampoline {
     put(offsetof(FrSpan, rEdge), 1);
     put(offsetof(FrSpan, drdx), 1u << 16);
     raster_ = raster;
-    og_warmup(gc);
-    og_buffer(gc, code_, code_ + 4096);
+    og_warmup(&gc->ogs);
+    og_buffer(&gc->ogs, code_, code_ + 4096);
     const auto abs = [&](const void *p) {
-      return mem(gc, value(gc, int32_t(uintptr_t(p))), nullptr, nullptr, 1);
+      return mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(p))), nullptr, nullptr, 1);
     };
     uint8_t *cb = code_;
-    for (OgCode *r : {ebx, esi, edi, ebp}) cb = emit_code(gc, cb, push(gc, r));
-    cb = emit_code(gc, cb, mov(gc, abs(&savedEsp_), esp));
-    cb = emit_code(gc, cb, mov(gc, esp, value(gc, int32_t(uintptr_t(record_)))));
-    cb = emit_code(gc, cb, jmpi(gc, abs(&raster_)));
+    for (OgCode *r : {ebx, esi, edi, ebp}) cb = emit_code(&gc->ogs, cb, push(&gc->ogs, r));
+    cb = emit_code(&gc->ogs, cb, mov(&gc->ogs, abs(&savedEsp_), esp));
+    cb = emit_code(&gc->ogs, cb, mov(&gc->ogs, esp, value(&gc->ogs, int32_t(uintptr_t(record_)))));
+    cb = emit_code(&gc->ogs, cb, jmpi(&gc->ogs, abs(&raster_)));
     uint8_t *back = cb;
-    cb = emit_code(gc, cb, mov(gc, esp, abs(&savedEsp_)));
-    for (OgCode *r : {ebp, edi, esi, ebx}) cb = emit_code(gc, cb, pop(gc, r));
-    cb = emit_code(gc, cb, ret(gc));
+    cb = emit_code(&gc->ogs, cb, mov(&gc->ogs, esp, abs(&savedEsp_)));
+    for (OgCode *r : {ebp, edi, esi, ebx}) cb = emit_code(&gc->ogs, cb, pop(&gc->ogs, r));
+    cb = emit_code(&gc->ogs, cb, ret(&gc->ogs));
     ASSERT_FALSE(gc->ogs.failure);
     gc->setupContinuation = back;
     RunChecked(code_, {});

@@ -8,6 +8,8 @@
 #include "codegen/og_ras_mmx.h"
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace {
 
 using og_raster::fracs;
@@ -28,16 +30,16 @@ class PerspectiveArithmetic : public OgTest {
   const void *BuildLanes(Body body) {
     Begin();
     og_raster::Gen g = G();
-    g.E(movq(gc, mm1, mem2(gc, g.V(4), esp)));
-    g.E(movd(gc, mm0, mem2(gc, g.V(12), esp)));
-    g.E(punpcklwd(gc, mm0, mm0));
-    g.E(punpckldq(gc, mm0, mm0));
+    g.E(movq(&gc->ogs, mm1, mem2(&gc->ogs, g.V(4), esp)));
+    g.E(movd(&gc->ogs, mm0, mem2(&gc->ogs, g.V(12), esp)));
+    g.E(punpcklwd(&gc->ogs, mm0, mm0));
+    g.E(punpckldq(&gc->ogs, mm0, mm0));
     body(g);
-    g.E(movd(gc, eax, mm1));
-    g.E(psrlq(gc, mm1, g.V(32)));
-    g.E(movd(gc, edx, mm1));
-    g.E(emms(gc));
-    g.E(ret(gc));
+    g.E(movd(&gc->ogs, eax, mm1));
+    g.E(psrlq(&gc->ogs, mm1, g.V(32)));
+    g.E(movd(&gc->ogs, edx, mm1));
+    g.E(emms(&gc->ogs));
+    g.E(ret(&gc->ogs));
     EXPECT_EQ(Failure(), "");
     return code;
   }
@@ -62,20 +64,20 @@ class Reciprocal : public PerspectiveArithmetic {
     PerspectiveArithmetic::SetUp();
     Begin();
     og_raster::Gen g = G();
-    OgCode *sub = label(gc);
-    g.E(call(gc, sub));
+    OgCode *sub = label(&gc->ogs);
+    g.E(call(&gc->ogs, sub));
     // eax: the low word of mm0 and the next one; edx: the shift count.
-    g.E(movd(gc, eax, mm0));
-    g.E(psrlq(gc, mm0, g.V(32)));
-    g.E(movd(gc, ecx, mm0));
-    g.E(cmp(gc, eax, ecx));
-    OgCode *same = near_label(gc);
-    g.E(je(gc, same));
-    g.E(mov(gc, eax, g.V(-1)));  // the four words differ
+    g.E(movd(&gc->ogs, eax, mm0));
+    g.E(psrlq(&gc->ogs, mm0, g.V(32)));
+    g.E(movd(&gc->ogs, ecx, mm0));
+    g.E(cmp(&gc->ogs, eax, ecx));
+    OgCode *same = near_label(&gc->ogs);
+    g.E(je(&gc->ogs, same));
+    g.E(mov(&gc->ogs, eax, g.V(-1)));  // the four words differ
     g.Place(same);
-    g.E(movd(gc, edx, mm2));
-    g.E(emms(gc));
-    g.E(ret(gc));
+    g.E(movd(&gc->ogs, edx, mm2));
+    g.E(emms(&gc->ogs));
+    g.E(ret(&gc->ogs));
     g.Place(sub);
     og_raster::reciprocal(g);
     ASSERT_EQ(Failure(), "");

@@ -5,15 +5,17 @@
 #include "codegen/og_ras_walk.h"
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace {
 
 using namespace og_raster;
 
 class RasterHelperTest : public OgTest {
  protected:
-  OgCode *Arg(int n) { return mem2(gc, value(gc, 4 * n), esp); }
+  OgCode *Arg(int n) { return mem2(&gc->ogs, value(&gc->ogs, 4 * n), esp); }
   OgCode *Word(uint32_t *w) {
-    return mem(gc, value(gc, int32_t(uintptr_t(w))), nullptr, nullptr, 1);
+    return mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(w))), nullptr, nullptr, 1);
   }
 };
 
@@ -23,9 +25,9 @@ TEST_F(RasterHelperTest, ClampIsSigned) {
   for (int32_t limit : {100, 1, -5}) {
     for (int32_t v : kValues) {
       Begin();
-      Emit(mov(gc, eax, Arg(1)));
+      Emit(mov(&gc->ogs, eax, Arg(1)));
       cb = clamp(gc, cb, eax, limit);
-      Emit(ret(gc));
+      Emit(ret(&gc->ogs));
       ASSERT_EQ(Failure(), "");
       EXPECT_EQ(int32_t(RunChecked(code, {uint32_t(v)})), v >= limit ? limit - 1 : v)
           << v << " limit " << limit;
@@ -40,13 +42,13 @@ TEST_F(RasterHelperTest, GobitMovesTheFieldOneShift) {
   for (const Case c : {Case{16, 11}, Case{16, 24}, Case{16, 16}, Case{0, 31}, Case{31, 0}}) {
     for (int32_t v : kValues) {
       Begin();
-      Emit(mov(gc, eax, Arg(1)));
+      Emit(mov(&gc->ogs, eax, Arg(1)));
       uint8_t *before = cb;
       cb = gobit(gc, cb, eax, c.from, c.to);
       if (c.from == c.to) {
         EXPECT_EQ(cb, before) << "nothing to move";
       }
-      Emit(ret(gc));
+      Emit(ret(&gc->ogs));
       const uint32_t u = uint32_t(v);
       const uint32_t want = c.to > c.from ? u << (c.to - c.from) : u >> (c.from - c.to);
       EXPECT_EQ(RunChecked(code, {u}), want) << c.from << " to " << c.to;
@@ -64,8 +66,8 @@ TEST_F(RasterHelperTest, StepsInMemoryAndInRegisters) {
       cb = ds(gc, cb, Word(&m), Word(&d));
       cb = dy(gc, cb, Word(&m), Word(&d));
       cb = dyv(gc, cb, Word(&m), Word(&d), edx, ecx);
-      Emit(mov(gc, eax, edx));
-      Emit(ret(gc));
+      Emit(mov(&gc->ogs, eax, edx));
+      Emit(ret(&gc->ogs));
       ASSERT_EQ(Failure(), "");
       EXPECT_EQ(RunChecked(code, {}), uint32_t(a) + 3u * uint32_t(b));
       EXPECT_EQ(m, uint32_t(a) + 2u * uint32_t(b)) << "dyv stores nothing";
@@ -77,7 +79,7 @@ TEST_F(RasterHelperTest, MemovCopiesAWord) {
   uint32_t from = 0xCAFEF00Du, to = 0;
   Begin();
   cb = memov(gc, cb, Word(&to), Word(&from));
-  Emit(ret(gc));
+  Emit(ret(&gc->ogs));
   RunChecked(code, {});
   EXPECT_EQ(to, 0xCAFEF00Du);
 }

@@ -11,6 +11,8 @@
 #include "tests/codegen/raster/raster_fixture.h"
 #include "tests/codegen/raster/raster_texture.h"
 
+using namespace og;
+
 namespace raster_test {
 namespace {
 

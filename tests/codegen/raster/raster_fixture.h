@@ -12,6 +12,8 @@
 #include "codegen/og_ras.h"
 #include "tests/fastraster/setup/setup_fixture.h"
 
+using namespace og;
+
 namespace raster_test {
 
 using fr_test::Chunk;

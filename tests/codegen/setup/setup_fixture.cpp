@@ -15,6 +15,8 @@
 #include "platform/kernel.h"
 #include "tests/support/counting_imports.h"
 
+using namespace og;
+
 namespace setup_test {
 
 uint32_t gFrame[sizeof(FrSpan) / 4];
@@ -73,41 +75,41 @@ void SetupTest::SetUp() {
   stub = static_cast<uint8_t *>(
       VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
   ASSERT_NE(stub, nullptr);
-  og_warmup(gc);
-  og_buffer(gc, stub, stub + 4096);
+  og_warmup(&gc->ogs);
+  og_buffer(&gc->ogs, stub, stub + 4096);
   uint8_t *cb = stub;
-  const auto e = [&](OgCode *c) { cb = emit_code(gc, cb, c); };
-  e(mov(gc, esi, esp));
-  e(mov(gc, edi, value(gc, int32_t(uintptr_t(gFrame)))));
-  e(mov(gc, ecx, value(gc, int32_t(sizeof gFrame / 4))));
-  e(rep(gc));
-  e(movsd(gc));
-  e(inc(gc, mem(gc, value(gc, int32_t(uintptr_t(&gReached))), nullptr, nullptr, 1)));
-  e(mov(gc, eax, value(gc, 1)));
-  e(jmpi(gc, mem(gc, value(gc, int32_t(uintptr_t(&gc->setupContinuation))), nullptr, nullptr, 1)));
+  const auto e = [&](OgCode *c) { cb = emit_code(&gc->ogs, cb, c); };
+  e(mov(&gc->ogs, esi, esp));
+  e(mov(&gc->ogs, edi, value(&gc->ogs, int32_t(uintptr_t(gFrame)))));
+  e(mov(&gc->ogs, ecx, value(&gc->ogs, int32_t(sizeof gFrame / 4))));
+  e(rep(&gc->ogs));
+  e(movsd(&gc->ogs));
+  e(inc(&gc->ogs, mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(&gReached))), nullptr, nullptr, 1)));
+  e(mov(&gc->ogs, eax, value(&gc->ogs, 1)));
+  e(jmpi(&gc->ogs, mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(&gc->setupContinuation))), nullptr, nullptr, 1)));
   // The entry wrapper: paints the stack the setup's frame will take with
   // gPaint, then jumps to gTarget with every register as it came, so that
   // words the setup leaves alone hold the paint whatever the harness wrote
   // below itself.
   entry = stub + 2048;
-  og_buffer(gc, entry, stub + 4096);
+  og_buffer(&gc->ogs, entry, stub + 4096);
   cb = entry;
-  OgCode *again = label(gc);
-  e(push(gc, edi));
-  e(push(gc, ecx));
-  e(push(gc, eax));
-  e(lea(gc, edi, mem2(gc, value(gc, -2048), esp)));
-  e(mov(gc, ecx, value(gc, 512)));
-  e(mov(gc, eax, mem(gc, value(gc, int32_t(uintptr_t(&gPaint))), nullptr, nullptr, 1)));
-  resolve(gc, again, cb);
-  e(mov(gc, mem2(gc, nullptr, edi), eax));
-  e(add(gc, edi, value(gc, 4)));
-  e(dec(gc, ecx));
-  e(jne(gc, again));
-  e(pop(gc, eax));
-  e(pop(gc, ecx));
-  e(pop(gc, edi));
-  e(jmpi(gc, mem(gc, value(gc, int32_t(uintptr_t(&gTarget))), nullptr, nullptr, 1)));
+  OgCode *again = label(&gc->ogs);
+  e(push(&gc->ogs, edi));
+  e(push(&gc->ogs, ecx));
+  e(push(&gc->ogs, eax));
+  e(lea(&gc->ogs, edi, mem2(&gc->ogs, value(&gc->ogs, -2048), esp)));
+  e(mov(&gc->ogs, ecx, value(&gc->ogs, 512)));
+  e(mov(&gc->ogs, eax, mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(&gPaint))), nullptr, nullptr, 1)));
+  resolve(&gc->ogs, again, cb);
+  e(mov(&gc->ogs, mem2(&gc->ogs, nullptr, edi), eax));
+  e(add(&gc->ogs, edi, value(&gc->ogs, 4)));
+  e(dec(&gc->ogs, ecx));
+  e(jne(&gc->ogs, again));
+  e(pop(&gc->ogs, eax));
+  e(pop(&gc->ogs, ecx));
+  e(pop(&gc->ogs, edi));
+  e(jmpi(&gc->ogs, mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(&gTarget))), nullptr, nullptr, 1)));
   ASSERT_EQ(gc->ogs.failure, nullptr);
   gc->procs.fillTriangleSpans = stub;
   memset(vertices, 0, sizeof vertices);

@@ -17,6 +17,8 @@
 #include "fastraster/fr_setup.h"
 #include "tests/codegen/emitter/og_support.h"
 
+using namespace og;
+
 namespace setup_test {
 
 // The words the stub copied out and how often it ran.

@@ -9,6 +9,8 @@
 #include "fastraster/fr_setup_fixed.h"
 #include "tests/codegen/setup/setup_fixture.h"
 
+using namespace og;
+
 namespace setup_test {
 namespace {
 

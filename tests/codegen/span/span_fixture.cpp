@@ -14,6 +14,8 @@
 #include "raster/s_shader.h"
 #include "tests/raster/color/color_model.h"
 
+using namespace og;
+
 namespace span_test {
 
 using scene_test::kHeight;
@@ -56,16 +58,16 @@ void SpanSceneTest::InstallNudges(const std::vector<Nudge> &nudges) {
         VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
   ASSERT_NE(nudgeCode_, nullptr);
   raster_ = const_cast<void *>(gc->procs.fillTriangleSpans);
-  og_warmup(gc);
-  og_buffer(gc, nudgeCode_, nudgeCode_ + 4096);
+  og_warmup(&gc->ogs);
+  og_buffer(&gc->ogs, nudgeCode_, nudgeCode_ + 4096);
   uint8_t *cb = nudgeCode_;
   // Entered by the setup's jump with esp at the span record.
   for (const Nudge &n : nudges) {
     const uint32_t place = __glNSWhereIs(gc->rasterNameSpace, uint32_t(n.field), 4);
-    cb = emit_code(gc, cb, add(gc, mem2(gc, value(gc, int32_t(place)), esp), value(gc, n.add)));
+    cb = emit_code(&gc->ogs, cb, add(&gc->ogs, mem2(&gc->ogs, value(&gc->ogs, int32_t(place)), esp), value(&gc->ogs, n.add)));
   }
-  cb = emit_code(gc, cb,
-                 jmpi(gc, mem(gc, value(gc, int32_t(uintptr_t(&raster_))), nullptr, nullptr, 1)));
+  cb = emit_code(&gc->ogs, cb,
+                 jmpi(&gc->ogs, mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(&raster_))), nullptr, nullptr, 1)));
   ASSERT_FALSE(gc->ogs.failure);
   gc->procs.fillTriangleSpans = nudgeCode_;
 }

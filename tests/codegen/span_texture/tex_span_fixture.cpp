@@ -18,6 +18,8 @@
 #include "pixels/px_texture_cook.h"
 #include "platform/kernel.h"
 
+using namespace og;
+
 namespace tex_span_test {
 
 using scene_test::kHeight;
@@ -226,17 +228,17 @@ void TexSpanTest::InstallCapture() {
   ASSERT_NE(captureCode_, nullptr);
   record.assign(OG_SETUP_FRAME / 4, 0);
   captureRaster_ = const_cast<void *>(gc->procs.fillTriangleSpans);
-  og_warmup(gc);
-  og_buffer(gc, captureCode_, captureCode_ + 4096);
+  og_warmup(&gc->ogs);
+  og_buffer(&gc->ogs, captureCode_, captureCode_ + 4096);
   uint8_t *cb = captureCode_;
   // Entered by the setup's jump with esp at the span record; every
   // register is free.
-  cb = emit_code(gc, cb, mov(gc, esi, esp));
-  cb = emit_code(gc, cb, mov(gc, edi, value(gc, int32_t(uintptr_t(record.data())))));
-  cb = emit_code(gc, cb, mov(gc, ecx, value(gc, int32_t(record.size()))));
-  cb = emit_code(gc, cb, rep(gc));
-  cb = emit_code(gc, cb, movsd(gc));
-  cb = emit_code(gc, cb, jmpi(gc, mem(gc, value(gc, int32_t(uintptr_t(&captureRaster_))), nullptr,
+  cb = emit_code(&gc->ogs, cb, mov(&gc->ogs, esi, esp));
+  cb = emit_code(&gc->ogs, cb, mov(&gc->ogs, edi, value(&gc->ogs, int32_t(uintptr_t(record.data())))));
+  cb = emit_code(&gc->ogs, cb, mov(&gc->ogs, ecx, value(&gc->ogs, int32_t(record.size()))));
+  cb = emit_code(&gc->ogs, cb, rep(&gc->ogs));
+  cb = emit_code(&gc->ogs, cb, movsd(&gc->ogs));
+  cb = emit_code(&gc->ogs, cb, jmpi(&gc->ogs, mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(&captureRaster_))), nullptr,
                                       nullptr, 1)));
   ASSERT_FALSE(gc->ogs.failure);
   gc->procs.fillTriangleSpans = captureCode_;

@@ -8,6 +8,8 @@
 #include "geometry/s_varray_draw.h"
 #include "platform/kernel.h"
 
+using namespace og;
+
 namespace strip_test {
 namespace {
 

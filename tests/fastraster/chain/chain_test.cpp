@@ -15,6 +15,8 @@
 #include "fastraster/fr_chain.h"
 #include "tests/codegen/emitter/og_run_support.h"
 
+using namespace og;
+
 namespace {
 
 struct Visit {
@@ -78,34 +80,34 @@ class ChainTest : public RunTest {
   // a chain.
   const void *EmitEntry(Gen &g) {
     const void *start = g.cb;
-    g.E(mov(gc, eax, g.At(edx, int32_t(offsetof(FrSpan, gc)))));
-    g.E(call(gc, g.At(eax, At(&GlProcs::fillTriangleSpan))));
-    g.E(ret(gc));
+    g.E(mov(&gc->ogs, eax, g.At(edx, int32_t(offsetof(FrSpan, gc)))));
+    g.E(call(&gc->ogs, g.At(eax, At(&GlProcs::fillTriangleSpan))));
+    g.E(ret(&gc->ogs));
     return start;
   }
   // A generated test spanlet: clears bit `bit`, then jumps to the
   // successor, which returns straight to this spanlet's caller.
   const void *EmitJumping(Gen &g, int bit, Slot next) {
     const void *start = g.cb;
-    g.E(and_(gc, ecx, g.V(int32_t(~(1u << bit)))));
-    g.E(mov(gc, eax, g.At(edx, int32_t(offsetof(FrSpan, gc)))));
-    g.E(jmpi(gc, g.At(eax, At(next))));
+    g.E(and_(&gc->ogs, ecx, g.V(int32_t(~(1u << bit)))));
+    g.E(mov(&gc->ogs, eax, g.At(edx, int32_t(offsetof(FrSpan, gc)))));
+    g.E(jmpi(&gc->ogs, g.At(eax, At(next))));
     return start;
   }
   // One that keeps work in ebx across the call to its successor and
   // changes eax, ecx and edx afterwards.
   const void *EmitCalling(Gen &g, int bit, Slot next) {
     const void *start = g.cb;
-    g.E(push(gc, ebx));
-    g.E(mov(gc, ebx, edx));
-    g.E(and_(gc, ecx, g.V(int32_t(~(1u << bit)))));
-    g.E(mov(gc, eax, g.At(edx, int32_t(offsetof(FrSpan, gc)))));
-    g.E(call(gc, g.At(eax, At(next))));
-    g.E(mov(gc, eax, g.At(ebx, int32_t(offsetof(FrSpan, gc)))));
-    g.E(mov(gc, ecx, g.V(-1)));
-    g.E(mov(gc, edx, g.V(-1)));
-    g.E(pop(gc, ebx));
-    g.E(ret(gc));
+    g.E(push(&gc->ogs, ebx));
+    g.E(mov(&gc->ogs, ebx, edx));
+    g.E(and_(&gc->ogs, ecx, g.V(int32_t(~(1u << bit)))));
+    g.E(mov(&gc->ogs, eax, g.At(edx, int32_t(offsetof(FrSpan, gc)))));
+    g.E(call(&gc->ogs, g.At(eax, At(next))));
+    g.E(mov(&gc->ogs, eax, g.At(ebx, int32_t(offsetof(FrSpan, gc)))));
+    g.E(mov(&gc->ogs, ecx, g.V(-1)));
+    g.E(mov(&gc->ogs, edx, g.V(-1)));
+    g.E(pop(&gc->ogs, ebx));
+    g.E(ret(&gc->ogs));
     return start;
   }
 

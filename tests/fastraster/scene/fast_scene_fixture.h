@@ -23,6 +23,8 @@
 #include "tests/raster/scene/scene_builders.h"
 #include "tests/raster/scene/scene_fixture.h"
 
+using namespace og;
+
 namespace scene_test {
 
 typedef FrSpanletProc GlProcs::*Slot;

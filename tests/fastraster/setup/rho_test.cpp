@@ -11,6 +11,8 @@
 #include "tests/codegen/emitter/og_run_support.h"
 #include "tests/fastraster/setup/setup_fixture.h"
 
+using namespace og;
+
 namespace fr_test {
 namespace {
 
@@ -144,16 +146,16 @@ class RhoCallTest : public RunTest {
   void PushFloat(Gen &g, float f) {
     uint32_t bits;
     memcpy(&bits, &f, 4);
-    g.E(push(gc, g.V(int32_t(bits))));
+    g.E(push(&gc->ogs, g.V(int32_t(bits))));
   }
   // ecx and edx loaded, then a call to the compiled procedure at `where`.
   void CallFast(Gen &g, void *ecxValue, void *edxValue, void *where, const char *name) {
-    g.E(mov(gc, ecx, g.V(int32_t(uintptr_t(ecxValue)))));
-    g.E(mov(gc, edx, g.V(int32_t(uintptr_t(edxValue)))));
-    OgCode *proc = label(gc);
+    g.E(mov(&gc->ogs, ecx, g.V(int32_t(uintptr_t(ecxValue)))));
+    g.E(mov(&gc->ogs, edx, g.V(int32_t(uintptr_t(edxValue)))));
+    OgCode *proc = label(&gc->ogs);
     proc->data.label.where = static_cast<uint8_t *>(where);
     proc->data.label.name = name;
-    g.E(call(gc, proc));
+    g.E(call(&gc->ogs, proc));
   }
 };
 
@@ -176,9 +178,9 @@ TEST_F(RhoCallTest, AnEmittedCallPassesTwelveArgumentsAndTheCalleePopsForty) {
 
   Gen g = Start();
   for (int i = 6; i >= 0; i--) PushFloat(g, words[i]);
-  for (GlVertex *v : {&c, &b, &a}) g.E(push(gc, g.V(int32_t(uintptr_t(v)))));
+  for (GlVertex *v : {&c, &b, &a}) g.E(push(&gc->ogs, g.V(int32_t(uintptr_t(v)))));
   CallFast(g, gc, &called, reinterpret_cast<void *>(__glFRSetupRho), "__glFRSetupRho");
-  g.E(ret(gc));
+  g.E(ret(&gc->ogs));
   const void *routine = Done(g);
   RunFastChecked(routine, 0, 0, {});  // esp comes back only if the callee popped 40
   EXPECT_EQ(memcmp(&direct, &called, sizeof direct), 0);
@@ -212,8 +214,8 @@ TEST_F(RhoCallTest, TheScaleAtAVertexComesBackOnTheX87Stack) {
   for (int i = 2; i >= 0; i--) PushFloat(g, stq[i]);
   CallFast(g, gc, &span, reinterpret_cast<void *>(__glFRComputePolygonRho),
            "__glFRComputePolygonRho");
-  g.E(fstp(gc, g.At(nullptr, int32_t(uintptr_t(&result)))));
-  g.E(ret(gc));
+  g.E(fstp(&gc->ogs, g.At(nullptr, int32_t(uintptr_t(&result)))));
+  g.E(ret(&gc->ogs));
   RunFastChecked(Done(g), 0, 0, {});
   EXPECT_GT(direct, 0.0f);
   EXPECT_EQ(result, direct);
