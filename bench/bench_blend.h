@@ -14,8 +14,8 @@
 
 #include "bench/bench_raster_batch.h"
 #include "bench/bench_shapes.h"
-#include "codegen/og_fr.h"
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_fr.h"
+#include "codegen/raster/og_ras.h"
 #include "core/s_constants.h"
 #include "fastraster/fr_combine.h"
 #include "fastraster/fr_genclr.h"

@@ -13,7 +13,7 @@
 
 #include "bench/bench_gl.h"
 #include "bench/bench_timer.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "platform/vlxdesktop.h"
 
 namespace {

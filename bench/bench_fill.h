@@ -10,7 +10,7 @@
 
 #include "bench/bench_shapes.h"
 #include "bench/bench_timer.h"
-#include "codegen/og.h"
+#include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
 #include "core/context.h"
 #include "core/drawable.h"

@@ -24,7 +24,7 @@
 #include "bench/bench_shapes.h"
 #include "bench/bench_timer.h"
 #include "bench/bench_window.h"
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "core/s_constants.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "bench/bench_gl.h"
 #include "bench/bench_shapes.h"
 #include "bench/bench_timer.h"
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "core/gl_api.h"
 #include "core/s_constants.h"
 #include "tools/scene_window.h"

@@ -9,8 +9,8 @@
 
 #include "bench/bench_fill.h"
 #include "bench/bench_timer.h"
-#include "codegen/og_ras.h"
-#include "codegen/og_vertex_shape.h"
+#include "codegen/raster/og_ras.h"
+#include "codegen/raster/og_vertex_shape.h"
 #include "core/context.h"
 #include "core/s_context.h"
 #include "fastraster/fr_setup.h"

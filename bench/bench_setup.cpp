@@ -10,10 +10,10 @@
 
 #include "bench/bench_fill.h"
 #include "bench/bench_timer.h"
-#include "codegen/og.h"
+#include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
-#include "codegen/og_ras.h"
-#include "codegen/og_vertex_shape.h"
+#include "codegen/raster/og_ras.h"
+#include "codegen/raster/og_vertex_shape.h"
 #include "core/context.h"
 #include "core/s_context.h"
 #include "fastraster/fr_chain.h"

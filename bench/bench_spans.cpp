@@ -19,7 +19,7 @@
 
 #include "bench/bench_gl.h"
 #include "bench/bench_timer.h"
-#include "codegen/og_fr.h"
+#include "codegen/raster/og_fr.h"
 #include "core/context.h"
 #include "fastraster/fr_chain.h"
 #include "fastraster/fr_ci.h"

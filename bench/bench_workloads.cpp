@@ -38,7 +38,7 @@
 #include "bench/bench_insn_profile.h"
 #include "bench/bench_profile.h"
 #include "bench/bench_workload_scenes.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 
 namespace {
 

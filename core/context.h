@@ -7,8 +7,8 @@
 #include <stdint.h>
 
 #include "codegen/og_cache.h"
-#include "codegen/og_state.h"
-#include "codegen/og_work.h"
+#include "codegen/emitter/og_state.h"
+#include "codegen/geometry/og_work.h"
 #include "core/calling.h"
 #include "core/dispatch.h"
 #include "core/exports.h"
@@ -203,7 +203,7 @@ typedef struct GlContext {
   uint8_t frEnvColor[4];
 
   // 18. Per-context work storage of early initialisation.
-  GlWorkRecord *workRecords;  // GL_WORK_RECORD_COUNT of them (codegen/og_work.h)
+  GlWorkRecord *workRecords;  // GL_WORK_RECORD_COUNT of them (codegen/geometry/og_work.h)
   uint8_t *workBuffers;       // the one block their buffers are carved from
   OgGeomCache geomCache;      // the work records as the geometry cache
   GlGrowArray growArray4, growArray8;  // entries of 4 and 8 bytes

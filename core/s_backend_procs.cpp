@@ -3,7 +3,7 @@
 // here (a stand-in until its subsystem exists); slots that pickers choose
 // get an empty procedure, or stay empty where no empty procedure has their
 // type, until the validation that ends the first binding picks them.
-#include "codegen/og_vertex_shape.h"
+#include "codegen/raster/og_vertex_shape.h"
 #include "core/context.h"
 #include "core/s_backend.h"
 #include "core/s_nop.h"

@@ -3,7 +3,7 @@
 // that fails makes it return false, and the creator then destroys the
 // partly set-up context.
 #include "codegen/og_cache.h"
-#include "codegen/og_work.h"
+#include "codegen/geometry/og_work.h"
 #include "core/context.h"
 #include "core/current.h"
 #include "core/s_arena.h"

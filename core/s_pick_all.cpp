@@ -2,7 +2,7 @@
 // groups of state changed; each group re-runs its pickers, always in the
 // same order, because later pickers read what earlier ones chose (the
 // raster-mode flags, the needs words, the buffer choice).
-#include "codegen/og_vertex_shape.h"
+#include "codegen/raster/og_vertex_shape.h"
 #include "core/context.h"
 #include "core/s_pick.h"
 #include "core/s_validate.h"

@@ -21,7 +21,7 @@
 //     engine's lock (SiSEngineHold in sis/sis_engine_lock.h) from its
 //     outermost level to its last;
 //  6. the DirectDraw stand-in's own lock, then the chip model's locks in the
-//     order platform/sis6326_model.h gives. The device lock makes the
+//     order platform/sis6326/sis6326_model.h gives. The device lock makes the
 //     current texture resident, so DirectDraw is called under the engine
 //     lock; nothing that holds DirectDraw's lock takes the engine lock.
 #pragma once

@@ -5,7 +5,7 @@
 // decline leaves the procedures and the flag word untouched.
 #include "fastraster/fr_pick.h"
 
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "core/s_pick.h"

@@ -1,6 +1,6 @@
 // Spanlet mode: each step of the chain goes into the successor slot of the
 // one before it, starting at fillTriangleSpan.
-#include "codegen/og_fr.h"
+#include "codegen/raster/og_fr.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "fastraster/fr_chain.h"

@@ -1,6 +1,6 @@
 #include "geometry/s_varray_og.h"
 
-#include "codegen/og_geom.h"
+#include "codegen/geometry/og_geom.h"
 #include "core/context.h"
 #include "geometry/s_varray_compile.h"
 #include "geometry/s_varray_draw.h"

@@ -9,7 +9,7 @@
 #include "platform/display.h"
 #include "platform/fault.h"
 #include "platform/screen.h"
-#include "platform/sis6326_internal.h"
+#include "platform/sis6326/sis6326_internal.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 // display-mode change.
 //
 // The register window and the free-slot counter belong to the chip stand-in
-// (platform/sis6326.h): the window is the chip's 64 KiB aperture, whose
+// (platform/sis6326/sis6326.h): the window is the chip's 64 KiB aperture, whose
 // queue status starts at "every slot free", and the counter starts full.
 #pragma once
 

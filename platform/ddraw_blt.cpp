@@ -10,7 +10,7 @@
 #include "platform/fault.h"
 #include "platform/pixel_layout.h"
 #include "platform/screen.h"
-#include "platform/sis6326_model.h"
+#include "platform/sis6326/sis6326_model.h"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/fault.h"
 #include "platform/kernel.h"
 #include "platform/screen.h"
-#include "platform/sis6326_model.h"
+#include "platform/sis6326/sis6326_model.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include "platform/fault.h"
 #include "platform/kernel.h"
 #include "platform/screen.h"
-#include "platform/sis6326_model.h"
+#include "platform/sis6326/sis6326_model.h"
 #include "platform/vlxdesktop.h"
 #include "platform/window_system.h"
 

@@ -4,7 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "codegen/og_fill.h"
+#include "codegen/raster/og_fill.h"
 #include "core/context.h"
 #include "raster/s_clear.h"
 

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "platform/dd326.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "sis/sis_context.h"
 #include "wgl/wgl_process_state.h"
 

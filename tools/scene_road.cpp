@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/kernel.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "platform/vlxdesktop.h"
 
 namespace {

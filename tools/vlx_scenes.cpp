@@ -23,7 +23,7 @@
 #include <stb_image_write.h>
 #endif
 
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "tools/scene_road.h"
 
 namespace {

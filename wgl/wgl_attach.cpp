@@ -2,7 +2,7 @@
 // step it completed; detachment undoes exactly those, so a refused attach
 // (which the loader follows with a detach), a detach twice and many
 // attach-detach rounds in one process all leave nothing behind.
-#include "codegen/og_fill.h"
+#include "codegen/raster/og_fill.h"
 #include "core/context.h"
 #include "core/current.h"
 #include "core/device.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/bench_generated.h"
-#include "codegen/og_dump.h"
+#include "codegen/emitter/og_dump.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "bench/bench_generated.h"
 #include "bench/bench_insn.h"
 #include "bench/bench_insn_profile.h"
-#include "codegen/og_dump.h"
+#include "codegen/emitter/og_dump.h"
 
 #define MARK(kind) VLX_INSN_MARK_ASM(VLX_INSN_MARK_##kind)
 

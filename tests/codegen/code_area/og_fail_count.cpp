@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "codegen/og_dump.h"
+#include "codegen/emitter/og_dump.h"
 
 struct OgState;
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "codegen/og_cache.h"
-#include "codegen/og_fr.h"
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_fr.h"
+#include "codegen/raster/og_ras.h"
 #include "core/gl_api.h"
 #include "fastraster/fr_setup.h"
 #include "raster/s_shader.h"

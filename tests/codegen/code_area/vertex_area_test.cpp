@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "codegen/og_geom.h"
-#include "codegen/og_work.h"
+#include "codegen/geometry/og_geom.h"
+#include "codegen/geometry/og_work.h"
 #include "tests/codegen/code_area/og_fail_count.h"
 #include "tests/codegen/compile/compile_fixture.h"
 

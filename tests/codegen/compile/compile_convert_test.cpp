@@ -5,7 +5,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "codegen/og_geom.h"
+#include "codegen/geometry/og_geom.h"
 #include "tests/codegen/compile/compile_fixture.h"
 
 namespace compile_test {

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "codegen/og_geom.h"
+#include "codegen/geometry/og_geom.h"
 #include "geometry/s_prim.h"
 #include "geometry/s_varray_compile.h"
 #include "geometry/s_varray_pick.h"

@@ -6,8 +6,8 @@
 
 #include <string.h>
 
-#include "codegen/og_geom.h"
-#include "codegen/og_work.h"
+#include "codegen/geometry/og_geom.h"
+#include "codegen/geometry/og_work.h"
 #include "geometry/s_varray_compile.h"
 #include "geometry/s_varray_og.h"
 #include "geometry/s_varray_pick.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "codegen/og_fr.h"
+#include "codegen/raster/og_fr.h"
 #include "fastraster/fr_setup.h"
 #include "tests/codegen/emitter/og_run_support.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/og_dump.h"
+#include "codegen/emitter/og_dump.h"
 #include "core/context.h"
 #include "tests/codegen/depth_test/zt_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/og_dump.h"
+#include "codegen/emitter/og_dump.h"
 #include "tests/codegen/emitter/og_support.h"
 
 using namespace og;

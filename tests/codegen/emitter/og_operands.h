@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "codegen/og.h"
+#include "codegen/emitter/og.h"
 
 using namespace og;
 

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "codegen/og.h"
+#include "codegen/emitter/og.h"
 #include "core/context.h"
 #include "tests/codegen/emitter/og_support.h"
 

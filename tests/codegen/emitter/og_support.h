@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/og.h"
+#include "codegen/emitter/og.h"
 #include "core/context.h"
 
 using namespace og;

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/og.h"
-#include "codegen/og_dump.h"
-#include "codegen/og_fill.h"
+#include "codegen/emitter/og.h"
+#include "codegen/emitter/og_dump.h"
+#include "codegen/raster/og_fill.h"
 #include "core/context.h"
 #include "tests/support/counting_imports.h"
 

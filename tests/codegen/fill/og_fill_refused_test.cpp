@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/og.h"
-#include "codegen/og_fill.h"
+#include "codegen/emitter/og.h"
+#include "codegen/raster/og_fill.h"
 #include "core/context.h"
 #include "platform/control.h"
 

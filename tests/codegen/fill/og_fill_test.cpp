@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/og_fill.h"
+#include "codegen/raster/og_fill.h"
 #include "tests/codegen/emitter/og_run_support.h"
 #include "tests/codegen/emitter/og_support.h"
 

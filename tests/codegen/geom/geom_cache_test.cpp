@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "codegen/og_geom.h"
+#include "codegen/geometry/og_geom.h"
 #include "tests/codegen/emitter/og_support.h"
 
 namespace {

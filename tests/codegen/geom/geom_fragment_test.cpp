@@ -5,7 +5,7 @@
 
 #include <string.h>
 
-#include "codegen/og_geom.h"
+#include "codegen/geometry/og_geom.h"
 #include "geometry/s_xform.h"
 #include "tests/codegen/emitter/og_run_support.h"
 

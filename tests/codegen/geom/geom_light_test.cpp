@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "codegen/og_geom.h"
+#include "codegen/geometry/og_geom.h"
 #include "raster/s_shader.h"
 #include "tests/codegen/emitter/og_run_support.h"
 

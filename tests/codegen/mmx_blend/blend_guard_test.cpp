@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "tests/codegen/mmx_blend/blend_fixture.h"
 
 namespace blend_test {

@@ -2,7 +2,7 @@
 // as the MMX body decides what to compute; anything else stops.
 #include <gtest/gtest.h>
 
-#include "codegen/og_ras_mmx.h"
+#include "codegen/raster/og_ras_mmx.h"
 
 namespace blend_test {
 namespace {

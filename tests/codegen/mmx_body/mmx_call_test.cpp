@@ -7,8 +7,8 @@
 #include <math.h>
 #include <string.h>
 
-#include "codegen/og.h"
-#include "codegen/og_ras_mmx.h"
+#include "codegen/emitter/og.h"
+#include "codegen/raster/og_ras_mmx.h"
 #include "codegen/og_ns.h"
 #include "core/s_constants.h"
 #include "fastraster/fr_pick.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "codegen/og_ns.h"
-#include "codegen/og_ras_mmx.h"
+#include "codegen/raster/og_ras_mmx.h"
 #include "fastraster/fr_setup.h"
 #include "tests/codegen/span_texture/tex_span_fixture.h"
 

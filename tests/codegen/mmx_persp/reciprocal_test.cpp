@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "codegen/og_ras_mmx.h"
+#include "codegen/raster/og_ras_mmx.h"
 #include "tests/codegen/emitter/og_support.h"
 
 using namespace og;

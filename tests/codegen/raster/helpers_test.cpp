@@ -2,7 +2,7 @@
 // compared with the same operations in compiled code.
 #include <gtest/gtest.h>
 
-#include "codegen/og_ras_walk.h"
+#include "codegen/raster/og_ras_walk.h"
 #include "tests/codegen/emitter/og_support.h"
 
 using namespace og;

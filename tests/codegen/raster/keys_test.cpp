@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/og_ras_walk.h"
+#include "codegen/raster/og_ras_walk.h"
 #include "tests/codegen/emitter/og_support.h"
 #include "tests/codegen/raster/raster_fixture.h"
 #include "tests/codegen/raster/raster_texture.h"

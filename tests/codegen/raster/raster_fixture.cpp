@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "codegen/og.h"
+#include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
-#include "codegen/og_vertex_shape.h"
+#include "codegen/raster/og_vertex_shape.h"
 #include "core/s_context.h"
 #include "tests/codegen/emitter/og_support.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "tests/fastraster/setup/setup_fixture.h"
 
 using namespace og;

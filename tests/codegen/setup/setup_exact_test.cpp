@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "fastraster/fr_setup_fixed.h"
 #include "fastraster/fr_tables.h"
 #include "tests/codegen/setup/setup_fixture.h"

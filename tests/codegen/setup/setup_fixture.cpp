@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "codegen/og.h"
+#include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
-#include "codegen/og_vertex_shape.h"
+#include "codegen/raster/og_vertex_shape.h"
 #include "core/s_context.h"
 #include "fastraster/fr_setup_fixed.h"
 #include "platform/kernel.h"

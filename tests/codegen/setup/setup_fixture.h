@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "core/context.h"
 #include "core/drawable.h"
 #include "fastraster/fr_setup.h"

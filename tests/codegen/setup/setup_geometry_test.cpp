@@ -3,7 +3,7 @@
 // routine keeps (registers, stack, control word, vertices).
 #include <string.h>
 
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "fastraster/fr_setup_fixed.h"
 #include "tests/codegen/setup/setup_fixture.h"
 

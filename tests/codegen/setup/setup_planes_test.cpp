@@ -4,8 +4,8 @@
 #include <math.h>
 #include <string.h>
 
-#include "codegen/og_ras.h"
-#include "codegen/og_ras_planes.h"
+#include "codegen/raster/og_ras.h"
+#include "codegen/raster/og_ras_planes.h"
 #include "fastraster/fr_setup_fixed.h"
 #include "tests/codegen/setup/setup_fixture.h"
 

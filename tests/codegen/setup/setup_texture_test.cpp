@@ -4,7 +4,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "fastraster/fr_setup_fixed.h"
 #include "pixels/px_texture.h"
 #include "tests/codegen/setup/setup_fixture.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "codegen/og.h"
+#include "codegen/emitter/og.h"
 #include "codegen/og_ns.h"
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "platform/kernel.h"
 #include "core/s_constants.h"
 #include "raster/s_shader.h"

@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "codegen/og.h"
+#include "codegen/emitter/og.h"
 #include "codegen/og_ns.h"
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "core/gl_api.h"
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_tables.h"

@@ -3,7 +3,7 @@
 // use, and the executable memory a context gives back when destroyed.
 #include <gtest/gtest.h>
 
-#include "codegen/og_geom.h"
+#include "codegen/geometry/og_geom.h"
 #include "geometry/s_varray_draw.h"
 #include "geometry/s_varray_og.h"
 #include "platform/control.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "codegen/og_geom.h"
+#include "codegen/geometry/og_geom.h"
 #include "geometry/s_varray_draw.h"
 #include "platform/kernel.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "codegen/og_work.h"
+#include "codegen/geometry/og_work.h"
 #include "core/context.h"
 #include "core/current.h"
 #include "core/s_arena.h"

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "codegen/og_fr.h"
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_fr.h"
+#include "codegen/raster/og_ras.h"
 #include "core/context.h"
 #include "core/gl_api.h"
 #include "fastraster/fr_combine.h"

@@ -4,7 +4,7 @@
 // copy kept in the format it was made for when the buffer's changes.
 #include <string.h>
 
-#include "codegen/og_ras.h"
+#include "codegen/raster/og_ras.h"
 #include "core/s_names.h"
 #include "pixels/px_texture_cook.h"
 #include "raster/s_buffers.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326_compare.h"
 #include "tests/platform/chip_model/model_support.h"
 
 namespace {

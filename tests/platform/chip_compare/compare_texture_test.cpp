@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326_compare.h"
 #include "tests/platform/chip_model/model_texture_support.h"
 
 namespace {

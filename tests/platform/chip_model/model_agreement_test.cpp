@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326_compare.h"
 #include "tests/platform/chip_model/model_reference.h"
 #include "tests/platform/chip_model/model_texture_support.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 
 namespace modelref {
 

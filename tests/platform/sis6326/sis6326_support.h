@@ -8,7 +8,7 @@
 
 #include "platform/control.h"
 #include "platform/dd326.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 
 namespace sistest {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "tests/support/loader_windows.h"
 
 namespace {

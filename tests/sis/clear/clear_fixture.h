@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "tests/sis/hw_compare/hw_compare_fixture.h"
 
 namespace sis_clear_test {

@@ -14,8 +14,8 @@
 
 #include "core/context.h"
 #include "core/s_context.h"
-#include "platform/sis6326.h"
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326.h"
+#include "platform/sis6326/sis6326_compare.h"
 #include "tests/platform/chip_model/model_support.h"
 #include "tests/sis/pickers/picker_fixture.h"
 #include "tests/support/counting_imports.h"

@@ -1,7 +1,7 @@
 #include "tests/sis/context/sis_fixture.h"
 
 #include "platform/dd326.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "core/drawable.h"
 #include "sis/sis_device.h"
 #include "wgl/wgl_process_state.h"

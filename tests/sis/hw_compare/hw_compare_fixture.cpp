@@ -6,7 +6,7 @@
 
 #include "core/context.h"
 #include "platform/dd326.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "raster/s_buffers.h"
 #include "sis/sis_context.h"
 #include "tests/platform/chip_model/model_support.h"

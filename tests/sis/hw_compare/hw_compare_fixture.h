@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326_compare.h"
 #include "tests/platform/display/ddraw_support.h"
 #include "tests/sis/context/sis_fixture.h"
 

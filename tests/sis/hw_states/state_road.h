@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326_compare.h"
 #include "tests/sis/hw_states/state_table.h"
 
 namespace hwstates {

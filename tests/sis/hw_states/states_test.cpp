@@ -21,8 +21,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/sis6326.h"
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326.h"
+#include "platform/sis6326/sis6326_compare.h"
 #include "tests/sis/hw_states/state_road.h"
 
 namespace hwstates {

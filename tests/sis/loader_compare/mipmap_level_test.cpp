@@ -20,8 +20,8 @@
 #include <GL/gl.h>
 
 #include "platform/kernel.h"
-#include "platform/sis6326.h"
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326.h"
+#include "platform/sis6326/sis6326_compare.h"
 #include "platform/vlxdesktop.h"
 #include "tests/sis/hw_states/state_road.h"
 #include "tests/sis/loader_compare/device_frames.h"

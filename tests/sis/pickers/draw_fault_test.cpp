@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/drawable.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "sis/sis_primitives.h"
 #include "tests/platform/chip_model/model_support.h"
 #include "tests/platform/sis6326/sis6326_support.h"

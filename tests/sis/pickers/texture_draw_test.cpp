@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326_compare.h"
 #include "tests/platform/chip_model/model_support.h"
 #include "tests/platform/sis6326/sis6326_support.h"
 #include "tests/sis/pickers/picker_fixture.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/control.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "platform/vlxdesktop.h"
 #include "tests/sis/hw_states/state_road.h"
 #include "tests/sis/hw_states/state_table.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "platform/vlxdesktop.h"
 #include "tests/wgl/threads/window_scene.h"
 

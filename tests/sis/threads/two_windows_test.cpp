@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "platform/vlxdesktop.h"
 #include "tests/support/depth_format.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "platform/vlxdesktop.h"
 #include "tests/tools/scenes/scene_expected.h"
 

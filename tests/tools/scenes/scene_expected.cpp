@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "platform/sis6326.h"
-#include "platform/sis6326_compare.h"
+#include "platform/sis6326/sis6326.h"
+#include "platform/sis6326/sis6326_compare.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 #include "platform/control.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "tests/wgl/e2e/e2e_scene.h"
 
 namespace {

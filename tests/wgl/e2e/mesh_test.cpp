@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/control.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "tests/wgl/e2e/e2e_fixture.h"
 
 #include <GL/gl.h>

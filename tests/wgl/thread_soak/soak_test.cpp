@@ -22,7 +22,7 @@
 
 #include "platform/control.h"
 #include "platform/kernel.h"
-#include "platform/sis6326.h"
+#include "platform/sis6326/sis6326.h"
 #include "platform/vlxdesktop.h"
 #include "tests/wgl/threads/threads_fixture.h"
 
