@@ -63,7 +63,7 @@ void AffineSteps(Gen &g) {
 void FlatTable(Gen &g) {
   GlContext *gc = g.gc;
   if (g.bpp != 1 && g.bpp != 2 && g.bpp != 4) {
-    og_fail(gc, "0");
+    og_fail(gc, "g.bpp is 1, 2 or 4");
     return;
   }
   const GlColorBuffer *cfb = gc->drawBuffer;
