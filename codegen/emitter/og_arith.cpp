@@ -50,7 +50,7 @@ bool emit_arith_code(OgBytes *out, const OgCode *c) {
   const OgCode *op2 = c->data.insn.op2;
   const bool byteOp1 = is_reg8(op1);
   if (is_imm(op2)) {
-    if (!is_reg(op1) && !is_mem(op1)) return og_refuse(out, "0");
+    if (!is_reg(op1) && !is_mem(op1)) return og_refuse(out, "is_reg(op1) || is_mem(op1)");
     if (byteOp1 && !is_byte_value(op2))
       return og_refuse(out, "c->data.insn.op2->data.value fits a byte");
     if (f.byteImmediate && is_byte_imm(op2)) {
@@ -68,7 +68,7 @@ bool emit_arith_code(OgBytes *out, const OgCode *c) {
     return true;
   }
   if (is_reg(op2)) {
-    if (!is_mem(op1) && !(is_reg(op1) && SameSize(op1, op2))) return og_refuse(out, "0");
+    if (!is_mem(op1) && !(is_reg(op1) && SameSize(op1, op2))) return og_refuse(out, "is_mem(op1) || SameSize(op1, op2)");
     put8(out, f.rmFromReg - (is_reg8(op2) ? 1 : 0));
     return emit_modrm_code(out, reg_number(op2), op1);
   }
@@ -76,20 +76,20 @@ bool emit_arith_code(OgBytes *out, const OgCode *c) {
     put8(out, f.regFromRm - (byteOp1 ? 1 : 0));
     return emit_modrm_code(out, reg_number(op1), op2);
   }
-  return og_refuse(out, "0");
+  return og_refuse(out, "an encoding for this ALU instruction with these operands");
 }
 
 bool emit_imul_code(OgBytes *out, const OgCode *c) {
   const OgCode *op1 = c->data.insn.op1;
   const OgCode *op2 = c->data.insn.op2;
-  if (!is_reg32(op1)) return og_refuse(out, "0");
+  if (!is_reg32(op1)) return og_refuse(out, "is_reg32(op1)");
   if (is_imm(op2)) {  // op1 = op1 * imm
     put8(out, 0x69);
     emit_modrm_code(out, reg_number(op1), op1);
     put_imm32(out, op2->data.value);
     return true;
   }
-  if (!is_reg32(op2) && !is_mem(op2)) return og_refuse(out, "0");
+  if (!is_reg32(op2) && !is_mem(op2)) return og_refuse(out, "is_reg32(op2) || is_mem(op2)");
   put8(out, 0x0F);
   put8(out, 0xAF);
   return emit_modrm_code(out, reg_number(op1), op2);
@@ -97,7 +97,7 @@ bool emit_imul_code(OgBytes *out, const OgCode *c) {
 
 bool emit_idiv_code(OgBytes *out, const OgCode *c) {
   const OgCode *op1 = c->data.insn.op1;
-  if (!is_reg32(op1) && !is_mem(op1)) return og_refuse(out, "0");
+  if (!is_reg32(op1) && !is_mem(op1)) return og_refuse(out, "is_reg32(op1) || is_mem(op1)");
   put8(out, 0xF7);
   return emit_modrm_code(out, 7, op1);
 }

@@ -19,7 +19,7 @@ constexpr Encoder kEncoders[] = {
 
 bool Encode(OgBytes *out, const OgCode *c) {
   const uint32_t op = c->data.insn.op;
-  if (op >= OG_OPCODE_COUNT) return og_refuse(out, "0");
+  if (op >= OG_OPCODE_COUNT) return og_refuse(out, "op < OG_OPCODE_COUNT");
   return kEncoders[uint32_t(kOgFamily[op])](out, c);
 }
 
@@ -45,7 +45,7 @@ const char *BrokenBySize16(uint32_t op, const OgBytes &bytes) {
 
 }  // namespace
 
-bool emit_none_code(OgBytes *out, const OgCode *) { return og_refuse(out, "0"); }
+bool emit_none_code(OgBytes *out, const OgCode *) { return og_refuse(out, "psraq has no encoding"); }
 
 uint8_t *emit_code(OgState *ogs, uint8_t *cb, OgCode *c) {
   if (ogs->exhausted) {

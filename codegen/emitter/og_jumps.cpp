@@ -40,7 +40,7 @@ void LeaveHole(OgBytes *out, OgCode *target, uint32_t width) {
 
 bool emit_toc_code(OgBytes *out, const OgCode *c) {
   OgCode *target = c->data.insn.op1;
-  if (!is_label(target)) return og_refuse(out, "0");
+  if (!is_label(target)) return og_refuse(out, "is_label(target)");
   const uint8_t s = kToc[c->data.insn.op].shortOpcode;
   const OgLabelSpec &l = target->data.label;
   if (l.where) {
@@ -68,7 +68,7 @@ bool emit_toc_code(OgBytes *out, const OgCode *c) {
 
 bool emit_jmp_code(OgBytes *out, const OgCode *c) {
   OgCode *target = c->data.insn.op1;
-  if (!is_label(target)) return og_refuse(out, "0");
+  if (!is_label(target)) return og_refuse(out, "is_label(target)");
   const OgLabelSpec &l = target->data.label;
   if (l.where == nullptr) {  // always the long form forwards
     put8(out, 0xE9);
@@ -96,21 +96,21 @@ bool emit_call_code(OgBytes *out, const OgCode *c) {
       LeaveHole(out, target, 4);
     return true;
   }
-  if (!is_reg32(target) && !is_mem(target)) return og_refuse(out, "0");
+  if (!is_reg32(target) && !is_mem(target)) return og_refuse(out, "is_reg32(target) || is_mem(target)");
   put8(out, 0xFF);
   return emit_modrm_code(out, 2, target);
 }
 
 bool emit_jmpi_code(OgBytes *out, const OgCode *c) {
   const OgCode *op1 = c->data.insn.op1;
-  if (!is_reg32(op1) && !is_mem(op1)) return og_refuse(out, "0");
+  if (!is_reg32(op1) && !is_mem(op1)) return og_refuse(out, "is_reg32(op1) || is_mem(op1)");
   put8(out, 0xFF);
   return emit_modrm_code(out, 4, op1);
 }
 
 bool emit_retn_code(OgBytes *out, const OgCode *c) {
   const OgCode *op1 = c->data.insn.op1;
-  if (!is_imm(op1)) return og_refuse(out, "0");
+  if (!is_imm(op1)) return og_refuse(out, "is_imm(op1)");
   if (op1->data.value < 0 || op1->data.value > 0xFFFF)
     return og_refuse(out, "c->data.insn.op1->data.value fits 16 bits");
   put8(out, 0xC2);

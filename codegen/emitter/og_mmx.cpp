@@ -39,14 +39,14 @@ constexpr OgByOpcode<MmxForm> kMmx = og_by_opcode(kMmxRows);
 
 // Register op1 with an MMX register or memory op2.
 bool FromMmxOrMemory(OgBytes *out, uint8_t second, const OgCode *op1, const OgCode *op2) {
-  if (!is_mmxreg(op1)) return og_refuse(out, "0");
+  if (!is_mmxreg(op1)) return og_refuse(out, "is_mmxreg(op1)");
   put8(out, 0x0F);
   put8(out, second);
   if (is_mmxreg(op2)) {
     put8(out, 0xC0 | reg_number(op1) << 3 | reg_number(op2));
     return true;
   }
-  if (!is_mem(op2)) return og_refuse(out, "0");
+  if (!is_mem(op2)) return og_refuse(out, "is_mmxreg(op2) || is_mem(op2)");
   return emit_modrm_code(out, reg_number(op1), op2);
 }
 
@@ -56,13 +56,13 @@ bool emit_movd_code(OgBytes *out, const OgCode *c) {
   const OgCode *op1 = c->data.insn.op1;
   const OgCode *op2 = c->data.insn.op2;
   if (is_mmxreg(op1)) {
-    if (!is_reg32(op2) && !is_mem(op2)) return og_refuse(out, "0");
+    if (!is_reg32(op2) && !is_mem(op2)) return og_refuse(out, "is_reg32(op2) || is_mem(op2)");
     put8(out, 0x0F);
     put8(out, 0x6E);
     return emit_modrm_code(out, reg_number(op1), op2);
   }
   if (!is_mmxreg(op2)) return og_refuse(out, "is_mmxreg(c->data.insn.op2)");
-  if (!is_reg32(op1) && !is_mem(op1)) return og_refuse(out, "0");
+  if (!is_reg32(op1) && !is_mem(op1)) return og_refuse(out, "is_reg32(op1) || is_mem(op1)");
   put8(out, 0x0F);
   put8(out, 0x7E);
   return emit_modrm_code(out, reg_number(op2), op1);
@@ -73,7 +73,7 @@ bool emit_movq_code(OgBytes *out, const OgCode *c) {
   const OgCode *op2 = c->data.insn.op2;
   if (is_mmxreg(op1)) return FromMmxOrMemory(out, 0x6F, op1, op2);
   if (!is_mmxreg(op2)) return og_refuse(out, "is_mmxreg(c->data.insn.op2)");
-  if (!is_mem(op1)) return og_refuse(out, "0");
+  if (!is_mem(op1)) return og_refuse(out, "is_mem(op1)");
   put8(out, 0x0F);
   put8(out, 0x7F);
   return emit_modrm_code(out, reg_number(op2), op1);
@@ -84,7 +84,7 @@ bool emit_mmx_s_code(OgBytes *out, const OgCode *c) {
   const OgCode *op1 = c->data.insn.op1;
   const OgCode *op2 = c->data.insn.op2;
   if (!is_imm(op2)) return FromMmxOrMemory(out, regForm, op1, op2);
-  if (!is_mmxreg(op1)) return og_refuse(out, "0");
+  if (!is_mmxreg(op1)) return og_refuse(out, "is_mmxreg(op1)");
   if (op2->data.value < 0 || op2->data.value > 255)
     return og_refuse(out, "c->data.insn.op2->data.value fits a byte");
   put8(out, 0x0F);

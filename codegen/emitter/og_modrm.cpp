@@ -59,7 +59,7 @@ bool emit_modrm_code(OgBytes *out, uint32_t regfield, const OgCode *op) {
     put8(out, 0xC0 | rf | reg_number(op));
     return true;
   }
-  if (!is_mem(op)) return og_refuse(out, "0");
+  if (!is_mem(op)) return og_refuse(out, "is_reg(op) || is_mem(op)");
   const OgMemSpec &m = op->data.mem;
   if (!CheckMemory(out, m)) return false;
 

@@ -40,7 +40,7 @@ bool EncodeMov(OgBytes *out, const OgCode *op1, const OgCode *op2) {
     put8(out, 0x88);
     return emit_modrm_code(out, reg_number(op2), op1);
   }
-  return og_refuse(out, "0");
+  return og_refuse(out, "an encoding for mov with these operands");
 }
 
 // movsx, movzx (from a byte register or memory), movsxw, movzxw (from a
@@ -82,7 +82,7 @@ bool emit_extend_code(OgBytes *out, const OgCode *c) {
   const OgCode *op1 = c->data.insn.op1;
   const OgCode *op2 = c->data.insn.op2;
   if (!is_reg32(op1) || !(is_mem(op2) || (f.fromByte && is_reg8(op2))))
-    return og_refuse(out, "0");
+    return og_refuse(out, "is_reg32(op1) && (is_mem(op2) || (f.fromByte && is_reg8(op2)))");
   put8(out, 0x0F);
   put8(out, f.second);
   return emit_modrm_code(out, reg_number(op1), op2);
@@ -91,7 +91,7 @@ bool emit_extend_code(OgBytes *out, const OgCode *c) {
 bool emit_lea_code(OgBytes *out, const OgCode *c) {
   const OgCode *op1 = c->data.insn.op1;
   const OgCode *op2 = c->data.insn.op2;
-  if (!is_reg32(op1) || !is_mem(op2)) return og_refuse(out, "0");
+  if (!is_reg32(op1) || !is_mem(op2)) return og_refuse(out, "is_reg32(op1) && is_mem(op2)");
   put8(out, 0x8D);
   return emit_modrm_code(out, reg_number(op1), op2);
 }
@@ -107,7 +107,7 @@ bool emit_push_code(OgBytes *out, const OgCode *c) {
     put8(out, 0x50 + reg_number(op1));
     return true;
   }
-  if (!is_mem(op1)) return og_refuse(out, "0");
+  if (!is_mem(op1)) return og_refuse(out, "is_imm(op1) || is_reg32(op1) || is_mem(op1)");
   put8(out, 0xFF);
   return emit_modrm_code(out, 6, op1);
 }
@@ -118,7 +118,7 @@ bool emit_pop_code(OgBytes *out, const OgCode *c) {
     put8(out, 0x58 + reg_number(op1));
     return true;
   }
-  if (!is_mem(op1)) return og_refuse(out, "0");
+  if (!is_mem(op1)) return og_refuse(out, "is_reg32(op1) || is_mem(op1)");
   put8(out, 0x8F);
   return emit_modrm_code(out, 0, op1);
 }
@@ -134,7 +134,7 @@ bool emit_incdec_code(OgBytes *out, const OgCode *c) {
     put8(out, 0xFE);
     return emit_modrm_code(out, digit, op1);
   }
-  if (!is_mem(op1)) return og_refuse(out, "0");
+  if (!is_mem(op1)) return og_refuse(out, "is_reg(op1) || is_mem(op1)");
   put8(out, 0xFF);
   return emit_modrm_code(out, digit, op1);
 }

@@ -56,7 +56,7 @@ bool emit_fp_code(OgBytes *out, const OgCode *c) {
     put8(out, f.regSecond + reg_number(op1));
     return true;
   }
-  if (!is_mem(op1) || f.memOpcode == 0) return og_refuse(out, "0");
+  if (!is_mem(op1) || f.memOpcode == 0) return og_refuse(out, "is_mem(op1) && f.memOpcode != 0");
   const OgCode *disp = op1->data.mem.disp;
   if (f.aligned8 && is_imm(disp) && (disp->data.value & 7) != 0)
     return og_refuse(out, "(c->data.insn.op1->data.mem.disp->data.value & 7) == 0");

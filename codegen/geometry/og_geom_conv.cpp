@@ -143,7 +143,7 @@ uint8_t *do_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode *t
       g.E(fldq(ogs, src));
       break;
     default:
-      __GL_ASSERT(false, "0", "og_geom");
+      __GL_ASSERT(false, "type is GL_SHORT, GL_INT, GL_FLOAT or GL_DOUBLE", "og_geom");
       og_fail(ogs, "do_load: type");
   }
   return g.cb;

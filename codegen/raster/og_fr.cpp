@@ -55,7 +55,7 @@ OgCode *FailJump(GlContext *gc, uint32_t func, OgCode *fail) {
     case GL_GEQUAL & 7:
       return jb(ogs, fail);
     default:
-      __glAssertFailed("0", "og_fr", __LINE__);
+      __glAssertFailed("func is a depth function that can fail", "og_fr", __LINE__);
   }
 }
 

@@ -77,7 +77,7 @@ uint32_t bf_to_index(GLenum factor) {
     case GL_SRC_ALPHA_SATURATE: return 10;
     default: break;
   }
-  __glAssertFailed("0", "og_ras", __LINE__);
+  __glAssertFailed("factor is a blend factor", "og_ras", __LINE__);
 }
 
 }  // namespace og_raster

@@ -250,7 +250,7 @@ void DirectionSetup(MmxGen &m) {
 // 16-bit ones 8 (an unlisted layout by its element size).
 uint32_t GroupBytes(uint32_t bytesPerPixel) {
   if (bytesPerPixel == 1 || bytesPerPixel == 2) return 4 * bytesPerPixel;
-  __glAssertFailed("0", "og_ras", __LINE__);
+  __glAssertFailed("bytesPerPixel == 1 || bytesPerPixel == 2", "og_ras", __LINE__);
 }
 
 }  // namespace

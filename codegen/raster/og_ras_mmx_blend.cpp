@@ -27,7 +27,7 @@ bool uses_alpha(GLenum factor) {
     default:
       break;
   }
-  __glAssertFailed("0", "og_ras", __LINE__);
+  __glAssertFailed("factor is a blend factor", "og_ras", __LINE__);
 }
 
 bool has_alpha(GLenum baseFormat) {
@@ -43,7 +43,7 @@ bool has_alpha(GLenum baseFormat) {
     default:
       break;
   }
-  __glAssertFailed("0", "og_ras", __LINE__);
+  __glAssertFailed("baseFormat is a texture base format", "og_ras", __LINE__);
 }
 
 namespace {
@@ -105,7 +105,7 @@ void calc_blend_factor(MmxGen &m, OgCode *out[3], GLenum factor, int32_t at) {
   switch (factor) {
     case GL_SRC_COLOR: case GL_ONE_MINUS_SRC_COLOR: of = kSlotBlendSource; break;
     case GL_DST_COLOR: case GL_ONE_MINUS_DST_COLOR: of = kSlotBlendDest; break;
-    default: __glAssertFailed("0", "og_ras", __LINE__);
+    default: __glAssertFailed("factor is a colour blend factor", "og_ras", __LINE__);
   }
   const bool minus = factor == GL_ONE_MINUS_SRC_COLOR || factor == GL_ONE_MINUS_DST_COLOR;
   for (int k = 0; k < 3; k++) {

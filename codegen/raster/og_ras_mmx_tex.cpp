@@ -22,7 +22,7 @@ uint32_t TexelBytes(GLenum baseFormat) {
     case GL_INTENSITY: return 1;
     default: break;
   }
-  __glAssertFailed("0", "og_ras", __LINE__);
+  __glAssertFailed("baseFormat is one the MMX texel stage reads", "og_ras", __LINE__);
 }
 
 // mm1 = the texel indices of lanes 0 and 1, mm2 those of lanes 2 and 3:
@@ -154,7 +154,7 @@ void Channels(MmxGen &m, bool alpha) {
     default:
       break;
   }
-  __glAssertFailed("0", "og_ras", __LINE__);
+  __glAssertFailed("m.baseFormat is one the MMX texel stage reads", "og_ras", __LINE__);
 }
 
 // GL_MODULATE: each channel times the colour (the product's top bit at

@@ -68,7 +68,7 @@ void FlatTable(Gen &g) {
   GlContext *gc = g.gc;
   OgState *const ogs = &gc->ogs;
   if (g.bpp != 1 && g.bpp != 2 && g.bpp != 4) {
-    og_fail(ogs, "0");
+    og_fail(ogs, "g.bpp is 1, 2 or 4");
     return;
   }
   const GlColorBuffer *cfb = gc->drawBuffer;

@@ -31,9 +31,9 @@ TEST(MmxBlendRules, BaseFormatsWithAlpha) {
 }
 
 TEST(MmxBlendRulesDeathTest, UnknownValuesStop) {
-  EXPECT_DEATH(og_raster::uses_alpha(GL_RGBA), "Assertion failed: 0, file og_ras");
-  EXPECT_DEATH(og_raster::has_alpha(GL_COLOR_INDEX), "Assertion failed: 0, file og_ras");
-  EXPECT_DEATH(og_raster::bf_to_index(GL_RGB), "Assertion failed: 0, file og_ras");
+  EXPECT_DEATH(og_raster::uses_alpha(GL_RGBA), "Assertion failed: factor is a blend factor, file og_ras");
+  EXPECT_DEATH(og_raster::has_alpha(GL_COLOR_INDEX), "Assertion failed: baseFormat is a texture base format, file og_ras");
+  EXPECT_DEATH(og_raster::bf_to_index(GL_RGB), "Assertion failed: factor is a blend factor, file og_ras");
 }
 
 }  // namespace
