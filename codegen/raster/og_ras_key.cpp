@@ -16,12 +16,13 @@ const GlTextureLevel *Level0(const GlContext *gc) {
   return tex && tex->levels ? tex->levels[0] : nullptr;
 }
 
+// The environment's code in the key: all five fit the field.
 uint32_t EnvBits(GLenum env) {
   switch (env) {
-    case GL_DECAL: return 2;
-    case GL_BLEND: return 4;
-    case GL_REPLACE: return 6;
-    case GL_ADD: return 8;
+    case GL_DECAL: return 1;
+    case GL_BLEND: return 2;
+    case GL_REPLACE: return 3;
+    case GL_ADD: return 4;
     default: return 0;  // GL_MODULATE
   }
 }
@@ -42,13 +43,7 @@ bool EffectiveDepth(const GlContext *gc, uint32_t flags) {
          (gc->state.depth.writeEnable || gc->state.depth.testFunc != GL_ALWAYS);
 }
 
-// GL_ADD's code, 8, is wider than the field: it has always set bit 4 too,
-// the low bit of the pair, so it is ORed in after the pair to keep the words.
-void SetEnv(RasterKey2 &key, GLenum env) {
-  const uint32_t bits = EnvBits(env);
-  key.env = bits & 7;
-  key.pairLow |= bits >> 3;
-}
+void SetEnv(RasterKey2 &key, GLenum env) { key.env = EnvBits(env); }
 
 void SetBlend(RasterKey2 &key, const GlContext *gc) {
   key.SetBlend(bf_to_index(gc->state.raster.blendSrc), bf_to_index(gc->state.raster.blendDst));

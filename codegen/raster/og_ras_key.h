@@ -15,7 +15,7 @@ constexpr uint32_t kKey1Mask = 0xFFFEFBEFu;
 // The second key word, least significant bit first.
 struct RasterKey2 {
   uint32_t spanlet : 1 = 0;
-  uint32_t env : 3 = 0;         // the effective texture environment, in steps of 2
+  uint32_t env : 3 = 0;         // the effective texture environment: 0-4, GL_MODULATE 0
   // Bits 4-11 hold one of two pairs by mode; read and write them through the
   // named accessors below, never these two fields.
   uint32_t pairLow : 4 = 0;

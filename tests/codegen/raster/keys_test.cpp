@@ -80,7 +80,7 @@ TEST(RasterKeys, TextureFactsOutsideSpanletMode) {
   TestTexture tex(gc, 5, 3, GL_RGBA, GL_DECAL);
   using og_raster::RasterKey2;
   auto key = [gc](GLbool8 spanlet) { return RasterKey2::Of(__glRasterKey2(gc, spanlet)); };
-  RasterKey2 decal{.env = 2, .baseFormat = 3};
+  RasterKey2 decal{.env = 1, .baseFormat = 3};
   decal.SetTextureSize(5, 3);
   EXPECT_EQ(key(0), decal);
   EXPECT_EQ(key(0).widthLog2(), 5u);
@@ -89,12 +89,33 @@ TEST(RasterKeys, TextureFactsOutsideSpanletMode) {
   // whether it replaces the colour, which takes the colour words out of the walk.
   EXPECT_EQ(key(1), RasterKey2{.spanlet = 1});
   tex.object.baseFormat = GL_RGB;  // decal on RGB counts as replace
-  EXPECT_EQ(key(0).env, 6u);
-  EXPECT_EQ(key(1).env, 6u);
+  EXPECT_EQ(key(0).env, 3u);
+  EXPECT_EQ(key(1).env, 3u);
   tex.object.minFilter = GL_LINEAR;
   EXPECT_TRUE(key(1).levelOfDetail);
   tex.level.baseFormat = GL_COLOR_INDEX;
   EXPECT_TRUE(key(0).colorIndexTexture);
+}
+
+// Every environment has a code of its own that leaves the texture's size
+// alone: GL_ADD's once spilled into the width, so textures of widths 1 and 2
+// shared one routine, which addresses texels by the width it was made for.
+TEST(RasterKeys, EnvironmentsKeepTheTextureSize) {
+  RasterContext rc;
+  GlContext *gc = rc.gc();
+  rc.SetFlags(__GL_SHADE_RGB | __GL_SHADE_TEXTURE);
+  using og_raster::RasterKey2;
+  for (GLenum mode : {GL_MODULATE, GL_DECAL, GL_BLEND, GL_REPLACE, GL_ADD}) {
+    SCOPED_TRACE(mode);
+    TestTexture narrow(gc, 0, 3, GL_RGBA, mode);
+    const RasterKey2 a = RasterKey2::Of(__glRasterKey2(gc, 0));
+    TestTexture wide(gc, 1, 3, GL_RGBA, mode);
+    const RasterKey2 b = RasterKey2::Of(__glRasterKey2(gc, 0));
+    EXPECT_EQ(a.widthLog2(), 0u);
+    EXPECT_EQ(b.widthLog2(), 1u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.env, b.env);
+  }
 }
 
 // In spanlet mode the chain applies the texture, but a replacing one (or a
