@@ -64,10 +64,15 @@ __attribute__((always_inline)) inline void VertexWord(const uint8_t *registers, 
 
 // The three vertex blocks, whose words the map takes as 4-byte stores.
 constexpr uint32_t kVertexBytes = 3 * SIS6326_VERTEX_BLOCK_SIZE;
+// Read through the index, not the look-up's pointer: the sanitizers' checks
+// of a pointer against null are not constant expressions.
 constexpr bool VertexBlocksAreWords() {
   for (uint32_t o = SIS6326_VERTEX_BLOCKS; o < SIS6326_VERTEX_BLOCKS + kVertexBytes; ++o) {
-    const SiS6326Register *r = SiS6326FindRegister(o);
-    if (r == nullptr || r->group != SIS6326_GROUP_VERTEX || r->element != 4 || (r->offset & 3) != 0) return false;
+    if (o < SIS6326_MAP_FIRST || o >= SIS6326_MAP_END) return false;
+    const unsigned n = kSiS6326RegisterIndex.entry[o - SIS6326_MAP_FIRST];
+    if (n == 0) return false;
+    const SiS6326Register &r = kSiS6326Registers[n - 1];
+    if (r.group != SIS6326_GROUP_VERTEX || r.element != 4 || (r.offset & 3) != 0) return false;
   }
   return true;
 }
