@@ -228,7 +228,9 @@ TEST_F(DDrawRestore, ASurfaceThatCouldNotBeMadeAgainIsMadeAtTheNextLockOrSwap) {
     const DDSURFACEDESC after = Describe(buffer);
     EXPECT_EQ(after.dwWidth, before.dwWidth);
     EXPECT_EQ(after.dwHeight, before.dwHeight);
-    if (c.depth) EXPECT_EQ(after.dwZBufferBitDepth, before.dwZBufferBitDepth);
+    if (c.depth) {
+      EXPECT_EQ(after.dwZBufferBitDepth, before.dwZBufferBitDepth);
+    }
     FreeWindows();
     DesktopSetDisplayMode(16, 1024, 768);
   }
