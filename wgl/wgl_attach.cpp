@@ -154,7 +154,14 @@ BOOL detachProcess(HINSTANCE) {
     BindPlaceholder(false);
   }
   __glSetTLSCXValue(__wglInvalidGC);
-  if (attachedSteps & kLockCreated) __wglDestroyMutex();
+  if (attachedSteps & kLockCreated) {
+    // A thread with no area (its area could not be stored, or the device
+    // refused it) may have built the pixel-format lists after the last
+    // area's detach freed them: they go with the process.
+    __wglListInvalidate(&__wglProcess.genericPixelFormats);
+    __wglListInvalidate(&__wglProcess.sisPixelFormats);
+    __wglDestroyMutex();
+  }
 
   __wglCloseErrorFile();
   __wglResetDisplayMode();

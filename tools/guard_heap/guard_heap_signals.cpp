@@ -2,7 +2,8 @@
 // own sigaction and signal calls for them are kept here instead of being
 // installed, and the handler passes every fault on to what the program asked
 // for (the platform's dirty-page tracking, the fuzzer's report, the default
-// action) after explaining those that hit the heap's pages.
+// action) after explaining those that hit the heap's pages, once each: a
+// handler that returns makes the same access fault again.
 #include <signal.h>
 #include <string.h>
 #include <ucontext.h>
@@ -17,6 +18,13 @@ namespace {
 struct sigaction gProgram[2];  // what the program asked for SIGSEGV and SIGBUS
 bool gInstalled;
 __thread bool tInHandler;
+
+// The heap fault whose handlers all returned: its access runs again at once
+// and faults the same way, and was told of already.
+struct Reported {
+  uintptr_t address, pc, sp;
+};
+__thread Reported tAgain;
 
 int Slot(int sig) { return sig == SIGSEGV ? 0 : sig == SIGBUS ? 1 : -1; }
 
@@ -48,14 +56,24 @@ void PassOn(int sig, siginfo_t *info, void *context) {
 }
 
 void OnFault(int sig, siginfo_t *info, void *context) {
+  const greg_t *regs = static_cast<ucontext_t *>(context)->uc_mcontext.gregs;
+  const Reported fault = {reinterpret_cast<uintptr_t>(info->si_addr), uintptr_t(regs[REG_EIP]),
+                          uintptr_t(regs[REG_ESP])};
+  bool ours = false;
   if (info->si_code > 0 && !tInHandler) {
-    tInHandler = true;
-    const greg_t *regs = static_cast<ucontext_t *>(context)->uc_mcontext.gregs;
-    ReportFault(reinterpret_cast<uintptr_t>(info->si_addr), (regs[REG_ERR] & 2) != 0,
-                uintptr_t(regs[REG_EIP]), uintptr_t(regs[REG_ESP]));
-    tInHandler = false;
+    const Reported again = tAgain;
+    tAgain = {};
+    ours = again.address == fault.address && again.pc == fault.pc && again.sp == fault.sp;
+    if (!ours) {
+      tInHandler = true;
+      ours = ReportFault(fault.address, (regs[REG_ERR] & 2) != 0, fault.pc, fault.sp);
+      tInHandler = false;
+    }
   }
   PassOn(sig, info, context);
+  // Back here, the program's handler returned without moving on from the
+  // access (a handler that left by a jump never gets here).
+  if (ours && uintptr_t(regs[REG_EIP]) == fault.pc) tAgain = fault;
 }
 
 }  // namespace

@@ -8,11 +8,15 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <setjmp.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -388,6 +392,120 @@ TEST(GuardHeapDeathTest, TheProgramsHandlerRunsAfterTheReport) {
         Write(GuardTestAllocate(96) + 96, 1);
       },
       testing::ExitedWithCode(3), "1 byte\\(s\\) past its end.*the program's handler ran");
+}
+
+// ---- handlers that return ----
+
+// A program's handler that returns lets the faulting access run again; the
+// heap must not tell of the same fault once more, however often that
+// happens, yet a fault the program got away from by a jump and then made
+// again is a new one.
+int gReturns;        // how often the handler below returns before giving up
+sigjmp_buf gEscape;  // where the jumping handler goes
+
+void Say(const char *text) { (void)!write(2, text, strlen(text)); }
+
+void ReturnThenDefault(int) {
+  Say("handler ran\n");
+  if (gReturns-- <= 0) signal(SIGSEGV, SIG_DFL);
+}
+
+void ReturnOnce(int) { Say("handler ran\n"); }
+
+void JumpAway(int) {
+  Say("handler ran\n");
+  siglongjmp(gEscape, 1);
+}
+
+// The write one past a block, from the same place each time.
+__attribute__((noinline)) void OverflowAt(uint8_t *block) { Write(block + 64, 1); }
+
+struct Child {
+  std::string err;
+  int status = 0;
+};
+
+// Runs `act` in a child process and collects what it wrote to stderr.
+Child RunInChild(const std::function<void()> &act) {
+  Child result;
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return result;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const struct rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);  // it is meant to die of the fault
+    dup2(pipeEnds[1], 2);
+    close(pipeEnds[0]);
+    act();
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.err.append(buffer, size_t(n));
+  close(pipeEnds[0]);
+  waitpid(pid, &result.status, 0);
+  return result;
+}
+
+int Occurrences(const std::string &text, const char *what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+TEST(GuardHeap, AFaultIsToldOnceWhenTheProgramsHandlerReturns) {
+  struct Case {
+    const char *name;
+    std::function<void()> act;
+    int reports, handlerRuns;
+    bool killed;  // by the fault in the end, rather than a normal exit
+  } const cases[] = {
+      {"a handler that puts the default back and returns",
+       [] {
+         gReturns = 0;
+         signal(SIGSEGV, ReturnThenDefault);
+         OverflowAt(GuardTestAllocate(64));
+       },
+       1, 1, true},
+      {"a handler that returns a few times first",
+       [] {
+         gReturns = 3;
+         signal(SIGSEGV, ReturnThenDefault);
+         OverflowAt(GuardTestAllocate(64));
+       },
+       1, 4, true},
+      {"a handler the system resets before it runs",
+       [] {
+         struct sigaction once = {};
+         once.sa_handler = ReturnOnce;
+         once.sa_flags = SA_RESETHAND;
+         sigaction(SIGSEGV, &once, nullptr);
+         OverflowAt(GuardTestAllocate(64));
+       },
+       1, 1, true},
+      {"the same fault made again after a jump out of the handler",
+       [] {
+         signal(SIGSEGV, JumpAway);
+         uint8_t *block = GuardTestAllocate(64);
+         static volatile int round;
+         for (round = 0; round < 2; round = round + 1) {
+           if (sigsetjmp(gEscape, 1) == 0) OverflowAt(block);
+         }
+       },
+       2, 2, false},
+  };
+  for (const Case &c : cases) {
+    const Child child = RunInChild(c.act);
+    EXPECT_EQ(Occurrences(child.err, "==guard heap== a write at offset 64"), c.reports)
+        << c.name << ":\n" << child.err;
+    EXPECT_EQ(Occurrences(child.err, "handler ran"), c.handlerRuns) << c.name;
+    if (c.killed) {
+      EXPECT_TRUE(WIFSIGNALED(child.status) && WTERMSIG(child.status) == SIGSEGV) << c.name;
+    } else {
+      EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << c.name;
+    }
+  }
 }
 
 }  // namespace

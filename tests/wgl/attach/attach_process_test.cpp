@@ -11,7 +11,9 @@
 #include "tests/wgl/attach/attach_fixture.h"
 #include "wgl/wgl_attach.h"
 #include "wgl/wgl_context_list.h"
+#include "wgl/wgl_entries.h"
 #include "wgl/wgl_global_lock.h"
+#include "wgl/wgl_pixel_format.h"
 #include "wgl/wgl_process_state.h"
 
 namespace attach_test {
@@ -341,6 +343,56 @@ TEST_F(AttachTest, ThreadAreaAllocationFailureIsReported) {
   EXPECT_EQ(error, 0xC0070008u);
   EXPECT_NE(DebugText().find("WGL Message:System Error: (8):attachThread\n"), std::string::npos);
 }
+
+// A thread left without an area still describes pixel formats, after the
+// thread that loaded the library ended and took the last area with it. No
+// area's detach is left to free the list it builds: the process detach must.
+struct AreaLessCase {
+  const char *name;
+  const char *fault;  // the call made to fail at the thread's attach, or none
+  bool refuse;        // the device refuses the thread
+};
+
+const AreaLessCase kAreaLess[] = {
+    {"AreaNotStored", "TlsSetValue", false},
+    {"AreaNotAllocated", "GlobalAlloc", false},
+    {"DeviceRefusesThread", nullptr, true},
+};
+
+class ThreadWithoutArea : public AttachTest, public ::testing::WithParamInterface<AreaLessCase> {};
+
+TEST_P(ThreadWithoutArea, PixelFormatListGoesWithTheProcess) {
+  const AreaLessCase &c = GetParam();
+  // The device's list is the layer's own, freed by its invalidation.
+  device_.getPixelFormat = __wglGetPixelFormat;
+  device_.invalidatePixelFormatList = __wglInvalidatePixelFormatList;
+  PlatformHeapStats heap = PlatformGetHeapStats();
+  BOOL loaded = FALSE;
+  std::thread loader([&] {
+    loaded = DllMain(nullptr, 1, nullptr);
+    DllMain(nullptr, 3, nullptr);
+  });
+  loader.join();
+  ASSERT_TRUE(loaded);
+
+  if (c.fault) PlatformArmFault(PlatformFault{c.fault, nullptr, 0, 1, 0});
+  gRecorder.refuseThreadAttach = c.refuse;
+  EXPECT_FALSE(DllMain(nullptr, 2, nullptr));
+  PlatformClearFaults();
+  HDC screen = GetDC(nullptr);
+  PIXELFORMATDESCRIPTOR pfd;
+  EXPECT_GT(DrvDescribePixelFormat(screen, 1, sizeof pfd, &pfd), 0);
+  ReleaseDC(nullptr, screen);
+  ASSERT_NE(__wglProcess.genericPixelFormats.formats, nullptr);
+  EXPECT_TRUE(DllMain(nullptr, 3, nullptr));
+
+  ASSERT_TRUE(DllMain(nullptr, 0, nullptr));
+  EXPECT_EQ(__wglProcess.genericPixelFormats.formats, nullptr);
+  EXPECT_TRUE(SameHeap(PlatformGetHeapStats(), heap));
+}
+
+INSTANTIATE_TEST_SUITE_P(Attaches, ThreadWithoutArea, ::testing::ValuesIn(kAreaLess),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // After the process detached, a late thread detach does nothing.
 TEST_F(AttachTest, ThreadDetachAfterProcessDetachDoesNothing) {
