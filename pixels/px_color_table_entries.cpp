@@ -86,13 +86,18 @@ void GLENTRY __glim_CopyColorTableEXT(GLenum target, GLenum internalformat, GLin
   // Redefined, whatever the read finds: the texture pickers read the
   // table's base format.
   __glMarkColorTableChanged(gc);
-  __glInitReadImageSrcInfo(gc, &info, x, y, width, 1);
-  __glInitColorTableStore(t, &info);
-  // The clip first: what it cuts on the left moves the first entry
-  // written, which the packer then takes into account.
-  if (__glClipReadPixels(gc, &info) && info.width > 0 && __glInitUnpacker(gc, &info) &&
-      __glInitPacker(gc, &info)) {
-    ReadIntoTable(gc, tex, &info);
+  {
+    // The drawable's lock delivers a pending resize, which the read
+    // position and the clip must see.
+    GlDrawableHold drawableHold(gc, "px_color_table_entries");
+    __glInitReadImageSrcInfo(gc, &info, x, y, width, 1);
+    __glInitColorTableStore(t, &info);
+    // The clip first: what it cuts on the left moves the first entry
+    // written, which the packer then takes into account.
+    if (__glClipReadPixels(gc, &info) && info.width > 0 && __glInitUnpacker(gc, &info) &&
+        __glInitPacker(gc, &info)) {
+      ReadIntoTable(gc, tex, &info);
+    }
   }
   __glReleaseSpanStorage(gc, &info);
 }

@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/gl_entries.h"
 #include "core/s_entry.h"
+#include "core/s_scoped_lock.h"
 #include "pixels/px_image_paths.h"
 #include "pixels/px_packer.h"
 #include "pixels/px_read_pixels.h"
@@ -42,6 +43,9 @@ constexpr const GLint *kWholeLevel = nullptr;
 // not told).
 bool ReadIntoLevel(GlContext *gc, GlTextureObject *tex, GLint level, GLint x, GLint y,
                    GLsizei width, GLsizei height, const GLint *offset) {
+  // The drawable's lock delivers a pending resize: the read position and
+  // the clip must see the size the read runs at.
+  GlDrawableHold drawableHold(gc, "px_tex_copy_entries");
   GlPixelSpanInfo info;
   memset(&info, 0, sizeof info);
   __glInitReadImageSrcInfo(gc, &info, x, y, width, height);

@@ -1,7 +1,8 @@
 // glReadPixels, glDrawPixels and glCopyPixels of the colour, depth and
-// stencil buffers just after the window shrank, at a place inside the old
-// size and outside the new one: the shrunken buffers must not be read or
-// written past their end (the API fuzzer found a stencil read doing so).
+// stencil buffers, and the copies into texture levels and colour tables,
+// just after the window shrank, at a place inside the old size and outside
+// the new one: the shrunken buffers must not be read or written past their
+// end (the API fuzzer found a stencil read and a texture copy doing so).
 #include <stdlib.h>
 
 #include <vector>
@@ -12,7 +13,22 @@ namespace {
 
 constexpr int kOldW = 120, kOldH = 100, kNewW = 40, kNewH = 30;
 
-enum class Op { Read, Draw, Copy };
+enum class Op { Read, Draw, Copy, CopyTexImage, CopyTexSubImage, CopyColorTable };
+
+typedef void (*CopyColorTableProc)(GLenum, GLenum, GLint, GLint, GLsizei);
+
+// Texels of a level the copies may not touch, different in every byte.
+std::vector<GLubyte> Texels(int count) {
+  std::vector<GLubyte> t(size_t(count) * 4);
+  for (size_t i = 0; i < t.size(); ++i) t[i] = GLubyte(i * 37 + (i >> 2) * 5 + 3);
+  return t;
+}
+
+std::vector<GLubyte> GetLevel(GLenum target, int count) {
+  std::vector<GLubyte> out(size_t(count) * 4, 0xCD);
+  glGetTexImage(target, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  return out;
+}
 
 struct ResizeCase {
   const char *name;
@@ -35,6 +51,12 @@ const ResizeCase kCases[] = {
     {"SoftDrawDepth", Op::Draw, GL_DEPTH_COMPONENT, VLX_SOFT_DRIVER_PATH},
     {"SoftCopyStencil", Op::Copy, GL_STENCIL_INDEX, VLX_SOFT_DRIVER_PATH},
     {"SoftCopyColour", Op::Copy, GL_RGBA, VLX_SOFT_DRIVER_PATH},
+    {"CopyTexImage", Op::CopyTexImage, GL_RGBA, nullptr},
+    {"CopyTexSubImage", Op::CopyTexSubImage, GL_RGBA, nullptr},
+    {"CopyColorTable", Op::CopyColorTable, GL_RGBA, nullptr},
+    {"SoftCopyTexImage", Op::CopyTexImage, GL_RGBA, VLX_SOFT_DRIVER_PATH},
+    {"SoftCopyTexSubImage", Op::CopyTexSubImage, GL_RGBA, VLX_SOFT_DRIVER_PATH},
+    {"SoftCopyColorTable", Op::CopyColorTable, GL_RGBA, VLX_SOFT_DRIVER_PATH},
 };
 
 class ResizeLoader : public LoaderWindows, public testing::WithParamInterface<ResizeCase> {
@@ -62,6 +84,17 @@ TEST_P(ResizeLoader, ClipsToTheNewSize) {
   ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
   UsePixelCoordinates(kOldW, kOldH);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // Levels for the sub-image copies, defined before the window changes.
+  const int kTexSide = 64;
+  const std::vector<GLubyte> texels2D = Texels(kTexSide * kTexSide);
+  const std::vector<GLubyte> texels1D = Texels(kTexSide);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTexSide, kTexSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels2D.data());
+  glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, kTexSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels1D.data());
+  const auto copyColorTable =
+      reinterpret_cast<CopyColorTableProc>(wglGetProcAddress("glCopyColorTableEXT"));
+  ASSERT_NE(copyColorTable, nullptr);
   glFinish();
 
   // The window shrinks; the context hears of it at its next lock.
@@ -88,6 +121,20 @@ TEST_P(ResizeLoader, ClipsToTheNewSize) {
       glCopyPixels(0, 0, w, h, c.format == GL_RGBA ? GL_COLOR
                                  : c.format == GL_DEPTH_COMPONENT ? GL_DEPTH
                                                                   : GL_STENCIL);
+      break;
+    case Op::CopyTexImage:
+      glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, 64, 32, 0);
+      glCopyTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, x, y, 64, 0);
+      break;
+    case Op::CopyTexSubImage:
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+      glCopyTexSubImage1D(GL_TEXTURE_1D, 0, 0, x, y, w);
+      // Nothing of the rectangle lies in the new size: no texel was read.
+      EXPECT_EQ(GetLevel(GL_TEXTURE_2D, kTexSide * kTexSide), texels2D);
+      EXPECT_EQ(GetLevel(GL_TEXTURE_1D, kTexSide), texels1D);
+      break;
+    case Op::CopyColorTable:
+      copyColorTable(GL_TEXTURE_2D, GL_RGBA, x, y, 32);
       break;
   }
   glFinish();
