@@ -72,4 +72,43 @@ struct ExactStep {
 inline int64_t FloorPixel(int64_t v) { return v >> 24; }
 inline int64_t CeilPixel(int64_t v) { return -((-v) >> 24); }
 
+// A line's minor index at pixel k: floor((base + floor(a·(b + k·c) / d)) / 2^24),
+// d > 0, with |b + k·c| below 2^53 over the pixels asked about. It never
+// turns back along the line, so the pixels whose minor index lies in a
+// range form one run.
+struct LineMinor {
+  int64_t base, a, b, c, d;
+  int64_t At(int64_t k) const { return FloorPixel(base + DivideProduct(a, b + k * c, d).q); }
+};
+
+// The pixels k in [first, end) whose minor index lies in [lo, hi), found
+// by halving: a line far outside the clip rectangle costs no more than its
+// visible part, and the run starts at the very pixel the walk from pixel 0
+// would reach first.
+struct LineRun {
+  int64_t first, end;
+};
+
+inline LineRun MinorRun(const LineMinor &m, int64_t first, int64_t end, int64_t lo, int64_t hi) {
+  if (first >= end || lo >= hi) return {first, first};
+  const bool falling = Sign(m.a) * Sign(m.c) < 0;
+  // The first k in [first, end) past which `past` holds on (end when none).
+  auto firstPast = [&](auto past) {
+    int64_t low = first, high = end;
+    while (low < high) {
+      const int64_t mid = low + (high - low) / 2;
+      if (past(m.At(mid)))
+        high = mid;
+      else
+        low = mid + 1;
+    }
+    return low;
+  };
+  const int64_t in = falling ? firstPast([&](int64_t i) { return i < hi; })
+                             : firstPast([&](int64_t i) { return i >= lo; });
+  const int64_t out = falling ? firstPast([&](int64_t i) { return i < lo; })
+                              : firstPast([&](int64_t i) { return i >= hi; });
+  return {in, out < in ? in : out};
+}
+
 }  // namespace platform

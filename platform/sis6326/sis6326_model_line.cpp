@@ -108,9 +108,17 @@ bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line, Corners *c
   l.exact = dm != 0;
   if (dm < 0) dn = -dn, dm = -dm;
   l.minorBase = un1;
-  const double s0 = l.start + double(l.kFirst) * d;
+  // Pixel k's (s + 0.5 - m1) in units: s + 0.5 lies on the grid.
+  const int64_t along = Units(l.start + 0.5) - Units(m1), step = int64_t(d) * int64_t(kUnit);
+  if (l.exact) {
+    // Of those, only the pixels whose minor index lies inside the clip too.
+    const int64_t mlo = yMajor ? l.clip.left : l.clip.top, mhi = yMajor ? l.clip.right : l.clip.bottom;
+    const LineRun run = MinorRun({un1, dn, along, step, dm}, l.kFirst, l.kEnd, mlo, mhi);
+    l.kFirst = long(run.first);
+    l.kEnd = long(run.end);
+  }
   if (l.exact && l.kFirst < l.kEnd)
-    l.minor = ExactStep::Start(dn, Units(s0 + 0.5) - Units(m1), int64_t(d) * int64_t(kUnit), dm, true);
+    l.minor = ExactStep::Start(dn, along + int64_t(l.kFirst) * step, step, dm, true);
   else
     l.minor = {0, 0, 0, 0, 1};
   return true;

@@ -107,7 +107,7 @@ struct LineWalk {
   int d;
   double start, m1, m2, length;
   long count;
-  long kFirst, kEnd;  // the pixels whose major index lies inside the clip
+  long kFirst, kEnd;  // the pixels that lie inside the clip rectangle
   bool stipple;
   uint32_t pattern, repeat;
   ClipBox clip;

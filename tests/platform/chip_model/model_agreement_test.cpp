@@ -512,6 +512,64 @@ TEST_F(Agreement, PrimitivesAtTheRulesExtremesDrawAsTheReferenceDoes) {
   }
 }
 
+// ---- Lines cut by the clip rectangle -------------------------------------------------------
+
+// A line with its clip rectangle (top, bottom, left, right), stippled or not.
+Primitive ClippedLine(const char *what, Corner a, Corner b, const uint32_t clip[4], bool stippled) {
+  Primitive p = Line(what, a, b);
+  Set(p, modeltest::kClipRows, clip[0] << 13 | clip[1]);
+  Set(p, modeltest::kClipColumns, clip[2] << 13 | clip[3]);
+  if (stippled) {
+    Set(p, modeltest::kMode, 1u << 12);
+    Set(p, modeltest::kPattern, 0x3A6Du << 16 | 3);
+  }
+  return p;
+}
+
+// The model walks a line only over the pixels inside its clip rectangle,
+// entering it part way along; the reference walks every pixel from the
+// first end. Each line runs in both directions, with the whole target, a
+// smaller rectangle and an empty one as its clip; stippled too in the
+// smaller one (the pattern counts pixels from the first end, so a late
+// entry shows in its phase).
+TEST_F(Agreement, LinesCutByTheClipDrawAsTheFullWalkDoes) {
+  struct Case {
+    const char *what;
+    Corner a, b;
+  } const cases[] = {
+      {"inside the target", {2.25f, 3.5f}, {20.75f, 9.25f}},
+      {"shallow, through the left and right edges", {-40.3f, 2.1f}, {60.7f, 17.6f}},
+      {"shallow, through the top and bottom edges", {-30.0f, -6.4f}, {50.0f, 26.3f}},
+      {"steep, through the top and bottom edges", {5.2f, -50.0f}, {17.9f, 70.0f}},
+      {"steep, through the left and right edges", {-6.5f, -20.0f}, {30.5f, 40.0f}},
+      {"a diagonal through two corners", {-10.0f, -10.5f}, {30.0f, 29.5f}},
+      {"along a row on a clip boundary", {-50.0f, 3.0f}, {70.0f, 3.0f}},
+      {"along a row just above it", {-50.0f, 2.9999998f}, {70.0f, 2.9999998f}},
+      {"along a column", {7.5f, -60.0f}, {7.5f, 80.0f}},
+      {"far, passing above the target", {-8000.5f, -3000.25f}, {8000.5f, -2990.75f}},
+      {"far, passing left of the target", {-3000.5f, -8000.0f}, {-2990.0f, 8000.0f}},
+      {"far at both ends, shallow, crossing", {-10000.25f, -3694.5f}, {9000.75f, 3335.75f}},
+      {"far at both ends, steep, crossing", {-2514.75f, -12000.25f}, {2525.25f, 12000.5f}},
+      {"far from one end, ending inside", {-7000.0f, 6500.5f}, {12.3f, 9.7f}},
+      {"far at both ends, missing the target", {-10000.0f, -3600.0f}, {9000.0f, 3900.0f}},
+  };
+  // Clip rows then columns: top, bottom, left, right.
+  const uint32_t clips[][4] = {{0, kHeight, 0, kWidth}, {3, 14, 5, 17}, {9, 9, 0, kWidth}};
+  uint32_t seed = 1;
+  for (const Case &c : cases)
+    for (bool reversed : {false, true})
+      for (int k = 0; k < 3; ++k)
+        for (bool stippled : {false, true}) {
+          if (stippled && k != 1) continue;
+          const uint32_t *clip = clips[k];
+          const Primitive p = reversed ? ClippedLine(c.what, c.b, c.a, clip, stippled)
+                                       : ClippedLine(c.what, c.a, c.b, clip, stippled);
+          EXPECT_EQ(Disagreement(p, seed++ * 7919u), "")
+              << c.what << (reversed ? ", reversed" : "") << ", clip " << clip[0] << "-" << clip[1] << " x "
+              << clip[2] << "-" << clip[3] << (stippled ? ", stippled" : "");
+        }
+}
+
 // ---- Random primitives in random states ---------------------------------------------------
 
 // A coordinate near the target, or (when `wild`) anywhere the rules take or refuse.

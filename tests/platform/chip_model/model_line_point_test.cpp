@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/sis6326/sis6326_model_exact.h"
 #include "tests/platform/chip_model/model_support.h"
 
 namespace {
@@ -40,8 +41,9 @@ int64_t Nearest(int64_t c16) {
   return (q % 2 == 0) ? q : q + 1;
 }
 
-// The pixels of the line rule for buffer-frame ends in sixteenths.
-Pixels Oracle(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2) {
+// The pixels of the line rule for buffer-frame ends in sixteenths; given a
+// target's size, only those inside it, found across the target alone.
+Pixels Oracle(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2, int width = 0, int height = 0) {
   bool yMajor = !(std::llabs(Y2 - Y1) < std::llabs(X2 - X1));
   int64_t M1 = yMajor ? Y1 : X1, M2 = yMajor ? Y2 : X2, m1 = yMajor ? X1 : Y1, m2 = yMajor ? X2 : Y2;
   int d = M2 >= M1 ? 1 : -1;
@@ -50,14 +52,20 @@ Pixels Oracle(int64_t X1, int64_t Y1, int64_t X2, int64_t Y2) {
     int64_t fM = M + 8 - 16 * RM, fm = m + 8 - 16 * Rm;  // sixteenths
     return d * fM + std::llabs(fm) > 8 ? RM - 1 + d : RM - 1;
   };
-  int64_t start = endIndex(M1, m1), end = endIndex(M2, m2);
+  int64_t start = endIndex(M1, m1), end = endIndex(M2, m2), count = (end - start) * d;
   Pixels out;
-  for (int64_t k = 0; k < (end - start) * d; ++k) {
-    int64_t s = start + k * d;
+  auto add = [&](int64_t s) {
     // floor(m1 + (m2 - m1)(s + 0.5 - M1) / (M2 - M1)), all in sixteenths.
     int64_t minor = FloorDiv(m1 * (M2 - M1) + (m2 - m1) * (16 * s + 8 - M1), 16 * (M2 - M1));
+    if (width > 0 && (minor < 0 || minor >= (yMajor ? width : height))) return;
     out.insert(yMajor ? std::make_pair(int(minor), int(s)) : std::make_pair(int(s), int(minor)));
+  };
+  if (width == 0) {
+    for (int64_t k = 0; k < count; ++k) add(start + k * d);
+    return out;
   }
+  for (int64_t s = 0; s < (yMajor ? height : width); ++s)
+    if ((s - start) * d >= 0 && (s - start) * d < count) add(s);
   return out;
 }
 
@@ -109,6 +117,42 @@ TEST_F(LinesAndPoints, B6_SegmentsInAllEightOctantsFollowTheDiamondRule) {
         ++checked;
       }
   EXPECT_EQ(checked, 1200);
+}
+
+// Lines up to 2^24 pixels long, crossing the target or passing it, in both
+// directions: the target shows the rule's pixels, and no others.
+TEST_F(LinesAndPoints, B6_LinesFromFarAwayDrawTheirPixelsInsideTheTarget) {
+  const modeltest::Target &t = MakeTarget(32, 24);
+  struct Case {
+    const char *what;
+    float x1, y1, x2, y2;  // chip coordinates, whole pixels where far
+    bool crosses;
+  } const cases[] = {
+      {"shallow, through the target", -16000000, -3000, 16000000, 3005, true},
+      {"shallow, from the range's end into the target", -16777215, 12.5f, 40, 12.25f, true},
+      {"steep, through the target", 7, -16777000, 9, 16777000, true},
+      {"diagonal, through the target", -8000000, -8000003, 8000000, 7999997, true},
+      {"steep, passing far beside", -5000000, -16000000, -4999000, 16000000, false},
+      {"shallow, passing far above", -16000000, -800000, 16000000, -799000, false},
+  };
+  for (const Case &c : cases)
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (reversed ? ", reversed" : ""));
+      const float x1 = reversed ? c.x2 : c.x1, y1 = reversed ? c.y2 : c.y1;
+      const float x2 = reversed ? c.x1 : c.x2, y2 = reversed ? c.y1 : c.y2;
+      // Buffer x = chip x + 0.5, in sixteenths.
+      const int64_t X1 = int64_t(x1 * 16.0) + 8, Y1 = int64_t(y1 * 16.0);
+      const int64_t X2 = int64_t(x2 * 16.0) + 8, Y2 = int64_t(y2 * 16.0);
+      const bool yMajor = !(std::llabs(Y2 - Y1) < std::llabs(X2 - X1));
+      Write(t, 0);
+      DrawInto(t);
+      Line(LineCommand(yMajor, yMajor ? Y2 < Y1 : X2 < X1, false), {x1, y1}, {x2, y2});
+      Fire();
+      const Pixels expected = Oracle(X1, Y1, X2, Y2, t.width, t.height);
+      EXPECT_EQ(!expected.empty(), c.crosses);
+      EXPECT_EQ(Drawn(t), expected);
+      EXPECT_EQ(modeltest::TakeViolations(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(LinesAndPoints, B6_ACommandUnlikeTheLinesDirectionIsReported) {
@@ -247,6 +291,66 @@ TEST_F(LinesAndPoints, C3_APointTakesItsVertexColourDepthAndFog) {
   Fire();
   EXPECT_EQ(modeltest::TakeViolations(), std::vector<std::string>{"E3@" + std::to_string(at)})
       << "a textured point without mode bit 10";
+}
+
+// A line's walk covers the run of pixels whose minor index lies inside the
+// clip rectangle, found by halving. Short lines against every pixel's own
+// index; lines 2^24 pixels long, whose full walk would take millions of
+// steps, by the ends of the run: inside at both, outside just beyond, and
+// as long as the visible part alone.
+TEST(LineRun, AWalkCoversThePixelsInsideTheClipAlone) {
+  constexpr int64_t kOne = int64_t(1) << 24, kHalf = kOne / 2;
+  struct Case {
+    const char *what;
+    platform::LineMinor minor;  // index floor((base + floor(a(b + kc) / d)) / 2^24)
+    int64_t first, end, lo, hi;
+    int64_t longest;  // 0: check every pixel
+  } const cases[] = {
+      {"rising 3 in 40, cut at both sides", {-5 * kOne, 3 * kOne, kHalf, kOne, 40 * kOne}, 0, 400, 0, 20, 0},
+      {"rising, entering at the range's start", {2 * kOne, 3 * kOne, kHalf, kOne, 40 * kOne}, 0, 400, 0, 20, 0},
+      {"falling, walked backwards", {25 * kOne, 7 * kOne, kHalf, -kOne, 61 * kOne}, 0, 300, 3, 11, 0},
+      {"falling, walked forwards", {30 * kOne + 5, -kOne - 3, kHalf, kOne, 9 * kOne}, 10, 700, 0, 24, 0},
+      {"flat inside", {5 * kOne, 0, kHalf, kOne, 9 * kOne}, 0, 50, 0, 24, 0},
+      {"flat outside", {-kOne, 0, kHalf, kOne, 9 * kOne}, 0, 50, 0, 24, 0},
+      {"an empty clip", {-5 * kOne, 3 * kOne, kHalf, kOne, 40 * kOne}, 0, 400, 9, 9, 0},
+      {"an empty range", {-5 * kOne, 3 * kOne, kHalf, kOne, 40 * kOne}, 7, 7, 0, 20, 0},
+      {"2^24 long, rising through", {-3000 * kOne + kHalf, 6000 * kOne, kHalf, kOne, kOne * kOne}, 0, kOne,
+       0, 20, 20 * kOne / 6000 + 2},
+      {"2^24 long, falling through", {-3000 * kOne, 5999 * kOne, kOne * kOne - kHalf, -kOne, kOne * kOne},
+       0, kOne, 0, 24, 24 * kOne / 5999 + 2},
+      {"2^24 long, passing beyond", {-3000 * kOne, 2999 * kOne, kHalf, kOne, kOne * kOne}, 0, kOne, 0, 20,
+       0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const platform::LineRun run = platform::MinorRun(c.minor, c.first, c.end, c.lo, c.hi);
+    auto inside = [&](int64_t k) {
+      const int64_t i = c.minor.At(k);
+      return i >= c.lo && i < c.hi;
+    };
+    ASSERT_LE(c.first, run.first);
+    ASSERT_LE(run.first, run.end);
+    ASSERT_LE(run.end, c.end);
+    if (c.longest == 0 && c.end - c.first <= 1000) {
+      for (int64_t k = c.first; k < c.end; ++k)
+        EXPECT_EQ(inside(k), k >= run.first && k < run.end) << "pixel " << k;
+      continue;
+    }
+    if (run.first > c.first) {
+      EXPECT_FALSE(inside(run.first - 1));
+    }
+    if (run.end < c.end) {
+      EXPECT_FALSE(inside(run.end));
+    }
+    if (c.longest == 0) {
+      EXPECT_EQ(run.first, run.end);
+      for (int64_t k : {c.first, c.first + (c.end - c.first) / 2, c.end - 1}) EXPECT_FALSE(inside(k));
+      continue;
+    }
+    EXPECT_TRUE(inside(run.first));
+    EXPECT_TRUE(inside(run.end - 1));
+    EXPECT_LE(run.end - run.first, c.longest);
+  }
 }
 
 }  // namespace
