@@ -18,7 +18,7 @@ constexpr uint32_t kVcacheMode = 0x8000u;
 bool ArraysServed(const GlContext *gc) {
   const GlVertexArrayMachine &va = gc->vertexArray;
   if (va.compileIndex < 0) return false;
-  const uint32_t inUse = va.enableFields & va.neededFields;
+  const uint32_t inUse = __glVarrayFieldsInUse(va);
   return !(gc->modes.colorIndexMode &&
            (inUse & (__GL_VARRAY_INDEX_FIELDS | __GL_VARRAY_COLOR_FIELDS)));
 }

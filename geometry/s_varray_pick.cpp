@@ -39,7 +39,7 @@ bool SphereMapped(const GlContext *gc, uint32_t enable, int coord) {
 // when they are all the state needs, the direct-read compiles serve.
 uint32_t DirectFields(const GlVertexArrayMachine &va) {
   const GlArrayRecord *arrays = va.arrays;
-  const uint32_t inUse = va.neededFields & va.enableFields;
+  const uint32_t inUse = __glVarrayFieldsInUse(va);
   const int32_t vertexStride = arrays[__GL_VARRAY_VERTEX].stride;
   uint32_t mask = 0;
   const GlArrayRecord &vertex = arrays[__GL_VARRAY_VERTEX];
@@ -47,7 +47,7 @@ uint32_t DirectFields(const GlVertexArrayMachine &va) {
     mask |= __GL_VARRAY_VERTEX_FIELDS;
   for (const ArrayUse &u : kUses) {
     const GlArrayRecord &r = arrays[u.array];
-    if ((inUse & u.fields) && r.copyProc && u.plain && r.copyProc == u.plain &&
+    if ((inUse & u.fields) && u.plain && r.copyProc == u.plain &&
         r.stride == vertexStride)
       mask |= u.plainMask;
   }
@@ -55,6 +55,24 @@ uint32_t DirectFields(const GlVertexArrayMachine &va) {
 }
 
 }  // namespace
+
+uint32_t __glVarrayFieldsInUse(const GlVertexArrayMachine &va) {
+  static const struct {
+    int array;
+    uint32_t fields;
+  } kFields[] = {
+      {__GL_VARRAY_VERTEX, __GL_VARRAY_VERTEX_FIELDS},
+      {__GL_VARRAY_NORMAL, __GL_VARRAY_NORMAL_FIELDS},
+      {__GL_VARRAY_COLOR, __GL_VARRAY_COLOR_FIELDS},
+      {__GL_VARRAY_INDEX, __GL_VARRAY_INDEX_FIELDS},
+      {__GL_VARRAY_TEXCOORD, __GL_VARRAY_TEXCOORD_FIELDS},
+      {__GL_VARRAY_EDGEFLAG, __GL_VARRAY_EDGEFLAG_FIELDS},
+  };
+  uint32_t pointed = 0;
+  for (const auto &f : kFields)
+    if (va.arrays[f.array].copyProc) pointed |= f.fields;
+  return va.neededFields & va.enableFields & pointed;
+}
 
 GlCompileProc __glVarrayCCompile(const GlContext *gc) {
   const GlVertexArrayMachine &va = gc->vertexArray;
@@ -77,11 +95,9 @@ void __glGenericPickVertexArrayEnables(GlContext *gc) {
   va.validateProc = gc->procs.validateVertex[size - 1];
   va.sizeBits = uint32_t(size - 1) << 14;
 
-  // An array that never received a pointer is not in use: its copyProc is
-  // still empty.
-  const uint32_t inUse = va.neededFields & va.enableFields;
+  const uint32_t inUse = __glVarrayFieldsInUse(va);
   const GlArrayRecord &vertex = arrays[__GL_VARRAY_VERTEX];
-  if ((inUse & __GL_VARRAY_VERTEX_FIELDS) && vertex.copyProc) {
+  if (inUse & __GL_VARRAY_VERTEX_FIELDS) {
     va.copy[__GL_VARRAY_VERTEX] = vertex.copyProc;
     va.flags &= ~__GL_VARRAY_NO_VERTEX;
   } else {
@@ -90,7 +106,7 @@ void __glGenericPickVertexArrayEnables(GlContext *gc) {
   }
   for (const ArrayUse &u : kUses) {
     const GlArrayRecord &r = arrays[u.array];
-    va.copy[u.array] = (inUse & u.fields) && r.copyProc ? r.copyProc : u.current;
+    va.copy[u.array] = (inUse & u.fields) ? r.copyProc : u.current;
   }
 
   // Colour and index land in the same field, and the general compile copies

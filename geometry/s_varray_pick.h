@@ -14,3 +14,10 @@ void __glGenericPickVertexArrayProcs(GlContext *gc);
 
 // The C compile the enables picker chooses for the state in force.
 GlCompileProc __glVarrayCCompile(const GlContext *gc);
+
+// The format-word fields of the arrays a draw reads: enabled, needed, and
+// given a pointer. An array that never received one (its copyProc is still
+// empty, also after glPopClientAttrib brings back such a record) stands for
+// the current value, as a disabled array does; every compile, C or
+// generated, goes by this.
+uint32_t __glVarrayFieldsInUse(const GlVertexArrayMachine &va);

@@ -7,6 +7,7 @@
 #include "codegen/geometry/og_geom.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
+#include "geometry/s_varray_pick.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ uint32_t make_key(uint32_t *key, GlContext *gc, uint32_t flags, uint32_t n) {
   key[i++] = poly.mode[__GL_FRONTFACE_INDEX] != __GL_POLYGON_MODE_FILL ||
              poly.mode[__GL_BACKFACE_INDEX] != __GL_POLYGON_MODE_FILL;
   key[i++] = va.enables;
+  // The arrays the routine reads: an enabled one without a pointer is not.
+  key[i++] = __glVarrayFieldsInUse(va);
   key[i++] = va.formatWord;
   key[i++] = uint32_t(va.arrays[__GL_VARRAY_VERTEX].stride);
   key[i++] = uint32_t(va.arrays[__GL_VARRAY_NORMAL].stride);

@@ -18,6 +18,7 @@
 #include "core/gl_assert.h"
 #include "geometry/s_clipcheck_frustum.h"
 #include "geometry/s_prim.h"
+#include "geometry/s_varray_pick.h"
 #include "raster/s_shader.h"
 
 using namespace og;
@@ -62,8 +63,9 @@ struct Gen : OgGen {
   OgCode *Rec(size_t offset) { return At(edi, int32_t(offset)); }
 };
 
+// As the C compile decides: an enabled array without a pointer is not read.
 bool InUse(const GlVertexArrayMachine &va, uint32_t fields) {
-  return (va.enableFields & va.neededFields & fields) != 0;
+  return (__glVarrayFieldsInUse(va) & fields) != 0;
 }
 
 Plan MakePlan(GlContext *gc, uint32_t n, uint32_t flags) {

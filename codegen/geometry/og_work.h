@@ -8,7 +8,7 @@
 
 #define GL_WORK_RECORD_COUNT 40
 #define GL_WORK_BUFFER_SIZE 3072u
-#define GEOM_OG_MAX_KEY_SIZE 24  // words
+#define GEOM_OG_MAX_KEY_SIZE 25  // words
 
 typedef struct GlWorkRecord {
   uint8_t *buffer;  // GL_WORK_BUFFER_SIZE bytes of executable memory, carved from one block

@@ -421,3 +421,70 @@ TEST_F(CompileDifferences, WindowValidBitAndNegativeZeroFacing) {
 
 }  // namespace
 }  // namespace compile_test
+
+namespace compile_test {
+namespace {
+
+// An enabled array with no pointer (never given one, or brought back by
+// glPopClientAttrib from before it had one) is not read: the C compile takes
+// the current value for it, and the routine must too. Given a pointer again,
+// the array is read again, so the routines of the two states are not mixed up.
+class CompileArrayWithoutPointer : public CompileTest {};
+
+TEST_F(CompileArrayWithoutPointer, TakesTheCurrentValueAsTheCCompileDoes) {
+  struct Row {
+    const char *name;
+    GLenum array;
+    std::function<void()> state;  // makes the array needed
+    std::function<void()> give;   // its pointer (and enable)
+  };
+  const std::vector<float> normals = Values(21, size_t(kCount * 3), -1.0f, 1.0f);
+  const std::vector<float> colours = Values(22, size_t(kCount * 4), 0.0f, 1.0f);
+  const std::vector<float> coords = Values(23, size_t(kCount * 2), -3.0f, 3.0f);
+  const Row rows[] = {
+      {"normal", GL_NORMAL_ARRAY,
+       [] {
+         // The cull test reads the record's normal.
+         glEnable(GL_CULL_VERTEX_VLX);
+         glCullFace(GL_BACK);
+       },
+       [&] { Normals(MakeArray(GL_FLOAT, 3, 0, normals)); }},
+      {"colour", GL_COLOR_ARRAY, [] { glDisable(GL_CULL_VERTEX_VLX); },
+       [&] { Colors(MakeArray(GL_FLOAT, 4, 0, colours)); }},
+      {"texture coordinates", GL_TEXTURE_COORD_ARRAY, [] { glEnable(GL_TEXTURE_2D); },
+       [&] { TexCoords(MakeArray(GL_FLOAT, 2, 0, coords)); }},
+  };
+  Vertices(MakeArray(GL_FLOAT, 3, 0, Positions(GL_FLOAT, 3, 31)));
+  Matrices(1, false);
+  glNormal3f(0.2f, -0.4f, 0.9f);
+  glColor4f(0.3f, 0.6f, 0.9f, 0.5f);
+  glTexCoord4f(0.25f, 0.5f, 0.75f, 1.0f);
+  Compare what;
+  what.windowZ = false;
+  what.alpha = false;
+  what.colorTolerance = 2e-4f * gc->constants.redScale;
+  auto same = [&](const char *when) {
+    SCOPED_TRACE(when);
+    const Records cRun = RunC(2, 3, kCount - 3);
+    const Records gRun = RunGenerated(2, 3, kCount - 3);
+    EXPECT_TRUE(Same(cRun, gRun, what));
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    r.state();
+    glEnableClientState(r.array);
+    same("enabled, never given a pointer");
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    r.give();
+    same("given a pointer");
+    glPopClientAttrib();
+    ASSERT_TRUE(glIsEnabled(r.array));
+    same("the pointer taken back by glPopClientAttrib");
+    r.give();
+    same("given the pointer again");
+    glDisableClientState(r.array);
+  }
+}
+
+}  // namespace
+}  // namespace compile_test

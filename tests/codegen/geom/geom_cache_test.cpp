@@ -1,6 +1,7 @@
 // The geometry cache with its generator seeded: a hit on the latest cell, a
 // hit by scan, misses that never take an installed compile routine and draw
-// over all the others, and a miss after each input of what_needs changes.
+// over all the others, a miss after each input of what_needs changes, and
+// one when an enabled array gets its pointer.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -53,7 +54,7 @@ TEST_F(GeomCache, HitsOnTheLatestCellAndByScan) {
   uint32_t hit = 7;
   GlWorkRecord *a = Space(0x1, &hit);
   EXPECT_EQ(hit, 0u);
-  EXPECT_EQ(a->keyLength, 96u) << "22 state words, what_needs and its inputs";
+  EXPECT_EQ(a->keyLength, 100u) << "23 state words, what_needs and its inputs";
   EXPECT_EQ(gc->geomCache.last, a);
   EXPECT_EQ(Space(0x1, &hit), a);
   EXPECT_EQ(hit, 1u) << "hit on the latest cell";
@@ -117,6 +118,23 @@ TEST_F(GeomCache, EachInputOfWhatNeedsMakesANewKey) {
     Space(0x9, &hit);
     EXPECT_EQ(hit, 0u) << "a routine made for other lighting is not reused";
   }
+}
+
+// The routine reads an enabled array only once it has a pointer: one made
+// while the colour array had none is not the one for the array.
+TEST_F(GeomCache, AnArraysPointerMakesANewKey) {
+  GlVertexArrayMachine &va = gc->vertexArray;
+  va.enableFields = va.neededFields = __GL_VARRAY_VERTEX_FIELDS | __GL_VARRAY_COLOR_FIELDS;
+  uint32_t hit = 0;
+  GlWorkRecord *without = Space(0x2, &hit);
+  EXPECT_EQ(hit, 0u);
+  va.arrays[__GL_VARRAY_COLOR].copyProc = [](GlContext *, const void *, GlVertex *) {};
+  GlWorkRecord *with = Space(0x2, &hit);
+  EXPECT_EQ(hit, 0u) << "the colour array's pointer";
+  EXPECT_NE(with, without);
+  va.arrays[__GL_VARRAY_COLOR].copyProc = nullptr;
+  EXPECT_EQ(Space(0x2, &hit), without);
+  EXPECT_EQ(hit, 1u);
 }
 
 }  // namespace
