@@ -23,6 +23,21 @@ void ScreenFormat(uint32_t screen[4]) {
   ReleaseDC(nullptr, hdc);
 }
 
+// The rows against the screen, through its own DC for the same reason: the
+// list is one for every DC, and one built through a memory DC would give
+// windows the depth and layout of its bitmap (monochrome while it is fresh).
+// A request through a handle that is no device context builds nothing.
+bool BuildForScreen(WglPixelFormatList *list, HDC request, PIXELFORMATDESCRIPTOR **formats,
+                    int32_t *count) {
+  const DWORD type = GetObjectType(request);
+  if (type != OBJ_DC && type != OBJ_MEMDC) return false;
+  HDC hdc = GetDC(nullptr);
+  if (hdc == nullptr) return false;
+  const bool built = __wglUpdatePixelFormats(hdc, list->rows, list->rowCount, formats, count);
+  ReleaseDC(nullptr, hdc);
+  return built;
+}
+
 // The list as it was: false when there is no memory to build it or the
 // display cannot be described; it is then built at a later request. A
 // display-mode change marks the list through the window hook; one that no
@@ -43,7 +58,7 @@ bool BuildLocked(WglPixelFormatList *list, HDC hdc) {
       __wglCalloc(size_t(list->rowCount), sizeof(PIXELFORMATDESCRIPTOR *)));
   if (formats == nullptr) return false;
   int32_t count = 0;
-  if (!__wglUpdatePixelFormats(hdc, list->rows, list->rowCount, formats, &count)) {
+  if (!BuildForScreen(list, hdc, formats, &count)) {
     __wglFree(formats);
     return false;
   }

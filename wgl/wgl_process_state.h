@@ -46,7 +46,8 @@ extern WglProcessState __wglProcess;
 void __wglResetProcessState(void);
 
 // The list's count; copies row `index` to `descriptor` (while the lock is
-// held) when both exist. 0 when the list cannot be built.
+// held) when both exist. 0 when the list cannot be built. The list describes
+// the screen whatever device context `hdc` is.
 int __wglListGetPixelFormat(WglPixelFormatList *list, HDC hdc, PIXELFORMATDESCRIPTOR *descriptor,
                             int index);
 void __wglListInvalidate(WglPixelFormatList *list);

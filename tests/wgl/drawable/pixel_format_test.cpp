@@ -209,6 +209,76 @@ TEST_F(PixelFormatTest, TheListIsKeptUntilInvalidatedOrTheScreenChanges) {
   EXPECT_EQ(rebuilt.cColorBits, 16);
 }
 
+// The whole list, each row as a string of its 40 bytes.
+std::vector<std::string> ListThrough(HDC hdc) {
+  std::vector<std::string> rows;
+  const int count = __wglGetPixelFormat(hdc, nullptr, -1);
+  for (int i = 0; i < count; i++) {
+    PIXELFORMATDESCRIPTOR pfd;
+    memset(&pfd, 0, sizeof pfd);
+    EXPECT_EQ(__wglGetPixelFormat(hdc, &pfd, i), count);
+    rows.emplace_back(reinterpret_cast<const char *>(&pfd), sizeof pfd);
+  }
+  return rows;
+}
+
+// The list is one for the process and describes the screen, whichever
+// device context asks first: a memory DC makes bitmaps like the one it
+// holds (monochrome while fresh, or of the mode its bitmap was made under),
+// and a list built through one would offer windows formats of that depth,
+// drawn into a screen of another.
+TEST_F(PixelFormatTest, AMemoryDCAskingFirstGetsTheScreensList) {
+  enum Holds { kStock, kCompatible, kDib32 };
+  struct Case {
+    const char *name;
+    int madeUnder;    // the mode the memory DC and its bitmap are made in
+    Holds holds;
+    int screen;       // the mode when the memory DC asks
+    bool invalidate;  // else the list built under madeUnder finds the change itself
+  };
+  const Case cases[] = {
+      {"fresh memory DC", 16, kStock, 16, true},
+      {"bitmap of an earlier 16-bit mode, screen now 24", 16, kCompatible, 24, false},
+      {"bitmap of an earlier 32-bit mode, screen now 16", 32, kCompatible, 16, true},
+      {"32-bit DIB section on a 16-bit screen", 16, kDib32, 16, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetMode(c.madeUnder);
+    __wglInvalidatePixelFormatList();
+    ASSERT_GT(__wglGetPixelFormat(dc_, nullptr, -1), 0);
+    HDC memory = CreateCompatibleDC(dc_);
+    ASSERT_NE(memory, nullptr);
+    HBITMAP bitmap = nullptr;
+    if (c.holds == kCompatible) bitmap = CreateCompatibleBitmap(dc_, 8, 8);
+    if (c.holds == kDib32) {
+      BITMAPINFO info = {};
+      info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+      void *bits = nullptr;
+      bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    }
+    HGDIOBJ old = nullptr;
+    if (c.holds != kStock) {
+      ASSERT_NE(bitmap, nullptr);
+      old = SelectObject(memory, bitmap);
+    }
+    SetMode(c.screen);
+    if (c.invalidate) __wglInvalidatePixelFormatList();
+    PIXELFORMATDESCRIPTOR top;
+    ASSERT_GT(__wglGetPixelFormat(memory, &top, 0), 0);
+    EXPECT_EQ(top.cColorBits, c.screen);
+    EXPECT_TRUE(top.dwFlags & PFD_DRAW_TO_WINDOW);
+    const std::vector<std::string> first = ListThrough(memory);
+    __wglInvalidatePixelFormatList();
+    const std::vector<std::string> byWindow = ListThrough(dc_);
+    EXPECT_TRUE(first == byWindow) << "memory DC built " << first.size() << " rows, window "
+                                   << byWindow.size();
+    if (old != nullptr) SelectObject(memory, old);
+    DeleteDC(memory);
+    if (bitmap != nullptr) DeleteObject(bitmap);
+  }
+}
+
 TEST_F(PixelFormatTest, AListWithoutMemoryGivesNoneAndIsBuiltLater) {
   SetMode(16);
   __wglInvalidatePixelFormatList();
