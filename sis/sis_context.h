@@ -92,10 +92,9 @@ typedef struct GlSiSTail {
   // resident: its textured primitives are drawn in software.
   uint8_t textureInSoftware;
   // SIS_SHIFT_S and SIS_SHIFT_T: the coordinate repeats and a filter takes
-  // nearest texels, which the chip finds by truncation where OpenGL (and the
-  // software's default triangle path) takes floor, so each triangle moves it
-  // by whole repeats to where it is not negative. Points are sent as they
-  // are: the software's points truncate as well.
+  // nearest texels, which the chip finds by truncation where OpenGL and the
+  // software take floor, so each triangle and point moves it by whole
+  // repeats to where it is not negative.
   uint8_t shiftRepeats;
 } GlSiSTail;
 

@@ -32,6 +32,10 @@ void __glSiSRenderAliasedPoint1(GlContext *gc, GlVertex *v) {
   sis->texS[0] = v->texture.x / q;
   sis->texT[0] = v->texture.y / q;
   if (!sis::TextureFinite(sis, sis->texS[0], sis->texT[0], q, false)) return;
+  if (sis->shiftRepeats && !sis::ShiftToRepeats(sis, 1)) {
+    sis::SoftPoint(gc, v);
+    return;
+  }
   mWait3DCmdQueue(1 + int(sis::kTexturedBlockWords));
   sis::PutCommand(sis, kTexturedPointCommand);
   sis::PutBlock(sis, 0, p, sis::ColorWord(v->color));

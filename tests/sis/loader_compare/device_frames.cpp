@@ -101,6 +101,7 @@ ChipWork WorkOf(const DeviceFrame &frame) {
       if ((d.command & 0x700) == 0x600) w.texturedTriangles++;
     } else if (d.command == 0x100 || d.command == 0x200) {
       w.points++;
+      if (d.command == 0x200) w.texturedPoints++;
     } else {
       w.lines++;
     }

@@ -61,7 +61,8 @@ bool WithinTolerances(const DeviceFrame &sis, const DeviceFrame &soft, std::stri
 
 // The chip's work in a frame.
 struct ChipWork {
-  uint32_t triangles = 0, texturedTriangles = 0, lines = 0, points = 0, fills = 0;
+  uint32_t triangles = 0, texturedTriangles = 0, lines = 0, points = 0, texturedPoints = 0;
+  uint32_t fills = 0;
   uint32_t fillPixels = 0;  // pixels the fills wrote
 };
 ChipWork WorkOf(const DeviceFrame &frame);

@@ -134,6 +134,51 @@ TEST_F(HardwarePoint, ATexturedPointSendsSAndTOverQ) {
   EXPECT_EQ(DrawOne(v, true).vertex[0][5], Word(0.5f));
 }
 
+// The chip truncates to a nearest texel: under GL_REPEAT a negative s or t
+// moves by whole repeats to where truncation and floor agree; one that
+// would not move exactly is drawn by the software's point.
+GlVertex *softPoint = nullptr;
+void RecordSoftPoint(GlContext *, GlVertex *v) { softPoint = v; }
+
+TEST_F(HardwarePoint, ARepeatingNearestPointSendsSAndTAboveZero) {
+  constexpr uint32_t kBoth = SIS_SHIFT_S | SIS_SHIFT_T;
+  constexpr float kTiny = -1.0f / (1 << 30);
+  struct Case {
+    const char *name;
+    uint32_t shift;
+    float s, t, q;
+    bool onChip;
+    float sentS, sentT;
+  } const cases[] = {
+      {"both negative", kBoth, -0.25f, -1.75f, 1.0f, true, 0.75f, 0.25f},
+      {"over q", kBoth, -0.5f, 1.5f, 2.0f, true, 0.75f, 0.75f},
+      {"whole repeats below zero", kBoth, -3.0f, -1000.5f, 1.0f, true, 0.0f, 0.5f},
+      {"s alone repeats", SIS_SHIFT_S, -0.25f, -1.75f, 1.0f, true, 0.75f, -1.75f},
+      {"t alone repeats", SIS_SHIFT_T, -0.25f, -1.75f, 1.0f, true, -0.25f, 0.25f},
+      {"clamped or linear", 0, -0.25f, -1.75f, 1.0f, true, -0.25f, -1.75f},
+      {"above zero", kBoth, 0.25f, 5.5f, 1.0f, true, 0.25f, 5.5f},
+      {"s would round to a whole repeat", kBoth, kTiny, 0.5f, 1.0f, false, 0, 0},
+      {"t would round to a whole repeat", SIS_SHIFT_T, -0.25f, kTiny, 1.0f, false, 0, 0},
+      {"s cannot round when it does not repeat", SIS_SHIFT_T, kTiny, 0.5f, 1.0f, true, kTiny, 0.5f},
+  };
+  sis()->softRenderPoint = RecordSoftPoint;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    sis()->shiftRepeats = uint8_t(c.shift);
+    softPoint = nullptr;
+    GlVertex v = Vertex(7, 8);
+    v.texture = {c.s, c.t, 0.0f, c.q};
+    __glSiSRenderAliasedPoint1(gc(), &v);
+    const std::vector<SiS6326Event> p = Primitives(Events());
+    ASSERT_EQ(p.size(), c.onChip ? 1u : 0u);
+    EXPECT_EQ(softPoint, c.onChip ? nullptr : &v);
+    if (!c.onChip) continue;
+    EXPECT_EQ(p[0].vertex[0][5], Word(c.sentS));
+    EXPECT_EQ(p[0].vertex[0][6], Word(c.sentT));
+    EXPECT_EQ(p[0].vertex[0][7], Word(c.q));
+  }
+}
+
 TEST_F(HardwarePoint, APointWithANonFiniteCoordinateSendsNothing) {
   for (float GlCoord::*field : {&GlCoord::x, &GlCoord::y, &GlCoord::z}) {
     for (float value : {NAN, INFINITY, -INFINITY}) {
