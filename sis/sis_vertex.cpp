@@ -23,7 +23,13 @@ uint32_t Bits(float f) {
   return w;
 }
 
-uint32_t Byte(GLfloat component) { return __glTruncateToUint(component) & 0xFF; }
+// The low byte of __glTruncateToUint(component), without its conversion of
+// the full unsigned range: a float from 2^31 up to 2^32 is a multiple of 256.
+uint32_t Byte(GLfloat component) {
+  if (!(component > 0.0f)) return 0;
+  if (component < 2147483648.0f) return uint32_t(int32_t(component)) & 0xFF;
+  return component >= 4294967296.0f ? 0xFF : 0;
+}
 
 bool Shift(float *c, int count) {
   float least = c[0];
@@ -71,7 +77,8 @@ float ChipZ(GlContext *gc, float windowZ) {
   // the near plane, say): z goes up by a float step or two there.
   const uint32_t stored = __glTruncateToUint(double(windowZ * gc->constants.depthMax)) >> 16;
   float up = z;
-  for (int i = 0; i < 4 && floor(double(up) * kZ16Top) < double(stored); ++i)
+  // floor(p) < stored is p < stored, stored being a whole number.
+  for (int i = 0; i < 4 && double(up) * kZ16Top < double(stored); ++i)
     up = nextafterf(up, 2.0f);
   return up;
 }

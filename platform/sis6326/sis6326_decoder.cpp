@@ -81,6 +81,7 @@ void OpenPrimitive(const uint8_t *registers, uint32_t command, uint32_t flags) {
   const bool known = Shape(command, &blocks, &words);
   if (known) d.primitive.index = blocks;
   d.written = d.complete = 0;
+  d.known = known;
   for (uint32_t b = 0; known && b < blocks; ++b) d.complete |= ((1u << words) - 1) << (8 * b);
   d.primitiveOpen = true;
 }
@@ -90,13 +91,9 @@ void DecodeFlush() {
   if (!d.primitiveOpen) return;
   d.modelHolds = false;  // the model lets the primitive go when the event comes
   SiS6326Event &p = d.primitive;
-  uint32_t blocks = 0, words = 0;
-  if (!Shape(p.value, &blocks, &words)) p.flags |= SIS6326_FLAG_MALFORMED;
   ShowWritten(d, p);
-  for (uint32_t b = 0; b < 3; ++b) {
-    uint32_t expected = b < blocks ? (1u << words) - 1 : 0;
-    if (p.written[b] != expected) p.flags |= SIS6326_FLAG_MALFORMED;
-  }
+  // Every block's words exactly as the command takes them; none for an unknown command.
+  if (!d.known || d.written != d.complete) p.flags |= SIS6326_FLAG_MALFORMED;
   Append(p);
   d.primitiveOpen = false;
 }
@@ -136,12 +133,14 @@ void DecodeOther(const uint8_t *registers, uint32_t offset, uint32_t bytes, uint
                    flags | (value == 0xFF ? 0u : uint32_t(SIS6326_FLAG_MALFORMED))));
       return;
     default:
+      if (!d.logging && ModelCountEvent(SIS6326_EVENT_REGISTER, flags)) return;
       Append(Event(SIS6326_EVENT_REGISTER, offset, value, flags));
   }
 }
 
 void DecodeWait(uint32_t slots, uint32_t flags) {
   DecodeFlush();
+  if (!TheDecoder().logging && ModelCountEvent(SIS6326_EVENT_WAIT, flags)) return;  // most waits
   SiS6326Event e = Event(SIS6326_EVENT_WAIT, 0, slots, flags);
   e.group = SIS6326_GROUP_QUEUE;
   Append(e);

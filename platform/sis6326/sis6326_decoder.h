@@ -18,6 +18,7 @@ struct Decoder {
   // Its words stored and all its words, one bit each, eight a block (the
   // event's written[] once it is handed on); none for an unknown command.
   uint32_t written = 0, complete = 0;
+  bool known = false;  // the command is one the driver sends: `complete` holds its words
   bool modelHolds = false; // the model was handed it complete (ModelOpenPrimitive)
   uint32_t packetFlags = 0;  // flags of the 2D packet stores since the last 2D command
   // A program that never powers the chip on (a test does) keeps no events

@@ -87,6 +87,9 @@ const char *KindText(uint32_t kind) {
 
 // The first layer's marks are violations of their own (M2).
 void JudgeMarks(const SiS6326Event &e, uint32_t position) {
+  if (!(e.flags & (SIS6326_FLAG_UNCOVERED | SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED)) &&
+      e.kind != SIS6326_EVENT_STRAY && e.kind != SIS6326_EVENT_PORT)
+    return;  // most events: nothing to judge
   struct Mark {
     uint32_t flag;
     const char *text;
@@ -270,6 +273,16 @@ void ModelEvent(const SiS6326Event &e) {
     if (work && refused && m.drawn.size() < kMaxRecord) m.drawn.push_back({position, e.kind, e.value, 0, 0, 1});
   }
   if (fire) Fire(position);
+}
+
+bool ModelCountEvent(uint32_t kind, uint32_t flags) {
+  Model &m = TheModel();
+  // As ModelEvent: the position and the dump switch change only under ChipLock().
+  if (m.dump || (kind != SIS6326_EVENT_WAIT && kind != SIS6326_EVENT_REGISTER) ||
+      (flags & (SIS6326_FLAG_UNCOVERED | SIS6326_FLAG_DIRECT | SIS6326_FLAG_MALFORMED)))
+    return false;
+  ++m.position;
+  return true;
 }
 
 void ModelReset() {

@@ -17,6 +17,10 @@ struct DdSurface;
 
 // The decoder hands every event it makes to the model (ChipLock() held).
 void ModelEvent(const SiS6326Event &event);
+// An event of `kind` and `flags` that the model would only count (a queue
+// wait or a register store, unmarked, with no dump) is counted here, and
+// true says so: a decoder that keeps no log need not make it.
+bool ModelCountEvent(uint32_t kind, uint32_t flags);
 void ModelReset();
 // Whether VLX_SIS_DUMP asks for the model's dump (and so for the event log).
 bool DumpSwitch();

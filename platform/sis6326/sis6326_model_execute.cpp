@@ -224,8 +224,8 @@ long DrawSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
 // Scalar arithmetic in the low half of vector registers, so that no value
 // moves between the halves: a plane at a pixel (its column's part plus the
 // row's) clamped into [0, top] as ClampFromZero does, and a channel's field.
-inline __m128d PlaneAt(const double *column, __m128d row, __m128d top) {
-  return _mm_min_sd(_mm_max_sd(_mm_add_sd(_mm_load_sd(column), row), _mm_setzero_pd()), top);
+inline __m128d PlaneAt(const double *column, __m128d row, __m128d top, __m128d zero) {
+  return _mm_min_sd(_mm_max_sd(_mm_add_sd(_mm_load_sd(column), row), zero), top);
 }
 
 // The field is never above top, so it needs no clamp: the channel is at most
@@ -235,11 +235,19 @@ inline uint32_t FieldOf(__m128d channel, double top, __m128d k) {
   return uint32_t(_mm_cvttsd_si32(_mm_add_sd(_mm_div_sd(_mm_mul_sd(channel, _mm_set_sd(top)), _mm_set_sd(255.0)), k)));
 }
 
+// The same for red and green at once, one in each half: each half's
+// arithmetic is the scalar one's, to the last bit.
+inline __m128i RedGreenFields(const double *column, __m128d row, __m128d top, __m128d k, __m128d zero) {
+  const __m128d top255 = _mm_set1_pd(255.0);
+  const __m128d channel = _mm_min_pd(_mm_max_pd(_mm_add_pd(_mm_loadu_pd(column), row), zero), top255);
+  return _mm_cvttpd_epi32(_mm_add_pd(_mm_div_pd(_mm_mul_pd(channel, top), top255), k));
+}
+
 // Untextured, unblended spans with no alpha test and the copying raster
 // operation, walked for one colour format and one depth element (kZBytes 0:
 // no depth test), so that every field of either is a constant. A colour is
 // made only for a fragment that passed the depth test.
-template <int kFormat, uint32_t kZBytes>
+template <int kFormat, uint32_t kZBytes, bool kZWrite>
 long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const PlaneTable &table) {
   constexpr ColourFormat f = kColourFormats[kFormat];
   constexpr uint32_t kChannels = ChannelMask(f);
@@ -249,35 +257,42 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const P
   constexpr double kTop[4] = {double((1u << f.bits[0]) - 1), double((1u << f.bits[1]) - 1),
                               double((1u << f.bits[2]) - 1), double((1u << f.bits[3]) - 1)};
   const uint32_t function = pipe.zFunction;
-  const bool zWrite = pipe.zWrite;
   const TieRecord ties = pipe.ties;
-  const double *const rounding = pipe.round;
+  static_assert(kPlaneG == kPlaneR + 1, "red and green planes side by side");
+  const double *const rounding = pipe.roundPairs;
   const Rows colourRows = ColourRows(s, pipe.local), zRows = ZRows(s, pipe.local);
   const __m128d top255 = _mm_set_sd(255.0), one = _mm_set_sd(1.0);
+  const __m128d topRedGreen = _mm_set_pd(kTop[2], kTop[1]);
+  // Made once and kept opaque, so that the compiler keeps it (or reads it
+  // from its slot) instead of clearing a register for each use.
+  __m128d zero = _mm_setzero_pd();
+  __asm__("" : "+x"(zero));
   long written = 0;
   for (const Span &span : spans) {
     const int j = span.y;
     double rows[kPlanes];
     table.Row<true, kDepth, false>(j, rows);
-    const __m128d a = _mm_set_sd(rows[kPlaneA]), r = _mm_set_sd(rows[kPlaneR]), g = _mm_set_sd(rows[kPlaneG]),
+    const __m128d a = _mm_set_sd(rows[kPlaneA]), rg = _mm_set_pd(rows[kPlaneG], rows[kPlaneR]),
                   b = _mm_set_sd(rows[kPlaneB]), z = _mm_set_sd(kDepth ? rows[kPlaneZ] : 0.0);
-    const double *round = rounding + 4 * (j & 3);
+    const double *round = rounding + 8 * (j & 3);
     uint8_t *colour = colourRows.At(span.first, j);
     uint8_t *depth = kDepth ? zRows.At(span.first, j) : nullptr;
     const double *column = table.Column(span.first);
-    for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += f.bytes, depth += kZBytes) {
+    const int end = span.last;  // the stores below could otherwise reach the span
+    for (int i = span.first; i <= end; ++i, column += kPlanes, colour += f.bytes, depth += kZBytes) {
       if (kDepth) {
         const uint32_t stored = Load(depth, kZBytes);
-        const uint32_t fresh = uint32_t(_mm_cvttsd_si32(_mm_mul_sd(PlaneAt(column + kPlaneZ, z, one), _mm_set_sd(kZScale))));
+        const uint32_t fresh = uint32_t(_mm_cvttsd_si32(_mm_mul_sd(PlaneAt(column + kPlaneZ, z, one, zero), _mm_set_sd(kZScale))));
         if (fresh - stored + kNear <= 2 * kNear) ties.Note(i, j);  // |fresh - stored| <= near
         if (!Compare(function, fresh, stored)) continue;
-        if (zWrite) Save(depth, fresh, kZBytes);
+        if (kZWrite) Save(depth, fresh, kZBytes);
       }
-      const __m128d k = _mm_load_sd(round + (i & 3));
-      uint32_t word = FieldOf(PlaneAt(column + kPlaneR, r, top255), kTop[1], k) << f.shift[1] |
-                      FieldOf(PlaneAt(column + kPlaneG, g, top255), kTop[2], k) << f.shift[2] |
-                      FieldOf(PlaneAt(column + kPlaneB, b, top255), kTop[3], k) << f.shift[3];
-      if constexpr (f.bits[0] != 0) word |= FieldOf(PlaneAt(column + kPlaneA, a, top255), kTop[0], k) << f.shift[0];
+      const __m128d k = _mm_load_pd(round + 2 * (i & 3));
+      const __m128i redGreen = RedGreenFields(column + kPlaneR, rg, topRedGreen, k, zero);
+      uint32_t word = uint32_t(_mm_cvtsi128_si32(redGreen)) << f.shift[1] |
+                      uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(redGreen, 4))) << f.shift[2] |
+                      FieldOf(PlaneAt(column + kPlaneB, b, top255, zero), kTop[3], k) << f.shift[3];
+      if constexpr (f.bits[0] != 0) word |= FieldOf(PlaneAt(column + kPlaneA, a, top255, zero), kTop[0], k) << f.shift[0];
       Save(colour, word & kChannels, f.bytes);
       ++written;
     }
@@ -287,10 +302,10 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const P
 
 using SpanWalk = long (*)(const Setup &, const Pipe &, const SpanList &, const PlaneTable &);
 
-template <uint32_t kZBytes>
+template <uint32_t kZBytes, bool kZWrite>
 constexpr SpanWalk kPlainWalks[kColourFormatCount] = {
-    PlainSpans<0, kZBytes>, PlainSpans<1, kZBytes>, PlainSpans<2, kZBytes>,
-    PlainSpans<3, kZBytes>, PlainSpans<4, kZBytes>, PlainSpans<5, kZBytes>,
+    PlainSpans<0, kZBytes, kZWrite>, PlainSpans<1, kZBytes, kZWrite>, PlainSpans<2, kZBytes, kZWrite>,
+    PlainSpans<3, kZBytes, kZWrite>, PlainSpans<4, kZBytes, kZWrite>, PlainSpans<5, kZBytes, kZWrite>,
 };
 
 // Textured spans whose every fragment samples level 0 alike, whatever its
@@ -420,8 +435,10 @@ long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView
   }
   if (plain) {
     const int format = int(s.format - kColourFormats);
-    return (!s.zTest ? kPlainWalks<0>[format] : s.zBytes == 2 ? kPlainWalks<2>[format] : kPlainWalks<4>[format])(
-        s, p, spans, table);
+    const SpanWalk walk = !s.zTest        ? kPlainWalks<0, false>[format]
+                          : s.zBytes == 2 ? (p.zWrite ? kPlainWalks<2, true> : kPlainWalks<2, false>)[format]
+                                          : (p.zWrite ? kPlainWalks<4, true> : kPlainWalks<4, false>)[format];
+    return walk(s, p, spans, table);
   }
   const TextureSetup &t = s.texture;
   if (s.textured && t.filter <= 1 && t.magnifyLinear == (t.filter == 1)) {

@@ -68,6 +68,13 @@ constexpr std::array<double, 16> RoundingTerms(bool dither) {
   return terms;
 }
 constexpr std::array<double, 16> kDitherTerms = RoundingTerms(true), kRoundTerms = RoundingTerms(false);
+// The same terms each twice, for a walk that converts two channels at once.
+constexpr std::array<double, 32> Paired(const std::array<double, 16> &terms) {
+  std::array<double, 32> pairs{};
+  for (size_t cell = 0; cell < 16; ++cell) pairs[2 * cell] = pairs[2 * cell + 1] = terms[cell];
+  return pairs;
+}
+alignas(16) constexpr std::array<double, 32> kDitherPairs = Paired(kDitherTerms), kRoundPairs = Paired(kRoundTerms);
 
 void MakePipe(const Setup &s, uint8_t *local, TieRecord ties, Pipe *p) {
   const ColourFormat &f = *s.format;
@@ -75,7 +82,9 @@ void MakePipe(const Setup &s, uint8_t *local, TieRecord ties, Pipe *p) {
   p->format = kFormatFields[&f - kColourFormats];
   p->rop = s.rop;
   p->ropCopy = s.rop == 0xC;
-  p->round = ((s.mode & kModeDither) && f.bytes == 2 ? kDitherTerms : kRoundTerms).data();
+  const bool dither = (s.mode & kModeDither) && f.bytes == 2;
+  p->round = (dither ? kDitherTerms : kRoundTerms).data();
+  p->roundPairs = (dither ? kDitherPairs : kRoundPairs).data();
   p->sourceFactor = s.sourceFactor;
   p->destinationFactor = s.destinationFactor;
   p->alphaTest = (s.mode & kModeAlphaTest) != 0;

@@ -167,6 +167,7 @@ struct Pipe {
   uint32_t rop;
   bool ropCopy;
   const double *round;   // k of E6 by dither cell (i AND 3) + 4 (j AND 3)
+  const double *roundPairs;  // the same, each twice, 16-byte aligned
   uint32_t sourceFactor, destinationFactor;
   // Alpha test (E4).
   bool alphaTest;

@@ -222,8 +222,13 @@ bool PrepareTriangle(const SiS6326Event &e, Judge &judge, SpanList *spans, Trian
   const int rowLo = int(std::max<int64_t>(FloorPixel(yMin - kHalf) + 1, clip.top));
   const int rowHi = int(std::min<int64_t>(FloorPixel(yMax - kHalf), clip.bottom - 1));
   if (rowLo > rowHi || clip.left >= clip.right) return true;
+  // Sorted by y as an insertion sort does, equal ones kept in order.
   Point o[3] = {p[0], p[1], p[2]};
-  std::sort(o, o + 3, [](const Point &a, const Point &b) { return a.y < b.y; });
+  if (o[1].y < o[0].y) std::swap(o[0], o[1]);
+  if (o[2].y < o[1].y) {
+    std::swap(o[1], o[2]);
+    if (o[1].y < o[0].y) std::swap(o[0], o[1]);
+  }
   if (o[2].y - o[0].y < (int64_t(1) << 31))
     WalkTriangle<uint32_t>(o, rowLo, rowHi, clip, spans);
   else

@@ -3,6 +3,7 @@
 // byte with and without fog in the mode, and s, t, q of textured points.
 #include <math.h>
 
+#include "core/gl_convert.h"
 #include "tests/sis/primitives/primitive_fixture.h"
 
 namespace {
@@ -108,6 +109,20 @@ TEST_F(HardwarePoint, ThePointTakesItsOwnColour) {
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].vertex[0][4], 0x50323C46u);
   EXPECT_EQ(v.color, aimed);
+}
+
+// Each channel's byte is the low byte of the channel truncated to an unsigned
+// word, also where the channel lies far outside [0, 255].
+TEST_F(HardwarePoint, EachColourByteIsTheLowByteOfTheTruncatedChannel) {
+  const float cases[] = {-300.0f,     -0.5f,       -0.0f,    0.0f,        0.99f,      1.0f,
+                         255.9f,      256.0f,      300.5f,   65535.5f,    16777217.0f, 2147483520.0f,
+                         2147483648.0f, 3.0e9f,    4294967040.0f, 4294967296.0f, 1.0e20f, INFINITY,
+                         -INFINITY,   NAN};
+  for (float c : cases) {
+    const SiS6326Event p = DrawOne(Vertex(1, 1, 0, {c, 2, 3, 4}), false);
+    const uint32_t byte = __glTruncateToUint(double(c)) & 0xFF;
+    EXPECT_EQ(p.vertex[0][4], 0x04000203u | byte << 16) << "red " << c;
+  }
 }
 
 TEST_F(HardwarePoint, ATexturedPointSendsSAndTOverQ) {
