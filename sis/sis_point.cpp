@@ -14,6 +14,10 @@ constexpr uint32_t kPointCommand = 0x100, kTexturedPointCommand = 0x200;
 void __glSiSRenderAliasedPoint1_NoTex(GlContext *gc, GlVertex *v) {
   const GlSiSTail *sis = __glSiSTail(gc);
   if (!sis::Sends(sis) || !sis::WindowFinite(v)) return;
+  if (!sis::InChipRange(gc, v)) {
+    sis::SoftPoint(gc, v);
+    return;
+  }
   const sis::ChipVertex p = sis::ToChip(gc, v, sis::kLineYOffset);
   mWait3DCmdQueue(1 + int(sis::kBlockWords));
   sis::PutCommand(sis, kPointCommand);
@@ -27,6 +31,10 @@ void __glSiSRenderAliasedPoint1(GlContext *gc, GlVertex *v) {
     return;
   }
   if (!sis::WindowFinite(v)) return;
+  if (!sis::InChipRange(gc, v)) {
+    sis::SoftPoint(gc, v);
+    return;
+  }
   const sis::ChipVertex p = sis::ToChip(gc, v, sis::kLineYOffset);
   const GLfloat q = v->texture.w;
   sis->texS[0] = v->texture.x / q;

@@ -42,6 +42,10 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
     return;
   }
   if (!sis::WindowFinite(a) || !sis::WindowFinite(b) || !sis::WindowFinite(c)) return;
+  if (!sis::InChipRange(gc, a) || !sis::InChipRange(gc, b) || !sis::InChipRange(gc, c)) {
+    sis::SoftTriangle(gc, a, b, c);
+    return;
+  }
   // The flat colour is the provoking vertex's, through the pointer the front
   // end aimed at its face's colours; nothing here moves a pointer.
   const GlColor *flat = smooth ? nullptr : __glTriangleProvoking(gc, c)->color;

@@ -31,6 +31,11 @@ inline constexpr float kLineYOffset = 0.0f, kTriangleYOffset = 0.5f;
 // False when the window x, y or z is NaN or infinite: such a primitive
 // sends nothing, as the generic rasterizers draw nothing for it.
 bool WindowFinite(const GlVertex *v);
+// False when the window x or y, less the bias, lies 2^23 pixels or more
+// away: the chip takes no coordinate of 2^24 or more, and below 2^23 the
+// half pixel the chip's frame takes off stays exact. Such a primitive is
+// the software's.
+bool InChipRange(const GlContext *gc, const GlVertex *v);
 // False when an s or t word, or a q word the chip interpolates (triangles
 // under the perspective mode bit), is NaN or infinite (a texture q of 0,
 // say): the chip's behaviour is undefined for such words, so the textured

@@ -1,0 +1,102 @@
+// Lines, triangles and points with a vertex whose window coordinate lies
+// 2^23 pixels or more from the bias: the chip takes no coordinate of 2^24
+// or more, and nearer than 2^23 the half pixel of its frame stays exact, so
+// beyond that the primitive goes to the software procedure beneath, and
+// just inside it still goes to the chip with exact coordinates.
+#include <string.h>
+
+#include <vector>
+
+#include "tests/sis/primitives/primitive_fixture.h"
+
+namespace {
+
+using sisprim::PrimitiveTest;
+using sisprim::Vertex;
+
+float Float(uint32_t word) {
+  float f;
+  memcpy(&f, &word, sizeof f);
+  return f;
+}
+
+constexpr float kReach = 8388608.0f;  // 2^23
+
+// What the software procedures were handed.
+std::vector<std::vector<const GlVertex *>> gSoft;
+
+void GLFASTCALL SoftFill(GlContext *, GlVertex *a, GlVertex *b, GlVertex *c) {
+  gSoft.push_back({a, b, c});
+}
+void SoftLine(GlContext *, GlVertex *a, GlVertex *b) { gSoft.push_back({a, b}); }
+void SoftPoint(GlContext *, GlVertex *v) { gSoft.push_back({v}); }
+
+enum Kind { kLine, kTriangle, kPoint };
+
+struct FarCase {
+  const char *name;
+  float x, y;   // the first vertex, unbiased
+  bool onChip;  // else the software's
+};
+
+const FarCase kCases[] = {
+    {"x 3e7", 3e7f, 10, false},
+    {"x -3e7", -3e7f, 10, false},
+    {"y 3e7", 10, 3e7f, false},
+    {"y -3e7", 10, -3e7f, false},
+    {"x 2^23", kReach, 10, false},
+    {"y -2^23", 10, -kReach, false},
+    {"x 2^23 - 1", kReach - 1, 10, true},
+    {"y -(2^23 - 1)", 10, -(kReach - 1), true},
+};
+
+class FarVertex : public PrimitiveTest {
+ protected:
+  void SetUp() override {
+    PrimitiveTest::SetUp();
+    sis()->softFillTriangle = SoftFill;
+    sis()->softRenderLine = SoftLine;
+    sis()->softRenderPoint = SoftPoint;
+    gSoft.clear();
+  }
+};
+
+TEST_F(FarVertex, APrimitiveBeyondTheChipsReachIsTheSoftwares) {
+  for (Kind kind : {kLine, kTriangle, kPoint}) {
+    for (const FarCase &c : kCases) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << c.name);
+      gSoft.clear();
+      GlVertex v[3] = {Vertex(c.x, c.y), Vertex(20, 10), Vertex(3, 20)};
+      int count = 1;
+      if (kind == kLine) {
+        count = 2;
+        __glSiSRenderSmoothLine(gc(), &v[0], &v[1]);
+      } else if (kind == kTriangle) {
+        count = 3;
+        __glSiSRenderSmoothTriangle(gc(), &v[0], &v[1], &v[2]);
+      } else {
+        __glSiSRenderAliasedPoint1_NoTex(gc(), &v[0]);
+      }
+      const std::vector<SiS6326Event> p = Primitives(Events());
+      if (!c.onChip) {
+        EXPECT_TRUE(p.empty()) << "sent to the chip";
+        EXPECT_EQ(gSoft.size(), 1u) << "not handed to the software";
+        const std::vector<const GlVertex *> given = {&v[0], &v[1], &v[2]};
+        if (gSoft.size() == 1u) {
+          EXPECT_EQ(gSoft[0], std::vector<const GlVertex *>(given.begin(), given.begin() + count));
+        }
+      } else {
+        EXPECT_TRUE(gSoft.empty()) << "handed to the software";
+        EXPECT_EQ(p.size(), 1u);
+        if (p.empty()) continue;
+        // x less half a pixel, y less half a pixel for triangles only,
+        // all exact.
+        const double yOffset = kind == kTriangle ? 0.5 : 0.0;
+        EXPECT_EQ(double(Float(p[0].vertex[0][2])), double(c.x) - 0.5);
+        EXPECT_EQ(double(Float(p[0].vertex[0][3])), double(c.y) - yOffset);
+      }
+    }
+  }
+}
+
+}  // namespace
