@@ -16,8 +16,6 @@ namespace {
 constexpr uint32_t kChipCodeOrdered1 = 0x26, kChipCodeOrdered2 = 0x1C;
 // The chip's 16-bit Z stores floor(z x 65535).
 constexpr double kZ16Top = 65535.0;
-// 2^23: the farthest a window coordinate may lie from the bias on the chip.
-constexpr float kChipReach = 8388608.0f;
 
 uint32_t Bits(float f) {
   uint32_t w;
@@ -45,16 +43,6 @@ bool Shift(float *c, int count) {
 }
 
 }  // namespace
-
-bool WindowFinite(const GlVertex *v) {
-  return isfinite(v->window.x) && isfinite(v->window.y) && isfinite(v->window.z);
-}
-
-bool InChipRange(const GlContext *gc, const GlVertex *v) {
-  // The float difference is below 2^23 only when the exact one is.
-  return fabsf(v->window.x - gc->constants.fviewportXAdjust) < kChipReach &&
-         fabsf(v->window.y - gc->constants.fviewportYAdjust) < kChipReach;
-}
 
 bool TextureFinite(const GlSiSTail *sis, float s, float t, float q, bool interpolatesQ) {
   if (!isfinite(s) || !isfinite(t)) return false;

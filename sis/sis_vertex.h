@@ -4,6 +4,7 @@
 // covers them.
 #pragma once
 
+#include <math.h>
 #include <stdint.h>
 
 #include "geometry/s_vertex.h"
@@ -30,12 +31,21 @@ inline constexpr float kLineYOffset = 0.0f, kTriangleYOffset = 0.5f;
 
 // False when the window x, y or z is NaN or infinite: such a primitive
 // sends nothing, as the generic rasterizers draw nothing for it.
-bool WindowFinite(const GlVertex *v);
+inline bool WindowFinite(const GlVertex *v) {
+  return isfinite(v->window.x) && isfinite(v->window.y) && isfinite(v->window.z);
+}
+// 2^23: the farthest a window coordinate may lie from the bias on the chip.
+inline constexpr float kChipReach = 8388608.0f;
 // False when the window x or y, less the bias, lies 2^23 pixels or more
 // away: the chip takes no coordinate of 2^24 or more, and below 2^23 the
 // half pixel the chip's frame takes off stays exact. Such a primitive is
 // the software's.
-bool InChipRange(const GlContext *gc, const GlVertex *v);
+// Both checks sit in every primitive's path, so they are inline.
+inline bool InChipRange(const GlContext *gc, const GlVertex *v) {
+  // The float difference is below 2^23 only when the exact one is.
+  return fabsf(v->window.x - gc->constants.fviewportXAdjust) < kChipReach &&
+         fabsf(v->window.y - gc->constants.fviewportYAdjust) < kChipReach;
+}
 // False when an s or t word, or a q word the chip interpolates (triangles
 // under the perspective mode bit), is NaN or infinite (a texture q of 0,
 // say): the chip's behaviour is undefined for such words, so the textured
