@@ -139,7 +139,7 @@ BOOL detachProcess(HINSTANCE) {
     // emptied are this thread's.
     while (WglThreadArea *area = takeFirstThreadArea())
       if (!detachThreadArea(area)) result = FALSE;
-    threadList.next = nullptr;
+    closeThreadList();
   }
 
   if (displayLibrary) FreeLibrary(displayLibrary);

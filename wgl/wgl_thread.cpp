@@ -28,6 +28,20 @@ WglThreadArea *CurrentArea() {
 
 bool ProcessAttached() { return threadList.next != nullptr && __wglTLSIndex != TLS_OUT_OF_INDEXES; }
 
+// Areas a thread's slot still names because it could not be emptied: kept
+// allocated, off the ring, until the ring closes, so that a slot never names
+// freed memory (nor, later, another thread's area at the same address).
+WglThreadArea *retiredAreas;
+
+// The area when it is on the ring, none otherwise; only an area on the ring
+// is read. Called with the global hold.
+WglThreadArea *OnRing(WglThreadArea *area) {
+  if (area == nullptr || threadList.next == nullptr) return nullptr;
+  for (WglThreadArea *p = threadList.next; p != &threadList; p = p->next)
+    if (p == area) return area;
+  return nullptr;
+}
+
 // Unlinks the area; false when it is not on the ring.
 bool RemoveArea(WglThreadArea *area) {
   if (area == nullptr || threadList.next == nullptr) return false;
@@ -43,6 +57,20 @@ bool RemoveArea(WglThreadArea *area) {
   return found;
 }
 
+// Lets go of an area taken off the ring. The slot is emptied before the
+// area is freed; an area the slot may still name is retired instead.
+void DropArea(WglThreadArea *area) {
+  if (__wglTLSIndex == TLS_OUT_OF_INDEXES || TlsSetValue(__wglTLSIndex, nullptr)) {
+    if (area) GlobalFree(area);
+    return;
+  }
+  if (area == nullptr) return;
+  area->hook = nullptr;
+  WglGlobalHold hold;
+  area->next = retiredAreas;
+  retiredAreas = area;
+}
+
 void InvalidatePixelFormats() {
   if (__glDevice && __glDevice->invalidatePixelFormatList) __glDevice->invalidatePixelFormatList();
 }
@@ -50,6 +78,14 @@ void InvalidatePixelFormats() {
 }  // namespace
 
 void openThreadList(void) { threadList.next = &threadList; }
+
+void closeThreadList(void) {
+  threadList.next = nullptr;
+  while (WglThreadArea *area = retiredAreas) {
+    retiredAreas = area->next;
+    GlobalFree(area);
+  }
+}
 
 WglThreadArea *takeFirstThreadArea(void) {
   if (threadList.next == nullptr) return nullptr;
@@ -93,7 +129,12 @@ void releaseCurrentContext(void) {
 BOOL attachThread(HINSTANCE) {
   if (!ProcessAttached()) return FALSE;
   DWORD self = GetCurrentThreadId();
-  WglThreadArea *area = CurrentArea();
+  WglThreadArea *area;
+  {
+    // A retired area is none: the thread was detached.
+    WglGlobalHold hold;
+    area = OnRing(CurrentArea());
+  }
   const bool newArea = area == nullptr;
   if (newArea) {
     area = static_cast<WglThreadArea *>(GlobalAlloc(GPTR, sizeof(WglThreadArea)));
@@ -121,8 +162,7 @@ BOOL attachThread(HINSTANCE) {
     // so it is not asked to detach it.
     if (newArea) {
       RemoveArea(area);
-      TlsSetValue(__wglTLSIndex, nullptr);
-      GlobalFree(area);
+      DropArea(area);
     }
     return FALSE;
   }
@@ -180,15 +220,19 @@ BOOL detachThreadArea(WglThreadArea *area) {
     } else if (area->hook) {
       ForgetHook(area->hook);
     }
-    GlobalFree(area);
   }
-  if (__wglTLSIndex != TLS_OUT_OF_INDEXES) TlsSetValue(__wglTLSIndex, nullptr);
+  DropArea(area);
   return result;
 }
 
 HHOOK ThreadHook(void) {
-  WglThreadArea *area = CurrentArea();
-  return area ? area->hook : LeftHookOf(GetCurrentThreadId());
+  // Messages come on their own: the process detach may be taking the
+  // thread's area off the ring and freeing it meanwhile.
+  if (WglThreadArea *area = CurrentArea(); area != nullptr && threadList.next != nullptr) {
+    WglGlobalHold hold;
+    if (OnRing(area)) return area->hook;
+  }
+  return LeftHookOf(GetCurrentThreadId());
 }
 
 }  // namespace wgl

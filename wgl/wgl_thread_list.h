@@ -10,6 +10,9 @@ namespace wgl {
 // and points back at the sentinel when the ring is empty.
 extern WglThreadArea threadList;
 void openThreadList(void);
+// Closes the ring, emptied beforehand, and frees the areas retired while it
+// was open.
+void closeThreadList(void);
 // Takes the first area off the ring; none when the ring is empty or closed.
 WglThreadArea *takeFirstThreadArea(void);
 // Lets go of the context current on the calling thread, whatever its render

@@ -394,6 +394,68 @@ TEST_P(ThreadWithoutArea, PixelFormatListGoesWithTheProcess) {
 INSTANTIATE_TEST_SUITE_P(Attaches, ThreadWithoutArea, ::testing::ValuesIn(kAreaLess),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The slot could not be emptied when the thread let go of its area: it still
+// names that area when the same thread attaches again. The area must not be
+// freed under it, nor taken for the thread's own: the thread gets a new area
+// with a hook on the chain, and nothing is left once the process detaches.
+struct SlotKeptCase {
+  const char *name;
+  bool refuseAttach;  // let go at a refused attach, or else at a detach
+  unsigned skip;      // the slot's stores that succeed before the one that fails
+};
+
+const SlotKeptCase kSlotKept[] = {
+    {"AtThreadDetach", false, 0},
+    {"AtRefusedThreadAttach", true, 1},
+};
+
+class SlotNotEmptied : public AttachTest, public ::testing::WithParamInterface<SlotKeptCase> {};
+
+TEST_P(SlotNotEmptied, NextAttachOfTheThreadStartsAfresh) {
+  const SlotKeptCase &c = GetParam();
+  SentinelHook sentinel;
+  PlatformHeapStats heap = PlatformGetHeapStats();
+  ASSERT_TRUE(DllMain(nullptr, 1, nullptr));
+  const HHOOK first = wgl::ThreadHook();
+  if (c.refuseAttach) {
+    ASSERT_TRUE(DllMain(nullptr, 3, nullptr));
+  }
+  gRecorder.Reset();
+  gRecorder.refuseThreadAttach = c.refuseAttach;
+  PlatformArmFault(PlatformFault{"TlsSetValue", nullptr, c.skip, 1, 0});
+  if (c.refuseAttach) {
+    EXPECT_FALSE(DllMain(nullptr, 2, nullptr));
+  } else {
+    EXPECT_TRUE(DllMain(nullptr, 3, nullptr));
+  }
+  EXPECT_EQ(PlatformFaultsFired("TlsSetValue"), 1u);
+  PlatformClearFaults();
+  gRecorder.refuseThreadAttach = false;
+  EXPECT_EQ(wgl::ThreadHook(), nullptr);
+
+  ASSERT_TRUE(DllMain(nullptr, 2, nullptr));
+  const HHOOK again = wgl::ThreadHook();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, first);
+  // What the driver's hook passes on reaches the hook behind it.
+  SentinelHook::seen = 0;
+  CallNextHookEx(again, HC_ACTION, 0, 0);
+  EXPECT_EQ(SentinelHook::seen, 1);
+  ASSERT_TRUE(DllMain(nullptr, 3, nullptr));
+  EXPECT_FALSE(UnhookWindowsHookEx(again)) << "the detach took it off";
+  const Events letGo = c.refuseAttach ? Events{"threadAttach"} : Events{"invalidate", "threadDetach"};
+  Events expected = letGo;
+  for (const char *e : {"threadAttach", "invalidate", "invalidate", "threadDetach"})
+    expected.push_back(e);
+  EXPECT_EQ(gRecorder.Events(), expected);
+
+  ASSERT_TRUE(DllMain(nullptr, 0, nullptr));
+  EXPECT_TRUE(SameHeap(PlatformGetHeapStats(), heap));
+}
+
+INSTANTIATE_TEST_SUITE_P(LetGo, SlotNotEmptied, ::testing::ValuesIn(kSlotKept),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // After the process detached, a late thread detach does nothing.
 TEST_F(AttachTest, ThreadDetachAfterProcessDetachDoesNothing) {
   ASSERT_TRUE(DllMain(nullptr, 1, nullptr));
