@@ -63,7 +63,7 @@ void FillDither(MmxGen &m) {
 // high word): row a holds the offsets of the lanes from start lane a.
 // With a window slot, also the rows of a window of four pixels from start
 // lane a: the offsets the aligned groups would give the same pixels, the
-// spec row (lane 0 left to right, 3 right to left) plus the difference of
+// base row (lane 0 left to right, 3 right to left) plus the difference of
 // the group step and four pixel steps on the lanes that lie in the next
 // group.
 void WordRows(MmxGen &m, size_t b, int32_t by, int32_t stepSlot, int32_t rowSlot,
@@ -93,7 +93,7 @@ void WordRows(MmxGen &m, size_t b, int32_t by, int32_t stepSlot, int32_t rowSlot
   if (windowSlot < 0) return;
   g.E(psllw(&gc->ogs, mm1, g.V(2)));
   g.E(psubw(&gc->ogs, mm0, mm1));
-  OgCode *spec = m.Slot(rowSlot + (lr ? 0 : 3));
+  OgCode *base = m.Slot(rowSlot + (lr ? 0 : 3));
   for (int32_t a = 0; a < 4; a++) {
     // The window's lanes in the next group: left to right those from
     // 4 - a on, right to left those below 3 - a.
@@ -104,12 +104,12 @@ void WordRows(MmxGen &m, size_t b, int32_t by, int32_t stepSlot, int32_t rowSlot
       any |= next[j] != 0;
     }
     if (!any) {
-      g.E(movq(&gc->ogs, mm3, spec));
+      g.E(movq(&gc->ogs, mm3, base));
     } else {
       g.E(movq(&gc->ogs, mm3, mm0));
       g.E(pand(&gc->ogs, mm3,
                mxk4(gc, int32_t(next[0]), int32_t(next[1]), int32_t(next[2]), int32_t(next[3]))));
-      g.E(paddw(&gc->ogs, mm3, spec));
+      g.E(paddw(&gc->ogs, mm3, base));
     }
     g.E(movq(&gc->ogs, m.Slot(windowSlot + a), mm3));
   }
