@@ -1,8 +1,8 @@
 // The vertex conversion every hardware primitive shares.
 #include "sis/sis_vertex.h"
 
+#include <bit>
 #include <math.h>
-#include <string.h>
 
 #include "core/context.h"
 #include "core/gl_convert.h"
@@ -17,11 +17,7 @@ constexpr uint32_t kChipCodeOrdered1 = 0x26, kChipCodeOrdered2 = 0x1C;
 // The chip's 16-bit Z stores floor(z x 65535).
 constexpr double kZ16Top = 65535.0;
 
-uint32_t Bits(float f) {
-  uint32_t w;
-  memcpy(&w, &f, sizeof w);
-  return w;
-}
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 // The low byte of __glTruncateToUint(component), without its conversion of
 // the full unsigned range: a float from 2^31 up to 2^32 is a multiple of 256.

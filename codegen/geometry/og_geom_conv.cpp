@@ -2,9 +2,9 @@
 // any type the array entry points accept, loaded from eax and stored as
 // floats into the record at edi. Type, size and scale are settled here, so
 // the emitted code holds only loads, constant multiplies and stores.
+#include <bit>
 #include <math.h>
 #include <stddef.h>
-#include <string.h>
 
 #include "codegen/emitter/og.h"
 #include "codegen/geometry/og_gen.h"
@@ -24,11 +24,7 @@ struct Gen : OgGen {
 
 constexpr int32_t kOneBits = 0x3F800000;
 
-uint32_t Bits(float f) {
-  uint32_t b;
-  memcpy(&b, &f, sizeof b);
-  return b;
-}
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
 // The largest component value conv_load gives for a byte or short type
 // (2c + 1 of the largest signed value equals the largest unsigned one).
