@@ -1,6 +1,7 @@
 // The conversion every query ends in: staged values of one kind into the
 // application's type, with the rounding and normalization rules of OpenGL
-// state queries. Out-of-range values saturate (DESIGN section 6).
+// state queries. Out-of-range values saturate to the integer type's limits,
+// through the helpers of core/gl_convert.h, which also define NaN's result.
 #include <math.h>
 
 #include "core/context.h"

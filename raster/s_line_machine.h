@@ -1,8 +1,8 @@
 // The per-line record of the line rasterizer (`gc->line`): the run of one
 // aliased or antialiased segment as its set-up leaves it for the line
-// stages. The design calls it the line state; that name is the GL line
-// state's (`gc->state.line`), so this one is the line machine, as the other
-// rasterizer sub-records are named. Its stipple-restart byte is the
+// stages. It is called the line machine, as the other rasterizer
+// sub-records are named, because "line state" is already the GL line state
+// (`gc->state.line`). Its stipple-restart byte is the
 // context's `lineStippleStarted`, which primitive assembly clears.
 #pragma once
 
