@@ -57,5 +57,25 @@ TEST_F(GeometryKeys, OneKeyGivesOneRoutineForASeedOfThisRun) {
   Check({seed, 0, (bases + 1) / 2}, false);
 }
 
+// The bases that found a missing key bit, each with its variants.
+struct Kept {
+  const char *found;
+  uint64_t seed;
+  int base;
+  bool rgba;
+};
+
+const Kept kKept[] = {
+    {"the normal for a sphere map under a texture without an image", 7, 35, true},
+    {"the same, the sphere map turned off", 7, 265, true},
+};
+
+TEST_F(GeometryKeys, BasesThatFoundAMissingKeyBit) {
+  for (const Kept &k : kKept) {
+    SCOPED_TRACE(k.found);
+    Check({k.seed, k.base, 1}, k.rgba);
+  }
+}
+
 }  // namespace
 }  // namespace keys_test
