@@ -66,8 +66,8 @@ struct Kept {
 };
 
 const Kept kKept[] = {
-    {"the normal for a sphere map under a texture without an image", 7, 35, true},
-    {"the same, the sphere map turned off", 7, 265, true},
+    {"the normal for a sphere map under a texture without an image", 1, 16, true},
+    {"the same in colour index", 7, 60, false},
 };
 
 TEST_F(GeometryKeys, BasesThatFoundAMissingKeyBit) {

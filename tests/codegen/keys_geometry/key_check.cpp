@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <iomanip>
+#include <set>
 #include <sstream>
 
 #include "codegen/geometry/og_geom.h"
@@ -143,24 +144,23 @@ Made MakeOne(GlContext *gc, const std::string &generator) {
 
 std::vector<Finding> CheckKeys(GlContext *gc, const Sample &sample, Tally *tally) {
   std::vector<Finding> findings;
-  std::map<std::pair<std::string, std::vector<uint8_t>>, Group> groups;
-  std::map<std::pair<std::string, std::vector<uint8_t>>, bool> reported;
+  typedef std::pair<std::string, std::vector<uint8_t>> Id;  // generator and key
+  std::map<Id, Group> groups;
+  std::set<Id> reported;
   auto apply = [&](const KeyState &s) {
     ApplyState(s);
     Validate(gc);
   };
   for (int b = sample.firstBase; b < sample.firstBase + sample.bases; b++) {
-    // Each base draws from its own stream, so that one base replays alone.
-    Rng rng(sample.seed * 0x2545F4914F6CDD1Dull + uint64_t(b));
-    const KeyState base = DrawState(rng);
+    const KeyState base = DrawState(sample.seed, b);
     std::vector<KeyState> states{base};
-    for (int d = 0; d < kDimensionCount; d++) states.push_back(Varied(base, d, rng));
+    for (int d = 0; d < kDimensionCount; d++) states.push_back(Varied(base, d, sample.seed, b));
     for (const KeyState &s : states) {
       apply(s);
       tally->states++;
       for (const Made &m : MakeAll(gc)) {
         tally->routines++;
-        const auto id = std::make_pair(m.generator, m.key);
+        const Id id(m.generator, m.key);
         const uint64_t hash = Hash(m.code);
         auto [it, fresh] = groups.try_emplace(id, Group{s, m.made, hash});
         if (fresh) {
@@ -180,7 +180,7 @@ std::vector<Finding> CheckKeys(GlContext *gc, const Sample &sample, Tally *tally
         const Made after = MakeOne(gc, m.generator);
         if (before.key != after.key || (before.made == after.made && before.code == after.code))
           continue;
-        reported[id] = true;
+        reported.insert(id);
         Finding f;
         f.generator = m.generator;
         f.first = g.first;

@@ -29,7 +29,8 @@ class DroppedKeyBit : public life_test::BoundContextTest {};
 TEST_F(DroppedKeyBit, IsFoundByTheCheck) {
   PrepareContext();
   Tally tally;
-  const std::vector<Finding> findings = CheckKeys(gc, {1, 0, 6}, &tally);
+  // The sample of the short form's fixed seed.
+  const std::vector<Finding> findings = CheckKeys(gc, {1, 0, 40}, &tally);
   ASSERT_FALSE(findings.empty()) << "a key without plane 0 went unnoticed";
   for (const Finding &f : findings) {
     SCOPED_TRACE(f.text);

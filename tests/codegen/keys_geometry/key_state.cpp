@@ -73,6 +73,7 @@ constexpr DimensionInfo kTable[kDimensionCount] = {
     {kBlend, "blend", {"off", "on"}},
     {kAlphaTest, "alpha test", {"off", "on"}},
     {kLock, "lock", {"none", "0 .. 39", "7 .. 26"}},
+    {kRenderMode, "render mode", {"render", "select", "feedback"}},
 };
 
 constexpr bool TableInOrder() {
@@ -81,6 +82,9 @@ constexpr bool TableInOrder() {
   return true;
 }
 static_assert(TableInOrder(), "one row per dimension, in order");
+
+GLuint selectBuffer[64];
+GLfloat feedbackBuffer[64];
 
 // Element bytes for every array: never read, since nothing is drawn, but
 // real memory all the same.
@@ -92,6 +96,8 @@ const GLenum kColorTypes[] = {GL_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_UNSIGNED_S
                               GL_INT, GL_UNSIGNED_INT, GL_FLOAT, GL_DOUBLE};
 const GLenum kIndexTypes[] = {GL_UNSIGNED_BYTE, GL_SHORT, GL_FLOAT};
 const GLenum kGenModes[] = {0, GL_OBJECT_LINEAR, GL_EYE_LINEAR, GL_SPHERE_MAP};
+const GLenum kGenREyeLinear[] = {0, GL_EYE_LINEAR};
+const GLenum kGenQObjectLinear[] = {0, GL_OBJECT_LINEAR};
 
 // Texture names: complete and imageless, 2D and 1D.
 constexpr GLuint kComplete2D = 11, kEmpty2D = 12, kComplete1D = 13, kEmpty1D = 14;
@@ -164,17 +170,15 @@ void Textures(const uint8_t *v) {
   const struct {
     GLenum coord, enable;
     Dimension d;
-  } gens[4] = {{GL_S, GL_TEXTURE_GEN_S, kGenS},
-               {GL_T, GL_TEXTURE_GEN_T, kGenT},
-               {GL_R, GL_TEXTURE_GEN_R, kGenR},
-               {GL_Q, GL_TEXTURE_GEN_Q, kGenQ}};
+    const GLenum *modes;  // by value; 0: off
+  } gens[4] = {{GL_S, GL_TEXTURE_GEN_S, kGenS, kGenModes},
+               {GL_T, GL_TEXTURE_GEN_T, kGenT, kGenModes},
+               {GL_R, GL_TEXTURE_GEN_R, kGenR, kGenREyeLinear},
+               {GL_Q, GL_TEXTURE_GEN_Q, kGenQ, kGenQObjectLinear}};
   for (const auto &g : gens) {
-    const uint8_t value = v[g.d];
-    GLenum mode = kGenModes[value];
-    if (g.coord == GL_R && value) mode = GL_EYE_LINEAR;
-    if (g.coord == GL_Q && value) mode = GL_OBJECT_LINEAR;
-    if (value) glTexGeni(g.coord, GL_TEXTURE_GEN_MODE, GLint(mode));
-    Set(g.enable, value != 0);
+    const GLenum mode = g.modes[v[g.d]];
+    if (mode) glTexGeni(g.coord, GL_TEXTURE_GEN_MODE, GLint(mode));
+    Set(g.enable, mode != 0);
   }
 }
 
@@ -228,18 +232,9 @@ void Raster(const uint8_t *v) {
   glDepthFunc(v[kDepthFunc] ? GL_ALWAYS : GL_LESS);
   Set(GL_BLEND, v[kBlend]);
   Set(GL_ALPHA_TEST, v[kAlphaTest]);
+  const GLenum modes[3] = {GL_RENDER, GL_SELECT, GL_FEEDBACK};
+  glRenderMode(modes[v[kRenderMode]]);
 }
-
-}  // namespace
-
-uint64_t Rng::Next() {
-  uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-const char *DimensionName(int d) { return kTable[d].name; }
 
 int ValueCount(int d) {
   int n = 0;
@@ -247,15 +242,35 @@ int ValueCount(int d) {
   return n;
 }
 
-KeyState DrawState(Rng &rng) {
+uint64_t Mix(uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// A number from the seed, the base, the dimension's name and a salt.
+uint32_t Draw(uint64_t seed, int base, int d, uint32_t salt) {
+  uint64_t name = 0xCBF29CE484222325ull;
+  for (const char *c = kTable[d].name; *c; c++) name = (name ^ uint8_t(*c)) * 0x100000001B3ull;
+  uint64_t z = Mix(seed + 0x9E3779B97F4A7C15ull);
+  z = Mix(z ^ uint64_t(uint32_t(base)));
+  z = Mix(z ^ name);
+  return uint32_t(Mix(z ^ salt));
+}
+
+}  // namespace
+
+KeyState DrawState(uint64_t seed, int base) {
   KeyState s;
-  for (int d = 0; d < kDimensionCount; d++) s.v[d] = uint8_t(rng.Below(uint32_t(ValueCount(d))));
+  for (int d = 0; d < kDimensionCount; d++)
+    s.v[d] = uint8_t(Draw(seed, base, d, 0) % uint32_t(ValueCount(d)));
+  s.v[kRenderMode] = 0;
   return s;
 }
 
-KeyState Varied(KeyState s, int d, Rng &rng) {
+KeyState Varied(KeyState s, int d, uint64_t seed, int base) {
   const uint32_t n = uint32_t(ValueCount(d));
-  s.v[d] = uint8_t((s.v[d] + 1 + rng.Below(n - 1)) % n);
+  s.v[d] = uint8_t((s.v[d] + 1 + Draw(seed, base, d, 1) % (n - 1)) % n);
   return s;
 }
 
@@ -277,6 +292,8 @@ void PrepareContext() {
     const GLdouble plane[4] = {i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0, i == 2 ? 1.0 : 0.0, 0.5};
     glClipPlane(GLenum(GL_CLIP_PLANE0 + i), plane);
   }
+  glSelectBuffer(64, selectBuffer);
+  glFeedbackBuffer(64, GL_4D_COLOR_TEXTURE, feedbackBuffer);
   // The client state every state starts from.
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
 }

@@ -24,7 +24,7 @@ enum Dimension {
   kTexture2D, kTexture1D, kTextureComplete, kGenS, kGenT, kGenR, kGenQ,
   kModelView, kModelViewDepth, kProjection, kClipPlanes,
   kShadeModel, kFrontMode, kBackMode, kCullVertex, kCullPoint, kCullFace,
-  kDepthTest, kDepthMask, kDepthFunc, kBlend, kAlphaTest, kLock,
+  kDepthTest, kDepthMask, kDepthFunc, kBlend, kAlphaTest, kLock, kRenderMode,
   kDimensionCount
 };
 
@@ -32,26 +32,15 @@ struct KeyState {
   uint8_t v[kDimensionCount] = {};
 };
 
-// splitmix64: small, and the same on every host.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : s_(seed) {}
-  uint64_t Next();
-  uint32_t Below(uint32_t n) { return uint32_t(Next() % n); }
-
- private:
-  uint64_t s_;
-};
-
-const char *DimensionName(int d);
-int ValueCount(int d);
-
-KeyState DrawState(Rng &rng);
+// Base `base` of `seed`. Each value is drawn from the seed, the base and
+// the dimension's name, so that a base keeps its values when dimensions
+// are added; a base always renders (select and feedback make no routines).
+KeyState DrawState(uint64_t seed, int base);
 // `s` with dimension d moved to another of its values.
-KeyState Varied(KeyState s, int d, Rng &rng);
+KeyState Varied(KeyState s, int d, uint64_t seed, int base);
 
 // The objects the states refer to (textures, clip planes, materials), made
-// once on the current context before the first Apply.
+// once on the current context before the first ApplyState.
 void PrepareContext();
 void ApplyState(const KeyState &s);
 
