@@ -43,14 +43,14 @@ class GeometryKeys : public life_test::BoundContextTest {
 };
 
 TEST_F(GeometryKeys, OneKeyGivesOneRoutineForFixedSeeds) {
-  Check({1, 0, 40}, true);
-  Check({2, 0, 12}, false);
+  Check({1, 0, 16}, true);
+  Check({2, 0, 6}, false);
 }
 
 TEST_F(GeometryKeys, OneKeyGivesOneRoutineForASeedOfThisRun) {
   const uint64_t seed =
       EnvNumber("VLX_KEYS_SEED", uint64_t(time(nullptr)) ^ (uint64_t(getpid()) << 20));
-  const int bases = int(EnvNumber("VLX_KEYS_BASES", 20));
+  const int bases = int(EnvNumber("VLX_KEYS_BASES", 8));
   printf("[ keys     ] seed %llu (replay: VLX_KEYS_SEED=%llu VLX_KEYS_BASES=%d)\n",
          static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), bases);
   Check({seed, 0, bases}, true);

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <iomanip>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -15,55 +16,73 @@ namespace keys_test {
 
 namespace {
 
-// Every cell empties and the victim draw restarts, so that each routine
-// lands in the same cell: its calls and constants then sit at the same
-// distances, and equal routines are equal bytes.
-constexpr uint32_t kVictimSeed = 0x5EED;
+const char *const kNames[kGeneratorCount] = {
+    "array compile", "vertex-cache compile, size 2", "vertex-cache compile, size 3",
+    "vertex-cache compile, size 4", "strip drawer"};
+const GlCompileProc kCacheWrappers[3] = {CompileElementsVcache2Wrapper,
+                                         CompileElementsVcache3Wrapper,
+                                         CompileElementsVcache4Wrapper};
 
-Made Compile(GlContext *gc, const std::string &generator, uint32_t n, uint32_t flags) {
-  for (int i = 0; i < GL_WORK_RECORD_COUNT; i++) {
-    GlWorkRecord &cell = gc->workRecords[i];
-    cell.keyLength = 0;
-    memset(cell.buffer, 0xCC, cell.size);
+// Eight bytes at a time, which the checking build makes worth its while.
+uint64_t Hash(const uint8_t *bytes, size_t size) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (size_t i = 0; i < size; i += 8) {
+    uint64_t w = 0;
+    memcpy(&w, bytes + i, size - i < 8 ? size - i : 8);
+    h = (h ^ w) * 0x100000001B3ull;
+    h ^= h >> 29;
   }
-  gc->geomCache.seed = kVictimSeed;
-  Made m;
-  m.generator = generator;
-  m.made = __glGenerateCompileVcache(gc, n, flags) != nullptr;
-  const GlWorkRecord *cell = gc->geomCache.last;
-  // A routine that could not be made leaves its key words in the cell.
-  uint32_t scratch[GEOM_OG_MAX_KEY_SIZE];
-  const uint32_t length = m.made ? cell->keyLength : make_key(scratch, gc, flags, n);
-  const uint8_t *key = reinterpret_cast<const uint8_t *>(cell->key);
-  m.key.assign(key, key + length);
-  if (m.made) m.code.assign(cell->buffer, cell->buffer + cell->size);
-  return m;
+  return h;
 }
 
-Made Strip(GlContext *gc) {
+void Keep(Made &m, const void *code, size_t size, bool keepCode) {
+  const uint8_t *bytes = static_cast<const uint8_t *>(code);
+  m.codeHash = Hash(bytes, size);
+  if (keepCode) m.code.assign(bytes, bytes + size);
+}
+
+// The cache emptied and its victim draw restarted, so that every routine
+// lands in the same cell: its calls and constants then sit at the same
+// distances, and equal routines are equal bytes. The cell is filled first,
+// so that what a shorter routine leaves is the same too.
+constexpr uint32_t kVictimSeed = 0x5EED;
+
+void Compile(GlContext *gc, Made &m, uint32_t n, uint32_t flags, bool keepCode) {
+  for (int i = 0; i < GL_WORK_RECORD_COUNT; i++) gc->workRecords[i].keyLength = 0;
+  gc->geomCache.seed = kVictimSeed;
+  GlWorkRecord *cell = &gc->workRecords[__glGeomCacheDraw(gc)];
+  gc->geomCache.seed = kVictimSeed;
+  memset(cell->buffer, 0xCC, cell->size);
+  m.made = __glGenerateCompileVcache(gc, n, flags) != nullptr;
+  if (gc->geomCache.last != cell) {
+    // The draw passed over a cell in use: every cell filled, then again.
+    for (int i = 0; i < GL_WORK_RECORD_COUNT; i++) {
+      gc->workRecords[i].keyLength = 0;
+      memset(gc->workRecords[i].buffer, 0xCC, gc->workRecords[i].size);
+    }
+    gc->geomCache.seed = kVictimSeed;
+    m.made = __glGenerateCompileVcache(gc, n, flags) != nullptr;
+    cell = gc->geomCache.last;
+  }
+  // A routine that could not be made leaves its key words in the cell.
+  uint32_t scratch[GEOM_OG_MAX_KEY_SIZE];
+  m.keyWords = (m.made ? cell->keyLength : make_key(scratch, gc, flags, n)) / 4;
+  memcpy(m.key, cell->key, m.keyWords * 4);
+  if (m.made) Keep(m, cell->buffer, cell->size, keepCode);
+}
+
+void Strip(GlContext *gc, Made &m, bool keepCode) {
   OgCodeCache *cache = &gc->drawVertexesCache;
   __glDoInvalidateCodeCache(gc, cache);
   const uint32_t size = gc->constants.drawVertexesCacheSize;
   memset(cache->codeList->code, 0xCC, size);
-  Made m;
-  m.generator = "strip drawer";
-  const uint32_t words[2] = {__glDrawVerticesKey1(gc), __glDrawVerticesKey2(gc)};
-  const uint8_t *key = reinterpret_cast<const uint8_t *>(words);
-  m.key.assign(key, key + sizeof words);
+  m.keyWords = 2;
+  m.key[0] = __glDrawVerticesKey1(gc);
+  m.key[1] = __glDrawVerticesKey2(gc);
   void *code = __glGenerateDrawVerticesVcache(gc, GL_TRIANGLE_STRIP, 0);
   m.made = code != nullptr;
-  if (m.made) {
-    const uint8_t *bytes = static_cast<const uint8_t *>(code);
-    m.code.assign(bytes, bytes + size);
-  }
-  return m;
+  if (m.made) Keep(m, code, size, keepCode);
 }
-
-const char *const kCacheNames[3] = {"vertex-cache compile, size 2", "vertex-cache compile, size 3",
-                                    "vertex-cache compile, size 4"};
-const GlCompileProc kCacheWrappers[3] = {CompileElementsVcache2Wrapper,
-                                         CompileElementsVcache3Wrapper,
-                                         CompileElementsVcache4Wrapper};
 
 // What a draw does before it compiles.
 void Validate(GlContext *gc) {
@@ -72,10 +91,25 @@ void Validate(GlContext *gc) {
   gc->beginMode = __GL_NOT_IN_BEGIN;
 }
 
-uint64_t Hash(const std::vector<uint8_t> &bytes) {
-  uint64_t h = 0xCBF29CE484222325ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001B3ull;
-  return h;
+// The generator and its key, hashed: a map of small entries.
+uint64_t Id(const Made &m) {
+  uint64_t h = 0xCBF29CE484222325ull ^ uint64_t(m.generator);
+  for (uint32_t i = 0; i < m.keyWords; i++) h = (h ^ m.key[i]) * 0x100000001B3ull;
+  return h ^ (uint64_t(m.keyWords) << 56);
+}
+
+bool SameKey(const Made &a, const Made &b) {
+  return a.keyWords == b.keyWords && memcmp(a.key, b.key, 4 * a.keyWords) == 0;
+}
+
+Made MakeOne(GlContext *gc, int generator) {
+  Made all[kGeneratorCount];
+  const int count = MakeAll(gc, all, true);
+  for (int i = 0; i < count; i++)
+    if (all[i].generator == generator) return all[i];
+  Made none;
+  none.generator = generator;
+  return none;
 }
 
 std::string Hex(const std::vector<uint8_t> &bytes, size_t from, size_t count) {
@@ -86,14 +120,10 @@ std::string Hex(const std::vector<uint8_t> &bytes, size_t from, size_t count) {
   return out.str();
 }
 
-std::string KeyWords(const std::vector<uint8_t> &key) {
+std::string KeyText(const Made &m) {
   std::ostringstream out;
   out << std::hex;
-  for (size_t i = 0; i + 4 <= key.size(); i += 4) {
-    uint32_t w;
-    memcpy(&w, &key[i], 4);
-    out << (i ? " " : "") << w;
-  }
+  for (uint32_t i = 0; i < m.keyWords; i++) out << (i ? " " : "") << m.key[i];
   return out.str();
 }
 
@@ -114,84 +144,83 @@ std::string Contrast(const Made &a, const Made &b) {
 }
 
 struct Group {
-  KeyState first;
+  uint32_t first;  // the state that made the key first
   bool made;
-  uint64_t hash;
+  uint64_t codeHash;
 };
 
 }  // namespace
 
-std::vector<Made> MakeAll(GlContext *gc) {
-  std::vector<Made> all;
+const char *GeneratorName(int g) { return kNames[g]; }
+
+int MakeAll(GlContext *gc, Made out[kGeneratorCount], bool keepCode) {
+  int count = 0;
   const GlVertexArrayMachine &va = gc->vertexArray;
+  auto next = [&](int generator) -> Made & {
+    Made &m = out[count++];
+    m = Made();
+    m.generator = generator;
+    return m;
+  };
   if (va.compileProc == CompileElementsVarrayWrapper)
-    all.push_back(Compile(gc, "array compile", uint32_t(va.arrays[__GL_VARRAY_VERTEX].size),
-                          uint32_t(va.compileIndex) & 0x6u));
+    Compile(gc, next(kArrayCompile), uint32_t(va.arrays[__GL_VARRAY_VERTEX].size),
+            uint32_t(va.compileIndex) & 0x6u, keepCode);
   for (int i = 0; i < 3; i++)
     if (gc->vcache.compile[i] == kCacheWrappers[i])
-      all.push_back(Compile(gc, kCacheNames[i], uint32_t(i + 2), 0x8000u));
-  if (va.drawVertexes[GL_TRIANGLE_STRIP] == __glDrawVertexes_TstripWrapper) all.push_back(Strip(gc));
-  return all;
-}
-
-Made MakeOne(GlContext *gc, const std::string &generator) {
-  for (Made &m : MakeAll(gc))
-    if (m.generator == generator) return m;
-  Made none;
-  none.generator = generator;
-  return none;
+      Compile(gc, next(kCacheCompile2 + i), uint32_t(i + 2), 0x8000u, keepCode);
+  if (va.drawVertexes[GL_TRIANGLE_STRIP] == __glDrawVertexes_TstripWrapper)
+    Strip(gc, next(kStripDrawer), keepCode);
+  return count;
 }
 
 std::vector<Finding> CheckKeys(GlContext *gc, const Sample &sample, Tally *tally) {
   std::vector<Finding> findings;
-  typedef std::pair<std::string, std::vector<uint8_t>> Id;  // generator and key
-  std::map<Id, Group> groups;
-  std::set<Id> reported;
+  std::vector<KeyState> states;
+  std::map<uint64_t, Group> groups;
+  std::set<uint64_t> reported;
   auto apply = [&](const KeyState &s) {
     ApplyState(s);
     Validate(gc);
   };
+  Made made[kGeneratorCount];
   for (int b = sample.firstBase; b < sample.firstBase + sample.bases; b++) {
     const KeyState base = DrawState(sample.seed, b);
-    std::vector<KeyState> states{base};
-    for (int d = 0; d < kDimensionCount; d++) states.push_back(Varied(base, d, sample.seed, b));
-    for (const KeyState &s : states) {
+    for (int d = -1; d < kDimensionCount; d++) {
+      states.push_back(d < 0 ? base : Varied(base, d, sample.seed, b));
+      const KeyState s = states.back();
       apply(s);
       tally->states++;
-      for (const Made &m : MakeAll(gc)) {
+      const int count = MakeAll(gc, made);
+      for (int i = 0; i < count; i++) {
+        const Made &m = made[i];
         tally->routines++;
-        const Id id(m.generator, m.key);
-        const uint64_t hash = Hash(m.code);
-        auto [it, fresh] = groups.try_emplace(id, Group{s, m.made, hash});
+        const uint64_t id = Id(m);
+        const auto [it, fresh] =
+            groups.try_emplace(id, Group{uint32_t(states.size() - 1), m.made, m.codeHash});
         if (fresh) {
           tally->keys++;
           continue;
         }
         tally->sharedKeys++;
         const Group &g = it->second;
-        if (g.made == m.made && g.hash == hash) continue;
-        if (reported.count(id)) continue;
+        if ((g.made == m.made && g.codeHash == m.codeHash) || reported.count(id)) continue;
         // Both states again, each made afresh: a difference that one
         // context's history made (a constant moved to a new pool block)
         // goes away, a missing key bit stays.
-        apply(g.first);
+        const KeyState first = states[g.first];
+        apply(first);
         const Made before = MakeOne(gc, m.generator);
         apply(s);
         const Made after = MakeOne(gc, m.generator);
-        if (before.key != after.key || (before.made == after.made && before.code == after.code))
+        if (!SameKey(before, after) || (before.made == after.made && before.code == after.code))
           continue;
         reported.insert(id);
-        Finding f;
-        f.generator = m.generator;
-        f.first = g.first;
-        f.second = s;
         std::ostringstream text;
-        text << m.generator << ": one key, two routines (seed " << sample.seed << ", base " << b
-             << ")\n  key: " << KeyWords(m.key) << "\n  the states differ in: "
-             << Differences(g.first, s) << "\n  " << Contrast(before, after)
-             << "\n  first state: " << Describe(g.first);
-        f.text = text.str();
-        findings.push_back(f);
+        text << kNames[m.generator] << ": one key, two routines (seed " << sample.seed
+             << ", base " << b << ")\n  key: " << KeyText(m)
+             << "\n  the states differ in: " << Differences(first, s) << "\n  "
+             << Contrast(before, after) << "\n  first state: " << Describe(first);
+        findings.push_back(Finding{m.generator, first, s, text.str()});
       }
     }
   }

@@ -8,32 +8,37 @@
 
 #include <stdint.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "codegen/geometry/og_work.h"
 #include "tests/codegen/keys_geometry/key_state.h"
 
 struct GlContext;
 
 namespace keys_test {
 
+enum Generator {
+  kArrayCompile, kCacheCompile2, kCacheCompile3, kCacheCompile4, kStripDrawer, kGeneratorCount
+};
+const char *GeneratorName(int g);
+
 // One routine as made for the current state.
 struct Made {
-  std::string generator;
-  std::vector<uint8_t> key;
+  int generator = kArrayCompile;
+  uint32_t keyWords = 0;
+  uint32_t key[GEOM_OG_MAX_KEY_SIZE] = {};
   bool made = false;          // false: the generator gave up (the C path serves)
-  std::vector<uint8_t> code;  // the whole cell, so that a longer routine shows
+  uint64_t codeHash = 0;      // of the whole cell, so that a longer routine shows
+  std::vector<uint8_t> code;  // the cell's bytes, when asked for
 };
 
-// The routines the current (validated) state would use, each made afresh.
-std::vector<Made> MakeAll(GlContext *gc);
-// One of them again, by its generator's name; made = false and an empty key
-// when the state does not use that generator.
-Made MakeOne(GlContext *gc, const std::string &generator);
+// The routines the current (validated) state would use, each made afresh;
+// returns how many went into `out`.
+int MakeAll(GlContext *gc, Made out[kGeneratorCount], bool keepCode = false);
 
 struct Finding {
-  std::string generator;
+  int generator;
   KeyState first, second;
   std::string text;  // the key, the states' differences, where the code parts
 };

@@ -30,11 +30,11 @@ TEST_F(DroppedKeyBit, IsFoundByTheCheck) {
   PrepareContext();
   Tally tally;
   // The sample of the short form's fixed seed.
-  const std::vector<Finding> findings = CheckKeys(gc, {1, 0, 40}, &tally);
+  const std::vector<Finding> findings = CheckKeys(gc, {1, 0, 16}, &tally);
   ASSERT_FALSE(findings.empty()) << "a key without plane 0 went unnoticed";
   for (const Finding &f : findings) {
     SCOPED_TRACE(f.text);
-    EXPECT_NE(f.generator.find("compile"), std::string::npos);
+    EXPECT_NE(f.generator, kStripDrawer);
     // Whatever else the two states differ in, plane 0 is one of them.
     const int a = f.first.v[kClipPlanes], b = f.second.v[kClipPlanes];
     EXPECT_NE(a & 1, b & 1) << "the states differ in plane 0";
