@@ -44,7 +44,10 @@ uint32_t make_key(uint32_t *key, GlContext *gc, uint32_t flags, uint32_t n) {
   uint32_t i = 0;
   key[i++] = flags;
   key[i++] = va.flags;
-  key[i++] = uint32_t(va.arrays[__GL_VARRAY_VERTEX].stride);
+  // The fields each record gets, from its array or the current values. A
+  // sphere map asks for the normal here even while the texture has no
+  // image, which leaves every other word as it was.
+  key[i++] = va.neededFields;
   key[i++] = uint32_t(uintptr_t(mv));
   key[i++] = mv ? mv->mvp.matrixType : 0;
   key[i++] = n;
