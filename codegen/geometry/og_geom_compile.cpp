@@ -400,7 +400,7 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
                   p.lit ? set_esi : set_has, p.lit ? __GL_HAS_FRONT_COLOR : 0);
   if (!p.wOne) {
     g.E(fst(ogs, g.Var(kClipW)));
-    g.E(fdivr(ogs, fpk(gc, 1.0)));
+    g.E(fdivr(ogs, fpk(ogs, 1.0)));
     g.E(fstp(ogs, g.Var(kInvW)));
   }
   FrustumCodes(g, p);

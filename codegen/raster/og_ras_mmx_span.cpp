@@ -68,7 +68,7 @@ struct Walker {
     const uint32_t rows = kind == Partial::kLead ? 4 : 5;
     for (uint32_t r = 0; r < rows; r++)
       for (int32_t i = 0; i < 4; i++) words[r][i] = (bytes[r] >> (8 * i)) & 0xFF ? 0xFFFF : 0;
-    OgCode *first = mxk4_run(m.g.gc, words, rows);
+    OgCode *first = mxk4_run(&m.g.gc->ogs, words, rows);
     if (!first) return nullptr;
     return mem(&m.g.gc->ogs, m.g.V(first->data.mem.disp->data.value), nullptr, index, 8);
   }

@@ -40,7 +40,7 @@ bool MmxPart(Gen &g) {
     // |sizeMeasure| <= 50.0, compared by the bits of the positive floats.
     g.E(mov(&gc->ogs, eax, g.F(offsetof(FrSpan, sizeMeasure))));
     g.E(and_(&gc->ogs, eax, g.V(0x7FFFFFFF)));
-    g.E(cmp(&gc->ogs, eax, fpk(gc, 50.0)));
+    g.E(cmp(&gc->ogs, eax, fpk(&gc->ogs, 50.0)));
     g.E(jle(&gc->ogs, small));
   }
   BuildMMXRasterizer(g);

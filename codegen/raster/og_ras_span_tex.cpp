@@ -89,7 +89,7 @@ void PerspectiveStart(Gen &g) {
   g.E(fld(ogs, g.F(offsetof(FrSpan, tfEdge))));
   g.E(fld(ogs, g.F(offsetof(FrSpan, sfEdge))));
   g.E(fld(ogs, g.F(offsetof(FrSpan, qfEdge))));
-  g.E(fld(ogs, fpk(gc, 1.0)));
+  g.E(fld(ogs, fpk(ogs, 1.0)));
   g.E(fdiv(ogs, st1));
   pcstep(g, g.Local(g.pixelCount));
   PackEnds(g);
@@ -141,7 +141,7 @@ void pcstep(Gen &g, OgCode *length) {
   g.E(fmul(ogs, g.F(offsetof(FrSpan, dqfdx))));
   g.E(faddp(ogs, st1, st0));
   // The next divide, overlapping the run's pixels.
-  g.E(fld(ogs, fpk(gc, 1.0)));
+  g.E(fld(ogs, fpk(ogs, 1.0)));
   g.E(fdiv(ogs, st1));
 }
 
