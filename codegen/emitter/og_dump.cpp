@@ -34,7 +34,7 @@ void og_dump_directory(const char *directory) {
   snprintf(gTestDirectory, sizeof gTestDirectory, "%s", directory ? directory : "");
 }
 
-GLbool8 og_dump(GlContext *gc, const char *name, const void *start, uint32_t length) {
+GLbool8 og_dump(OgState *, const char *name, const void *start, uint32_t length) {
   if (start == nullptr || length == 0) return 0;
   char path[1400];
   {

@@ -483,6 +483,6 @@ void *__glGenerateCompileVcache(GlContext *gc, uint32_t n, uint32_t flags) {
     cell->keyLength = 0;
     return nullptr;
   }
-  og_dump(gc, "compileVertexes", cell->buffer, uint32_t(g.cb - cell->buffer));
+  og_dump(&gc->ogs, "compileVertexes", cell->buffer, uint32_t(g.cb - cell->buffer));
   return cell->buffer;
 }

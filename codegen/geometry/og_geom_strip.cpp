@@ -300,6 +300,6 @@ void *__glGenerateDrawVerticesVcache(GlContext *gc, GLenum mode, GLbool8) {
     __glFreeCodeSpace(cache, space);
     return nullptr;
   }
-  og_dump(gc, "drawVertexes", start, uint32_t(g.cb - start));
+  og_dump(&gc->ogs, "drawVertexes", start, uint32_t(g.cb - start));
   return space;
 }

@@ -45,13 +45,13 @@ void MakeTheFill(GlContext *gc) {
   if (clear_code == nullptr) return;
   uint8_t *end = __glGenerateMMXFill(gc, clear_code, clear_code + OG_FILL_BUFFER_SIZE);
   if (end == nullptr) return;
-  og_dump(gc, "mmx_fill", clear_code, uint32_t(end - clear_code));
+  og_dump(&gc->ogs, "mmx_fill", clear_code, uint32_t(end - clear_code));
   klank = clear_code;
   uint8_t *pattern = clear_code + ((end - clear_code + 15) & ~15);
   uint8_t *patternEnd =
       __glGenerateMMXPatternFill(gc, pattern, clear_code + OG_FILL_BUFFER_SIZE);
   if (patternEnd == nullptr) return;
-  og_dump(gc, "mmx_pattern_fill", pattern, uint32_t(patternEnd - pattern));
+  og_dump(&gc->ogs, "mmx_pattern_fill", pattern, uint32_t(patternEnd - pattern));
   klankPattern = pattern;
 }
 

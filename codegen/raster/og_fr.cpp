@@ -254,6 +254,6 @@ void *OGGenerateZT(GlContext *gc) {
     __glFreeCodeSpace(&gc->depthTestCache, code);
     return nullptr;
   }
-  og_dump(gc, "depth_test", code, uint32_t(cb - code));
+  og_dump(&gc->ogs, "depth_test", code, uint32_t(cb - code));
   return code;
 }

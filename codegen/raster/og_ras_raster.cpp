@@ -24,7 +24,7 @@ void *Finish(Gen &g, uint8_t *cell) {
   if (gc->ogs.failure) return Refuse(g, cell);
   __glNSCloseSpace(g.ns);
   gc->rasterNameSpace = g.ns;
-  og_dump(gc, g.spanlet ? "raster_spanlet" : "raster", g.start, uint32_t(g.cb - g.start));
+  og_dump(&gc->ogs, g.spanlet ? "raster_spanlet" : "raster", g.start, uint32_t(g.cb - g.start));
   return g.start;
 }
 
