@@ -14,16 +14,13 @@
 //   if (ogs->failure) ... the routine is unusable
 //
 // A failed check never writes: emit_code returns the cursor unchanged and
-// the check's text stays in gc->ogs.failure until the next warm-up.
+// the check's text stays in ogs->failure until the next warm-up.
 #pragma once
 
 #include <stdint.h>
 
 #include "codegen/emitter/og_code.h"
 #include "codegen/emitter/og_state.h"
-#include "core/calling.h"
-
-struct GlContext;
 
 namespace og {
 

@@ -117,7 +117,7 @@ bool RunFits(OgState *ogs, const void *values, uint32_t count) {
 
 }  // namespace
 
-GLbool8 og_init_pools(OgState *ogs, const OgMemory *memory, void *owner) {
+bool og_init_pools(OgState *ogs, const OgMemory *memory, void *owner) {
   ogs->memory = memory;
   ogs->memoryOwner = owner;
   return NewBlock(ogs, FloatPool(ogs), OG_POOL_FIRST_CAPACITY) &&

@@ -7,7 +7,6 @@
 #include <stdint.h>
 
 #include "codegen/emitter/og_code.h"
-#include "core/calling.h"
 
 #define OG_RECORD_COUNT 8000
 // The check that fails once every record of `ready` is taken.
@@ -53,14 +52,14 @@ typedef struct OgState {
   uint8_t *end;
   const char *failure;    // text of the first failed check, null while none failed
   uint32_t failures;      // failed checks
-  GLbool8 size16;         // the operand-size prefix was just written
-  GLbool8 exhausted;      // the record pool ran out: nothing more is written
+  bool size16;            // the operand-size prefix was just written
+  bool exhausted;         // the record pool ran out: nothing more is written
 } OgState;
 
 // Early initialisation names the pools' allocator and gives both constant
 // pools their first zeroed block of 1000 entries; false when memory runs
 // out. Destruction frees every block through the same allocator.
 namespace og {
-GLbool8 og_init_pools(OgState *ogs, const OgMemory *memory, void *owner);
+bool og_init_pools(OgState *ogs, const OgMemory *memory, void *owner);
 void og_free_pools(OgState *ogs);
 }  // namespace og
