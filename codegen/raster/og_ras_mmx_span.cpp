@@ -483,9 +483,8 @@ struct Walker {
 
     g.Place(edges);
     Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong));
-    g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
-    g.cb =
-        dy(gc, g.cb, g.F(offsetof(FrSpan, pixelEdge)), g.Pair(offsetof(FrSpan, dpixelEdge), edx));
+    dy(g, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
+    dy(g, g.F(offsetof(FrSpan, pixelEdge)), g.Pair(offsetof(FrSpan, dpixelEdge), edx));
     if (m.iterated && m.writesColor) {
       StepPair(offsetof(FrSpan, r));
       StepPair(offsetof(FrSpan, b));
@@ -494,7 +493,7 @@ struct Walker {
     if (m.texturing && m.writesColor && g.perspective) StepPair(offsetof(FrSpan, q));
     if (g.depth) StepPair(offsetof(FrSpan, z));
     Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort));
-    g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
+    dy(g, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
     if (g.dither) g.E(add(&gc->ogs, g.F(offsetof(FrSpan, y)), g.V(1)));
     g.E(dec(&gc->ogs, rows));
     g.E(jne(&gc->ogs, row));

@@ -145,7 +145,7 @@ void PackField(Gen &g, size_t word, uint32_t shift) {
   OgState *const ogs = &g.gc->ogs;
   g.E(mov(ogs, edx, g.Span(word)));
   g.E(and_(ogs, edx, g.V(0xFF0000)));
-  g.cb = og_raster::gobit(g.gc, g.cb, edx, 16, int32_t(shift));
+  og_raster::gobit(g, edx, 16, int32_t(shift));
   g.E(or_(ogs, edi, edx));
 }
 

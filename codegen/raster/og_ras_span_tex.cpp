@@ -64,8 +64,8 @@ void PackEnds(Gen &g) {
 }
 
 void KeepBefore(Gen &g) {
-  g.cb = memov(g.gc, g.cb, g.scratch[kSqBefore], g.scratch[kSq]);
-  g.cb = memov(g.gc, g.cb, g.scratch[kTqBefore], g.scratch[kTq]);
+  memov(g, g.scratch[kSqBefore], g.scratch[kSq]);
+  memov(g, g.scratch[kTqBefore], g.scratch[kTq]);
 }
 
 // A perspective run begins: the divide issued for the run after it is
@@ -75,7 +75,7 @@ void NextRun(Gen &g) {
   KeepBefore(g);
   FollowingRun(g);
   pcstep(g, g.scratch[kT]);
-  g.cb = memov(g.gc, g.cb, PackedCoord(g), g.scratch[kEnd]);
+  memov(g, PackedCoord(g), g.scratch[kEnd]);
   PackEnds(g);
   g.E(mov(&g.gc->ogs, g.scratch[kEnd], eax));
   pcstepnext(g);
