@@ -12,8 +12,8 @@
 
 #include "codegen/emitter/og.h"
 #include "codegen/emitter/og_dump.h"
-#include "codegen/geometry/og_gen.h"
 #include "codegen/geometry/og_geom.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "geometry/s_clipcheck_frustum.h"

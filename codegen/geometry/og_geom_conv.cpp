@@ -7,8 +7,8 @@
 #include <stddef.h>
 
 #include "codegen/emitter/og.h"
-#include "codegen/geometry/og_gen.h"
 #include "codegen/geometry/og_geom.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "geometry/s_vertex.h"

@@ -6,7 +6,7 @@
 
 #include "codegen/emitter/og.h"
 #include "codegen/emitter/og_dump.h"
-#include "codegen/geometry/og_gen.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "platform/kernel.h"
 

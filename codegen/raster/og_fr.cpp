@@ -12,7 +12,7 @@
 #include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
 #include "codegen/emitter/og_dump.h"
-#include "codegen/geometry/og_gen.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "fastraster/fr_setup.h"
