@@ -12,6 +12,7 @@
 #include "bench/bench_timer.h"
 #include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
+#include "codegen/og_pool_memory.h"
 #include "core/context.h"
 #include "core/drawable.h"
 #include "core/s_context.h"
@@ -65,7 +66,7 @@ struct FillContext {
   }
   ~FillContext() {
     __glReleaseCodeCache(gc);
-    og::og_free_pools(gc);
+    og::og_free_pools(&gc->ogs);
     free(gc);
   }
   FillContext(const FillContext &) = delete;
@@ -74,7 +75,7 @@ struct FillContext {
   // The code generator's pools and cache; false when they cannot be had.
   bool StartCodeCache() {
     __glSetCodeCacheSizes(gc);
-    return og::og_init_pools(gc) && __glInitializeCodeCache(gc);
+    return __glInitializeConstantPools(gc) && __glInitializeCodeCache(gc);
   }
 };
 

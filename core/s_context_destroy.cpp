@@ -69,7 +69,7 @@ void __glDestroyContext(GlContext *gc) {
   gc->workBuffers = nullptr;
   Release(gc, gc->workRecords);
   __glReleaseCodeCache(gc);
-  og::og_free_pools(gc);
+  og::og_free_pools(&gc->ogs);
 
   ReleaseAttributes(gc);
   ReleaseClientAttributes(gc);

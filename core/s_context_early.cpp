@@ -3,6 +3,7 @@
 // that fails makes it return false, and the creator then destroys the
 // partly set-up context.
 #include "codegen/og_cache.h"
+#include "codegen/og_pool_memory.h"
 #include "codegen/geometry/og_work.h"
 #include "core/context.h"
 #include "core/current.h"
@@ -93,7 +94,7 @@ GLbool8 EarlyInit(GlContext *gc) {
 
   __glSetCodeCacheSizes(gc);
   if (!__glInitializeCodeCache(gc)) return 0;
-  if (!og::og_init_pools(gc)) return 0;
+  if (!__glInitializeConstantPools(gc)) return 0;
 
   if (!AllocateWorkRecords(gc)) return 0;
   if (!AllocateGrowArray(gc, &gc->growArray4, 4)) return 0;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a folder below the window-system layer includes a header of the
 # window-system layer (wgl/), the SiS device (sis/) or the loader (loader/),
-# or when the loader includes one of the window-system layer or the device.
-# The core declares what those layers define, and the interface between the
-# loader and a driver library; the includes run one way.
+# or when the loader includes one of the window-system layer or the device,
+# or when the instruction emitter (codegen/emitter/) includes anything but its
+# own headers and platform/'s. The core declares what those layers define,
+# and the interface between the loader and a driver library; the emitter
+# works on its own state alone, so no generator's context reaches it; the
+# includes run one way.
 #   tools/check_layering.sh [ROOT]   (default: the tree this script is in)
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -38,5 +41,16 @@ if [ -d loader ]; then
     failed=1
   fi
 fi
+emitter=codegen/emitter
+ours='core|geometry|raster|pixels|dlist|codegen|fastraster|wgl|sis|loader|bench|tests|tools'
+if [ -d "$emitter" ]; then
+  found=$(includes "$ours" "$emitter" | grep -vE "[<\"](\.\./)*$emitter/" || true)
+  if [ -n "$found" ]; then
+    echo "These include a header from outside $emitter/ and platform/ in the emitter:"
+    echo "$found"
+    failed=1
+  fi
+fi
 ((failed == 0)) || exit 1
-echo "layering: ${below[*]} include nothing from wgl/, sis/ or loader/; loader/ nothing from wgl/ or sis/"
+echo "layering: ${below[*]} include nothing from wgl/, sis/ or loader/; loader/ nothing from wgl/ or sis/;" \
+     "$emitter/ only itself and platform/"

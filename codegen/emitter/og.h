@@ -14,16 +14,13 @@
 //   if (ogs->failure) ... the routine is unusable
 //
 // A failed check never writes: emit_code returns the cursor unchanged and
-// the check's text stays in gc->ogs.failure until the next warm-up.
+// the check's text stays in ogs->failure until the next warm-up.
 #pragma once
 
 #include <stdint.h>
 
 #include "codegen/emitter/og_code.h"
 #include "codegen/emitter/og_state.h"
-#include "core/calling.h"
-
-struct GlContext;
 
 namespace og {
 
@@ -122,13 +119,13 @@ uint8_t *scaleby(OgState *ogs, uint8_t *cb, OgCode *d, OgCode *s, uint32_t n);
 // A memory operand (absolute address) of a 32-bit float equal to `v`,
 // interned by bit pattern: -0.0 and +0.0 differ, a NaN is its own constant.
 // Only values a float holds exactly are accepted; null after a failure.
-OgCode *fpk(GlContext *gc, double v);
+OgCode *fpk(OgState *ogs, double v);
 // An 8-byte entry of the words a, b, c, d (low 16 bits each), lowest
 // address first.
-OgCode *mxk4(GlContext *gc, int32_t a, int32_t b, int32_t c, int32_t d);
+OgCode *mxk4(OgState *ogs, int32_t a, int32_t b, int32_t c, int32_t d);
 // `count` constants that generated code reads as one array: they lie next to
 // each other in one block, and the operand addresses the first.
-OgCode *fpk_run(GlContext *gc, const float *values, uint32_t count);
-OgCode *mxk4_run(GlContext *gc, const uint16_t (*words)[4], uint32_t count);
+OgCode *fpk_run(OgState *ogs, const float *values, uint32_t count);
+OgCode *mxk4_run(OgState *ogs, const uint16_t (*words)[4], uint32_t count);
 
 }  // namespace og

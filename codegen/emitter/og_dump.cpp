@@ -34,20 +34,20 @@ void og_dump_directory(const char *directory) {
   snprintf(gTestDirectory, sizeof gTestDirectory, "%s", directory ? directory : "");
 }
 
-GLbool8 og_dump(GlContext *gc, const char *name, const void *start, uint32_t length) {
-  if (start == nullptr || length == 0) return 0;
+bool og_dump(OgState *, const char *name, const void *start, uint32_t length) {
+  if (start == nullptr || length == 0) return false;
   char path[1400];
   {
     std::lock_guard<std::mutex> hold(gDumpLock);
     const char *directory = gTestDirectory[0] ? gTestDirectory : getenv("VLX_OG_DUMP");
-    if (directory == nullptr || *directory == 0) return 0;
+    if (directory == nullptr || *directory == 0) return false;
     char stem[64];
     FileNameStem(name, stem, sizeof stem);
     snprintf(path, sizeof path, "%s/og-%04u-%s-%08x.bin", directory,
              unsigned(gSequence.fetch_add(1)), stem, unsigned(uintptr_t(start)));
   }
   FILE *file = fopen(path, "wb");
-  if (file == nullptr) return 0;
+  if (file == nullptr) return false;
   const bool written = fwrite(start, 1, length, file) == length;
   return fclose(file) == 0 && written;
 }

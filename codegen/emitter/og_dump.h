@@ -6,14 +6,13 @@
 
 #include <stdint.h>
 
-#include "core/calling.h"
-
-struct GlContext;
+struct OgState;
 
 // Writes `length` bytes from `start` to DIRECTORY/og-SEQUENCE-NAME-ADDRESS.bin
 // (SEQUENCE counts the routines of the process, ADDRESS is `start` in hex).
-// `gc` may be null. True when a file was written.
-GLbool8 og_dump(GlContext *gc, const char *name, const void *start, uint32_t length);
+// `ogs`, the state that generated the routine, may be null. True when a file
+// was written.
+bool og_dump(OgState *ogs, const char *name, const void *start, uint32_t length);
 
 // For tests: dump into `directory` whatever the environment says; null
 // returns to the environment.

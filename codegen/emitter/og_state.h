@@ -3,12 +3,10 @@
 // guards one generation (the buffer it writes, its first failed check).
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "codegen/emitter/og_code.h"
-#include "core/calling.h"
-
-struct GlContext;
 
 #define OG_RECORD_COUNT 8000
 // The check that fails once every record of `ready` is taken.
@@ -25,6 +23,13 @@ typedef struct OgPoolBlock {
 
 static_assert(sizeof(OgPoolBlock) == 8, "entries after the header stay 8-byte aligned");
 
+// Where the constant pools take their blocks from: an allocator that
+// returns zeroed memory, called with its owner first.
+typedef struct OgMemory {
+  void *(*calloc)(void *owner, size_t count, size_t size);
+  void (*free)(void *owner, void *block);
+} OgMemory;
+
 typedef struct OgState {
   OgCode ready[OG_RECORD_COUNT];
   OgCode *next;  // first untaken record of `ready`; null before the first warm-up
@@ -39,19 +44,22 @@ typedef struct OgState {
   uint32_t mxconstant_capacity;
   OgPoolBlock *fpchain;  // header of the current float block, linking the older ones
   OgPoolBlock *mxchain;
+  const OgMemory *memory;  // the pools' allocator, and the owner it is called with
+  void *memoryOwner;
 
   // One generation, reset by og_warmup.
   uint8_t *start;         // the buffer emit_code may write: [start, end)
   uint8_t *end;
   const char *failure;    // text of the first failed check, null while none failed
   uint32_t failures;      // failed checks
-  GLbool8 size16;         // the operand-size prefix was just written
-  GLbool8 exhausted;      // the record pool ran out: nothing more is written
+  bool size16;            // the operand-size prefix was just written
+  bool exhausted;         // the record pool ran out: nothing more is written
 } OgState;
 
-// Early initialisation gives both constant pools their first zeroed block of
-// 1000 entries; false when memory runs out. Destruction frees every block.
+// Early initialisation names the pools' allocator and gives both constant
+// pools their first zeroed block of 1000 entries; false when memory runs
+// out. Destruction frees every block through the same allocator.
 namespace og {
-GLbool8 og_init_pools(GlContext *gc);
-void og_free_pools(GlContext *gc);
+bool og_init_pools(OgState *ogs, const OgMemory *memory, void *owner);
+void og_free_pools(OgState *ogs);
 }  // namespace og

@@ -12,8 +12,8 @@
 
 #include "codegen/emitter/og.h"
 #include "codegen/emitter/og_dump.h"
-#include "codegen/geometry/og_gen.h"
 #include "codegen/geometry/og_geom.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "geometry/s_clipcheck_frustum.h"
@@ -400,7 +400,7 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
                   p.lit ? set_esi : set_has, p.lit ? __GL_HAS_FRONT_COLOR : 0);
   if (!p.wOne) {
     g.E(fst(ogs, g.Var(kClipW)));
-    g.E(fdivr(ogs, fpk(gc, 1.0)));
+    g.E(fdivr(ogs, fpk(ogs, 1.0)));
     g.E(fstp(ogs, g.Var(kInvW)));
   }
   FrustumCodes(g, p);
@@ -483,6 +483,6 @@ void *__glGenerateCompileVcache(GlContext *gc, uint32_t n, uint32_t flags) {
     cell->keyLength = 0;
     return nullptr;
   }
-  og_dump(gc, "compileVertexes", cell->buffer, uint32_t(g.cb - cell->buffer));
+  og_dump(&gc->ogs, "compileVertexes", cell->buffer, uint32_t(g.cb - cell->buffer));
   return cell->buffer;
 }

@@ -7,8 +7,8 @@
 #include <stddef.h>
 
 #include "codegen/emitter/og.h"
-#include "codegen/geometry/og_gen.h"
 #include "codegen/geometry/og_geom.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "geometry/s_vertex.h"
@@ -102,8 +102,8 @@ uint8_t *conv_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode 
       break;
     case GL_INT:
       g.E(fild(ogs, src));
-      g.E(fmul(ogs, fpk(gc, 2.0)));
-      g.E(fadd(ogs, fpk(gc, 1.0)));
+      g.E(fmul(ogs, fpk(ogs, 2.0)));
+      g.E(fadd(ogs, fpk(ogs, 1.0)));
       break;
     case GL_UNSIGNED_INT:
       // Loaded as a 64-bit integer with a zero high word: no sign.
@@ -180,7 +180,7 @@ uint8_t *CopyNormal(GlContext *gc, uint8_t *cb, GLenum type, OgCode *temp) {
       continue;
     }
     g.cb = conv_load(gc, g.cb, src, type, temp);
-    if (scale != 1.0f) g.E(fmul(ogs, fpk(gc, scale)));
+    if (scale != 1.0f) g.E(fmul(ogs, fpk(ogs, scale)));
     g.E(fstp(ogs, dst));
   }
   return g.cb;
@@ -239,7 +239,7 @@ uint8_t *CopyColor(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCod
   for (uint32_t c = channels; c-- > 0;) {
     g.cb = conv_load(gc, g.cb, g.At(eax, int32_t(c * bytes)), type, temp);
     const float factor = __glOgColorFactor(type, scales[c]);
-    if (factor != 1.0f) g.E(fmul(&gc->ogs, fpk(gc, factor)));
+    if (factor != 1.0f) g.E(fmul(&gc->ogs, fpk(&gc->ogs, factor)));
   }
   for (uint32_t c = 0; c < channels; c++) g.E(fstp(&gc->ogs, scratch[c]));
   for (uint32_t c = 0; c < channels; c++) {

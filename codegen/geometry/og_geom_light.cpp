@@ -6,8 +6,8 @@
 #include <stddef.h>
 
 #include "codegen/emitter/og.h"
-#include "codegen/geometry/og_gen.h"
 #include "codegen/geometry/og_geom.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "geometry/s_vertex.h"
 #include "raster/s_shader.h"

@@ -2,8 +2,8 @@
 // matrix shaped by the matrix type and the vertex size, the normal times
 // the inverse transpose, and the hook that starts the `has` word.
 #include "codegen/emitter/og.h"
-#include "codegen/geometry/og_gen.h"
 #include "codegen/geometry/og_geom.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 
 using namespace og;

@@ -9,8 +9,8 @@
 #include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
 #include "codegen/emitter/og_dump.h"
-#include "codegen/geometry/og_gen.h"
 #include "codegen/geometry/og_geom.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "geometry/s_prim.h"
@@ -300,6 +300,6 @@ void *__glGenerateDrawVerticesVcache(GlContext *gc, GLenum mode, GLbool8) {
     __glFreeCodeSpace(cache, space);
     return nullptr;
   }
-  og_dump(gc, "drawVertexes", start, uint32_t(g.cb - start));
+  og_dump(&gc->ogs, "drawVertexes", start, uint32_t(g.cb - start));
   return space;
 }

@@ -6,6 +6,7 @@
 
 #include "codegen/emitter/og.h"
 #include "codegen/emitter/og_dump.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "platform/kernel.h"
 
@@ -27,17 +28,6 @@ struct Fills {
   const uint8_t *words, *pattern;
 };
 
-class Emitter {
- public:
-  Emitter(GlContext *gc, uint8_t *cb) : gc_(gc), cb_(cb) {}
-  void operator()(OgCode *c) { cb_ = emit_code(&gc_->ogs, cb_, c); }
-  uint8_t *cursor() const { return cb_; }
-
- private:
-  GlContext *gc_;
-  uint8_t *cb_;
-};
-
 void MakeTheFill(GlContext *gc) {
   clear_code = static_cast<uint8_t *>(VirtualAlloc(nullptr, OG_FILL_BUFFER_SIZE,
                                                    MEM_COMMIT | MEM_RESERVE,
@@ -45,13 +35,13 @@ void MakeTheFill(GlContext *gc) {
   if (clear_code == nullptr) return;
   uint8_t *end = __glGenerateMMXFill(gc, clear_code, clear_code + OG_FILL_BUFFER_SIZE);
   if (end == nullptr) return;
-  og_dump(gc, "mmx_fill", clear_code, uint32_t(end - clear_code));
+  og_dump(&gc->ogs, "mmx_fill", clear_code, uint32_t(end - clear_code));
   klank = clear_code;
   uint8_t *pattern = clear_code + ((end - clear_code + 15) & ~15);
   uint8_t *patternEnd =
       __glGenerateMMXPatternFill(gc, pattern, clear_code + OG_FILL_BUFFER_SIZE);
   if (patternEnd == nullptr) return;
-  og_dump(gc, "mmx_pattern_fill", pattern, uint32_t(patternEnd - pattern));
+  og_dump(&gc->ogs, "mmx_pattern_fill", pattern, uint32_t(patternEnd - pattern));
   klankPattern = pattern;
 }
 
@@ -70,56 +60,57 @@ Fills TheFills(GlContext *gc) {
 }  // namespace
 
 uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
-  og_warmup(&gc->ogs);
-  og_buffer(&gc->ogs, cb, end);
-  Emitter e(gc, cb);
-  OgCode *aligned = near_label(&gc->ogs);
-  OgCode *pairsDone = near_label(&gc->ogs);
-  OgCode *done = near_label(&gc->ogs);
-  OgCode *fours = near_label(&gc->ogs);
-  OgCode *foursDone = near_label(&gc->ogs);
-  OgCode *loop = near_label(&gc->ogs);
-  OgCode *at = mem2(&gc->ogs, nullptr, edi);
+  OgState *const ogs = &gc->ogs;
+  og_warmup(ogs);
+  og_buffer(ogs, cb, end);
+  OgGen g{gc, cb};
+  OgCode *aligned = near_label(ogs);
+  OgCode *pairsDone = near_label(ogs);
+  OgCode *done = near_label(ogs);
+  OgCode *fours = near_label(ogs);
+  OgCode *foursDone = near_label(ogs);
+  OgCode *loop = near_label(ogs);
+  OgCode *at = mem2(ogs, nullptr, edi);
 
   // A word first when the destination is not 8-byte aligned.
-  e(test(&gc->ogs, edi, value(&gc->ogs, 7)));
-  e(je(&gc->ogs, aligned));
-  e(mov(&gc->ogs, at, eax));
-  e(add(&gc->ogs, edi, value(&gc->ogs, 4)));
-  e(dec(&gc->ogs, ecx));
-  resolve(&gc->ogs, aligned, e.cursor());
+  g.E(test(ogs, edi, value(ogs, 7)));
+  g.E(je(ogs, aligned));
+  g.E(mov(ogs, at, eax));
+  g.E(add(ogs, edi, value(ogs, 4)));
+  g.E(dec(ogs, ecx));
+  g.Place(aligned);
   // Pairs of words, one quadword store each: four pairs a turn of the
   // loop, then the one to three pairs left.
-  e(mov(&gc->ogs, ebx, ecx));
-  e(shr(&gc->ogs, ecx, value(&gc->ogs, 1)));
-  e(je(&gc->ogs, pairsDone));
-  e(movd(&gc->ogs, mm0, eax));
-  e(punpckldq(&gc->ogs, mm0, mm0));
-  e(sub(&gc->ogs, ecx, value(&gc->ogs, 4)));
-  e(jb(&gc->ogs, foursDone));
-  fours->data.label.where = e.cursor();
+  g.E(mov(ogs, ebx, ecx));
+  g.E(shr(ogs, ecx, value(ogs, 1)));
+  g.E(je(ogs, pairsDone));
+  g.E(movd(ogs, mm0, eax));
+  g.E(punpckldq(ogs, mm0, mm0));
+  g.E(sub(ogs, ecx, value(ogs, 4)));
+  g.E(jb(ogs, foursDone));
+  fours->data.label.where = g.cb;
   for (int32_t offset = 0; offset < 32; offset += 8)
-    e(movq(&gc->ogs, mem2(&gc->ogs, offset ? value(&gc->ogs, offset) : nullptr, edi), mm0));
-  e(add(&gc->ogs, edi, value(&gc->ogs, 32)));
-  e(sub(&gc->ogs, ecx, value(&gc->ogs, 4)));
-  e(jae(&gc->ogs, fours));
-  resolve(&gc->ogs, foursDone, e.cursor());
-  e(add(&gc->ogs, ecx, value(&gc->ogs, 4)));
-  e(je(&gc->ogs, pairsDone));
-  loop->data.label.where = e.cursor();
-  e(movq(&gc->ogs, at, mm0));
-  e(add(&gc->ogs, edi, value(&gc->ogs, 8)));
-  e(dec(&gc->ogs, ecx));
-  e(jne(&gc->ogs, loop));
-  resolve(&gc->ogs, pairsDone, e.cursor());
+    g.E(movq(ogs, mem2(ogs, offset ? value(ogs, offset) : nullptr, edi), mm0));
+  g.E(add(ogs, edi, value(ogs, 32)));
+  g.E(sub(ogs, ecx, value(ogs, 4)));
+  g.E(jae(ogs, fours));
+  g.Place(foursDone);
+  g.E(add(ogs, ecx, value(ogs, 4)));
+  g.E(je(ogs, pairsDone));
+  loop->data.label.where = g.cb;
+  g.E(movq(ogs, at, mm0));
+  g.E(add(ogs, edi, value(ogs, 8)));
+  g.E(dec(ogs, ecx));
+  g.E(jne(ogs, loop));
+  g.Place(pairsDone);
   // The odd word left over.
-  e(test(&gc->ogs, ebx, value(&gc->ogs, 1)));
-  e(je(&gc->ogs, done));
-  e(mov(&gc->ogs, at, eax));
-  e(add(&gc->ogs, edi, value(&gc->ogs, 4)));
-  resolve(&gc->ogs, done, e.cursor());
-  e(ret(&gc->ogs));
-  return gc->ogs.failure ? nullptr : e.cursor();
+  g.E(test(ogs, ebx, value(ogs, 1)));
+  g.E(je(ogs, done));
+  g.E(mov(ogs, at, eax));
+  g.E(add(ogs, edi, value(ogs, 4)));
+  g.Place(done);
+  g.E(ret(ogs));
+  return ogs->failure ? nullptr : g.cb;
 }
 
 GLbool8 __glMMXFillRect(GlContext *gc, void *dst, uint32_t width, uint32_t height,
@@ -137,35 +128,36 @@ GLbool8 __glMMXFillRect(GlContext *gc, void *dst, uint32_t width, uint32_t heigh
 }
 
 uint8_t *__glGenerateMMXPatternFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
-  og_warmup(&gc->ogs);
-  og_buffer(&gc->ogs, cb, end);
-  Emitter e(gc, cb);
-  OgCode *fours = near_label(&gc->ogs);
-  OgCode *foursDone = near_label(&gc->ogs);
-  OgCode *ones = near_label(&gc->ogs);
-  OgCode *done = near_label(&gc->ogs);
+  OgState *const ogs = &gc->ogs;
+  og_warmup(ogs);
+  og_buffer(ogs, cb, end);
+  OgGen g{gc, cb};
+  OgCode *fours = near_label(ogs);
+  OgCode *foursDone = near_label(ogs);
+  OgCode *ones = near_label(ogs);
+  OgCode *done = near_label(ogs);
 
   // Groups of four stores, then the one to three groups left.
-  e(mov(&gc->ogs, ebx, ecx));
-  e(shr(&gc->ogs, ecx, value(&gc->ogs, 2)));
-  e(je(&gc->ogs, foursDone));
-  fours->data.label.where = e.cursor();
+  g.E(mov(ogs, ebx, ecx));
+  g.E(shr(ogs, ecx, value(ogs, 2)));
+  g.E(je(ogs, foursDone));
+  fours->data.label.where = g.cb;
   for (int32_t at = 0; at < 32; at += 8)
-    e(movq(&gc->ogs, mem2(&gc->ogs, at ? value(&gc->ogs, at) : nullptr, edi), mm0));
-  e(add(&gc->ogs, edi, value(&gc->ogs, 32)));
-  e(dec(&gc->ogs, ecx));
-  e(jne(&gc->ogs, fours));
-  resolve(&gc->ogs, foursDone, e.cursor());
-  e(and_(&gc->ogs, ebx, value(&gc->ogs, 3)));
-  e(je(&gc->ogs, done));
-  ones->data.label.where = e.cursor();
-  e(movq(&gc->ogs, mem2(&gc->ogs, nullptr, edi), mm0));
-  e(add(&gc->ogs, edi, value(&gc->ogs, 8)));
-  e(dec(&gc->ogs, ebx));
-  e(jne(&gc->ogs, ones));
-  resolve(&gc->ogs, done, e.cursor());
-  e(ret(&gc->ogs));
-  return gc->ogs.failure ? nullptr : e.cursor();
+    g.E(movq(ogs, mem2(ogs, at ? value(ogs, at) : nullptr, edi), mm0));
+  g.E(add(ogs, edi, value(ogs, 32)));
+  g.E(dec(ogs, ecx));
+  g.E(jne(ogs, fours));
+  g.Place(foursDone);
+  g.E(and_(ogs, ebx, value(ogs, 3)));
+  g.E(je(ogs, done));
+  ones->data.label.where = g.cb;
+  g.E(movq(ogs, mem2(ogs, nullptr, edi), mm0));
+  g.E(add(ogs, edi, value(ogs, 8)));
+  g.E(dec(ogs, ebx));
+  g.E(jne(ogs, ones));
+  g.Place(done);
+  g.E(ret(ogs));
+  return ogs->failure ? nullptr : g.cb;
 }
 
 GLbool8 __glMMXFillPatternRect(GlContext *gc, void *dst, uint32_t groups, uint32_t height,

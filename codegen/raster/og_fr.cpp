@@ -12,6 +12,7 @@
 #include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
 #include "codegen/emitter/og_dump.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
 #include "fastraster/fr_setup.h"
@@ -24,19 +25,8 @@ namespace {
 constexpr uint32_t kScale16 = 0xFFFF0000u;
 constexpr uint32_t kScale32 = 0x7FC00000u;
 
-class ZtEmitter {
- public:
-  ZtEmitter(GlContext *gc, uint8_t *cb) : gc_(gc), cb_(cb) {}
-  void operator()(OgCode *c) { cb_ = emit_code(&gc_->ogs, cb_, c); }
-  void Place(OgCode *l) { resolve(&gc_->ogs, l, cb_); }
-  uint8_t *cursor() const { return cb_; }
-  OgCode *V(uint32_t v) { return value(&gc_->ogs, int32_t(v)); }
-  OgCode *Span(size_t field) { return mem2(&gc_->ogs, V(uint32_t(field)), edx); }
-
- private:
-  GlContext *gc_;
-  uint8_t *cb_;
-};
+// A field of the span record edx points at, always with its displacement.
+OgCode *Span(OgGen &g, size_t field) { return mem2(&g.gc->ogs, g.V(int32_t(field)), edx); }
 
 // The failure jump of a depth function: unsigned, taken when the pixel fails.
 OgCode *FailJump(GlContext *gc, uint32_t func, OgCode *fail) {
@@ -60,25 +50,25 @@ OgCode *FailJump(GlContext *gc, uint32_t func, OgCode *fail) {
 }
 
 // Jumps through procs.afterDepthTest of the span's context.
-void HandOn(GlContext *gc, ZtEmitter &e) {
-  OgState *const ogs = &gc->ogs;
-  e(mov(ogs, eax, e.Span(offsetof(FrSpan, gc))));
-  e(jmpi(ogs, mem2(ogs, e.V(offsetof(GlContext, procs.afterDepthTest)), eax)));
+void HandOn(OgGen &g) {
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, Span(g, offsetof(FrSpan, gc))));
+  g.E(jmpi(ogs, mem2(ogs, g.V(offsetof(GlContext, procs.afterDepthTest)), eax)));
 }
 
-void EmitNever(GlContext *gc, ZtEmitter &e, uint32_t key) {
-  OgState *const ogs = &gc->ogs;
+void EmitNever(OgGen &g, uint32_t key) {
+  OgState *const ogs = &g.gc->ogs;
   if (key & OG_ZT_STENCIL) {
     // The chain goes on with no pixels, so the depth-fail operation runs.
-    e(mov(ogs, ecx, e.V(0)));
-    HandOn(gc, e);
+    g.E(mov(ogs, ecx, g.V(0)));
+    HandOn(g);
   } else {
-    e(ret(ogs));
+    g.E(ret(ogs));
   }
 }
 
-void EmitTest(GlContext *gc, ZtEmitter &e, uint32_t key) {
-  OgState *const ogs = &gc->ogs;
+void EmitTest(OgGen &g, uint32_t key) {
+  OgState *const ogs = &g.gc->ogs;
   const uint32_t func = key & OG_ZT_FUNC;
   const bool always = func == (GL_ALWAYS & 7);
   const bool wide = !(key & OG_ZT_16BIT);
@@ -91,123 +81,123 @@ void EmitTest(GlContext *gc, ZtEmitter &e, uint32_t key) {
   OgCode *clampHalf = label(ogs);
   OgCode *step = mem(ogs, nullptr, esi, ebp, wide ? 4 : 2);
 
-  e(push(ogs, ebx));
-  e(push(ogs, esi));
-  if (!always) e(push(ogs, edi));
-  e(push(ogs, ebp));
-  e(mov(ogs, eax, ecx));
-  e(mov(ogs, ebx, e.Span(offsetof(FrSpan, z))));
+  g.E(push(ogs, ebx));
+  g.E(push(ogs, esi));
+  if (!always) g.E(push(ogs, edi));
+  g.E(push(ogs, ebp));
+  g.E(mov(ogs, eax, ecx));
+  g.E(mov(ogs, ebx, Span(g, offsetof(FrSpan, z))));
   if (!always) {
-    e(xor_(ogs, ecx, e.V(0xFFFFFFFFu)));
-    e(mov(ogs, edi, e.V(0x80000000u)));
+    g.E(xor_(ogs, ecx, g.V(0xFFFFFFFFu)));
+    g.E(mov(ogs, edi, g.V(0x80000000u)));
   }
-  e(mov(ogs, esi, e.Span(offsetof(FrSpan, zbuf))));
+  g.E(mov(ogs, esi, Span(g, offsetof(FrSpan, zbuf))));
 
-  e.Place(loop);
-  e(cmp(ogs, eax, e.V(0)));
-  e(jge(ogs, skip));
-  e.Place(live);
-  e(mov(ogs, ebp, ebx));
-  e(cmp(ogs, ebp, e.V(scale)));
-  e(ja(ogs, fixZ));
-  e.Place(zInRange);
+  g.Place(loop);
+  g.E(cmp(ogs, eax, g.V(0)));
+  g.E(jge(ogs, skip));
+  g.Place(live);
+  g.E(mov(ogs, ebp, ebx));
+  g.E(cmp(ogs, ebp, g.V(scale)));
+  g.E(ja(ogs, fixZ));
+  g.Place(zInRange);
   const bool halves = (key & OG_ZT_OFFSET) && !wide;
   if (halves) {
     // A 16-bit buffer's depths reach 0xFFFF0000, and offsets across that
     // range do not fit a signed word: the offset comes in halves of a depth
     // unit, added to half the depth and held to half the scale.
-    e(shr(ogs, ebp, e.V(1)));
-    e(add(ogs, ebp, e.Span(offsetof(FrSpan, offsetZ))));
-    e(jo(ogs, clampTop));
-    e(cmp(ogs, ebp, e.V(scale / 2)));
-    e(ja(ogs, clampHalf));
-    e.Place(offsetDone);
+    g.E(shr(ogs, ebp, g.V(1)));
+    g.E(add(ogs, ebp, Span(g, offsetof(FrSpan, offsetZ))));
+    g.E(jo(ogs, clampTop));
+    g.E(cmp(ogs, ebp, g.V(scale / 2)));
+    g.E(ja(ogs, clampHalf));
+    g.Place(offsetDone);
   } else if (key & OG_ZT_OFFSET) {
     // Signed offset onto unsigned depth, saturating at 0 and 0xFFFFFFFF,
     // then held to the buffer's scale.
-    e(sub(ogs, ebp, e.V(0x80000000u)));
-    e(add(ogs, ebp, e.Span(offsetof(FrSpan, offsetZ))));
-    e(jno(ogs, noOverflow));
-    e(mov(ogs, ebp, e.Span(offsetof(FrSpan, offsetZ))));
-    e(sar(ogs, ebp, e.V(31)));
-    e(xor_(ogs, ebp, e.V(0x7FFFFFFFu)));
-    e.Place(noOverflow);
-    e(add(ogs, ebp, e.V(0x80000000u)));
-    e(cmp(ogs, ebp, e.V(scale)));
-    e(ja(ogs, clampTop));
-    e.Place(offsetDone);
+    g.E(sub(ogs, ebp, g.V(0x80000000u)));
+    g.E(add(ogs, ebp, Span(g, offsetof(FrSpan, offsetZ))));
+    g.E(jno(ogs, noOverflow));
+    g.E(mov(ogs, ebp, Span(g, offsetof(FrSpan, offsetZ))));
+    g.E(sar(ogs, ebp, g.V(31)));
+    g.E(xor_(ogs, ebp, g.V(0x7FFFFFFFu)));
+    g.Place(noOverflow);
+    g.E(add(ogs, ebp, g.V(0x80000000u)));
+    g.E(cmp(ogs, ebp, g.V(scale)));
+    g.E(ja(ogs, clampTop));
+    g.Place(offsetDone);
   }
-  if (!wide) e(shr(ogs, ebp, e.V(halves ? 15 : 16)));
+  if (!wide) g.E(shr(ogs, ebp, g.V(halves ? 15 : 16)));
   if (!always) {
-    if (!wide) e(size16(ogs));
-    e(cmp(ogs, ebp, mem2(ogs, nullptr, esi)));
-    e(FailJump(gc, func, fail));
+    if (!wide) g.E(size16(ogs));
+    g.E(cmp(ogs, ebp, mem2(ogs, nullptr, esi)));
+    g.E(FailJump(g.gc, func, fail));
   }
   if (key & OG_ZT_WRITE) {
-    if (!wide) e(size16(ogs));
-    e(mov(ogs, mem2(ogs, nullptr, esi), ebp));
+    if (!wide) g.E(size16(ogs));
+    g.E(mov(ogs, mem2(ogs, nullptr, esi), ebp));
   }
   if (!always) {
-    e(jmp(ogs, pass));
-    e.Place(fail);
-    e(or_(ogs, ecx, edi));
-    e.Place(pass);
-    e(shr(ogs, edi, e.V(1)));
+    g.E(jmp(ogs, pass));
+    g.Place(fail);
+    g.E(or_(ogs, ecx, edi));
+    g.Place(pass);
+    g.E(shr(ogs, edi, g.V(1)));
   }
-  e(mov(ogs, ebp, e.Span(offsetof(FrSpan, direction))));
-  e(shl(ogs, eax, e.V(1)));
-  e(lea(ogs, esi, step));
-  e(add(ogs, ebx, e.Span(offsetof(FrSpan, dzdx))));
-  e(cmp(ogs, eax, e.V(0)));
-  e(jl(ogs, live));
+  g.E(mov(ogs, ebp, Span(g, offsetof(FrSpan, direction))));
+  g.E(shl(ogs, eax, g.V(1)));
+  g.E(lea(ogs, esi, step));
+  g.E(add(ogs, ebx, Span(g, offsetof(FrSpan, dzdx))));
+  g.E(cmp(ogs, eax, g.V(0)));
+  g.E(jl(ogs, live));
 
-  e.Place(skip);
-  e(test(ogs, eax, eax));
-  e(je(ogs, done));
-  if (!always) e(shr(ogs, edi, e.V(1)));
-  e(shl(ogs, eax, e.V(1)));
-  e(mov(ogs, ebp, e.Span(offsetof(FrSpan, direction))));
-  e(lea(ogs, esi, mem(ogs, nullptr, esi, ebp, wide ? 4 : 2)));
-  e(add(ogs, ebx, e.Span(offsetof(FrSpan, dzdx))));
-  e(jmp(ogs, loop));
+  g.Place(skip);
+  g.E(test(ogs, eax, eax));
+  g.E(je(ogs, done));
+  if (!always) g.E(shr(ogs, edi, g.V(1)));
+  g.E(shl(ogs, eax, g.V(1)));
+  g.E(mov(ogs, ebp, Span(g, offsetof(FrSpan, direction))));
+  g.E(lea(ogs, esi, mem(ogs, nullptr, esi, ebp, wide ? 4 : 2)));
+  g.E(add(ogs, ebx, Span(g, offsetof(FrSpan, dzdx))));
+  g.E(jmp(ogs, loop));
 
-  e.Place(done);
-  e(pop(ogs, ebp));
-  if (!always) e(pop(ogs, edi));
-  e(pop(ogs, esi));
-  e(pop(ogs, ebx));
+  g.Place(done);
+  g.E(pop(ogs, ebp));
+  if (!always) g.E(pop(ogs, edi));
+  g.E(pop(ogs, esi));
+  g.E(pop(ogs, ebx));
   if (!always) {
-    e(xor_(ogs, ecx, e.V(0xFFFFFFFFu)));
-    if (!(key & OG_ZT_STENCIL)) e(je(ogs, finish));
+    g.E(xor_(ogs, ecx, g.V(0xFFFFFFFFu)));
+    if (!(key & OG_ZT_STENCIL)) g.E(je(ogs, finish));
   }
-  HandOn(gc, e);
-  e.Place(finish);
-  e(ret(ogs));
+  HandOn(g);
+  g.Place(finish);
+  g.E(ret(ogs));
 
   // Out of line. A word above the scale is an underflow (upper half of the
   // unused range: 0) or past the far end (the scale).
-  e.Place(fixZ);
-  e(sub(ogs, ebp, e.V(scale)));
-  e(cmp(ogs, ebp, e.V((0xFFFFFFFFu - scale) / 2)));
-  e(mov(ogs, ebp, e.V(scale)));
-  e(jbe(ogs, zInRange));
-  e(xor_(ogs, ebp, ebp));
-  e(jmp(ogs, zInRange));
+  g.Place(fixZ);
+  g.E(sub(ogs, ebp, g.V(scale)));
+  g.E(cmp(ogs, ebp, g.V((0xFFFFFFFFu - scale) / 2)));
+  g.E(mov(ogs, ebp, g.V(scale)));
+  g.E(jbe(ogs, zInRange));
+  g.E(xor_(ogs, ebp, ebp));
+  g.E(jmp(ogs, zInRange));
   if (halves) {
     // Only a positive offset overflows (half the depth is never negative).
-    e.Place(clampTop);
-    e(mov(ogs, ebp, e.V(scale / 2)));
-    e(jmp(ogs, offsetDone));
-    e.Place(clampHalf);
-    e(test(ogs, ebp, ebp));
-    e(mov(ogs, ebp, e.V(scale / 2)));
-    e(jns(ogs, offsetDone));
-    e(xor_(ogs, ebp, ebp));
-    e(jmp(ogs, offsetDone));
+    g.Place(clampTop);
+    g.E(mov(ogs, ebp, g.V(scale / 2)));
+    g.E(jmp(ogs, offsetDone));
+    g.Place(clampHalf);
+    g.E(test(ogs, ebp, ebp));
+    g.E(mov(ogs, ebp, g.V(scale / 2)));
+    g.E(jns(ogs, offsetDone));
+    g.E(xor_(ogs, ebp, ebp));
+    g.E(jmp(ogs, offsetDone));
   } else if (key & OG_ZT_OFFSET) {
-    e.Place(clampTop);
-    e(mov(ogs, ebp, e.V(scale)));
-    e(jmp(ogs, offsetDone));
+    g.Place(clampTop);
+    g.E(mov(ogs, ebp, g.V(scale)));
+    g.E(jmp(ogs, offsetDone));
   }
 }
 
@@ -243,17 +233,17 @@ void *OGGenerateZT(GlContext *gc) {
 
   og_warmup(&gc->ogs);
   og_buffer(&gc->ogs, code, code + gc->constants.depthTestCacheSize);
-  ZtEmitter e(gc, code);
+  OgGen g{gc, code};
   if (func == (GL_NEVER & 7))
-    EmitNever(gc, e, key);
+    EmitNever(g, key);
   else
-    EmitTest(gc, e, key);
-  const uint8_t *cb = e.cursor();
+    EmitTest(g, key);
+  const uint8_t *cb = g.cb;
   if (gc->ogs.failure || uint32_t(cb - code) > gc->constants.depthTestCacheSize) {
     // The picker leaves the state to the generic path.
     __glFreeCodeSpace(&gc->depthTestCache, code);
     return nullptr;
   }
-  og_dump(gc, "depth_test", code, uint32_t(cb - code));
+  og_dump(&gc->ogs, "depth_test", code, uint32_t(cb - code));
   return code;
 }

@@ -46,7 +46,7 @@ void EmitChunks(Gen &g) {
   GlContext *gc = g.gc;
   OgState *const ogs = &gc->ogs;
   g.E(mov(ogs, g.F(offsetof(FrSpan, x)), eax));
-  const auto start = [&](size_t b) { g.cb = memov(gc, g.cb, g.F(b), g.F(b + kEdge)); };
+  const auto start = [&](size_t b) { memov(g, g.F(b), g.F(b + kEdge)); };
   Walked(g, start, start);
 
   OgCode *chunk = label(ogs), *full = near_label(ogs), *spanDone = label(ogs);
@@ -65,7 +65,7 @@ void EmitChunks(Gen &g) {
   g.E(jle(ogs, spanDone));
 
   g.E(add(ogs, g.F(offsetof(FrSpan, x)), g.V(32)));
-  const auto step = [&](size_t b) { g.cb = ds(gc, g.cb, g.F(b), g.F(b + kDx32)); };
+  const auto step = [&](size_t b) { ds(g, g.F(b), g.F(b + kDx32)); };
   const auto stepFloat = [&](size_t b) {
     g.E(fld(ogs, g.F(b)));
     g.E(fadd(ogs, g.F(b + kDx32)));

@@ -69,7 +69,7 @@ void Prestep(Gen &g, OgCode *fromWord, OgCode *coordinate, uint32_t dst) {
 // pops it.
 void Fraction31(Gen &g) {
   OgState *const ogs = &g.gc->ogs;
-  g.E(fadd(ogs, fpk(g.gc, 3.0)));
+  g.E(fadd(ogs, fpk(ogs, 3.0)));
   g.E(fstp(ogs, g.D(kScratchC)));
   g.E(mov(ogs, edx, g.D(kScratchC)));
   g.E(shl(ogs, edx, g.V(9)));
@@ -98,7 +98,7 @@ void EdgeSteps(Gen &g, uint32_t slope, const EdgeWords &w) {
   g.E(fld(ogs, g.D(slope)));
   g.E(fild(ogs, g.Span(w.step)));
   g.E(fsubp(ogs, st1, st0));
-  g.E(fmul(ogs, fpk(gc, 2147483648.0)));
+  g.E(fmul(ogs, fpk(ogs, 2147483648.0)));
   g.E(fistp(ogs, g.Span(w.errStep)));
 }
 
@@ -203,7 +203,7 @@ void EdgesAndRows(Gen &g) {
   Slope(g, kDxLower, kDyLower, kSlopeLower);
   // The reciprocal area stays on the x87 stack until the planes' deltas
   // take it (the rejection after this point pops it).
-  g.E(fld(ogs, fpk(gc, 1.0)));
+  g.E(fld(ogs, fpk(ogs, 1.0)));
   g.E(fdiv(ogs, g.Span(offsetof(FrSpan, sizeMeasure))));
   Row(g, eax, offsetof(FrSpan, iyTop));
   Row(g, ebx, offsetof(FrSpan, iyBottom));

@@ -110,7 +110,7 @@ void MakeDataVariables(Gen &g) {
   // 1.5 x 2^(36 + i): added to a double, it leaves x x 2^(16 - i) rounded
   // in the low word.
   double k = 1.5 * 68719476736.0;
-  for (int i = 0; i < 16; i++, k *= 2.0) g.rounding[i] = fpk(g.gc, k);
+  for (int i = 0; i < 16; i++, k *= 2.0) g.rounding[i] = fpk(&g.gc->ogs, k);
 }
 
 }  // namespace og_raster

@@ -10,47 +10,44 @@ using namespace og;
 namespace og_raster {
 
 // The add goes straight to memory: one load of the step, one add.
-uint8_t *ds(GlContext *gc, uint8_t *cb, OgCode *m, OgCode *d) {
-  OgState *const ogs = &gc->ogs;
-  cb = emit_code(ogs, cb, mov(ogs, ecx, d));
-  return emit_code(ogs, cb, add(ogs, m, ecx));
+void ds(OgGen &g, OgCode *m, OgCode *d) {
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, ecx, d));
+  g.E(add(ogs, m, ecx));
 }
 
-uint8_t *dyv(GlContext *gc, uint8_t *cb, OgCode *m, OgCode *d, OgCode *r1, OgCode *r2) {
-  OgState *const ogs = &gc->ogs;
-  cb = emit_code(ogs, cb, mov(ogs, r2, d));
-  cb = emit_code(ogs, cb, mov(ogs, r1, m));
-  return emit_code(ogs, cb, add(ogs, r1, r2));
+void dyv(OgGen &g, OgCode *m, OgCode *d, OgCode *r1, OgCode *r2) {
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, r2, d));
+  g.E(mov(ogs, r1, m));
+  g.E(add(ogs, r1, r2));
 }
 
-uint8_t *memov(GlContext *gc, uint8_t *cb, OgCode *to, OgCode *from) {
-  OgState *const ogs = &gc->ogs;
-  cb = emit_code(ogs, cb, mov(ogs, eax, from));
-  return emit_code(ogs, cb, mov(ogs, to, eax));
+void memov(OgGen &g, OgCode *to, OgCode *from) {
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, from));
+  g.E(mov(ogs, to, eax));
 }
 
-uint8_t *gobit(GlContext *gc, uint8_t *cb, OgCode *reg, int32_t from, int32_t to) {
-  OgState *const ogs = &gc->ogs;
-  if (to > from) return emit_code(ogs, cb, shl(ogs, reg, value(ogs, to - from)));
-  if (to < from) return emit_code(ogs, cb, shr(ogs, reg, value(ogs, from - to)));
-  return cb;
+void gobit(OgGen &g, OgCode *reg, int32_t from, int32_t to) {
+  OgState *const ogs = &g.gc->ogs;
+  if (to > from) g.E(shl(ogs, reg, value(ogs, to - from)));
+  if (to < from) g.E(shr(ogs, reg, value(ogs, from - to)));
 }
 
-uint8_t *mmxgobit(GlContext *gc, uint8_t *cb, OgCode *reg, int32_t from, int32_t to) {
-  OgState *const ogs = &gc->ogs;
-  if (to > from) return emit_code(ogs, cb, psllw(ogs, reg, value(ogs, to - from)));
-  if (to < from) return emit_code(ogs, cb, psrlw(ogs, reg, value(ogs, from - to)));
-  return cb;
+void mmxgobit(OgGen &g, OgCode *reg, int32_t from, int32_t to) {
+  OgState *const ogs = &g.gc->ogs;
+  if (to > from) g.E(psllw(ogs, reg, value(ogs, to - from)));
+  if (to < from) g.E(psrlw(ogs, reg, value(ogs, from - to)));
 }
 
-uint8_t *clamp(GlContext *gc, uint8_t *cb, OgCode *reg, int32_t limit) {
-  OgState *const ogs = &gc->ogs;
+void clamp(OgGen &g, OgCode *reg, int32_t limit) {
+  OgState *const ogs = &g.gc->ogs;
   OgCode *below = near_label(ogs);
-  cb = emit_code(ogs, cb, cmp(ogs, reg, value(ogs, limit)));
-  cb = emit_code(ogs, cb, jl(ogs, below));
-  cb = emit_code(ogs, cb, mov(ogs, reg, value(ogs, limit - 1)));
-  resolve(ogs, below, cb);
-  return cb;
+  g.E(cmp(ogs, reg, value(ogs, limit)));
+  g.E(jl(ogs, below));
+  g.E(mov(ogs, reg, value(ogs, limit - 1)));
+  g.Place(below);
 }
 
 int32_t log2(uint32_t v) {

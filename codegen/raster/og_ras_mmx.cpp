@@ -83,7 +83,7 @@ void WordRows(MmxGen &m, size_t b, int32_t by, int32_t stepSlot, int32_t rowSlot
   Spread(g, mm1);
   // Left to right row a is (lane - a) steps, right to left (a - lane).
   g.E(movq(&gc->ogs, mm2, mm1));
-  g.E(pmullw(&gc->ogs, mm2, lr ? mxk4(gc, 0, 1, 2, 3) : mxk4(gc, 0, -1, -2, -3)));
+  g.E(pmullw(&gc->ogs, mm2, lr ? mxk4(&gc->ogs, 0, 1, 2, 3) : mxk4(&gc->ogs, 0, -1, -2, -3)));
   if (biased) g.E(paddw(&gc->ogs, mm2, m.Words(0x4000)));
   g.E(movq(&gc->ogs, m.Slot(rowSlot), mm2));
   for (int32_t a = 1; a < 4; a++) {
@@ -108,7 +108,7 @@ void WordRows(MmxGen &m, size_t b, int32_t by, int32_t stepSlot, int32_t rowSlot
     } else {
       g.E(movq(&gc->ogs, mm3, mm0));
       g.E(pand(&gc->ogs, mm3,
-               mxk4(gc, int32_t(next[0]), int32_t(next[1]), int32_t(next[2]), int32_t(next[3]))));
+               mxk4(&gc->ogs, int32_t(next[0]), int32_t(next[1]), int32_t(next[2]), int32_t(next[3]))));
       g.E(paddw(&gc->ogs, mm3, base));
     }
     g.E(movq(&gc->ogs, m.Slot(windowSlot + a), mm3));

@@ -101,8 +101,8 @@ struct MmxGen {
     OgCode *const regs[3] = {og::mm5, og::mm6, og::mm7};
     return InSlot(k) ? Slot(flat[k]) : regs[k];
   }
-  OgCode *Dword(uint32_t v) const { return og::mxk4(g.gc, v & 0xFFFF, v >> 16, v & 0xFFFF, v >> 16); }
-  OgCode *Words(uint32_t w) const { return og::mxk4(g.gc, w, w, w, w); }
+  OgCode *Dword(uint32_t v) const { return og::mxk4(&g.gc->ogs, v & 0xFFFF, v >> 16, v & 0xFFFF, v >> 16); }
+  OgCode *Words(uint32_t w) const { return og::mxk4(&g.gc->ogs, w, w, w, w); }
 };
 
 // The labels a direction's walk leaves: the triangle's end, the masked

@@ -142,7 +142,7 @@ void genblend(MmxGen &m) {
   }
   for (int k = 0; k < 3; k++) {
     g.E(movq(ogs, mm1, mm0));
-    g.cb = mmxgobit(gc, g.cb, mm1, int32_t(m.shift[k]) + m.bits[k], 14);
+    mmxgobit(g, mm1, int32_t(m.shift[k]) + m.bits[k], 14);
     g.E(pand(ogs, mm1, m.Words(m.max[k] << (14 - m.bits[k]))));
     g.E(movq(ogs, m.Slot(kSlotBlendDest + k), mm1));
   }

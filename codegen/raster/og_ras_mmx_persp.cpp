@@ -37,7 +37,7 @@ constexpr uint16_t kLaneOffsets[2][4][4] = {
     {{0, 1, 2, 3}, {0xFFFF, 0, 1, 2}, {0xFFFE, 0xFFFF, 0, 1}, {0xFFFD, 0xFFFE, 0xFFFF, 0}},
 };
 
-OgCode *Dwords(GlContext *gc, uint32_t v) { return mxk4(gc, v & 0xFFFF, v >> 16, v & 0xFFFF, v >> 16); }
+OgCode *Dwords(GlContext *gc, uint32_t v) { return mxk4(&gc->ogs, v & 0xFFFF, v >> 16, v & 0xFFFF, v >> 16); }
 
 // Slots and span words as a subroutine sees them: one return address lower.
 struct Inside {
@@ -173,7 +173,7 @@ void PerspectiveSubSpan(Gen &g, int32_t dir, OgCode *start, OgCode *next, OgCode
   const Inside in{g};
   const size_t s = offsetof(FrSpan, s), q = offsetof(FrSpan, q);
   const uint16_t(*rows)[4] = kLaneOffsets[dir > 0];
-  OgCode *laneRows = mxk4_run(gc, rows, 4);
+  OgCode *laneRows = mxk4_run(&gc->ogs, rows, 4);
   if (!laneRows) return;
 
   // The span's start: its s/w, t/w and q, and s and t there.

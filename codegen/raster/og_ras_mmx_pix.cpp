@@ -72,7 +72,7 @@ void ClampWords(MmxGen &m, OgCode *reg, bool biased) {
 
 void PackChannel(MmxGen &m, OgCode *reg, int k, int32_t top) {
   Gen &g = m.g;
-  g.cb = mmxgobit(g.gc, g.cb, reg, top, int32_t(m.shift[k]) + m.bits[k]);
+  mmxgobit(g, reg, top, int32_t(m.shift[k]) + m.bits[k]);
   g.E(pand(&g.gc->ogs, reg, m.Words(m.max[k] << m.shift[k])));
 }
 
@@ -89,7 +89,7 @@ void PackWords(MmxGen &m) {
     // fits a channel whose maximum is all ones.
     const bool fits = m.shift[k] == 0 && m.max[k] == (2u << m.bits[k]) - 1;
     if (fits)
-      g.cb = mmxgobit(gc, g.cb, to, 14, m.bits[k]);
+      mmxgobit(g, to, 14, m.bits[k]);
     else
       PackChannel(m, to, k, 14);
     if (k) g.E(por(ogs, mm0, mm1));

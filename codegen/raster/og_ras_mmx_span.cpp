@@ -68,7 +68,7 @@ struct Walker {
     const uint32_t rows = kind == Partial::kLead ? 4 : 5;
     for (uint32_t r = 0; r < rows; r++)
       for (int32_t i = 0; i < 4; i++) words[r][i] = (bytes[r] >> (8 * i)) & 0xFF ? 0xFFFF : 0;
-    OgCode *first = mxk4_run(m.g.gc, words, rows);
+    OgCode *first = mxk4_run(&m.g.gc->ogs, words, rows);
     if (!first) return nullptr;
     return mem(&m.g.gc->ogs, m.g.V(first->data.mem.disp->data.value), nullptr, index, 8);
   }
@@ -483,9 +483,8 @@ struct Walker {
 
     g.Place(edges);
     Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong));
-    g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
-    g.cb =
-        dy(gc, g.cb, g.F(offsetof(FrSpan, pixelEdge)), g.Pair(offsetof(FrSpan, dpixelEdge), edx));
+    dy(g, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
+    dy(g, g.F(offsetof(FrSpan, pixelEdge)), g.Pair(offsetof(FrSpan, dpixelEdge), edx));
     if (m.iterated && m.writesColor) {
       StepPair(offsetof(FrSpan, r));
       StepPair(offsetof(FrSpan, b));
@@ -494,7 +493,7 @@ struct Walker {
     if (m.texturing && m.writesColor && g.perspective) StepPair(offsetof(FrSpan, q));
     if (g.depth) StepPair(offsetof(FrSpan, z));
     Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort));
-    g.cb = dy(gc, g.cb, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
+    dy(g, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
     if (g.dither) g.E(add(&gc->ogs, g.F(offsetof(FrSpan, y)), g.V(1)));
     g.E(dec(&gc->ogs, rows));
     g.E(jne(&gc->ogs, row));

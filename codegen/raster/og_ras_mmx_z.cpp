@@ -166,7 +166,7 @@ void FinishMask(Gen &g, const DepthRule &rule, OgCode *laneWords, OgCode *temp) 
     }
     g.E(movq(ogs, mm0, laneWords));
   } else if (rule.invert) {
-    g.E(laneWords ? pandn(ogs, mm0, laneWords) : pxor(ogs, mm0, mxk4(gc, -1, -1, -1, -1)));
+    g.E(laneWords ? pandn(ogs, mm0, laneWords) : pxor(ogs, mm0, mxk4(ogs, -1, -1, -1, -1)));
   } else if (laneWords) {
     g.E(pand(ogs, mm0, laneWords));
   }

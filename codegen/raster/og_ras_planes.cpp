@@ -145,7 +145,7 @@ void PackField(Gen &g, size_t word, uint32_t shift) {
   OgState *const ogs = &g.gc->ogs;
   g.E(mov(ogs, edx, g.Span(word)));
   g.E(and_(ogs, edx, g.V(0xFF0000)));
-  g.cb = og_raster::gobit(g.gc, g.cb, edx, 16, int32_t(shift));
+  og_raster::gobit(g, edx, 16, int32_t(shift));
   g.E(or_(ogs, edi, edx));
 }
 
@@ -302,7 +302,7 @@ void TexturePlanes(Gen &g) {
     g.E(mov(ogs, edx, g.D(kScratchB)));
     g.Place(two);
     g.E(mov(ogs, g.D(kScratchC), edx));
-    g.E(fld(ogs, fpk(gc, 1.0)));
+    g.E(fld(ogs, fpk(ogs, 1.0)));
     g.E(fdiv(ogs, g.D(kScratchC)));
     TextureScratch(g, t, sizes, true);
     g.E(fstp(ogs, st0));
@@ -341,11 +341,11 @@ void TexturePlanes(Gen &g) {
     }
     for (int i = 0; i < 3; i++) {
       g.E(fld(ogs, g.Span(edges[i] + 4)));
-      g.E(fmul(ogs, fpk(gc, 16.0)));
+      g.E(fmul(ogs, fpk(ogs, 16.0)));
       g.E(fstp(ogs, g.Span(edges[i] + 12)));
       if (g.spanlet) {
         g.E(fld(ogs, g.Span(edges[i] + 4)));
-        g.E(fmul(ogs, fpk(gc, 32.0)));
+        g.E(fmul(ogs, fpk(ogs, 32.0)));
         g.E(fstp(ogs, g.Span(edges[i] + 8)));
       }
     }
@@ -354,10 +354,10 @@ void TexturePlanes(Gen &g) {
       g.E(fmul(ogs, g.D(kDirectionFloat)));
       g.E(fst(ogs, g.Span(offsetof(FrSpan, drhodx))));
       g.E(fld(ogs, st0));
-      g.E(fmul(ogs, fpk(gc, 16.0)));
+      g.E(fmul(ogs, fpk(ogs, 16.0)));
       g.E(fstp(ogs, g.Span(offsetof(FrSpan, drhodxHalf))));
       if (g.spanlet) {
-        g.E(fmul(ogs, fpk(gc, 32.0)));
+        g.E(fmul(ogs, fpk(ogs, 32.0)));
         g.E(fstp(ogs, g.Span(offsetof(FrSpan, drhodxBig))));
       } else {
         g.E(fstp(ogs, st0));

@@ -114,7 +114,7 @@ void FlatPixel(Gen &g, size_t at) {
   for (int c = 0; c < 3; c++) {
     g.E(mov(ogs, eax, g.F(kChannels[c] + at)));
     g.E(and_(ogs, eax, g.V(0xFF0000)));
-    g.cb = gobit(gc, g.cb, eax, 16, int32_t(shift[c]));
+    gobit(g, eax, 16, int32_t(shift[c]));
     g.E(or_(ogs, ecx, eax));
   }
   g.E(mov(ogs, g.F(offsetof(FrSpan, flatPixel)), ecx));

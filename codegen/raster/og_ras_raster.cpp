@@ -24,7 +24,7 @@ void *Finish(Gen &g, uint8_t *cell) {
   if (gc->ogs.failure) return Refuse(g, cell);
   __glNSCloseSpace(g.ns);
   gc->rasterNameSpace = g.ns;
-  og_dump(gc, g.spanlet ? "raster_spanlet" : "raster", g.start, uint32_t(g.cb - g.start));
+  og_dump(&gc->ogs, g.spanlet ? "raster_spanlet" : "raster", g.start, uint32_t(g.cb - g.start));
   return g.start;
 }
 
@@ -40,7 +40,7 @@ bool MmxPart(Gen &g) {
     // |sizeMeasure| <= 50.0, compared by the bits of the positive floats.
     g.E(mov(&gc->ogs, eax, g.F(offsetof(FrSpan, sizeMeasure))));
     g.E(and_(&gc->ogs, eax, g.V(0x7FFFFFFF)));
-    g.E(cmp(&gc->ogs, eax, fpk(gc, 50.0)));
+    g.E(cmp(&gc->ogs, eax, fpk(&gc->ogs, 50.0)));
     g.E(jle(&gc->ogs, small));
   }
   BuildMMXRasterizer(g);

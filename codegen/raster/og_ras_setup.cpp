@@ -166,6 +166,6 @@ void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
     __glFreeCodeSpace(&gc->triSetupCache, code);
     return nullptr;
   }
-  og_dump(gc, "setup", start, uint32_t(g.cb - start));
+  og_dump(&gc->ogs, "setup", start, uint32_t(g.cb - start));
   return code;
 }

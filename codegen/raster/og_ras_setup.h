@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "codegen/emitter/og.h"
-#include "codegen/geometry/og_gen.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 
 namespace og_setup {

@@ -99,7 +99,7 @@ void span(Gen &g) {
     g.E(mov(ogs, ebp, g.F(offsetof(FrSpan, zEdge))));
     g.E(mov(ogs, esi, g.F(offsetof(FrSpan, zbufEdge))));
   }
-  IteratedChannels(g, [&](size_t b) { g.cb = memov(gc, g.cb, g.F(b), g.F(b + kEdge)); });
+  IteratedChannels(g, [&](size_t b) { memov(g, g.F(b), g.F(b + kEdge)); });
   if (g.dither && WritesColor(g)) g.E(mov(ogs, g.Local(g.ditherColumn), g.V(0)));
   if (g.texturing) TextureSpanStart(g);
 

@@ -64,8 +64,8 @@ void PackEnds(Gen &g) {
 }
 
 void KeepBefore(Gen &g) {
-  g.cb = memov(g.gc, g.cb, g.scratch[kSqBefore], g.scratch[kSq]);
-  g.cb = memov(g.gc, g.cb, g.scratch[kTqBefore], g.scratch[kTq]);
+  memov(g, g.scratch[kSqBefore], g.scratch[kSq]);
+  memov(g, g.scratch[kTqBefore], g.scratch[kTq]);
 }
 
 // A perspective run begins: the divide issued for the run after it is
@@ -75,7 +75,7 @@ void NextRun(Gen &g) {
   KeepBefore(g);
   FollowingRun(g);
   pcstep(g, g.scratch[kT]);
-  g.cb = memov(g.gc, g.cb, PackedCoord(g), g.scratch[kEnd]);
+  memov(g, PackedCoord(g), g.scratch[kEnd]);
   PackEnds(g);
   g.E(mov(&g.gc->ogs, g.scratch[kEnd], eax));
   pcstepnext(g);
@@ -89,7 +89,7 @@ void PerspectiveStart(Gen &g) {
   g.E(fld(ogs, g.F(offsetof(FrSpan, tfEdge))));
   g.E(fld(ogs, g.F(offsetof(FrSpan, sfEdge))));
   g.E(fld(ogs, g.F(offsetof(FrSpan, qfEdge))));
-  g.E(fld(ogs, fpk(gc, 1.0)));
+  g.E(fld(ogs, fpk(ogs, 1.0)));
   g.E(fdiv(ogs, st1));
   pcstep(g, g.Local(g.pixelCount));
   PackEnds(g);
@@ -141,7 +141,7 @@ void pcstep(Gen &g, OgCode *length) {
   g.E(fmul(ogs, g.F(offsetof(FrSpan, dqfdx))));
   g.E(faddp(ogs, st1, st0));
   // The next divide, overlapping the run's pixels.
-  g.E(fld(ogs, fpk(gc, 1.0)));
+  g.E(fld(ogs, fpk(ogs, 1.0)));
   g.E(fdiv(ogs, st1));
 }
 

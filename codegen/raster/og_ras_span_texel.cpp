@@ -142,7 +142,7 @@ void Gather(Gen &g, SpanLabels &l, int c, Form form, uint32_t max, uint32_t shif
     // The top bits of the byte, truncated.
     const int32_t low = 7 - log2(max);
     g.E(and_(ogs, eax, g.V(int32_t(max << low))));
-    g.cb = gobit(gc, g.cb, eax, low, int32_t(shift));
+    gobit(g, eax, low, int32_t(shift));
   } else {
     if (form == Form::kLo8) {
       // A full-range component scaled to the buffer's range, c - c / 2^bits:

@@ -142,7 +142,7 @@ void HalfPixelOutOfRange(Gen &g) {
     const Gen::HalfPixel &h = g.halfPixel[k];
     g.Place(h.slow);
     g.E(fld(ogs, g.Vtx(kVertexRegs[h.vertex], kWindow + 4 * h.coordinate)));
-    g.E(fadd(ogs, fpk(gc, 0.5)));
+    g.E(fadd(ogs, fpk(ogs, 0.5)));
     g.E(fstp(ogs, g.Vtx(kVertexRegs[h.vertex], kWindow + 4 * h.coordinate)));
     g.E(mov(ogs, g.D(kOffRoute), g.V(1)));
     g.E(jmp(ogs, h.back));

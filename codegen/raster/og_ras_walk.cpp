@@ -23,8 +23,7 @@ void Carry(Gen &g, size_t err, size_t step) {
 
 // Edge B takes the lower half's values; the rows of the lower half follow.
 void NextHalf(Gen &g) {
-  GlContext *gc = g.gc;
-  const auto copy = [&](size_t to, size_t from) { g.cb = memov(gc, g.cb, g.F(to), g.F(from)); };
+  const auto copy = [&](size_t to, size_t from) { memov(g, g.F(to), g.F(from)); };
   copy(offsetof(FrSpan, iyTop), offsetof(FrSpan, iyMiddle));
   copy(offsetof(FrSpan, iyMiddle), offsetof(FrSpan, iyBottom));
   copy(offsetof(FrSpan, ixShort), offsetof(FrSpan, ixLower));
@@ -38,7 +37,7 @@ namespace {
 
 // An integer block's edge value takes its row step, chosen by edx.
 void StepEdge(Gen &g, size_t block) {
-  g.cb = dy(g.gc, g.cb, g.F(block + kEdge), g.Pair(block + kDy, edx));
+  dy(g, g.F(block + kEdge), g.Pair(block + kDy, edx));
 }
 
 void StepFloatEdge(Gen &g, size_t block) {
@@ -50,7 +49,7 @@ void StepFloatEdge(Gen &g, size_t block) {
 
 void EdgeA(Gen &g) {
   Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong));
-  g.cb = dy(g.gc, g.cb, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
+  dy(g, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
   StepEdge(g, offsetof(FrSpan, pixel));
   if (g.stencil) StepEdge(g, offsetof(FrSpan, sbuf));
   if (g.doubleStore) StepEdge(g, offsetof(FrSpan, pixel2));
@@ -78,7 +77,7 @@ void EdgeA(Gen &g) {
 
 void EdgeB(Gen &g) {
   Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort));
-  g.cb = dy(g.gc, g.cb, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
+  dy(g, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
 }
 
 // The dither row of the flat fill's pixel table for the current row.

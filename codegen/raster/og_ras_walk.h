@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "codegen/emitter/og.h"
-#include "codegen/geometry/og_gen.h"
+#include "codegen/og_gen.h"
 #include "codegen/og_ns.h"
 #include "codegen/raster/og_ras_emit.h"
 #include "codegen/raster/og_ras_key.h"

@@ -61,16 +61,16 @@ class DumpTest : public OgTest {
 
 TEST_F(DumpTest, OffWritesNothing) {
   unsetenv("VLX_OG_DUMP");
-  EXPECT_FALSE(og_dump(gc, "routine", code, SmallRoutine()));
+  EXPECT_FALSE(og_dump(ogs, "routine", code, SmallRoutine()));
   setenv("VLX_OG_DUMP", "", 1);
-  EXPECT_FALSE(og_dump(gc, "routine", code, SmallRoutine()));
+  EXPECT_FALSE(og_dump(ogs, "routine", code, SmallRoutine()));
   EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(DumpTest, TheEnvironmentNamesTheDirectory) {
   setenv("VLX_OG_DUMP", directory.c_str(), 1);
   const uint32_t length = SmallRoutine();
-  ASSERT_TRUE(og_dump(gc, "depth test", code, length));
+  ASSERT_TRUE(og_dump(ogs, "depth test", code, length));
   const std::vector<std::string> files = Files();
   ASSERT_EQ(files.size(), 1u);
   char address[16];
@@ -95,15 +95,15 @@ TEST_F(DumpTest, EachRoutineGetsAFileOfItsOwn) {
   EXPECT_EQ(files.size(), 5u) << "names never leave the directory";
   for (const std::string &f : files) EXPECT_EQ(f.find('/'), std::string::npos);
   og_dump_directory(nullptr);
-  EXPECT_FALSE(og_dump(gc, "routine", code, length)) << "back to the environment";
+  EXPECT_FALSE(og_dump(ogs, "routine", code, length)) << "back to the environment";
 }
 
 TEST_F(DumpTest, NothingToWriteOrNowhereToWriteIt) {
   og_dump_directory(directory.c_str());
-  EXPECT_FALSE(og_dump(gc, "empty", code, 0));
-  EXPECT_FALSE(og_dump(gc, "null", nullptr, 16));
+  EXPECT_FALSE(og_dump(ogs, "empty", code, 0));
+  EXPECT_FALSE(og_dump(ogs, "null", nullptr, 16));
   og_dump_directory((directory + "/missing/deeper").c_str());
-  EXPECT_FALSE(og_dump(gc, "lost", code, 4));
+  EXPECT_FALSE(og_dump(ogs, "lost", code, 4));
   og_dump_directory(directory.c_str());
   EXPECT_TRUE(Files().empty());
 }

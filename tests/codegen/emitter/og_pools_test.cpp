@@ -1,12 +1,15 @@
 // The constant pools: interning by bit pattern, the blocks that follow a
-// full one, runs kept in one block, and every block freed in the end.
+// full one, runs kept in one block, every block taken from and freed through
+// the allocator the emitter's state names.
 #include <float.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
 #include <vector>
 
+#include "codegen/og_pool_memory.h"
 #include "core/s_context.h"
 #include "tests/codegen/emitter/og_support.h"
 #include "tests/support/counting_imports.h"
@@ -43,8 +46,8 @@ class PoolTest : public OgTest {
 const double kNaN = NAN;
 
 TEST_F(PoolTest, EqualFloatsShareAnEntry) {
-  const uintptr_t one = Address(fpk(gc, 1.0));
-  EXPECT_EQ(Address(fpk(gc, 1.0)), one);
+  const uintptr_t one = Address(fpk(ogs, 1.0));
+  EXPECT_EQ(Address(fpk(ogs, 1.0)), one);
   EXPECT_EQ(FloatBitsAt(one), BitsOf(1.0f));
   EXPECT_EQ(ogs->fpconstant_next, 1u);
   EXPECT_EQ(one, uintptr_t(ogs->fpconstant));
@@ -71,10 +74,10 @@ TEST_F(PoolTest, FloatsAreInternedByBitPattern) {
   };
   for (const Pair &p : pairs) {
     SCOPED_TRACE(p.what);
-    og_free_pools(gc);
-    ASSERT_TRUE(og_init_pools(gc));
-    const uintptr_t a = Address(fpk(gc, p.first));
-    const uintptr_t b = Address(fpk(gc, p.second));
+    og_free_pools(ogs);
+    ASSERT_TRUE(__glInitializeConstantPools(gc));
+    const uintptr_t a = Address(fpk(ogs, p.first));
+    const uintptr_t b = Address(fpk(ogs, p.second));
     ASSERT_NE(a, 0u);
     ASSERT_NE(b, 0u);
     EXPECT_EQ(a == b, p.shared);
@@ -89,7 +92,7 @@ TEST_F(PoolTest, ValuesAFloatCannotHoldAreRefused) {
     SCOPED_TRACE(v);
     Begin();
     const uint32_t used = ogs->fpconstant_next;
-    EXPECT_EQ(fpk(gc, v), nullptr);
+    EXPECT_EQ(fpk(ogs, v), nullptr);
     EXPECT_EQ(Failure(), "(double)pool[ogs->fpconstant_next] == v");
     EXPECT_EQ(ogs->fpconstant_next, used) << "nothing stored";
   }
@@ -100,41 +103,41 @@ TEST_F(PoolTest, ValuesAFloatCannotHoldAreRefused) {
 // full block stays where it was, since code reads it.
 TEST_F(PoolTest, AFullFloatBlockIsFollowedByOneTwiceAsLarge) {
   std::vector<uintptr_t> first;
-  for (int i = 0; i < 1000; i++) first.push_back(Address(fpk(gc, Distinct(i))));
+  for (int i = 0; i < 1000; i++) first.push_back(Address(fpk(ogs, Distinct(i))));
   const float *block = reinterpret_cast<const float *>(first[0]);
   EXPECT_EQ(first[999], uintptr_t(block + 999)) << "the last entry of the first block";
   EXPECT_EQ(ogs->fpconstant_capacity, 2000u);
   EXPECT_EQ(ogs->fpconstant_next, 0u);
 
-  const uintptr_t next = Address(fpk(gc, Distinct(1000)));
+  const uintptr_t next = Address(fpk(ogs, Distinct(1000)));
   EXPECT_EQ(next, uintptr_t(ogs->fpconstant)) << "entry 0 of the new block";
-  const uintptr_t again = Address(fpk(gc, Distinct(5)));
+  const uintptr_t again = Address(fpk(ogs, Distinct(5)));
   EXPECT_EQ(again, next + 4);
   EXPECT_NE(again, first[5]);
   EXPECT_EQ(ogs->fpconstant_next, 2u);
   for (int i = 0; i < 1000; i++) ASSERT_EQ(block[i], float(Distinct(i)));
 
-  for (int i = 2; i < 2000; i++) fpk(gc, -Distinct(i));
+  for (int i = 2; i < 2000; i++) fpk(ogs, -Distinct(i));
   EXPECT_EQ(ogs->fpconstant_capacity, 4000u);
   EXPECT_EQ(Failure(), "");
 }
 
 TEST_F(PoolTest, MmxConstantsAreFourWordsLowestFirst) {
-  const uintptr_t k = Address(mxk4(gc, 1, 2, 3, 4));
+  const uintptr_t k = Address(mxk4(ogs, 1, 2, 3, 4));
   EXPECT_EQ(HexOf(reinterpret_cast<const uint8_t *>(k), 8), "01 00 02 00 03 00 04 00");
-  EXPECT_EQ(Address(mxk4(gc, 1, 2, 3, 4)), k);
-  const uintptr_t wide = Address(mxk4(gc, 0x12345, -1, 0x8000, 0));
+  EXPECT_EQ(Address(mxk4(ogs, 1, 2, 3, 4)), k);
+  const uintptr_t wide = Address(mxk4(ogs, 0x12345, -1, 0x8000, 0));
   EXPECT_EQ(HexOf(reinterpret_cast<const uint8_t *>(wide), 8), "45 23 ff ff 00 80 00 00");
   EXPECT_EQ(wide, k + 8);
-  EXPECT_EQ(Address(mxk4(gc, 0x2345, 0xFFFF, -0x8000, 0x10000)), wide) << "only 16 bits count";
+  EXPECT_EQ(Address(mxk4(ogs, 0x2345, 0xFFFF, -0x8000, 0x10000)), wide) << "only 16 bits count";
 }
 
 TEST_F(PoolTest, AFullMmxBlockIsFollowedByOneTwiceAsLarge) {
   std::vector<uintptr_t> first;
-  for (int i = 0; i < 1000; i++) first.push_back(Address(mxk4(gc, i, 0, 0, 1)));
+  for (int i = 0; i < 1000; i++) first.push_back(Address(mxk4(ogs, i, 0, 0, 1)));
   EXPECT_EQ(first[999], first[0] + 999 * 8);
   EXPECT_EQ(ogs->mxconstant_capacity, 2000u);
-  const uintptr_t again = Address(mxk4(gc, 3, 0, 0, 1));
+  const uintptr_t again = Address(mxk4(ogs, 3, 0, 0, 1));
   EXPECT_EQ(again, uintptr_t(ogs->mxconstant));
   EXPECT_NE(again, first[3]);
   EXPECT_EQ(HexOf(reinterpret_cast<const uint8_t *>(first[3]), 8), "03 00 00 00 00 00 01 00");
@@ -145,39 +148,39 @@ TEST_F(PoolTest, AFullMmxBlockIsFollowedByOneTwiceAsLarge) {
 // interned alone before, and even when the block has room for one only.
 TEST_F(PoolTest, RunsLieTogetherInOneBlock) {
   const uint16_t pair[2][4] = {{0, 1, 2, 3}, {3, 2, 1, 0}};
-  const uintptr_t alone = Address(mxk4(gc, 3, 2, 1, 0));
-  const uintptr_t run = Address(mxk4_run(gc, pair, 2));
+  const uintptr_t alone = Address(mxk4(ogs, 3, 2, 1, 0));
+  const uintptr_t run = Address(mxk4_run(ogs, pair, 2));
   EXPECT_NE(run, alone);
   EXPECT_EQ(memcmp(reinterpret_cast<const void *>(run), pair, 16), 0);
-  EXPECT_EQ(Address(mxk4_run(gc, pair, 2)), run) << "a run is interned as a whole";
-  EXPECT_EQ(Address(mxk4(gc, 0, 1, 2, 3)), run) << "its entries serve alone too";
+  EXPECT_EQ(Address(mxk4_run(ogs, pair, 2)), run) << "a run is interned as a whole";
+  EXPECT_EQ(Address(mxk4(ogs, 0, 1, 2, 3)), run) << "its entries serve alone too";
 
-  while (ogs->mxconstant_count < 999) mxk4(gc, ogs->mxconstant_count, 7, 7, 7);
+  while (ogs->mxconstant_count < 999) mxk4(ogs, ogs->mxconstant_count, 7, 7, 7);
   const uint16_t other[2][4] = {{9, 9, 9, 1}, {9, 9, 9, 2}};
   const uint64_t *full = ogs->mxconstant;
-  const uintptr_t moved = Address(mxk4_run(gc, other, 2));
+  const uintptr_t moved = Address(mxk4_run(ogs, other, 2));
   EXPECT_EQ(moved, uintptr_t(ogs->mxconstant)) << "started a new block";
   EXPECT_EQ(full[999], 0u) << "the old block's last entry stays unused";
   EXPECT_EQ(memcmp(reinterpret_cast<const void *>(moved), other, 16), 0);
 
   const float values[3] = {0.5f, -0.0f, 2.5f};
-  const uintptr_t floats = Address(fpk_run(gc, values, 3));
+  const uintptr_t floats = Address(fpk_run(ogs, values, 3));
   EXPECT_EQ(memcmp(reinterpret_cast<const void *>(floats), values, 12), 0);
-  EXPECT_EQ(Address(fpk(gc, -0.0)), floats + 4);
-  EXPECT_EQ(Address(fpk(gc, 2.5)), floats + 8);
+  EXPECT_EQ(Address(fpk(ogs, -0.0)), floats + 4);
+  EXPECT_EQ(Address(fpk(ogs, 2.5)), floats + 8);
   const float zeros[2] = {0.5f, 0.0f};
-  EXPECT_NE(Address(fpk_run(gc, zeros, 2)), floats) << "0.0 is not -0.0";
+  EXPECT_NE(Address(fpk_run(ogs, zeros, 2)), floats) << "0.0 is not -0.0";
 
   // A run longer than a doubled block gets a block of its own size.
   std::vector<float> many(5000);
   for (size_t i = 0; i < many.size(); i++) many[i] = float(i) + 0.5f;
-  const uintptr_t big = Address(fpk_run(gc, many.data(), uint32_t(many.size())));
+  const uintptr_t big = Address(fpk_run(ogs, many.data(), uint32_t(many.size())));
   EXPECT_EQ(memcmp(reinterpret_cast<const void *>(big), many.data(), many.size() * 4), 0);
   EXPECT_EQ(Failure(), "");
 
-  EXPECT_EQ(fpk_run(gc, values, 0), nullptr);
+  EXPECT_EQ(fpk_run(ogs, values, 0), nullptr);
   EXPECT_EQ(Failure(), "values && count > 0");
-  EXPECT_EQ(mxk4_run(gc, nullptr, 2), nullptr);
+  EXPECT_EQ(mxk4_run(ogs, nullptr, 2), nullptr);
 }
 
 // Counts no block could hold are refused before anything is read: a count
@@ -199,13 +202,13 @@ TEST_F(PoolTest, RunsNoBlockCouldHoldAreRefused) {
     SCOPED_TRACE(c.count);
     Begin();
     for (int i = 0; i < 3; i++) {
-      fpk(gc, Distinct(i));
-      mxk4(gc, i, 0, 0, 0);
+      fpk(ogs, Distinct(i));
+      mxk4(ogs, i, 0, 0, 0);
     }
     const uint32_t floats = ogs->fpconstant_next, quads = ogs->mxconstant_count;
-    EXPECT_EQ(fpk_run(gc, values, c.count), nullptr);
+    EXPECT_EQ(fpk_run(ogs, values, c.count), nullptr);
     EXPECT_EQ(Failure(), c.text);
-    EXPECT_EQ(mxk4_run(gc, words, c.count), nullptr);
+    EXPECT_EQ(mxk4_run(ogs, words, c.count), nullptr);
     EXPECT_EQ(ogs->failures, 2u);
     EXPECT_EQ(ogs->fpconstant_next, floats);
     EXPECT_EQ(ogs->mxconstant_count, quads);
@@ -215,34 +218,89 @@ TEST_F(PoolTest, RunsNoBlockCouldHoldAreRefused) {
 // A block that cannot be allocated fails the constant that needed it and
 // nothing else; the next request tries again.
 TEST_F(PoolTest, ABlockThatCannotBeHadFailsOnlyTheConstantThatNeedsIt) {
-  for (int i = 0; i < 999; i++) fpk(gc, Distinct(i));
+  for (int i = 0; i < 999; i++) fpk(ogs, Distinct(i));
   CountingImports::failAllocation(1);
-  const uintptr_t last = Address(fpk(gc, Distinct(999)));  // fills the block; no new one
+  const uintptr_t last = Address(fpk(ogs, Distinct(999)));  // fills the block; no new one
   EXPECT_NE(last, 0u);
   EXPECT_EQ(Failure(), "");
   EXPECT_EQ(ogs->fpconstant_capacity, 1000u);
-  EXPECT_EQ(Address(fpk(gc, Distinct(3))), Address(fpk(gc, Distinct(3)))) << "old ones still found";
+  EXPECT_EQ(Address(fpk(ogs, Distinct(3))), Address(fpk(ogs, Distinct(3)))) << "old ones still found";
 
   CountingImports::failAllocation(1);
-  EXPECT_EQ(fpk(gc, Distinct(1000)), nullptr);
+  EXPECT_EQ(fpk(ogs, Distinct(1000)), nullptr);
   EXPECT_EQ(Failure(), "a constant block could be allocated");
 
   CountingImports::failAllocation(0);
   Begin();
-  const uintptr_t next = Address(fpk(gc, Distinct(1000)));
+  const uintptr_t next = Address(fpk(ogs, Distinct(1000)));
   EXPECT_EQ(next, uintptr_t(ogs->fpconstant));
   EXPECT_EQ(ogs->fpconstant_capacity, 2000u);
   EXPECT_EQ(Failure(), "");
 }
 
 TEST_F(PoolTest, PoolsWithoutAFirstBlockMakeOne) {
-  og_free_pools(gc);
+  og_free_pools(ogs);
   EXPECT_EQ(ogs->fpconstant, nullptr);
   EXPECT_EQ(ogs->mxconstant, nullptr);
-  EXPECT_NE(fpk(gc, 3.0), nullptr);
-  EXPECT_NE(mxk4(gc, 1, 1, 1, 1), nullptr);
+  EXPECT_NE(fpk(ogs, 3.0), nullptr);
+  EXPECT_NE(mxk4(ogs, 1, 1, 1, 1), nullptr);
   EXPECT_EQ(ogs->fpconstant_capacity, 1000u);
   EXPECT_EQ(ogs->mxconstant_capacity, 1000u);
+}
+
+// An allocator that records which owner each call named and counts the
+// blocks still out.
+struct RecordingMemory {
+  static void *Calloc(void *owner, size_t count, size_t size) {
+    owners.push_back(owner);
+    live++;
+    return calloc(count, size);
+  }
+  static void Free(void *owner, void *block) {
+    owners.push_back(owner);
+    live--;
+    free(block);
+  }
+  static constexpr OgMemory memory = {Calloc, Free};
+  static inline std::vector<void *> owners;
+  static inline int live = 0;
+};
+
+// The pools need nothing but the emitter's state and the allocator it names:
+// every block comes from that allocator and goes back to it, each call with
+// the owner given at initialisation.
+TEST(PoolMemory, BlocksComeFromAndReturnToTheNamedAllocator) {
+  RecordingMemory::owners.clear();
+  RecordingMemory::live = 0;
+  OgState *ogs = static_cast<OgState *>(calloc(1, sizeof(OgState)));
+  ASSERT_NE(ogs, nullptr);
+  int owner = 0;
+  ASSERT_TRUE(og_init_pools(ogs, &RecordingMemory::memory, &owner));
+  EXPECT_EQ(RecordingMemory::live, 2);
+  og_warmup(ogs);
+  for (int i = 0; i < 1000; i++) ASSERT_NE(fpk(ogs, double(i)), nullptr);
+  EXPECT_EQ(RecordingMemory::live, 3) << "a full block is followed at once";
+  EXPECT_EQ(ogs->fpconstant_capacity, 2000u);
+  og_free_pools(ogs);
+  EXPECT_EQ(RecordingMemory::live, 0);
+  EXPECT_EQ(RecordingMemory::owners.size(), 6u);
+  for (void *o : RecordingMemory::owners) EXPECT_EQ(o, &owner);
+  free(ogs);
+}
+
+// A state whose pools were never given an allocator refuses constants and
+// fails the generation instead of calling through nothing.
+TEST(PoolMemory, WithoutAnAllocatorConstantsAreRefused) {
+  OgState *ogs = static_cast<OgState *>(calloc(1, sizeof(OgState)));
+  ASSERT_NE(ogs, nullptr);
+  EXPECT_FALSE(og_init_pools(ogs, nullptr, nullptr));
+  og_warmup(ogs);
+  EXPECT_EQ(fpk(ogs, 1.0), nullptr);
+  const uint16_t words[1][4] = {{1, 2, 3, 4}};
+  EXPECT_EQ(mxk4_run(ogs, words, 1), nullptr);
+  EXPECT_STREQ(ogs->failure, "a constant block could be allocated");
+  og_free_pools(ogs);
+  free(ogs);
 }
 
 // Context creation gives both pools a zeroed first block of 1000 entries;
@@ -269,8 +327,8 @@ TEST(PoolLife, CreationGivesFirstBlocksAndDestructionFreesThemAll) {
   const int withFirstBlocks = CountingImports::live();
   og_warmup(ogs);
   for (int i = 0; i < 7500; i++) {
-    fpk(gc, double(i));
-    mxk4(gc, i, i >> 16, 0, 0);
+    fpk(ogs, double(i));
+    mxk4(ogs, i, i >> 16, 0, 0);
     if (i % 1000 == 0) og_warmup(ogs);  // records come and go, constants stay
   }
   EXPECT_EQ(ogs->failure, nullptr);

@@ -198,11 +198,11 @@ TEST_F(RecordTest, PoolHandsOutRecordsInOrderUpToItsLimit) {
 }
 
 TEST_F(RecordTest, WarmupKeepsTheConstantPools) {
-  const int32_t one = fpk(gc, 1.0)->data.mem.disp->data.value;
+  const int32_t one = fpk(ogs, 1.0)->data.mem.disp->data.value;
   const uint32_t used = ogs->fpconstant_next;
   Begin();
   EXPECT_EQ(ogs->fpconstant_next, used);
-  EXPECT_EQ(fpk(gc, 1.0)->data.mem.disp->data.value, one);
+  EXPECT_EQ(fpk(ogs, 1.0)->data.mem.disp->data.value, one);
 }
 
 }  // namespace

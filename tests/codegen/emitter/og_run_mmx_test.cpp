@@ -229,7 +229,7 @@ TEST_F(RunFpTest, MovdAndMmxConstants) {
   g.E(mov(ogs, ecx, g.Arg(2)));
   g.E(movd(ogs, mm2, ecx));
   g.E(punpckldq(ogs, mm1, mm2));                // b:a
-  g.E(paddw(ogs, mm1, mxk4(gc, 1, 2, 3, -1)));  // word-wise
+  g.E(paddw(ogs, mm1, mxk4(ogs, 1, 2, 3, -1)));  // word-wise
   g.E(movd(ogs, eax, mm1));
   g.E(psrlq(ogs, mm1, g.V(32)));
   g.E(movd(ogs, g.Arg(2), mm1));

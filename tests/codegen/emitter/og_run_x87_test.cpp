@@ -152,9 +152,9 @@ TEST_F(RunFpTest, X87ProgramsMatchLongDouble) {
 TEST_F(RunFpTest, FloatConstantsFromThePool) {
   Gen g = Start();
   g.E(fld(ogs, g.Arg(1)));
-  g.E(fmul(ogs, fpk(gc, 2.5)));
-  g.E(fadd(ogs, fpk(gc, -0.25)));
-  g.E(fdiv(ogs, fpk(gc, 2.5)));
+  g.E(fmul(ogs, fpk(ogs, 2.5)));
+  g.E(fadd(ogs, fpk(ogs, -0.25)));
+  g.E(fdiv(ogs, fpk(ogs, 2.5)));
   g.E(fstp(ogs, g.Arg(1)));
   g.E(mov(ogs, eax, g.Arg(1)));
   g.E(ret(ogs));

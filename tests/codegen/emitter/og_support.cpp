@@ -5,6 +5,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "codegen/og_pool_memory.h"
 #include "platform/control.h"
 #include "platform/kernel.h"
 #include "tests/support/counting_imports.h"
@@ -17,7 +18,7 @@ void OgTest::SetUp() {
   ASSERT_NE(gc, nullptr);
   gc->imports = CountingImports::imports;
   ogs = &gc->ogs;
-  ASSERT_TRUE(og_init_pools(gc));
+  ASSERT_TRUE(__glInitializeConstantPools(gc));
   code = static_cast<uint8_t *>(
       VirtualAlloc(nullptr, kCodeSize, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
   ASSERT_NE(code, nullptr);
@@ -27,7 +28,7 @@ void OgTest::SetUp() {
 
 void OgTest::TearDown() {
   if (gc) {
-    og_free_pools(gc);
+    og_free_pools(&gc->ogs);
     free(gc);
   }
   if (code) VirtualFree(code, 0, MEM_RELEASE);

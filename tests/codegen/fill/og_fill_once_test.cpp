@@ -69,7 +69,7 @@ TEST(FillOnce, ThreadsThatStartTogetherShareOneRoutine) {
     EXPECT_EQ(areas[t][0], 0u);
     EXPECT_EQ(areas[t][kWords + 1], 0u);
     for (uint32_t i = 1; i <= kWords; i++) ASSERT_EQ(areas[t][i], 0x100u + t) << "thread " << t;
-    og::og_free_pools(contexts[t]);
+    og::og_free_pools(&contexts[t]->ogs);
     free(contexts[t]);
   }
   og_dump_directory(nullptr);

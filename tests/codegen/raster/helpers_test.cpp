@@ -17,6 +17,13 @@ class RasterHelperTest : public OgTest {
   OgCode *Word(uint32_t *w) {
     return mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(w))), nullptr, nullptr, 1);
   }
+  // Runs one helper on a generator cursor at `cb`; `cb` follows what it wrote.
+  template <typename Helper, typename... Args>
+  void Write(Helper helper, Args... args) {
+    OgGen g{gc, cb};
+    helper(g, args...);
+    cb = g.cb;
+  }
 };
 
 const int32_t kValues[] = {0, 1, -1, 99, 100, 101, -100, 0x7FFFFFFF, INT32_MIN, 0x12345678};
@@ -26,7 +33,7 @@ TEST_F(RasterHelperTest, ClampIsSigned) {
     for (int32_t v : kValues) {
       Begin();
       Emit(mov(&gc->ogs, eax, Arg(1)));
-      cb = clamp(gc, cb, eax, limit);
+      Write(clamp, eax, limit);
       Emit(ret(&gc->ogs));
       ASSERT_EQ(Failure(), "");
       EXPECT_EQ(int32_t(RunChecked(code, {uint32_t(v)})), v >= limit ? limit - 1 : v)
@@ -44,7 +51,7 @@ TEST_F(RasterHelperTest, GobitMovesTheFieldOneShift) {
       Begin();
       Emit(mov(&gc->ogs, eax, Arg(1)));
       uint8_t *before = cb;
-      cb = gobit(gc, cb, eax, c.from, c.to);
+      Write(gobit, eax, c.from, c.to);
       if (c.from == c.to) {
         EXPECT_EQ(cb, before) << "nothing to move";
       }
@@ -63,9 +70,9 @@ TEST_F(RasterHelperTest, StepsInMemoryAndInRegisters) {
     for (int32_t b : {0, 7, -7, INT32_MIN}) {
       m = uint32_t(a), d = uint32_t(b);
       Begin();
-      cb = ds(gc, cb, Word(&m), Word(&d));
-      cb = dy(gc, cb, Word(&m), Word(&d));
-      cb = dyv(gc, cb, Word(&m), Word(&d), edx, ecx);
+      Write(ds, Word(&m), Word(&d));
+      Write(dy, Word(&m), Word(&d));
+      Write(dyv, Word(&m), Word(&d), edx, ecx);
       Emit(mov(&gc->ogs, eax, edx));
       Emit(ret(&gc->ogs));
       ASSERT_EQ(Failure(), "");
@@ -78,7 +85,7 @@ TEST_F(RasterHelperTest, StepsInMemoryAndInRegisters) {
 TEST_F(RasterHelperTest, MemovCopiesAWord) {
   uint32_t from = 0xCAFEF00Du, to = 0;
   Begin();
-  cb = memov(gc, cb, Word(&to), Word(&from));
+  Write(memov, Word(&to), Word(&from));
   Emit(ret(&gc->ogs));
   RunChecked(code, {});
   EXPECT_EQ(to, 0xCAFEF00Du);
@@ -87,11 +94,11 @@ TEST_F(RasterHelperTest, MemovCopiesAWord) {
 TEST_F(RasterHelperTest, MmxGobitShiftsTheLanes) {
   Begin();
   uint8_t *start = cb;
-  cb = mmxgobit(gc, cb, mm2, 5, 5);
+  Write(mmxgobit, mm2, 5, 5);
   EXPECT_EQ(cb, start) << "nothing for equal positions";
-  cb = mmxgobit(gc, cb, mm2, 5, 8);
+  Write(mmxgobit, mm2, 5, 8);
   uint8_t *middle = cb;
-  cb = mmxgobit(gc, cb, mm3, 8, 0);
+  Write(mmxgobit, mm3, 8, 0);
   ASSERT_EQ(Failure(), "");
   if (!HaveObjdump()) GTEST_SKIP() << "objdump is not installed";
   std::vector<std::vector<std::string>> texts;

@@ -7,6 +7,7 @@
 
 #include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
+#include "codegen/og_pool_memory.h"
 #include "codegen/raster/og_vertex_shape.h"
 #include "core/s_context.h"
 #include "tests/codegen/emitter/og_support.h"
@@ -16,7 +17,7 @@ namespace raster_test {
 RasterContext::RasterContext(uint32_t bitsPerPixel, const uint32_t shifts[4])
     : SetupContext(bitsPerPixel, shifts), front2(fr_test::kWidth, fr_test::kHeight, bitsPerPixel) {
   GlContext *g = gc();
-  EXPECT_TRUE(og_init_pools(g));
+  EXPECT_TRUE(__glInitializeConstantPools(g));
   __glSetCodeCacheSizes(g);
   EXPECT_TRUE(__glInitializeCodeCache(g));
   __glPickVertexShape(g);
@@ -31,7 +32,7 @@ RasterContext::RasterContext(uint32_t bitsPerPixel, const uint32_t shifts[4])
 
 RasterContext::~RasterContext() {
   __glReleaseCodeCache(gc());
-  og_free_pools(gc());
+  og_free_pools(&gc()->ogs);
 }
 
 void RasterContext::UseDoubleStore() {

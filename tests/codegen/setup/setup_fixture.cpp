@@ -9,6 +9,7 @@
 
 #include "codegen/emitter/og.h"
 #include "codegen/og_cache.h"
+#include "codegen/og_pool_memory.h"
 #include "codegen/raster/og_vertex_shape.h"
 #include "core/s_context.h"
 #include "fastraster/fr_setup_fixed.h"
@@ -45,7 +46,7 @@ void SetupTest::SetUp() {
   gc = static_cast<GlContext *>(calloc(1, sizeof(GlContext)));
   ASSERT_NE(gc, nullptr);
   gc->imports = CountingImports::imports;
-  ASSERT_TRUE(og_init_pools(gc));
+  ASSERT_TRUE(__glInitializeConstantPools(gc));
   GlConstants &k = gc->constants;
   __glSetCodeCacheSizes(gc);
   ASSERT_TRUE(__glInitializeCodeCache(gc));
@@ -126,7 +127,7 @@ void SetupTest::TearDown() {
   if (stub) VirtualFree(stub, 0, MEM_RELEASE);
   if (gc) {
     __glReleaseCodeCache(gc);
-    og_free_pools(gc);
+    og_free_pools(&gc->ogs);
     free(gc);
   }
   EXPECT_EQ(CountingImports::live(), liveBefore);

@@ -1,5 +1,5 @@
-// The cursor a generator carries while it writes a routine, with the operand
-// shorthands every generator uses. Generators that name fields of their own
+// The cursor every generator, of raster/ and geometry/ alike, carries while
+// it writes a routine, with the operand shorthands they all use. Generators that name fields of their own
 // (the raster set-up and span generators among them) add them in a struct
 // built on this one.
 #pragma once
