@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "codegen/raster/og_ras_setup_key.h"
 #include "core/calling.h"
 
 struct GlContext;
@@ -24,8 +25,8 @@ struct GlContext;
 // `spanletMode` is the flag the raster routine was made with.
 void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode);
 
-// The second setup key word's state bits (before the layout hash).
-uint32_t __glSetupStateBits(GlContext *gc, GLbool8 spanletMode);
+// The second setup key word's state facts (its layout hash left 0).
+og_setup::SetupKey2 __glSetupStateBits(GlContext *gc, GLbool8 spanletMode);
 
 // The raster routine for the current state, generated on a cache miss: the
 // code that walks the edges of what the setup prepared and draws the spans,

@@ -88,11 +88,11 @@ bool EmbeddedBuf(Gen &g, GlBuffer *buf, const AddressWords &w) {
 void BufferAddresses(Gen &g) {
   GlContext *gc = g.gc;
   bool ok = true;
-  if (g.stateBits & 0x10) ok &= ColorBuf(g, &gc->front, OG_ADDRESS_WORDS(pixel2));
+  if (g.key2.doubleStore) ok &= ColorBuf(g, &gc->front, OG_ADDRESS_WORDS(pixel2));
   ok &= ColorBuf(g, &gc->drawBuffer, OG_ADDRESS_WORDS(pixel));
   if (g.flags & __GL_SHADE_STENCIL_TEST)
     ok &= EmbeddedBuf(g, &gc->stencilBuffer.buf, OG_ADDRESS_WORDS(sbuf));
-  if (g.stateBits & 0x08) ok &= EmbeddedBuf(g, &gc->depthBuffer.buf, OG_ADDRESS_WORDS(zbuf));
+  if (g.key2.effectiveDepth) ok &= EmbeddedBuf(g, &gc->depthBuffer.buf, OG_ADDRESS_WORDS(zbuf));
   if (!ok) og_fail(&gc->ogs, "every buffer drawn has a drawable buffer");
 }
 

@@ -61,11 +61,11 @@ void DeclareSetupWords(Gen &g) {
   for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4)
     g.Declare(id);
   g.Declare(offsetof(FrSpan, sizeMeasure));
-  const uint32_t setupBits = __glSetupStateBits(gc, g.spanlet);
-  if (setupBits & 0x10) AddressBlock(g, offsetof(FrSpan, pixel2));
+  const og_setup::SetupKey2 setupKey = __glSetupStateBits(gc, g.spanlet);
+  if (setupKey.doubleStore) AddressBlock(g, offsetof(FrSpan, pixel2));
   AddressBlock(g, offsetof(FrSpan, pixel));
   if (g.stencil) AddressBlock(g, offsetof(FrSpan, sbuf));
-  if (setupBits & 0x08) {
+  if (setupKey.effectiveDepth) {
     AddressBlock(g, offsetof(FrSpan, zbuf));
     FixedBlock(g, offsetof(FrSpan, z));
   }

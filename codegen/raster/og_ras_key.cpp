@@ -64,7 +64,7 @@ void SetTexture(RasterKey2 &key, GlContext *gc, uint32_t flags) {
     key.baseFormat = FormatBits(tex->baseFormat);
     // The same test as the setup's: then its texel base is the copy in the
     // frame buffer's format, and the span copies texels as pixels.
-    key.auxImage = (__glSetupStateBits(gc, 0) & 0x02) != 0;
+    key.auxImage = __glSetupStateBits(gc, 0).auxImage;
   }
   SetEnv(key, og_setup::EffectiveEnv(gc));
 }

@@ -101,7 +101,7 @@ void FixedPlane(Gen &g) {
 void FloatPlane(Gen &g) {
   OgState *const ogs = &g.gc->ogs;
   Gradient(g);
-  if (g.stateBits & 0x20) {
+  if (g.key2.levelOfDetail) {
     g.E(fst(ogs, g.At(edi, g.floatDdy)));
   }
   Edge(g);

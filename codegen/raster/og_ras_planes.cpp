@@ -51,7 +51,7 @@ void MeasureFloat(Gen &g, size_t edge) {
   const int32_t dx = int32_t(g.SpanPlace(edge + 4)) - e;
   const int32_t dy = int32_t(g.SpanPlace(edge + 16)) - e;
   const int32_t dyCarry = int32_t(g.SpanPlace(edge + 20)) - e;
-  const int32_t ddy = (g.stateBits & 0x20) ? int32_t(g.SpanPlace(edge + 24)) - e : 0;
+  const int32_t ddy = g.key2.levelOfDetail ? int32_t(g.SpanPlace(edge + 24)) - e : 0;
   if (!g.floatMeasured) {
     g.floatDx = dx, g.floatDy = dy, g.floatDyCarry = dyCarry, g.floatDdy = ddy;
     g.floatMeasured = true;
@@ -246,7 +246,7 @@ void QPartners(Gen &g) {
 }  // namespace
 
 void DepthAndColorPlanes(Gen &g) {
-  if (g.stateBits & 0x08) {
+  if (g.key2.effectiveDepth) {
     VertexWord(g, kWindow + 8);
     CallFixed(g, offsetof(FrSpan, zEdge), z_bias);
   }
@@ -330,7 +330,7 @@ void TexturePlanes(Gen &g) {
       TripleWords(g, t + 12 * i);
       CallFloat(g, edges[i]);
     }
-    const bool lod = (g.stateBits & 0x20) != 0;
+    const bool lod = g.key2.levelOfDetail;
     if (lod) {
       g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(gc)))));
       g.E(mov(ogs, edx, esp));
@@ -373,8 +373,8 @@ void TriangleWords(Gen &g) {
   if (g.flags & __GL_SHADE_TEXTURE) {
     OgCode *none = label(ogs);
     LoadLevel(g, none);
-    const size_t image = (g.stateBits & 0x02) ? offsetof(GlTextureLevel, auxImage)
-                                              : offsetof(GlTextureLevel, image);
+    const size_t image =
+        g.key2.auxImage ? offsetof(GlTextureLevel, auxImage) : offsetof(GlTextureLevel, image);
     g.E(mov(ogs, edx, g.At(esi, int32_t(image))));
     g.E(mov(ogs, g.Span(offsetof(FrSpan, texImage)), edx));
     if (g.spanlet) {

@@ -104,35 +104,33 @@ void Body(Gen &g) {
 
 using namespace og_setup;
 
-uint32_t __glSetupStateBits(GlContext *gc, GLbool8 spanletMode) {
+SetupKey2 __glSetupStateBits(GlContext *gc, GLbool8 spanletMode) {
   const uint32_t flags = gc->polygon.shader.modeFlags;
   const bool texturing = (flags & __GL_SHADE_TEXTURE) != 0;
   const GLenum env = texturing ? EffectiveEnv(gc) : GLenum(0);
   const GlTextureObject *tex = gc->texture.current;
   const GlTextureLevel *level = Level0(gc);
-  uint32_t bits = 0;
-  if (spanletMode) bits |= 0x01;
-  if (!spanletMode && (flags & __GL_SHADE_RGB) && texturing &&
-      !(flags & (__GL_SHADE_DITHER | __GL_SHADE_BLEND)) && env == GL_REPLACE && level &&
-      __glCookedTextureFits(gc, level))
-    bits |= 0x02;
-  if (texturing && env == GL_REPLACE) bits |= 0x04;
-  if ((flags & __GL_SHADE_DEPTH_TEST) &&
-      (gc->state.depth.writeEnable || gc->state.depth.testFunc != GL_ALWAYS))
-    bits |= 0x08;
-  if (gc->drawBoth) bits |= 0x10;
-  if (texturing && tex && tex->minFilter != tex->magFilter) bits |= 0x20;
-  return bits;
+  SetupKey2 key;
+  key.spanlet = spanletMode != 0;
+  key.auxImage = !spanletMode && (flags & __GL_SHADE_RGB) && texturing &&
+                 !(flags & (__GL_SHADE_DITHER | __GL_SHADE_BLEND)) && env == GL_REPLACE && level &&
+                 __glCookedTextureFits(gc, level);
+  key.replacingTexture = texturing && env == GL_REPLACE;
+  key.effectiveDepth = (flags & __GL_SHADE_DEPTH_TEST) &&
+                       (gc->state.depth.writeEnable || gc->state.depth.testFunc != GL_ALWAYS);
+  key.doubleStore = gc->drawBoth != 0;
+  key.levelOfDetail = texturing && tex && tex->minFilter != tex->magFilter;
+  return key;
 }
 
 void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
   OgNameSpace *ns = gc->rasterNameSpace;
   if (ns == nullptr) return nullptr;
-  const uint32_t bits = __glSetupStateBits(gc, spanletMode);
+  SetupKey2 key2 = __glSetupStateBits(gc, spanletMode);
+  key2.layoutHash = ns->hash & 0x3FFFFFFu;
   const uint32_t key1 = gc->polygon.shader.modeFlags;
-  const uint32_t key2 = bits ^ (ns->hash << 6);
   void *code = nullptr;
-  if (__glAllocCodeSpace(&gc->triSetupCache, key1, key2, nullptr, &code)) return code;
+  if (__glAllocCodeSpace(&gc->triSetupCache, key1, key2.Word(), nullptr, &code)) return code;
 
   og_warmup(&gc->ogs);
   uint8_t *const start = static_cast<uint8_t *>(code);
@@ -142,7 +140,7 @@ void *__glGenerateSetup(GlContext *gc, GLbool8 spanletMode) {
   g.cb = start;
   g.ns = ns;
   g.flags = key1;
-  g.stateBits = bits;
+  g.key2 = key2;
   g.spanlet = spanletMode != 0;
   g.needColor = NeedColor(key1, (key1 & __GL_SHADE_TEXTURE) ? EffectiveEnv(gc) : GLenum(0));
   g.data = reinterpret_cast<uint8_t *>((uintptr_t(gc->triSetupData) + 7) & ~uintptr_t(7));

@@ -8,6 +8,7 @@
 
 #include "codegen/emitter/og.h"
 #include "codegen/og_gen.h"
+#include "codegen/raster/og_ras_setup_key.h"
 #include "core/context.h"
 
 namespace og_setup {
@@ -62,7 +63,7 @@ constexpr int32_t kBits6144 = 0x45C00000;
 struct Gen : OgGen {
   OgNameSpace *ns;     // the raster routine's: where span fields lie
   uint32_t flags;      // the mode flags the routine is made for
-  uint32_t stateBits;  // the second key's state bits
+  SetupKey2 key2;      // the second key word the routine is cached under
   bool spanlet;
   bool needColor;
   uint8_t *data;       // the data area, 8-aligned

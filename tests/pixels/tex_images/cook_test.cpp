@@ -175,7 +175,7 @@ TEST_F(Cook, ACopyKeepsTheFormatItWasMadeForUntilItIsMadeAgain) {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   Validate();
   ASSERT_EQ(gc->texture.current, Bound(1));
-  EXPECT_EQ(__glSetupStateBits(gc, 0) & 0x02, 0u) << "the span copies no copy of another format";
+  EXPECT_EQ(__glSetupStateBits(gc, 0).auxImage, 0u) << "the span copies no copy of another format";
 
   // Refreshed as 2-byte pixels (a refresh at 4 bytes would run past it).
   glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, sub.data());
@@ -185,12 +185,12 @@ TEST_F(Cook, ACopyKeepsTheFormatItWasMadeForUntilItIsMadeAgain) {
   // Another context shares the names: it may be copying from this copy.
   __glNamesAddRef(gc, gc->texture.shared);
   __glCookTexture(gc);
-  EXPECT_EQ(__glSetupStateBits(gc, 0) & 0x02, 0u);
+  EXPECT_EQ(__glSetupStateBits(gc, 0).auxImage, 0u);
   expectNarrow("shared");
   __glNamesReleaseArray(gc, gc->texture.shared);
 
   __glCookTexture(gc);
-  EXPECT_NE(__glSetupStateBits(gc, 0) & 0x02, 0u);
+  EXPECT_NE(__glSetupStateBits(gc, 0).auxImage, 0u);
   const Bytes level = GetRgba(GL_TEXTURE_2D, 0);
   for (size_t i = 0; i < 16; ++i)
     EXPECT_EQ(CookedPixel(l, i), Pixel(level[4 * i], level[4 * i + 1], level[4 * i + 2],

@@ -1,0 +1,101 @@
+// The check catches a missing key bit. With one bit that a generator reads
+// dropped from its cache's key (the cache and the check then both see the
+// key without it), a run of the fixed seed finds different routines under
+// one key; with a dimension the picker chooses by left out of its summary,
+// it finds states given different procedures. Each run ends at its first
+// finding.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+
+#include "codegen/raster/og_fr.h"
+#include "codegen/raster/og_ras_key.h"
+#include "raster/s_shader.h"
+#include "tests/codegen/keys_raster/key_check.h"
+
+namespace keys_test {
+namespace {
+
+using og_raster::RasterKey2;
+
+struct Case {
+  const char *name;
+  ContextChoice choice;
+  Weakening weakening;
+};
+
+class DroppedKeyBit : public KeyCheck {};
+
+TEST_F(DroppedKeyBit, IsCaught) {
+  const ContextChoice k565{"5-6-5", 16, false}, k565Mmx{"5-6-5", 16, true};
+  const Case cases[] = {
+      {"set-up without the dither flag", k565,
+       {.cache = Cache::kSetup, .droppedKey1Bits = __GL_SHADE_DITHER,
+        .stopWhenCaught = Part::kSetup}},
+      {"raster routine without the depth function", k565,
+       {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.depthFunc = 7}.Word(),
+        .stopWhenCaught = Part::kRasterX86}},
+      {"MMX body without the dither flag", k565Mmx,
+       {.cache = Cache::kRaster, .droppedKey1Bits = __GL_SHADE_DITHER,
+        .stopWhenCaught = Part::kRasterMmx}},
+      {"depth-test spanlet without the depth function", k565,
+       {.cache = Cache::kDepthTest, .droppedKeyBits = OG_ZT_FUNC,
+        .stopWhenCaught = Part::kDepthTest}},
+      {"picker without the shade model", k565,
+       {.ignoredDimension = DimensionNamed("shade"), .stopWhenCaught = Part::kPicker}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Findings findings;
+    ASSERT_TRUE(Run(c.choice, 1, EnvNumber("VLX_KEYS_STATES", 800), &findings, c.weakening));
+    const std::vector<std::string> &caught = findings.lines[int(c.weakening.stopWhenCaught)];
+    EXPECT_FALSE(caught.empty()) << "not caught in " << findings.statesDrawn << " states";
+    if (!caught.empty()) printf("[ caught   ] %s: %s\n", c.name, caught[0].c_str());
+  }
+}
+
+// Two faults of an earlier round, each as the pair of states that shows it,
+// with the key bits that now tell the states apart dropped again.
+TEST_F(DroppedKeyBit, EarlierFaultsAreCaught) {
+  struct Fault {
+    const char *name;
+    ContextChoice choice;
+    std::vector<RasterState> states;
+    Weakening weakening;
+    Part caught;
+  };
+  const auto textured = [](const char *format, const char *env, const char *widthLog2) {
+    return StateOf({{"texture", "2D"},
+                    {"texture format", format},
+                    {"texture env", env},
+                    {"shade", "GL_SMOOTH"},
+                    {"texture width log2", widthLog2},
+                    {"texture height log2", "2"}});
+  };
+  const Fault faults[] = {
+      {"a spanlet routine made for GL_REPLACE reused under GL_MODULATE",
+       {"5-6-5", 16, false},
+       {textured("GL_RGB", "GL_REPLACE", "2"), textured("GL_RGB", "GL_MODULATE", "2")},
+       {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.env = 7}.Word()},
+       Part::kRasterX86},
+      {"GL_ADD's code spilling into the texture width",
+       {"index 8", 16, false},
+       {textured("GL_COLOR_INDEX8_EXT", "GL_ADD", "0"),
+        textured("GL_COLOR_INDEX8_EXT", "GL_ADD", "1")},
+       {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.pairLow = 1}.Word()},
+       Part::kRasterX86},
+  };
+  for (const Fault &f : faults) {
+    SCOPED_TRACE(f.name);
+    Findings findings;
+    ASSERT_TRUE(RunStates(f.choice, f.states, &findings, f.weakening));
+    EXPECT_FALSE(findings.lines[int(f.caught)].empty());
+    // With the key whole, the pair gets its routines under keys of their own.
+    Findings whole;
+    ASSERT_TRUE(RunStates(f.choice, f.states, &whole));
+    EXPECT_TRUE(whole.lines[int(f.caught)].empty());
+  }
+}
+
+}  // namespace
+}  // namespace keys_test
