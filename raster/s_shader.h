@@ -136,4 +136,9 @@ typedef struct GlPolygonMachine {
   // The polygon stipple converted to one word per row, the first byte of a
   // row most significant.
   uint32_t stipple[32];
+  // While a polygon's edges or corners are drawn with their mode's offset
+  // on: its offset in depth units, which the line and point rasterizers add
+  // where they form the stored depth (a float window z cannot carry one
+  // step of a 32-bit buffer). 0 otherwise.
+  double depthBias;
 } GlPolygonMachine;

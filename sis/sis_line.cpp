@@ -33,11 +33,12 @@ uint32_t LineCommand(const sis::ChipVertex &p, const sis::ChipVertex &q, int smo
   return kLineCommand[yMajor][backwards][smooth != 0];
 }
 
-// Finite ends the chip cannot take (InChipRange): the line is the
-// software's, stipple and all.
+// Finite ends the chip cannot take (InChipRange), or a depth offset it
+// cannot carry: the line is the software's, stipple and all.
 bool BeyondChip(GlContext *gc, const GlVertex *v1, const GlVertex *v2) {
   if (!sis::Sends(__glSiSTail(gc)) || !sis::WindowFinite(v1) || !sis::WindowFinite(v2))
     return false;
+  if (!sis::ChipTakesDepthBias(gc)) return true;
   return !sis::InChipRange(gc, v1) || !sis::InChipRange(gc, v2);
 }
 

@@ -14,7 +14,7 @@ constexpr uint32_t kPointCommand = 0x100, kTexturedPointCommand = 0x200;
 void __glSiSRenderAliasedPoint1_NoTex(GlContext *gc, GlVertex *v) {
   const GlSiSTail *sis = __glSiSTail(gc);
   if (!sis::Sends(sis) || !sis::WindowFinite(v)) return;
-  if (!sis::InChipRange(gc, v)) {
+  if (!sis::InChipRange(gc, v) || !sis::ChipTakesDepthBias(gc)) {
     sis::SoftPoint(gc, v);
     return;
   }
@@ -31,7 +31,7 @@ void __glSiSRenderAliasedPoint1(GlContext *gc, GlVertex *v) {
     return;
   }
   if (!sis::WindowFinite(v)) return;
-  if (!sis::InChipRange(gc, v)) {
+  if (!sis::InChipRange(gc, v) || !sis::ChipTakesDepthBias(gc)) {
     sis::SoftPoint(gc, v);
     return;
   }
