@@ -19,6 +19,7 @@ struct GlVertex;
 typedef struct GlLinePrepared {
   GlVertex v;
   GlColor color;
+  GLfloat windowZ;  // the vertex's own window z
 } GlLinePrepared;
 void __glPrepareLineVertex(const GlContext *gc, const GlVertex *in, GlLinePrepared *out);
 
@@ -28,8 +29,7 @@ void __glPrepareLineVertex(const GlContext *gc, const GlVertex *in, GlLinePrepar
 // it would carry an end out of the buffer's range, both ends are held to
 // the range and the line runs between them.
 typedef struct GlLineDepth {
-  double z;
-  GLfloat dz;
+  double z, dz;
 } GlLineDepth;
 GlLineDepth __glLineDepth(const GlContext *gc, const GlLinePrepared *a, const GlLinePrepared *b,
                           GLfloat invLength);

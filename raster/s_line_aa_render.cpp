@@ -13,8 +13,7 @@ namespace {
 
 // The values at vertex a and their change per unit along the major axis.
 struct Gradients {
-  double z;
-  GLfloat dz;
+  double z, dz;
   GlColor c, dc;
   GLfloat s, t, q, rho, ds, dt, dq, drho;
   GLfloat fog, dfog;

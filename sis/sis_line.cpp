@@ -33,12 +33,11 @@ uint32_t LineCommand(const sis::ChipVertex &p, const sis::ChipVertex &q, int smo
   return kLineCommand[yMajor][backwards][smooth != 0];
 }
 
-// Finite ends the chip cannot take (InChipRange), or a depth offset it
-// cannot carry: the line is the software's, stipple and all.
+// Finite ends the chip cannot take (InChipRange): the line is the
+// software's, stipple and all.
 bool BeyondChip(GlContext *gc, const GlVertex *v1, const GlVertex *v2) {
   if (!sis::Sends(__glSiSTail(gc)) || !sis::WindowFinite(v1) || !sis::WindowFinite(v2))
     return false;
-  if (!sis::ChipTakesDepthBias(gc)) return true;
   return !sis::InChipRange(gc, v1) || !sis::InChipRange(gc, v2);
 }
 
@@ -50,6 +49,10 @@ void RenderLine(GlContext *gc, GlVertex *v1, GlVertex *v2, int smooth) {
   const bool stippled = (__glSiSTail(gc)->work.mode & SIS_MODE_LINE_PATTERN) != 0;
   if (stippled && !sis::StippleOnChip(gc, v1, v2)) {
     sis::SoftLine(gc, v1, v2);
+    return;
+  }
+  if (!sis::ChipTakesDepthBias(gc)) {
+    if (sis::Sends(__glSiSTail(gc))) sis::SoftMovedLine(gc, v1, v2);
     return;
   }
   if (gc->polygon.shader.modeFlags & __GL_SHADE_FRONT_BUFFER)

@@ -14,8 +14,12 @@ constexpr uint32_t kPointCommand = 0x100, kTexturedPointCommand = 0x200;
 void __glSiSRenderAliasedPoint1_NoTex(GlContext *gc, GlVertex *v) {
   const GlSiSTail *sis = __glSiSTail(gc);
   if (!sis::Sends(sis) || !sis::WindowFinite(v)) return;
-  if (!sis::InChipRange(gc, v) || !sis::ChipTakesDepthBias(gc)) {
+  if (!sis::InChipRange(gc, v)) {
     sis::SoftPoint(gc, v);
+    return;
+  }
+  if (!sis::ChipTakesDepthBias(gc)) {
+    sis::SoftMovedPoint(gc, v);
     return;
   }
   const sis::ChipVertex p = sis::ToChip(gc, v, sis::kLineYOffset);
@@ -31,8 +35,12 @@ void __glSiSRenderAliasedPoint1(GlContext *gc, GlVertex *v) {
     return;
   }
   if (!sis::WindowFinite(v)) return;
-  if (!sis::InChipRange(gc, v) || !sis::ChipTakesDepthBias(gc)) {
+  if (!sis::InChipRange(gc, v)) {
     sis::SoftPoint(gc, v);
+    return;
+  }
+  if (!sis::ChipTakesDepthBias(gc)) {
+    sis::SoftMovedPoint(gc, v);
     return;
   }
   const sis::ChipVertex p = sis::ToChip(gc, v, sis::kLineYOffset);
