@@ -16,6 +16,7 @@
 #include "fastraster/fr_setup_walk.h"
 #include "geometry/s_prim.h"
 #include "raster/s_pgdraw_prepare.h"
+#include "raster/s_polygon_offset.h"
 
 namespace {
 
@@ -162,11 +163,9 @@ void SetSmoothColor(const GlContext *gc, uint32_t flags, GLfloat bias, const Pla
 // A 16-bit buffer's depths run to 0xFFFF0000, past what a signed word
 // reaches; its depth test takes the offset in halves of a unit.
 int32_t OffsetZ(const GlContext *gc, const Plane::Gradient &z) {
-  const double slope = fmax(fabs(double(z.dx)), fabs(double(z.dy)));
-  double offset = slope * double(gc->state.polygon.factor) +
-                  double(gc->state.polygon.units) * double(gc->depthBuffer.offsetUnit);
-  if (gc->depthBuffer.scale == kFrDepthScale16) offset *= 0.5;
-  return __glTruncateToInt(nearbyint(offset));
+  double offset = __glPolygonOffset(gc, z.dx, z.dy);
+  if (gc->depthBuffer.scale == kFrDepthScale16) offset = floor(offset * 0.5);
+  return __glTruncateToInt(offset);
 }
 
 void SetDepth(const GlContext *gc, uint32_t flags, const Plane &plane, const Corner &a,

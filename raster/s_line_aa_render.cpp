@@ -13,7 +13,7 @@ namespace {
 
 // The values at vertex a and their change per unit along the major axis.
 struct Gradients {
-  GLfloat z, dz;
+  double z, dz;
   GlColor c, dc;
   GLfloat s, t, q, rho, ds, dt, dq, drho;
   GLfloat fog, dfog;
@@ -23,7 +23,8 @@ Gradients LineGradients(GlContext *gc, const GlLinePrepared &a, const GlLinePrep
                         GLfloat inv) {
   Gradients g{};
   const uint32_t flags = gc->polygon.shader.modeFlags;
-  g.z = a.v.window.z, g.dz = (b.v.window.z - a.v.window.z) * inv;
+  const GlLineDepth depth = __glLineDepth(gc, &a, &b, inv);
+  g.z = depth.z, g.dz = depth.dz;
   if (flags & __GL_SHADE_ITERATE_COLOR) {
     g.c = a.color;
     g.dc = {(b.color.r - a.color.r) * inv, (b.color.g - a.color.g) * inv,
@@ -74,7 +75,7 @@ void SetRunStart(GlContext *gc, const Gradients &g, GLfloat t) {
   sh.b = g.c.b + g.dc.b * t, sh.a = g.c.a + g.dc.a * t;
   // A run that starts before the near end may extrapolate a little below 0.
   if (flags & __GL_SHADE_DEPTH_ITER)
-    sh.z = __glTruncateToUint(double(sh.dzdx) * double(t) + double(g.z));
+    sh.z = __glTruncateToUint(double(sh.dzdx) * double(t) + g.z);
   if (flags & __GL_SHADE_TEXTURE)
     sh.s = g.s + g.ds * t, sh.t = g.t + g.dt * t, sh.q = g.q + g.dq * t, sh.rho = g.rho + g.drho * t;
   if (flags & __GL_SHADE_FRAGMENT_FOG) sh.fog = g.fog + g.dfog * t;

@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 #include "core/gl_convert.h"
+#include "raster/s_polygon_offset.h"
 #include "raster/s_triangle.h"
 
 namespace {
@@ -18,12 +19,11 @@ int32_t __glPolygonOffsetZ(GlContext *gc, const GlVertex *v, GLfloat dx, GLfloat
   GlShader &sh = gc->polygon.shader;
   const uint32_t scale = gc->depthBuffer.scale;
   const GLfloat fscale = GLfloat(scale);
-  const GLfloat slope = fmaxf(fabsf(sh.dzdxFloat), fabsf(sh.dzdyFloat));
-  // In double precision: one unit is one step of the buffer, and a 32-bit
-  // buffer's depths reach 2^31.
-  const double zo = double(v->window.z) + double(sh.dzdxFloat) * dx + double(sh.dzdyFloat) * dy +
-                    double(slope) * gc->state.polygon.factor +
-                    double(gc->state.polygon.units) * gc->depthBuffer.offsetUnit;
+  // The plain fill's first depth, moved in double precision: one unit is
+  // one step of the buffer, and a 32-bit buffer's depths reach 2^31, where
+  // a float would lose it.
+  const GLfloat plain = v->window.z + sh.dzdxFloat * dx + sh.dzdyFloat * dy;
+  const double zo = double(plain) + __glPolygonOffset(gc, sh.dzdxFloat, sh.dzdyFloat);
   sh.offsetZ = zo;
   if (sh.dzdx >= 0) {
     sh.offsetClampLeft = 0;

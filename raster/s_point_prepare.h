@@ -20,6 +20,20 @@ struct Prepared {
   GlFragment frag;  // z and colour set
 };
 
+// Window z in buffer units as stored, moved by the offset of a polygon's
+// corners (gc->polygon.depthBias) exactly and then held to the buffer's
+// range.
+inline uint32_t Depth(const GlContext *gc, GLfloat windowZ) {
+  const GLfloat z = windowZ * gc->constants.depthMax;
+  const double bias = gc->polygon.depthBias;
+  if (bias == 0.0) return __glTruncateToUint(double(z));
+  const double from = gc->polygon.depthBiasFromExact
+                          ? double(windowZ) * double(gc->constants.depthMax)
+                          : double(z);
+  const double moved = from + bias, top = gc->depthBuffer.scale;
+  return __glTruncateToUint(moved > top ? top : moved);
+}
+
 // False when the point lies nowhere a pixel could be drawn.
 inline bool Prepare(const GlContext *gc, const GlVertex *v, Prepared *p) {
   if (!gc->drawBuffer) return false;
@@ -28,7 +42,7 @@ inline bool Prepare(const GlContext *gc, const GlVertex *v, Prepared *p) {
   p->x = v->window.x + 0.5f;
   p->y = v->window.y + 0.5f;
   p->frag = GlFragment{};
-  p->frag.z = __glTruncateToUint(double(v->window.z * k.depthMax));
+  p->frag.z = Depth(gc, v->window.z);
   if (v->color) {
     const GlColor &c = *v->color;
     // By component name: the rescale words are stored red, blue, green, alpha.

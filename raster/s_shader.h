@@ -136,4 +136,13 @@ typedef struct GlPolygonMachine {
   // The polygon stipple converted to one word per row, the first byte of a
   // row most significant.
   uint32_t stipple[32];
+  // While a polygon's edges or corners are drawn with their mode's offset
+  // on: its offset in depth units, which the line and point rasterizers add
+  // where they form the stored depth (a float window z cannot carry one
+  // step of a 32-bit buffer). 0 otherwise.
+  double depthBias;
+  // Set while a device draws in software a moved edge or corner that its
+  // hardware draws plain, with window z times depthMax kept whole: the
+  // moved depth then starts where the hardware's plain one does.
+  uint8_t depthBiasFromExact;
 } GlPolygonMachine;

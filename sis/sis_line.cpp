@@ -51,6 +51,10 @@ void RenderLine(GlContext *gc, GlVertex *v1, GlVertex *v2, int smooth) {
     sis::SoftLine(gc, v1, v2);
     return;
   }
+  if (!sis::ChipTakesDepthBias(gc)) {
+    if (sis::Sends(__glSiSTail(gc))) sis::SoftMovedLine(gc, v1, v2);
+    return;
+  }
   if (gc->polygon.shader.modeFlags & __GL_SHADE_FRONT_BUFFER)
     sis::__clipAndDrawLine(gc, v1, v2, smooth);
   else

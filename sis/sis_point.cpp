@@ -18,6 +18,10 @@ void __glSiSRenderAliasedPoint1_NoTex(GlContext *gc, GlVertex *v) {
     sis::SoftPoint(gc, v);
     return;
   }
+  if (!sis::ChipTakesDepthBias(gc)) {
+    sis::SoftMovedPoint(gc, v);
+    return;
+  }
   const sis::ChipVertex p = sis::ToChip(gc, v, sis::kLineYOffset);
   mWait3DCmdQueue(1 + int(sis::kBlockWords));
   sis::PutCommand(sis, kPointCommand);
@@ -33,6 +37,10 @@ void __glSiSRenderAliasedPoint1(GlContext *gc, GlVertex *v) {
   if (!sis::WindowFinite(v)) return;
   if (!sis::InChipRange(gc, v)) {
     sis::SoftPoint(gc, v);
+    return;
+  }
+  if (!sis::ChipTakesDepthBias(gc)) {
+    sis::SoftMovedPoint(gc, v);
     return;
   }
   const sis::ChipVertex p = sis::ToChip(gc, v, sis::kLineYOffset);

@@ -78,4 +78,16 @@ void SoftPoint(GlContext *gc, GlVertex *p) {
   sis->softRenderPoint(gc, p);
 }
 
+void SoftMovedLine(GlContext *gc, GlVertex *a, GlVertex *b) {
+  gc->polygon.depthBiasFromExact = 1;
+  SoftLine(gc, a, b);
+  gc->polygon.depthBiasFromExact = 0;
+}
+
+void SoftMovedPoint(GlContext *gc, GlVertex *v) {
+  gc->polygon.depthBiasFromExact = 1;
+  SoftPoint(gc, v);
+  gc->polygon.depthBiasFromExact = 0;
+}
+
 }  // namespace sis

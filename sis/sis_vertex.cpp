@@ -57,12 +57,43 @@ ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset) {
   return out;
 }
 
+namespace {
+
+uint32_t ZFormat(GlContext *gc) {
+  return (__glSiSTail(gc)->work.zPitch & SIS_Z_FORMAT_MASK) >> SIS_Z_FORMAT_SHIFT;
+}
+
+// The word whose 16-bit Z lies `bias` depth units (of the buffer's scale,
+// 65536 to a step) from what the chip stores for `plain`, held to the
+// range: the moved depth is taken from the chip's own, so a whole number of
+// steps moves every pixel by exactly that many.
+float MovedZ16(GlContext *gc, float plain, double bias) {
+  const double scale = gc->depthBuffer.scale;
+  const double moved = fmin(fmax(double(plain) * scale + bias, 0.0), scale);
+  const double stored = fmin(floor(moved / 65536.0), kZ16Top);
+  float z = float(moved / scale);
+  for (int i = 0; i < 4 && floor(double(z) * kZ16Top) < stored; ++i) z = nextafterf(z, 2.0f);
+  for (int i = 0; i < 4 && floor(double(z) * kZ16Top) > stored; ++i) z = nextafterf(z, -1.0f);
+  return z;
+}
+
+}  // namespace
+
+bool ChipTakesDepthBias(GlContext *gc) {
+  return gc->polygon.depthBias == 0.0 || ZFormat(gc) == SIS_Z_FORMAT_16;
+}
+
 float ChipZ(GlContext *gc, float windowZ) {
+  const float plain = PlainChipZ(gc, windowZ);
+  const double bias = gc->polygon.depthBias;
+  return bias == 0.0 ? plain : MovedZ16(gc, plain, bias);
+}
+
+float PlainChipZ(GlContext *gc, float windowZ) {
   const float z = windowZ * gc->constants.oneOverDepthScale;
   if (!(z > 0.0f)) return 0.0f;
   if (z >= 1.0f) return 1.0f;
-  const uint32_t format = (__glSiSTail(gc)->work.zPitch & SIS_Z_FORMAT_MASK) >> SIS_Z_FORMAT_SHIFT;
-  if (format != SIS_Z_FORMAT_16) return z;
+  if (ZFormat(gc) != SIS_Z_FORMAT_16) return z;
   // The software rounds the product with the buffer's scale to single
   // precision and keeps its top 16 bits, which can reach the next word
   // where the chip's exact product falls just short of it (one step above

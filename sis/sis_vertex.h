@@ -58,8 +58,15 @@ ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset);
 // primitive is then the software's.
 bool ShiftToRepeats(GlSiSTail *sis, int count);
 // Window z as the chip's z, clamped to [0, 1]: the near and far planes
-// store the words the clear writes for 0.0 and 1.0.
+// store the words the clear writes for 0.0 and 1.0. It carries the offset
+// of a polygon's edges and corners (gc->polygon.depthBias) on a 16-bit Z.
 float ChipZ(GlContext *gc, float windowZ);
+// ChipZ without that offset.
+float PlainChipZ(GlContext *gc, float windowZ);
+// False when an edge or corner offset is in force and the chip's Z is
+// wider than 16 bits: its float z cannot land on one step of such a buffer,
+// and the primitive is the software's.
+bool ChipTakesDepthBias(GlContext *gc);
 // A, R, G, B bytes of a colour at the context's colour scale, truncated;
 // none gives 0.
 uint32_t ColorWord(const GlColor *color);

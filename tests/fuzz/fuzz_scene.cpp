@@ -185,19 +185,37 @@ void FuzzDrawScene(int width, int height, bool rgba) {
   glEnd();
 
   // The first triangle again as outline and as corners, brought forward by
-  // polygon offset.
+  // polygon offset; then tilted, smooth and wide, pushed past the far end,
+  // where the moved depth is held to the buffer's range.
   glEnable(GL_POLYGON_OFFSET_LINE);
   glEnable(GL_POLYGON_OFFSET_POINT);
-  glPolygonOffset(-1, -2);
-  for (GLenum mode : {GL_LINE, GL_POINT}) {
-    glPolygonMode(GL_FRONT_AND_BACK, mode);
-    glBegin(GL_TRIANGLES);
-    if (rgba) glColor3f(0, 1, 1); else glIndexi(180);
-    glVertex3f(2, 2, 0.5f);
-    glVertex3f(float(width) - 3, 4, 0.5f);
-    glVertex3f(float(width) / 2, float(height) - 3, 0.5f);
-    glEnd();
+  struct OffsetPass {
+    GLfloat factor, units;
+    bool smooth;
+  };
+  for (const OffsetPass &pass : {OffsetPass{-1, -2, false}, OffsetPass{3, 1e9f, true}}) {
+    glPolygonOffset(pass.factor, pass.units);
+    if (pass.smooth) {
+      glEnable(GL_LINE_SMOOTH);
+      glEnable(GL_POINT_SMOOTH);
+      glLineWidth(2);
+      glPointSize(2);
+    }
+    const GLfloat farZ = pass.smooth ? -0.9f : 0.5f;
+    for (GLenum mode : {GL_LINE, GL_POINT}) {
+      glPolygonMode(GL_FRONT_AND_BACK, mode);
+      glBegin(GL_TRIANGLES);
+      if (rgba) glColor3f(0, 1, 1); else glIndexi(180);
+      glVertex3f(2, 2, 0.5f);
+      glVertex3f(float(width) - 3, 4, 0.5f);
+      glVertex3f(float(width) / 2, float(height) - 3, farZ);
+      glEnd();
+    }
   }
+  glDisable(GL_LINE_SMOOTH);
+  glDisable(GL_POINT_SMOOTH);
+  glLineWidth(1);
+  glPointSize(1);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glPolygonOffset(0, 0);
   glDisable(GL_POLYGON_OFFSET_LINE);

@@ -5,23 +5,20 @@
 // corners (glPolygonMode GL_LINE, GL_POINT) with GL_POLYGON_OFFSET_LINE or
 // _POINT on is moved as the filled polygon would be, by its slope and units.
 #include <math.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/sis6326/sis6326.h"
-#include "tests/support/loader_windows.h"
+#include "tests/raster/offset_loader/offset_loader_fixture.h"
 
 namespace {
 
-constexpr int kSize = 32;
-
-std::vector<GLuint> ReadDepths(int x, int y, int w, int h) {
-  std::vector<GLuint> depths(size_t(w) * h);
-  glReadPixels(x, y, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depths.data());
-  return depths;
-}
+using offset_loader::kSize;
+using offset_loader::ObjectZ;
+using offset_loader::OffsetLoader;
+using offset_loader::ReadColours;
+using offset_loader::ReadDepths;
 
 // The largest stored depth of each width: a 24-bit buffer stores up to
 // 0xFF8000, a 32-bit one up to 0x7FC00000.
@@ -42,48 +39,6 @@ std::vector<int64_t> StoredDepths(int bits) {
   }
   return stored;
 }
-
-std::vector<GLubyte> ReadColours() {
-  std::vector<GLubyte> rgba(size_t(kSize) * kSize * 4);
-  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  return rgba;
-}
-
-// Window depth d in [0, 1] as the object z of the pixel-coordinate
-// projection (glOrtho near -1, far 1).
-GLfloat ObjectZ(double d) { return GLfloat(1.0 - 2.0 * d); }
-
-class OffsetLoader : public LoaderWindows {
- protected:
-  // A context on the first window of a display of 16 bits, its depth
-  // buffer `depthBits` wide, drawing in pixel coordinates; the software-only
-  // device's library when `driver` names it.
-  void Open(const char *driver, int depthBits) {
-    if (driver != nullptr) setenv("VLX_GL_DRIVER", driver, 1);
-    // The width the modes take, whatever the pixel format offers.
-    setenv("GLFORCEZBITS", std::to_string(depthBits).c_str(), 1);
-    OpenWindows(kSize, kSize, 16);
-    rc_ = wglCreateContext(hdc_[0]);
-    ASSERT_NE(rc_, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
-    GLint bits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &bits);
-    ASSERT_EQ(bits, depthBits);
-    UsePixelCoordinates(kSize, kSize);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glClearDepth(1.0);
-  }
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc_ != nullptr) wglDeleteContext(rc_);
-    LoaderWindows::TearDown();
-    unsetenv("GLFORCEZBITS");
-    unsetenv("VLX_GL_DRIVER");
-  }
-
-  HGLRC rc_ = nullptr;
-};
 
 // ---- One unit is one step of the depth buffer ----
 

@@ -1,0 +1,65 @@
+// A context through the loader on the SiS device or the software-only one,
+// its depth buffer a chosen width, drawing in pixel coordinates, and the
+// read-backs the polygon offset tests share.
+#pragma once
+
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/loader_windows.h"
+
+namespace offset_loader {
+
+constexpr int kSize = 32;
+
+inline std::vector<GLuint> ReadDepths(int x, int y, int w, int h) {
+  std::vector<GLuint> depths(size_t(w) * h);
+  glReadPixels(x, y, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depths.data());
+  return depths;
+}
+
+inline std::vector<GLubyte> ReadColours() {
+  std::vector<GLubyte> rgba(size_t(kSize) * kSize * 4);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
+}
+
+// Window depth d in [0, 1] as the object z of the pixel-coordinate
+// projection (glOrtho near -1, far 1).
+inline GLfloat ObjectZ(double d) { return GLfloat(1.0 - 2.0 * d); }
+
+class OffsetLoader : public LoaderWindows {
+ protected:
+  // A context on the first window of a display of 16 bits, its depth
+  // buffer `depthBits` wide, drawing in pixel coordinates; the software-only
+  // device's library when `driver` names it.
+  void Open(const char *driver, int depthBits) {
+    if (driver != nullptr) setenv("VLX_GL_DRIVER", driver, 1);
+    // The width the modes take, whatever the pixel format offers.
+    setenv("GLFORCEZBITS", std::to_string(depthBits).c_str(), 1);
+    OpenWindows(kSize, kSize, 16);
+    rc_ = wglCreateContext(hdc_[0]);
+    ASSERT_NE(rc_, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    ASSERT_EQ(bits, depthBits);
+    UsePixelCoordinates(kSize, kSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glClearDepth(1.0);
+  }
+  void TearDown() override {
+    wglMakeCurrent(nullptr, nullptr);
+    if (rc_ != nullptr) wglDeleteContext(rc_);
+    LoaderWindows::TearDown();
+    unsetenv("GLFORCEZBITS");
+    unsetenv("VLX_GL_DRIVER");
+  }
+
+  HGLRC rc_ = nullptr;
+};
+
+}  // namespace offset_loader

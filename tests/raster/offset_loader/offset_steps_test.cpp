@@ -1,0 +1,178 @@
+// Polygon offset through the loader on both devices and every depth width:
+// a polygon drawn filled, as outlines or as corners (glPolygonMode with the
+// matching offset enable) moves by exactly `units` steps of the depth
+// buffer, and by its depth slope times the factor, wherever in the depth
+// range it lies. The stored values come back whole from unsigned-int
+// depth words.
+#include <math.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/raster/offset_loader/offset_loader_fixture.h"
+
+namespace {
+
+using offset_loader::kSize;
+using offset_loader::ObjectZ;
+using offset_loader::OffsetLoader;
+using offset_loader::ReadColours;
+using offset_loader::ReadDepths;
+
+struct StepCase {
+  std::string name;
+  const char *driver;  // null: the SiS device's library
+  int depthBits;
+  GLenum mode;  // GL_FILL, GL_LINE or GL_POINT
+  // Measured from the square drawn with the offset on but moving nothing,
+  // rather than off, flat and tilted: on a 32-bit buffer the SiS chip draws
+  // the plain fill from the exact depth of a float window z, the software
+  // the moved one from a float product, up to 64 units apart. And tilted
+  // only: the fill with offset has a set-up of its own, and on a 32-bit
+  // buffer set-ups agree on a plane only to a float's resolution.
+  bool flatFromUnmoved, tiltedFromUnmoved;
+  // The move of a tilted square, in steps, and how far it may stray: half
+  // a step, as the offset's rounding leaves it, and on the SiS device at
+  // 32 bits a unit a pixel for its lines, which the chip interpolates and
+  // the software steps by whole units.
+  double slopeMove, slopeSlack;
+};
+
+// Pixel centres from the square's left edge to its right one.
+constexpr double kSpan = 23.0;
+
+std::vector<StepCase> StepCases() {
+  struct Mode {
+    const char *name;
+    GLenum mode;
+  };
+  const Mode modes[] = {{"Fill", GL_FILL}, {"Line", GL_LINE}, {"Point", GL_POINT}};
+  std::vector<StepCase> cases;
+  for (const LoaderDevice &device : kLoaderDevices) {
+    const bool sis = device.driver == nullptr;
+    for (int bits : {16, 24, 32}) {
+      for (const Mode &m : modes) {
+        const bool wide = bits == 32, fill = m.mode == GL_FILL;
+        StepCase c = {std::string(device.name) + m.name + std::to_string(bits), device.driver,
+                      bits, m.mode, fill && wide && sis, fill && wide, 4.5, 0.5};
+        if (sis && wide && m.mode == GL_LINE) c.slopeSlack = kSpan + 1.0;
+        cases.push_back(c);
+      }
+    }
+  }
+  return cases;
+}
+
+void PrintTo(const StepCase &c, std::ostream *os) { *os << c.name; }
+
+// Where a 32-bit depth word is coarsest and where a float is: near 0, at
+// a third of the range, at its middle and next to the far end.
+const double kDepths[] = {0.001, 0.3, 0.5, 0.99};
+// A float window depth at the middle of the range resolves 64 to 128 steps
+// of a 32-bit buffer: fewer units must still move.
+const GLfloat kUnits[] = {-1.0f, 1.0f, -16.0f, -64.0f};
+
+// The largest stored value of each width.
+double TopOf(int bits) { return bits == 16 ? 65535.0 : bits == 24 ? 16744448.0 : 2143289344.0; }
+
+// A factor that turns the offset on and moves nothing.
+constexpr GLfloat kNoMove = 1e-30f;
+
+// The stored value behind a depth word: a 16-bit buffer's are the word's top
+// bits; wider ones were scaled by (2^32 - 1) / top and rounded.
+int64_t Stored(int bits, GLuint word) {
+  if (bits == 16) return word >> 16;
+  const uint64_t top = uint64_t(TopOf(bits)), kMax = 0xFFFFFFFFu;
+  return int64_t((uint64_t(word) * top + kMax / 2) / kMax);
+}
+
+GLenum EnableOf(GLenum mode) {
+  return mode == GL_FILL   ? GL_POLYGON_OFFSET_FILL
+         : mode == GL_LINE ? GL_POLYGON_OFFSET_LINE
+                           : GL_POLYGON_OFFSET_POINT;
+}
+
+class OffsetSteps : public OffsetLoader, public testing::WithParamInterface<StepCase> {
+ protected:
+  // The square from (4.5, 4.5) to (27.5, 27.5) in the case's polygon mode,
+  // at window depth `left` on its left edge and `right` on its right one,
+  // offset by (factor, units) or not at all: each pixel's stored depth, -1
+  // where nothing was drawn.
+  std::vector<int64_t> Draw(double left, double right, bool offset, GLfloat factor = 0,
+                            GLfloat units = 0) {
+    const StepCase &c = GetParam();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, c.mode);
+    if (offset)
+      glEnable(EnableOf(c.mode));
+    else
+      glDisable(EnableOf(c.mode));
+    glPolygonOffset(factor, units);
+    glColor3f(1, 0, 0);
+    glBegin(GL_QUADS);
+    glVertex3f(4.5f, 4.5f, ObjectZ(left));
+    glVertex3f(27.5f, 4.5f, ObjectZ(right));
+    glVertex3f(27.5f, 27.5f, ObjectZ(right));
+    glVertex3f(4.5f, 27.5f, ObjectZ(left));
+    glEnd();
+    const std::vector<GLubyte> rgba = ReadColours();
+    const std::vector<GLuint> words = ReadDepths(0, 0, kSize, kSize);
+    std::vector<int64_t> stored(words.size(), -1);
+    for (size_t i = 0; i < words.size(); ++i)
+      if (rgba[i * 4] >= 128) stored[i] = Stored(c.depthBits, words[i]);
+    return stored;
+  }
+
+  // Every pixel drawn plain is drawn moved, by `steps` give or take `slack`.
+  void ExpectMoved(const std::vector<int64_t> &plain, const std::vector<int64_t> &moved,
+                   double steps, double slack) {
+    int drawn = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      ASSERT_EQ(moved[i] < 0, plain[i] < 0) << "the offset moves depth, not pixels; pixel " << i;
+      if (plain[i] < 0) continue;
+      ++drawn;
+      ASSERT_NEAR(double(moved[i] - plain[i]), steps, slack)
+          << "pixel (" << i % kSize << ", " << i / kSize << ") from " << plain[i];
+    }
+    const GLenum mode = GetParam().mode;
+    EXPECT_GE(drawn, mode == GL_FILL ? 400 : mode == GL_LINE ? 80 : 4);
+  }
+};
+
+TEST_P(OffsetSteps, UnitsMoveByWholeSteps) {
+  const StepCase &c = GetParam();
+  Open(c.driver, c.depthBits);
+  for (double d : kDepths) {
+    const std::vector<int64_t> from =
+        c.flatFromUnmoved ? Draw(d, d, true, kNoMove, 0.0f) : Draw(d, d, false);
+    for (GLfloat units : kUnits) {
+      SCOPED_TRACE(testing::Message() << "window depth " << d << ", units " << units);
+      ExpectMoved(from, Draw(d, d, true, 0.0f, units), units, 0.0);
+    }
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The slope term: a square tilted about depth d by a factor that makes its
+// slope worth 4.5 steps moves by 4 or 5, whatever the width.
+TEST_P(OffsetSteps, FactorMovesByTheSlope) {
+  const StepCase &c = GetParam();
+  Open(c.driver, c.depthBits);
+  for (double d : kDepths) {
+    SCOPED_TRACE(testing::Message() << "window depth " << d);
+    const double tilt = 0.5 * fmin(d, 1.0 - d);
+    const double left = d - tilt, right = d + tilt;
+    const double slopeSteps = 2.0 * tilt * TopOf(c.depthBits) / kSpan;
+    const GLfloat factor = GLfloat(c.slopeMove / slopeSteps);
+    const std::vector<int64_t> from = c.tiltedFromUnmoved ? Draw(left, right, true, kNoMove, 0.0f)
+                                                          : Draw(left, right, false);
+    ExpectMoved(from, Draw(left, right, true, factor, 0.0f), double(factor) * slopeSteps,
+                c.slopeSlack + 1e-3);
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, OffsetSteps, testing::ValuesIn(StepCases()),
+                         [](const testing::TestParamInfo<StepCase> &info) { return info.param.name; });
+
+}  // namespace
