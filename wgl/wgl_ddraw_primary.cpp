@@ -155,6 +155,7 @@ bool __wglDDrawIsPrimary(const GlDrawableBuffer *buffer) {
 
 void __wglDDrawTakePrimary(GlDrawableBuffer *buffer, LPDIRECTDRAWSURFACE surface) {
   buffer->handle = surface;
+  if (WglDDrawPrimaryPrivate *state = PrivateOf(buffer)) state->serial = primarySurfaceSerial;
   if (surface == nullptr) return;
   // The screen's size may have changed with the display mode.
   DDSURFACEDESC desc = {};
@@ -168,8 +169,11 @@ void __wglDDrawTakePrimary(GlDrawableBuffer *buffer, LPDIRECTDRAWSURFACE surface
 
 void __wglDDrawFollowPrimary(GlDrawableBuffer *buffer) {
   // Also when there is none: a surface another window released must not be
-  // used.
-  if (__wglDDrawIsPrimary(buffer) && buffer->handle != lpPrimarySurface)
+  // used. One made again at the old one's address is a new screen too: its
+  // size must be read.
+  if (!__wglDDrawIsPrimary(buffer)) return;
+  const WglDDrawPrimaryPrivate *state = PrivateOf(buffer);
+  if (buffer->handle != lpPrimarySurface || (state && state->serial != primarySurfaceSerial))
     __wglDDrawTakePrimary(buffer, lpPrimarySurface);
 }
 
@@ -187,6 +191,7 @@ void __wglInitDDrawPrimary(GlDrawableBuffer *buffer, WglDrawablePrivate *drawabl
   buffer->fallbackInit = nullptr;
   buffer->handle = lpPrimarySurface;
   buffer->kindPrivate = __wglDDrawAllocPrivate(drawable, sizeof(WglDDrawPrimaryPrivate));
+  if (WglDDrawPrimaryPrivate *state = PrivateOf(buffer)) state->serial = primarySurfaceSerial;
   if (buffer->handle == nullptr) return;
 
   __wglDDrawRestoreSurface(buffer, drawable);
