@@ -3,6 +3,7 @@
 // clipper bound to the window.
 #include <string.h>
 
+#include "wgl/wgl_buffer_rows.h"
 #include "wgl/wgl_ddraw_kind.h"
 #include "wgl/wgl_discard.h"
 #include "wgl/wgl_message.h"
@@ -70,6 +71,13 @@ void Lock(GlDrawableBuffer *buffer, GlDrawable *drawable) {
   }
   buffer->pitchBytes = desc.lPitch;
   buffer->pitch = desc.lPitch / int32_t(buffer->elementSize);
+  // The buffer is the screen: its rows must be the screen's, and all of
+  // them in the screen's memory.
+  if (!__wglBufferRowsFit(buffer, uint64_t(desc.lPitch < 0 ? 0 : desc.lPitch) * desc.dwHeight)) {
+    surface->lpVtbl->Unlock(surface, desc.lpSurface);
+    __wglError("DDraw: LockPrimary: the screen's rows differ from the buffer's");
+    return;
+  }
   state->lockAddress = desc.lpSurface;
   // base addresses the window's origin, on the screen or not.
   buffer->base = static_cast<uint8_t *>(desc.lpSurface) - skipX * int32_t(buffer->elementSize) -
