@@ -18,8 +18,8 @@ struct WglDrawableMutex;
 struct WglDrawablePrivate;
 
 // One of the drawable's five buffers, as a buffer kind fills it in. Pixel
-// (x, y) of the window lies at base + ((y - y bias) * pitch + x - x bias) *
-// elementSize; 3-byte rows are pitchBytes apart (rounded up to 4 bytes).
+// (x, y) of the window lies at base + (y - y bias) * pitchBytes + (x - x
+// bias) * elementSize, where pitchBytes is __glRowStride(pitch, elementSize).
 typedef struct GlDrawableBuffer {
   uint32_t width, height;
   uint32_t depth;  // bits per pixel
@@ -54,6 +54,15 @@ typedef struct GlDrawableBuffer {
                   void (*fallback)(GlDrawableBuffer *, WglDrawablePrivate *, uint32_t));
   void (*fallbackInit)(GlDrawableBuffer *buffer, WglDrawablePrivate *owner, uint32_t depth);
 } GlDrawableBuffer;
+
+// Bytes from one row of a buffer to the next for rows `pixels` wide of
+// `elementSize`-byte pixels: 3-byte rows start on a word boundary. Every
+// buffer kind lays its rows out by this rule and the core and the generated
+// code step rows by it, so a block sized by it holds every row they reach.
+inline int64_t __glRowStride(int64_t pixels, uint32_t elementSize) {
+  const int64_t bytes = pixels * int64_t(elementSize);
+  return elementSize == 3 ? (bytes + 3) & ~int64_t(3) : bytes;
+}
 
 // A rectangle of the drawable, x1 and y1 exclusive.
 typedef struct GlRect {

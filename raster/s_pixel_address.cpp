@@ -4,9 +4,7 @@
 #include "raster/s_buffers.h"
 
 int32_t __glRowBytes(const GlDrawableBuffer *buffer) {
-  const int32_t bytes = buffer->pitch * int32_t(buffer->elementSize);
-  // 3-byte rows start on a word boundary.
-  return buffer->elementSize == 3 ? (bytes + 3) & ~3 : bytes;
+  return int32_t(__glRowStride(buffer->pitch, buffer->elementSize));
 }
 
 uint8_t *__glPixelAddress(const GlContext *gc, const GlDrawableBuffer *buffer, int32_t x,

@@ -29,7 +29,7 @@ lock_definitions='^(core/s_scoped_lock\.h|core/s_names\.h|wgl/wgl_scoped_lock\.h
 s='[[:space:]]*'
 lock_calls="__GL_LOCK_DRAWABLE|__glLockDrawable$s\(|__glLock(Buffers|RenderBuffers|ColorBuffer|ColorBufferDepthBuffer)$s\("
 lock_calls+="|(->|\.)(lock|lockBuffers|lockDevice|lockRenderBuffers|obtainSLock)$s\(|(sis|core)::LockDevice$s\("
-lock_calls+="|__glNamesEnterLock$s\(|__glSiSEngineLock$s\(|__wglLockMutex$s\(|__wgl(GL)?LockDrawableMutex$s\("
+lock_calls+="|__glNamesEnterLock$s\(|__glSiSEngineLock$s\(|__wglLockMutex(IfAlive)?$s\(|__wgl(GL)?LockDrawableMutex$s\("
 lock_calls+="|EnterCriticalSection$s\("
 # Comments, macro definitions and declarations (a line at the left margin
 # that names a procedure and opens no body) take no lock.

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "platform/selector.h"
+#include "wgl/wgl_buffer_rows.h"
 #include "wgl/wgl_dci.h"
 #include "wgl/wgl_dci_binding.h"
 #include "wgl/wgl_dib.h"
@@ -61,6 +62,14 @@ bool UpdateClipList(GlDrawable *drawable, HWINWATCH watch) {
   return region != nullptr;
 }
 
+// The screen's size and rows, as the surface record gives them now.
+void DescribeScreen(GlDrawableBuffer *buffer, const DCISURFACEINFO *surface) {
+  buffer->width = surface->dwWidth;
+  buffer->height = surface->dwHeight;
+  buffer->pitchBytes = surface->lStride;
+  buffer->pitch = buffer->elementSize ? surface->lStride / int32_t(buffer->elementSize) : 0;
+}
+
 void EndAccess(DciState *state) {
   if (state->accessBegun && wgl::DCI.endAccess) wgl::DCI.endAccess(state->surface);
   state->accessBegun = 0;
@@ -101,10 +110,17 @@ void DciLock(GlDrawableBuffer *buffer, GlDrawable *drawable) {
     EndAccess(state);
     return;
   }
+  // The buffer is the screen, as the DirectDraw primary's is: the core
+  // reads no pixel of the window that lies off it.
+  DescribeScreen(buffer, surface);
+  if (!__wglBufferRowsFit(buffer, uint64_t(surface->lStride < 0 ? 0 : surface->lStride) *
+                                      surface->dwHeight)) {
+    __wglError("DCI: Lock: the screen's rows differ from the buffer's");
+    EndAccess(state);
+    return;
+  }
   const intptr_t offset = intptr_t(r.top) * surface->lStride + intptr_t(buffer->elementSize) * r.left;
   buffer->base = reinterpret_cast<uint8_t *>(linear + surface->dwOffSurface + offset);
-  buffer->pitchBytes = surface->lStride;
-  buffer->pitch = surface->lStride / int32_t(buffer->elementSize);
 
   const bool changed = wgl::DCI.winWatchDidStatusChange(state->watch);
   if (!drawable->coreClipRectValid && !changed) return;
@@ -118,9 +134,9 @@ void DciUnlock(GlDrawableBuffer *buffer, GlDrawable *) {
   buffer->base = nullptr;
 }
 
-// Opens the window's WinWatch once; the size is only recorded (the screen
-// does not change with the window).
-uint32_t DciUpdate(GlDrawableBuffer *buffer, int32_t, int32_t, int32_t width, int32_t height,
+// Opens the window's WinWatch once. The buffer keeps the screen's size,
+// which does not change with the window.
+uint32_t DciUpdate(GlDrawableBuffer *buffer, int32_t, int32_t, int32_t, int32_t,
                    GlDrawable *drawable, uint32_t) {
   DciState *state = static_cast<DciState *>(buffer->handle);
   if (state == nullptr) {
@@ -145,8 +161,7 @@ uint32_t DciUpdate(GlDrawableBuffer *buffer, int32_t, int32_t, int32_t width, in
     state->surface = wgl::lpDCIPrimarySurface;
     state->watch = watch;
   }
-  buffer->width = uint32_t(width < 0 ? 0 : width);
-  buffer->height = uint32_t(height < 0 ? 0 : height);
+  DescribeScreen(buffer, state->surface);
   return 1;
 }
 

@@ -10,6 +10,9 @@ extern HMODULE hDirectDraw;
 extern LPDIRECTDRAW lpDirectDraw;
 extern int32_t lpDirectDrawCount;
 extern LPDIRECTDRAWSURFACE lpPrimarySurface;
+// Raised each time the process makes a primary surface: a new one may sit
+// at the address of the one released before it, under another mode.
+extern uint32_t primarySurfaceSerial;
 extern void *lpPrimaryBase;
 
 LPDIRECTDRAW __wglAllocateDDrawObject(void);

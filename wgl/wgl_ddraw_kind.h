@@ -20,6 +20,8 @@ struct WglDDrawPrimaryPrivate {
   // What of the window lay on the screen at the last lock, in window
   // coordinates: the memory swap writes nowhere else.
   RECT visible;
+  // primarySurfaceSerial of the surface the buffer describes.
+  uint32_t serial;
 };
 static_assert(offsetof(WglDDrawPrimaryPrivate, lockAddress) == 0,
               "the primary's lock address sits where the surface kinds keep theirs");

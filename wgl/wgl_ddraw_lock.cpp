@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "wgl/wgl_buffer_rows.h"
 #include "wgl/wgl_ddraw_kind.h"
 #include "wgl/wgl_message.h"
 
@@ -57,16 +58,19 @@ bool __wglDDrawLockWhole(GlDrawableBuffer *buffer, GlDrawable *drawable) {
     return false;
   LPDIRECTDRAWSURFACE surface = static_cast<LPDIRECTDRAWSURFACE>(buffer->handle);
   // A surface re-created under another display mode may hold smaller pixels
-  // than the buffer's: the core would write past its rows.
-  if (buffer->elementSize == 0 || desc.dwHeight < buffer->height ||
-      desc.lPitch < int64_t(buffer->width) * buffer->elementSize) {
+  // than the buffer's, and rows laid out otherwise than the core steps them
+  // would be overrun: the core would write past its rows.
+  if (buffer->elementSize != 0) {
+    buffer->pitchBytes = desc.lPitch;
+    buffer->pitch = desc.lPitch / int32_t(buffer->elementSize);
+  }
+  if (buffer->elementSize == 0 ||
+      !__wglBufferRowsFit(buffer, uint64_t(desc.lPitch < 0 ? 0 : desc.lPitch) * desc.dwHeight)) {
     surface->lpVtbl->Unlock(surface, desc.lpSurface);
     __wglError("DDraw: Lock: the surface is smaller than its buffer");
     return false;
   }
   buffer->base = static_cast<uint8_t *>(desc.lpSurface);
-  buffer->pitchBytes = desc.lPitch;
-  buffer->pitch = desc.lPitch / int32_t(buffer->elementSize);
   *lockAddress = desc.lpSurface;
   return true;
 }

@@ -3,6 +3,7 @@
 // clipper bound to the window.
 #include <string.h>
 
+#include "wgl/wgl_buffer_rows.h"
 #include "wgl/wgl_ddraw_kind.h"
 #include "wgl/wgl_discard.h"
 #include "wgl/wgl_message.h"
@@ -70,6 +71,13 @@ void Lock(GlDrawableBuffer *buffer, GlDrawable *drawable) {
   }
   buffer->pitchBytes = desc.lPitch;
   buffer->pitch = desc.lPitch / int32_t(buffer->elementSize);
+  // The buffer is the screen: its rows must be the screen's, and all of
+  // them in the screen's memory.
+  if (!__wglBufferRowsFit(buffer, uint64_t(desc.lPitch < 0 ? 0 : desc.lPitch) * desc.dwHeight)) {
+    surface->lpVtbl->Unlock(surface, desc.lpSurface);
+    __wglError("DDraw: LockPrimary: the screen's rows differ from the buffer's");
+    return;
+  }
   state->lockAddress = desc.lpSurface;
   // base addresses the window's origin, on the screen or not.
   buffer->base = static_cast<uint8_t *>(desc.lpSurface) - skipX * int32_t(buffer->elementSize) -
@@ -155,6 +163,7 @@ bool __wglDDrawIsPrimary(const GlDrawableBuffer *buffer) {
 
 void __wglDDrawTakePrimary(GlDrawableBuffer *buffer, LPDIRECTDRAWSURFACE surface) {
   buffer->handle = surface;
+  if (WglDDrawPrimaryPrivate *state = PrivateOf(buffer)) state->serial = primarySurfaceSerial;
   if (surface == nullptr) return;
   // The screen's size may have changed with the display mode.
   DDSURFACEDESC desc = {};
@@ -168,8 +177,11 @@ void __wglDDrawTakePrimary(GlDrawableBuffer *buffer, LPDIRECTDRAWSURFACE surface
 
 void __wglDDrawFollowPrimary(GlDrawableBuffer *buffer) {
   // Also when there is none: a surface another window released must not be
-  // used.
-  if (__wglDDrawIsPrimary(buffer) && buffer->handle != lpPrimarySurface)
+  // used. One made again at the old one's address is a new screen too: its
+  // size must be read.
+  if (!__wglDDrawIsPrimary(buffer)) return;
+  const WglDDrawPrimaryPrivate *state = PrivateOf(buffer);
+  if (buffer->handle != lpPrimarySurface || (state && state->serial != primarySurfaceSerial))
     __wglDDrawTakePrimary(buffer, lpPrimarySurface);
 }
 
@@ -187,6 +199,7 @@ void __wglInitDDrawPrimary(GlDrawableBuffer *buffer, WglDrawablePrivate *drawabl
   buffer->fallbackInit = nullptr;
   buffer->handle = lpPrimarySurface;
   buffer->kindPrivate = __wglDDrawAllocPrivate(drawable, sizeof(WglDDrawPrimaryPrivate));
+  if (WglDDrawPrimaryPrivate *state = PrivateOf(buffer)) state->serial = primarySurfaceSerial;
   if (buffer->handle == nullptr) return;
 
   __wglDDrawRestoreSurface(buffer, drawable);

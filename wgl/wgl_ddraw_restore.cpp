@@ -62,6 +62,7 @@ void CreatePrimary(GlDrawableBuffer *buffer) {
     return;
   }
   lpPrimarySurface = created;
+  primarySurfaceSerial++;
   __wglDDrawTakePrimary(buffer, created);
 }
 

@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "core/gl_assert.h"
+#include "wgl/wgl_buffer_rows.h"
 #include "wgl/wgl_dib.h"
 #include "wgl/wgl_drawable_update.h"
 #include "wgl/wgl_message.h"
@@ -94,8 +96,10 @@ uint32_t DibUpdate(GlDrawableBuffer *buffer, int32_t, int32_t, int32_t width, in
   ClearPixels(buffer);
 
   const uint32_t bits = SectionBits(buffer);
-  // Rows padded to 16 bytes; one row more than the buffer has.
-  const uint64_t pitch = ((uint64_t(width < 0 ? 0 : width) * bits + 127) / 128) * 16;
+  // Rows by the row rule, padded on to 16 bytes; one row more than the
+  // buffer has.
+  const uint64_t pitch =
+      (uint64_t(__glRowStride(width < 0 ? 0 : width, buffer->elementSize)) + 15) & ~uint64_t(15);
   const uint64_t rows = uint64_t(height < 0 ? 0 : height) + 1;
   if (bits == 0 || width < 0 || height < 0 || pitch * rows > 0x7FFFFFFFu) {
     ReportCreateFailure(ERROR_NOT_ENOUGH_MEMORY, nullptr);
@@ -144,6 +148,7 @@ uint32_t DibUpdate(GlDrawableBuffer *buffer, int32_t, int32_t, int32_t width, in
   buffer->pitch = int32_t(pitch / buffer->elementSize);
   buffer->width = uint32_t(width);
   buffer->height = uint32_t(height);
+  __GL_ASSERT(__wglBufferRowsFit(buffer, pitch * rows), "the section holds height rows", "wgldib");
   return 1;
 }
 

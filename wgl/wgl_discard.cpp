@@ -5,7 +5,9 @@
 
 #include <initializer_list>
 
+#include "core/gl_assert.h"
 #include "wgl/wgl_alloc.h"
+#include "wgl/wgl_buffer_rows.h"
 
 namespace {
 
@@ -74,5 +76,8 @@ void __wglDiscardPixels(GlDrawableBuffer *buffer, GlDrawable *drawable) {
   }
   buffer->base = owner->discard + kSpare;
   buffer->pitch = int32_t(width);
-  buffer->pitchBytes = int32_t(width * buffer->elementSize);
+  // Rows by the row rule; the block's 4-byte pixels hold any such row.
+  buffer->pitchBytes = int32_t(__glRowStride(width, buffer->elementSize));
+  __GL_ASSERT(__wglBufferRowsFit(buffer, owner->discardBytes - 2 * kSpare),
+              "the discard block holds height rows", "wgldiscard");
 }

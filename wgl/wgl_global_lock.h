@@ -24,3 +24,10 @@ void __wglDestroyMutex(void);
 // Takes the lock (giving the caller's thread id) and leaves it.
 DWORD __wglLockMutex(void);
 void __wglUnlockMutex(void);
+// For code that may run while the process detaches (window messages come
+// on their own): finds the lock alive and takes it in one step, or gives
+// false and takes nothing once its last destruction began. The destruction
+// waits until every lock so taken was left through __wglUnlockMutexIfAlive;
+// so it must not run while its own thread holds the lock.
+bool __wglLockMutexIfAlive(void);
+void __wglUnlockMutexIfAlive(void);

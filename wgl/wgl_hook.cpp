@@ -78,8 +78,10 @@ void PaletteChanged(HWND hwnd) {
 LRESULT WINAPI __wglMonitorWindowChanges(int code, WPARAM wParam, LPARAM lParam) {
   const CWPSTRUCT *message = reinterpret_cast<const CWPSTRUCT *>(lParam);
   // Without the global lock the process is not attached: nothing to keep in
-  // step.
-  if (message && __wglLock.count > 0) {
+  // step. The lock is found alive and taken in one step, so a process
+  // detach cannot destroy it in between; it is let go before the message
+  // is passed on.
+  if (WglGlobalHoldIfAlive hold; message && hold.held()) {
     // A window's messages never name no window; a drawable whose window was
     // destroyed has none and must not be found by it.
     const bool window = message->hwnd != nullptr;

@@ -1,8 +1,12 @@
 // The memory buffer kind: a block from the drawable's allocators, for the
 // accumulation buffer, the DCI set's depth buffer and every DirectDraw
-// buffer that falls back. The generated MMX span code reads and rewrites up
-// to three depth elements past either end of a span, so the block keeps 16
-// spare bytes before the first pixel and after the last.
+// buffer that falls back. Rows follow the one row rule (3-byte rows padded
+// to a word), as the core and the generated code step them. The generated
+// MMX span code reads and rewrites up to three depth elements past either
+// end of a span, so the block keeps 16 spare bytes before the first pixel
+// and after the last.
+#include "core/gl_assert.h"
+#include "wgl/wgl_buffer_rows.h"
 #include "wgl/wgl_dib.h"
 #include "wgl/wgl_message.h"
 
@@ -24,8 +28,8 @@ uint32_t MemUpdate(GlDrawableBuffer *buffer, int32_t, int32_t, int32_t width, in
                    GlDrawable *drawable, uint32_t) {
   const bool grow = buffer->handle != nullptr;
   const char *failure = grow ? "Mem: Update: Realloc failed" : "Mem: Update: Malloc failed";
-  uint64_t size = uint64_t(buffer->elementSize) * uint64_t(width < 0 ? 0 : width) *
-                  uint64_t(height < 0 ? 0 : height);
+  const uint64_t stride = uint64_t(__glRowStride(width < 0 ? 0 : width, buffer->elementSize));
+  const uint64_t size = stride * uint64_t(height < 0 ? 0 : height);
   if (width < 0 || height < 0 || size + kBlockExtra > kLargestBlock) {
     __wglError(failure);
     return 0;
@@ -43,8 +47,9 @@ uint32_t MemUpdate(GlDrawableBuffer *buffer, int32_t, int32_t, int32_t width, in
   buffer->size = uint32_t(size);
   buffer->width = uint32_t(width);
   buffer->height = uint32_t(height);
-  buffer->pitchBytes = int32_t(buffer->elementSize * uint32_t(width));
+  buffer->pitchBytes = int32_t(stride);
   buffer->pitch = width;
+  __GL_ASSERT(__wglBufferRowsFit(buffer, size), "the block holds height rows", "wglmem");
   return 1;
 }
 

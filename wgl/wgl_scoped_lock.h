@@ -26,6 +26,23 @@ class WglGlobalHold {
   bool held_ = true;
 };
 
+// Holds the global lock if it still exists, finding that out and taking it
+// in one step (see __wglLockMutexIfAlive); held() tells whether it did.
+class WglGlobalHoldIfAlive {
+ public:
+  WglGlobalHoldIfAlive() : held_(__wglLockMutexIfAlive()) {}
+  ~WglGlobalHoldIfAlive() {
+    if (held_) __wglUnlockMutexIfAlive();
+  }
+  WglGlobalHoldIfAlive(const WglGlobalHoldIfAlive &) = delete;
+  WglGlobalHoldIfAlive &operator=(const WglGlobalHoldIfAlive &) = delete;
+
+  bool held() const { return held_; }
+
+ private:
+  const bool held_;
+};
+
 // Holds a drawable's mutex (nothing for a null mutex, as the mutex calls).
 // Made from the drawable and a file name, it also writes the lock site (the
 // caller's line and the file) into the drawable's trace at its current

@@ -42,11 +42,14 @@ WglThreadArea *OnRing(WglThreadArea *area) {
   return nullptr;
 }
 
-// Unlinks the area; false when it is not on the ring.
+// Unlinks the area; false when it is not on the ring, or the process is
+// no longer attached (its lock may be gone: the ring is looked at only
+// under a hold taken while the lock exists).
 bool RemoveArea(WglThreadArea *area) {
-  if (area == nullptr || threadList.next == nullptr) return false;
+  if (area == nullptr) return false;
+  WglGlobalHoldIfAlive hold;
+  if (!hold.held() || threadList.next == nullptr) return false;
   bool found = false;
-  WglGlobalHold hold;
   for (WglThreadArea *p = &threadList; p->next != &threadList; p = p->next) {
     if (p->next != area) continue;
     p->next = area->next;
@@ -77,9 +80,15 @@ void InvalidatePixelFormats() {
 
 }  // namespace
 
-void openThreadList(void) { threadList.next = &threadList; }
+// The ring opens and closes under the lock, where a window message that
+// comes meanwhile looks at it.
+void openThreadList(void) {
+  WglGlobalHold hold;
+  threadList.next = &threadList;
+}
 
 void closeThreadList(void) {
+  WglGlobalHold hold;
   threadList.next = nullptr;
   while (WglThreadArea *area = retiredAreas) {
     retiredAreas = area->next;
@@ -88,8 +97,8 @@ void closeThreadList(void) {
 }
 
 WglThreadArea *takeFirstThreadArea(void) {
-  if (threadList.next == nullptr) return nullptr;
-  WglGlobalHold hold;
+  WglGlobalHoldIfAlive hold;
+  if (!hold.held() || threadList.next == nullptr) return nullptr;
   WglThreadArea *area = threadList.next;
   if (area == &threadList) {
     area = nullptr;
@@ -227,10 +236,13 @@ BOOL detachThreadArea(WglThreadArea *area) {
 
 HHOOK ThreadHook(void) {
   // Messages come on their own: the process detach may be taking the
-  // thread's area off the ring and freeing it meanwhile.
-  if (WglThreadArea *area = CurrentArea(); area != nullptr && threadList.next != nullptr) {
-    WglGlobalHold hold;
-    if (OnRing(area)) return area->hook;
+  // thread's area off the ring, freeing it and destroying the lock
+  // meanwhile. Whether the process is attached is asked under the lock,
+  // taken only while it exists.
+  {
+    WglGlobalHoldIfAlive hold;
+    if (hold.held() && ProcessAttached())
+      if (WglThreadArea *area = OnRing(CurrentArea())) return area->hook;
   }
   return LeftHookOf(GetCurrentThreadId());
 }

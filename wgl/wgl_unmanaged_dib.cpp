@@ -3,6 +3,7 @@
 // context. The kind owns nothing; it only describes the bitmap's bits.
 #include <string.h>
 
+#include "wgl/wgl_buffer_rows.h"
 #include "wgl/wgl_dib.h"
 #include "wgl/wgl_message.h"
 
@@ -51,6 +52,15 @@ bool TakeSelectedBitmap(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable) 
   const int32_t pitchBytes = (ds.dsBm.bmWidthBytes + 3) & ~3;
   Describe(buffer, drawable, uint32_t(ds.dsBm.bmWidth), uint32_t(ds.dsBm.bmHeight),
            static_cast<uint8_t *>(ds.dsBm.bmBits), pitchBytes);
+  // Rows the core would step otherwise than the bitmap lays them out, or
+  // rows past its bits, are not drawn into.
+  const uint64_t bits = uint64_t(ds.dsBm.bmWidthBytes < 0 ? 0 : ds.dsBm.bmWidthBytes) *
+                        uint64_t(ds.dsBm.bmHeight);
+  if (!__wglBufferRowsFit(buffer, bits)) {
+    __wglError("__wglInitUnmanagedDIB: the bitmap's rows do not fit its bits");
+    Describe(buffer, drawable, 0, 0, nullptr, 0);
+    return false;
+  }
   return true;
 }
 

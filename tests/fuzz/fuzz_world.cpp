@@ -26,6 +26,8 @@ FuzzWorld::FuzzWorld(int displayBits, FuzzMemory &memory, FuzzSwitches &switches
 FuzzWorld::~FuzzWorld() { TearDown(); }
 
 void FuzzWorld::SetDisplay(int bits) {
+  // A larger screen needs the memory back.
+  RestoreVideoMemory();
   displayBits_ = bits;
   DesktopSetDisplayMode(bits, 1024, 768);
   DesktopPumpMessages();
@@ -290,6 +292,10 @@ void FuzzWorld::Act(FuzzRng &rng, int step, std::string *what) {
       switches_.Change(rng, what);
       break;
     case 22:
+      if (rng.Percent(30)) {
+        ActVideoMemory(what);
+        break;
+      }
       // Another program takes the display. Now and then a texture's surface
       // then cannot be restored at the next lock, whose textured primitives
       // the SiS device draws in software.
@@ -318,6 +324,7 @@ void FuzzWorld::TearDown() {
   for (HPALETTE p : palettes_) DeleteObject(p);
   palettes_.clear();
   stale_.clear();
+  RestoreVideoMemory();
   if (displayBits_ != baseBits_) SetDisplay(baseBits_);
   DropJobTools();
 }

@@ -81,6 +81,11 @@ class FuzzWorld {
   void ActLayerPlane(FuzzRng &rng, std::string *what);
   void ActFault(FuzzRng &rng, std::string *what);
   void ActStale(FuzzRng &rng, std::string *what);
+  // Video memory cut to little more than the screen (new surfaces fall
+  // back to memory, and a read past the screen faults), or back to its
+  // full size.
+  void ActVideoMemory(std::string *what);
+  void RestoreVideoMemory();
   void Unload(std::string *what);
   struct JobTools;
   void RunJobs(FuzzRng &rng, int step, std::string *what);
@@ -100,6 +105,7 @@ class FuzzWorld {
   int current_ = -1;  // context index
   int currentDrawable_ = -1;
   unsigned unloads_ = 0;
+  bool smallVideoMemory_ = false;
   std::string jobProblem_;
   // What jobs on other threads draw with: made at the first job.
   JobTools *jobTools_[2] = {};

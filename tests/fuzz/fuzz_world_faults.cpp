@@ -1,7 +1,8 @@
 // The world's harsher actions: platform calls made to fail (the calls that
-// give something back above all, which callers tend to trust), the driver
-// unloaded under live and current contexts, and the handles of an unloaded
-// driver's contexts used again.
+// give something back above all, which callers tend to trust), video memory
+// cut to little more than the screen, the driver unloaded under live and
+// current contexts, and the handles of an unloaded driver's contexts used
+// again.
 #include "platform/control.h"
 #include "tests/fuzz/fuzz_gl.h"
 #include "tests/fuzz/fuzz_world.h"
@@ -35,6 +36,30 @@ void FuzzWorld::ActFault(FuzzRng &rng, std::string *what) {
   *what = std::string("fail ") + call + " after " + Num(long(skip)) + " calls, " +
           Num(long(count)) + " times";
   PlatformArmFault({call, nullptr, skip, count, 0});
+}
+
+namespace {
+constexpr DWORD kFullVideoMemory = 8u << 20;
+// Room past the screen's rows: a few rows at any depth.
+constexpr DWORD kSlackPastScreen = 64u << 10;
+}  // namespace
+
+void FuzzWorld::ActVideoMemory(std::string *what) {
+  if (smallVideoMemory_) {
+    *what = "video memory back to its full size";
+    RestoreVideoMemory();
+    return;
+  }
+  const DWORD bytes = displayBits_ <= 8 ? 1 : displayBits_ <= 16 ? 2 : displayBits_ <= 24 ? 3 : 4;
+  *what = "video memory cut to the screen";
+  // Refused while a surface lies past the new end.
+  smallVideoMemory_ = PlatformSetVideoMemorySize(1024 * 768 * bytes + kSlackPastScreen) != FALSE;
+  if (!smallVideoMemory_) *what += " (refused)";
+}
+
+void FuzzWorld::RestoreVideoMemory() {
+  if (smallVideoMemory_) PlatformSetVideoMemorySize(kFullVideoMemory);
+  smallVideoMemory_ = false;
 }
 
 void FuzzWorld::Unload(std::string *what) {

@@ -58,6 +58,10 @@ TEST_F(DDrawRestore, ADisplayChangeKeepingTheDepthRemakesTheSurfaces) {
   other.lock(&other, &b->drawable);
   EXPECT_EQ(other.handle, lpPrimarySurface);
   EXPECT_EQ(other.base, Screen(300, 100));
+  // The new screen's size, also when its surface took the old one's
+  // address: the old size would let reads run past the screen's rows.
+  EXPECT_EQ(other.width, 800u);
+  EXPECT_EQ(other.height, 600u);
   other.unlock(&other, &b->drawable);
   EXPECT_EQ(Messages().find("DDERROR"), std::string::npos) << Messages();
 

@@ -255,8 +255,9 @@ TEST_F(DciLock, UpdateOpensTheWinWatchOnce) {
     EXPECT_EQ(f->update(f, 100, 100, 32, 16, d->gl(), 1), 1u);
     EXPECT_EQ(PlatformFaultsFired("WinWatchOpen"), 0u);
     PlatformClearFaults();
-    EXPECT_EQ(f->width, 32u);
-    EXPECT_EQ(f->height, 16u);
+    // The buffer is the screen, whatever the window's size.
+    EXPECT_EQ(f->width, wgl::lpDCIPrimarySurface->dwWidth);
+    EXPECT_EQ(f->height, wgl::lpDCIPrimarySurface->dwHeight);
     f->free(f, d->gl());
     EXPECT_EQ(gLiveBlocks, 0);
     __wglDCIClose();

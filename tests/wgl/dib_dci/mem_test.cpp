@@ -32,9 +32,11 @@ struct SizeCase {
 
 // 10 x 10 at 16 bits: 200 bytes of pixels. The block is 263 bytes (200 +
 // 63: 16 spare bytes on each side and up to 31 to reach a 32-byte
-// boundary), where a block without spare bytes would be 231.
+// boundary), where a block without spare bytes would be 231. 3-byte rows
+// are padded to a word (5 pixels: 16 bytes), as the core steps them.
 const SizeCase kSizes[] = {
-    {'b', 16, 10, 10, 2, 20, 200},   {'b', 8, 7, 3, 1, 7, 21},       {'b', 24, 5, 4, 3, 15, 60},
+    {'b', 16, 10, 10, 2, 20, 200},   {'b', 8, 7, 3, 1, 7, 21},       {'b', 24, 5, 4, 3, 16, 64},
+    {'b', 24, 1, 3, 3, 4, 12},       {'b', 24, 7, 2, 3, 24, 48},     {'b', 24, 4, 2, 3, 12, 24},
     {'b', 32, 3, 3, 4, 12, 36},      {'a', 64, 4, 2, 8, 32, 64},     {'d', 16, 10, 10, 2, 20, 200},
     {'d', 17, 10, 1, 4, 40, 40},     {'d', 24, 10, 10, 4, 40, 400},  {'d', 32, 9, 2, 4, 36, 72},
     {'s', 8, 33, 2, 1, 33, 66},      {'b', 16, 0, 0, 2, 0, 0},       {'d', 24, 1, 0, 4, 4, 0},

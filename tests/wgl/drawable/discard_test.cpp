@@ -22,7 +22,7 @@ struct DiscardCase {
 uint64_t Extent(const GlDrawableBuffer &b, const GlDrawable &view) {
   const uint64_t width = b.width > uint32_t(view.width) ? b.width : uint32_t(view.width);
   const uint64_t height = b.height > uint32_t(view.height) ? b.height : uint32_t(view.height);
-  return ((height - 1) * uint64_t(b.pitch) + width) * b.elementSize;
+  return (height - 1) * uint64_t(b.pitchBytes) + width * b.elementSize;
 }
 
 TEST_F(DrawableTest, DiscardedBuffersKeepTheirPixelsWhileOthersFail) {
@@ -35,6 +35,9 @@ TEST_F(DrawableTest, DiscardedBuffersKeepTheirPixelsWhileOthersFail) {
       {"narrow elements first, then wide ones", 30, 10,
        {{&GlDrawable::depth, 40, 10, 2}, {&GlDrawable::back, 30, 10, 4},
         {&GlDrawable::stencil, 30, 12, 1}}},
+      // 3-byte rows padded to a word, as the core steps them.
+      {"3-byte pixels, 5 to a row", 5, 400,
+       {{&GlDrawable::back, 5, 400, 3}, {&GlDrawable::depth, 6, 400, 4}, {nullptr, 0, 0, 0}}},
       {"a window larger than the screen", 1000, 700,
        {{&GlDrawable::front, 800, 600, 4}, {&GlDrawable::back, 1000, 700, 4},
         {&GlDrawable::depth, 1008, 700, 4}}},
@@ -62,7 +65,7 @@ TEST_F(DrawableTest, DiscardedBuffersKeepTheirPixelsWhileOthersFail) {
     for (const BufferSize &b : c.buffers) {
       if (b.slot == nullptr) continue;
       const GlDrawableBuffer &buffer = view.*b.slot;
-      EXPECT_EQ(buffer.pitchBytes, buffer.pitch * int32_t(buffer.elementSize));
+      EXPECT_EQ(buffer.pitchBytes, __glRowStride(buffer.pitch, buffer.elementSize));
       EXPECT_GE(buffer.base, d->discard);
       EXPECT_LE(buffer.base + Extent(buffer, view), d->discard + d->discardBytes);
     }
