@@ -222,9 +222,9 @@ bool ProgramTexture(GlContext *gc, GlTextureObject *tex) {
 
 void __glSiSPickTextureProcs(GlContext *gc) {
   // The generic picker may make the texture resident, and the level
-  // placements are read from surfaces other threads may evict. It keeps
-  // what it picks in the shared object under the names lock, which comes
-  // before the engine lock: taken here first.
+  // placements are read from surfaces other threads may evict. It reads
+  // and sets the shared object under the names lock, which comes before
+  // the engine lock: taken here first.
   GlNamesHold names;
   SiSEngineHold engine;
   __glGenericPickTextureProcs(gc);
