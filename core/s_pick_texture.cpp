@@ -1,7 +1,8 @@
 // The per-fragment texturing procedures of the current texture: fragment
-// procedure and level of detail by its filters, environment by the first
-// environment's mode and the texture's base format, filters by dimension
-// and filter, then the context's two fragment-texturing slots.
+// procedure and level of detail by the mipmap and level-of-detail flags
+// validation set, environment by the first environment's mode and the
+// texture's base format, filters by dimension and filter, then the
+// context's two fragment-texturing slots.
 #include <type_traits>
 
 #include "core/context.h"
@@ -12,6 +13,7 @@
 #include "pixels/px_sampler.h"
 #include "pixels/px_texenv_procs.h"
 #include "pixels/px_texture.h"
+#include "raster/s_shader.h"
 
 static_assert(std::is_same_v<decltype(GlProcs::texture), GlTextureFragmentProc> &&
                   std::is_same_v<decltype(GlProcs::textureRaster), GlTextureFragmentProc>,
@@ -19,17 +21,14 @@ static_assert(std::is_same_v<decltype(GlProcs::texture), GlTextureFragmentProc> 
 
 namespace {
 
-bool Mipmapped(GLenum filter) {
-  return filter == GL_NEAREST_MIPMAP_NEAREST || filter == GL_LINEAR_MIPMAP_NEAREST ||
-         filter == GL_NEAREST_MIPMAP_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR;
-}
-
-// The fragment procedure, and the rho procedures and switch-over it needs.
+// The fragment procedure, and the rho procedures and switch-over it needs,
+// by what validation decided of the texture (the raster-mode flags).
 GlTextureFragmentProc PickFragment(GlContext *gc, const GlTextureObject *tex) {
   GlProcs &p = gc->procs;
+  const uint32_t flags = gc->polygon.shader.modeFlags;
   p.texRho = __glComputeLineRho;
   p.calcPolygonRho = __glComputePolygonRho;
-  if (!Mipmapped(tex->minFilter) && tex->minFilter == tex->magFilter) {
+  if (!(flags & __GL_SHADE_LOD)) {
     // One filter everywhere: the level of detail is never looked at.
     p.texRho = __glNopLineRho;
     p.calcPolygonRho = __glNopPolygonRho;
@@ -41,7 +40,7 @@ GlTextureFragmentProc PickFragment(GlContext *gc, const GlTextureObject *tex) {
       tex->minFilter == GL_NEAREST_MIPMAP_NEAREST || tex->minFilter == GL_LINEAR_MIPMAP_NEAREST;
   gc->texture.picked.switchover =
       tex->magFilter == GL_LINEAR && nearestLevel ? 2.0f : gc->constants.one;
-  return Mipmapped(tex->minFilter) ? __glMipMapFragment : __glTextureFragment;
+  return (flags & __GL_SHADE_MIPMAP) ? __glMipMapFragment : __glTextureFragment;
 }
 
 // Level 0's format; in an RGBA context indices stand for the colour
@@ -120,9 +119,8 @@ void PickFilters(GlContext *gc, const GlTextureObject *tex) {
   GlTexturePicks &picked = gc->texture.picked;
   if (GlTextureFilterProc minify = FilterFor(tex->minFilter)) picked.minify = minify;
   // Magnification has no mipmap forms.
-  if (!Mipmapped(tex->magFilter)) {
-    if (GlTextureFilterProc magnify = FilterFor(tex->magFilter)) picked.magnify = magnify;
-  }
+  if (tex->magFilter == GL_NEAREST || tex->magFilter == GL_LINEAR)
+    picked.magnify = FilterFor(tex->magFilter);
 }
 
 }  // namespace

@@ -226,6 +226,14 @@ typedef struct GlTextureParams {
 
 static_assert(sizeof(GlTextureParams) == 8 * 4, "eight words of parameters");
 
+// Whether a minification filter reads the levels past level 0. Validation
+// decides it for the current texture once (the __GL_SHADE_MIPMAP flag),
+// which every drawing path reads; what must hold of any texture object
+// (completeness, residency, the levels a device keeps) asks this.
+inline bool __glMinFilterReadsMipmaps(GLenum minFilter) {
+  return minFilter != GL_NEAREST && minFilter != GL_LINEAR;
+}
+
 // The context's copy of a target's parameters and binding.
 typedef struct GlTextureTargetState {
   GlTextureParams params;

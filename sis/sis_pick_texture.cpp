@@ -129,8 +129,8 @@ bool ComputeWords(GlContext *gc, GlTextureObject *tex, TextureWords *w) {
   const int32_t environment = EnvironmentCode(gc->texture.env[0].mode, id);
   if (environment < 0) return false;
 
-  const bool mipmapped = tex->minFilter != GL_NEAREST && tex->minFilter != GL_LINEAR &&
-                         HasSurface(tex, 1);
+  const bool mipmapped =
+      (gc->polygon.shader.modeFlags & __GL_SHADE_MIPMAP) != 0 && HasSurface(tex, 1);
   int32_t highest = mipmapped ? tex->chainLength - 1 : 0;
   if (highest >= int32_t(sis::kLevels) || highest < 0) return false;
 

@@ -108,7 +108,6 @@ uint32_t __glSetupStateBits(GlContext *gc, GLbool8 spanletMode) {
   const uint32_t flags = gc->polygon.shader.modeFlags;
   const bool texturing = (flags & __GL_SHADE_TEXTURE) != 0;
   const GLenum env = texturing ? EffectiveEnv(gc) : GLenum(0);
-  const GlTextureObject *tex = gc->texture.current;
   const GlTextureLevel *level = Level0(gc);
   uint32_t bits = 0;
   if (spanletMode) bits |= 0x01;
@@ -121,7 +120,7 @@ uint32_t __glSetupStateBits(GlContext *gc, GLbool8 spanletMode) {
       (gc->state.depth.writeEnable || gc->state.depth.testFunc != GL_ALWAYS))
     bits |= 0x08;
   if (gc->drawBoth) bits |= 0x10;
-  if (texturing && tex && tex->minFilter != tex->magFilter) bits |= 0x20;
+  if (texturing && (flags & __GL_SHADE_LOD)) bits |= 0x20;
   return bits;
 }
 

@@ -46,6 +46,11 @@ struct Current {
     ctx.gc()->procs.calcPolygonRho = KeptPolygonRho;
   }
   GlContext *gc() { return ctx.gc(); }
+  // The picker as validation runs it: after the flags it reads.
+  void Validate() {
+    gc()->polygon.shader.modeFlags = __glComputeRasterModeFlags(gc());
+    __glGenericPickTextureProcs(gc());
+  }
 };
 
 TEST(TexturePicker, FiltersChooseFragmentLevelOfDetailAndSwitchOver) {
@@ -87,7 +92,7 @@ TEST(TexturePicker, FiltersChooseFragmentLevelOfDetailAndSwitchOver) {
     GlTextureObject *tex = cur.tex.get();
     tex->minFilter = c.minFilter;
     tex->magFilter = c.magFilter;
-    __glGenericPickTextureProcs(cur.gc());
+    cur.Validate();
     const GlProcs &p = cur.gc()->procs;
     const GlTexturePicks &picked = cur.gc()->texture.picked;
     EXPECT_EQ(p.texRho, c.rho ? __glComputeLineRho : __glNopLineRho);
@@ -156,7 +161,7 @@ TEST(TexturePicker, EnvironmentByModeAndBaseFormat) {
     if (c.colorIndex) cur.ctx.SetColorIndex();
     cur.ctx.env().mode = c.mode;
     cur.tex.get()->colorTable.baseFormat = c.table;
-    __glGenericPickTextureProcs(cur.gc());
+    cur.Validate();
     EXPECT_EQ(cur.gc()->texture.picked.env, c.env);
     EXPECT_EQ(cur.tex.get()->baseFormat, c.baseFormat);
   }
@@ -174,7 +179,7 @@ TEST(TexturePicker, LevelFiltersFollowTheDimension) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.dim);
     Current cur(GL_RGB, c.dim);
-    __glGenericPickTextureProcs(cur.gc());
+    cur.Validate();
     EXPECT_EQ(cur.tex.get()->nearest, c.nearest);
     EXPECT_EQ(cur.tex.get()->linear, c.linear);
   }
@@ -227,8 +232,8 @@ TEST(TexturePicker, ATextureNotResidentIsMadeResidentAtEveryValidation) {
     tex->resident = c.resident;
     tex->residencyArg = 0xC0FFEEu;
     tex->makeResident = RecordMakeResident;
-    __glGenericPickTextureProcs(cur.gc());
-    __glGenericPickTextureProcs(cur.gc());
+    cur.Validate();
+    cur.Validate();
     ASSERT_EQ(residencyCalls.size(), c.calls);
     for (const ResidencyCall &call : residencyCalls) {
       EXPECT_EQ(call.gc, cur.gc());
