@@ -1,7 +1,8 @@
 // The per-fragment texturing procedures of the current texture: fragment
-// procedure and level of detail by its filters, environment by the first
-// environment's mode and the texture's base format, filters by dimension
-// and filter, then the context's two fragment-texturing slots.
+// procedure and level of detail by the mipmap and level-of-detail flags
+// validation set, environment by the first environment's mode and the
+// texture's base format, filters by dimension and filter, then the
+// context's two fragment-texturing slots.
 #include <type_traits>
 
 #include "core/context.h"
@@ -12,6 +13,7 @@
 #include "pixels/px_sampler.h"
 #include "pixels/px_texenv_procs.h"
 #include "pixels/px_texture.h"
+#include "raster/s_shader.h"
 
 static_assert(std::is_same_v<decltype(GlProcs::texture), GlTextureFragmentProc> &&
                   std::is_same_v<decltype(GlProcs::textureRaster), GlTextureFragmentProc>,
@@ -19,31 +21,26 @@ static_assert(std::is_same_v<decltype(GlProcs::texture), GlTextureFragmentProc> 
 
 namespace {
 
-bool Mipmapped(GLenum filter) {
-  return filter == GL_NEAREST_MIPMAP_NEAREST || filter == GL_LINEAR_MIPMAP_NEAREST ||
-         filter == GL_NEAREST_MIPMAP_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR;
-}
-
-void PickFragment(GlContext *gc, GlTextureObject *tex) {
+// The fragment procedure, and the rho procedures and switch-over it needs,
+// by what validation decided of the texture (the raster-mode flags).
+GlTextureFragmentProc PickFragment(GlContext *gc, const GlTextureObject *tex) {
   GlProcs &p = gc->procs;
+  const uint32_t flags = gc->polygon.shader.modeFlags;
   p.texRho = __glComputeLineRho;
   p.calcPolygonRho = __glComputePolygonRho;
-  if (!Mipmapped(tex->minFilter) && tex->minFilter == tex->magFilter) {
+  if (!(flags & __GL_SHADE_LOD)) {
     // One filter everywhere: the level of detail is never looked at.
-    __glUpdateTextureField(&tex->fragment, GlTextureFragmentProc(__glFastTextureFragment));
     p.texRho = __glNopLineRho;
     p.calcPolygonRho = __glNopPolygonRho;
-    return;
+    return __glFastTextureFragment;
   }
-  const GlTextureFragmentProc fragment =
-      Mipmapped(tex->minFilter) ? __glMipMapFragment : __glTextureFragment;
-  __glUpdateTextureField(&tex->fragment, fragment);
   // Linear magnification next to a nearest-level minification keeps
   // magnifying up to rho 2, so that the switch shows no seam.
   bool nearestLevel =
       tex->minFilter == GL_NEAREST_MIPMAP_NEAREST || tex->minFilter == GL_LINEAR_MIPMAP_NEAREST;
-  __glUpdateTextureField(&tex->switchover,
-                         tex->magFilter == GL_LINEAR && nearestLevel ? 2.0f : gc->constants.one);
+  gc->texture.picked.switchover =
+      tex->magFilter == GL_LINEAR && nearestLevel ? 2.0f : gc->constants.one;
+  return (flags & __GL_SHADE_MIPMAP) ? __glMipMapFragment : __glTextureFragment;
 }
 
 // Level 0's format; in an RGBA context indices stand for the colour
@@ -84,16 +81,13 @@ const EnvRow kEnvRows[] = {
 };
 
 // Pairs without a procedure leave the environment as it was.
-void PickEnvironment(GlContext *gc, GlTextureObject *tex) {
-  GLenum format = EffectiveBaseFormat(gc, tex);
-  __glUpdateTextureField(&tex->baseFormat, format);
+void PickEnvironment(GlContext *gc, GLenum format) {
   if (gc->texture.env == nullptr) return;
   GLenum mode = gc->texture.env[0].mode;
   for (const EnvRow &row : kEnvRows) {
     if (row.mode != mode) continue;
     for (int i = 0; i < kFormatCount; ++i) {
-      if (kFormats[i] == format && row.procs[i] != nullptr)
-        __glUpdateTextureField(&tex->env, row.procs[i]);
+      if (kFormats[i] == format && row.procs[i] != nullptr) gc->texture.picked.env = row.procs[i];
     }
   }
 }
@@ -110,7 +104,8 @@ GlTextureFilterProc FilterFor(GLenum filter) {
   }
 }
 
-void PickFilters(GlTextureObject *tex) {
+// The level filters belong to the object: they follow its dimension alone.
+void PickLevelFilters(GlTextureObject *tex) {
   if (tex->dim == 1) {
     __glUpdateTextureField(&tex->nearest, GlTextureLevelFilterProc(__glNearestFilter1));
     __glUpdateTextureField(&tex->linear, GlTextureLevelFilterProc(__glLinearFilter1));
@@ -118,13 +113,14 @@ void PickFilters(GlTextureObject *tex) {
     __glUpdateTextureField(&tex->nearest, GlTextureLevelFilterProc(__glNearestFilter2));
     __glUpdateTextureField(&tex->linear, GlTextureLevelFilterProc(__glLinearFilter2));
   }
-  if (GlTextureFilterProc minify = FilterFor(tex->minFilter))
-    __glUpdateTextureField(&tex->minify, minify);
+}
+
+void PickFilters(GlContext *gc, const GlTextureObject *tex) {
+  GlTexturePicks &picked = gc->texture.picked;
+  if (GlTextureFilterProc minify = FilterFor(tex->minFilter)) picked.minify = minify;
   // Magnification has no mipmap forms.
-  if (!Mipmapped(tex->magFilter)) {
-    if (GlTextureFilterProc magnify = FilterFor(tex->magFilter))
-      __glUpdateTextureField(&tex->magnify, magnify);
-  }
+  if (tex->magFilter == GL_NEAREST || tex->magFilter == GL_LINEAR)
+    picked.magnify = FilterFor(tex->magFilter);
 }
 
 }  // namespace
@@ -137,16 +133,21 @@ void __glGenericPickTextureProcs(GlContext *gc) {
     p.textureRaster = __glNopProc<GlTextureFragmentProc>();
     return;
   }
-  // What is picked is kept in the object, which the contexts of the share
-  // group use on other threads: it changes under the names lock, as the
-  // object's parameters do (the pickers run outside the device lock).
+  // The object is the share group's, which other threads draw with and
+  // validate: its parameters are read, and its base format and level
+  // filters change, under the names lock, as the parameters do (the pickers
+  // run outside the device lock). What the context picks for its
+  // environment and filters stays its own.
   {
     GlNamesHold names;
-    PickFragment(gc, tex);
-    PickEnvironment(gc, tex);
-    PickFilters(tex);
-    p.texture = tex->fragment;
-    p.textureRaster = tex->fragment;
+    const GLenum format = EffectiveBaseFormat(gc, tex);
+    __glUpdateTextureField(&tex->baseFormat, format);
+    PickLevelFilters(tex);
+    const GlTextureFragmentProc fragment = PickFragment(gc, tex);
+    PickEnvironment(gc, format);
+    PickFilters(gc, tex);
+    p.texture = fragment;
+    p.textureRaster = fragment;
   }
   if (!tex->resident && tex->makeResident != nullptr) {
     tex->makeResident(gc, tex, tex->residencyArg);

@@ -32,14 +32,19 @@ uint32_t ColorFlags(const GlContext *gc) {
   return flags;
 }
 
+// Whether the texture is mipmapped and whether its sampling needs the level
+// of detail are decided here alone; every path reads the two flags.
 uint32_t TextureFlags(const GlContext *gc) {
   const GlTextureObject *tex = gc->texture.current;
   if (!tex) return 0;
   uint32_t flags = __GL_SHADE_TEXTURE;
-  if (tex->minFilter != GL_NEAREST && tex->minFilter != GL_LINEAR) flags |= __GL_SHADE_MIPMAP;
+  if (__glMinFilterReadsMipmaps(tex->minFilter)) flags |= __GL_SHADE_MIPMAP;
+  // Magnification has no mipmap forms, so a mipmapped texture's filters
+  // always differ.
+  if (tex->minFilter != tex->magFilter) flags |= __GL_SHADE_LOD;
   // Perspective is only given up when asked to and no filter choice can
   // depend on the level of detail.
-  if (gc->state.hints.perspectiveCorrection != GL_FASTEST || tex->minFilter != tex->magFilter)
+  if (gc->state.hints.perspectiveCorrection != GL_FASTEST || (flags & __GL_SHADE_LOD))
     flags |= __GL_SHADE_TEX_DIVIDED | __GL_SHADE_PERSPECTIVE;
   return flags;
 }

@@ -11,8 +11,8 @@
 //  3. the names lock (GlNamesHold in core/s_names.h), which guards the
 //     shared objects' counts and name tables and the fields of shared
 //     texture objects: texture objects are made and freed under it, and
-//     validation keeps what it picks in them under it, so validation never
-//     runs under the locks that follow;
+//     validation reads their parameters and sets their base format under
+//     it, so validation never runs under the locks that follow;
 //  4. the buffer locks (GlBufferHold): each
 //     takes the drawable's lock again, then the drawable's buffers in the
 //     order front, back, depth, stencil, accumulation (GlDrawableBufferHold

@@ -10,11 +10,10 @@
 
 namespace {
 
-bool PickFilters(const GlTextureObject &tex, FrPick *pick, bool *mipmap) {
-  *mipmap = true;
+bool PickFilters(const GlTextureObject &tex, FrPick *pick) {
   switch (tex.minFilter) {
-    case GL_NEAREST: pick->minFilter = __glFRNearestFilter; *mipmap = false; break;
-    case GL_LINEAR: pick->minFilter = __glFRLinearFilter; *mipmap = false; break;
+    case GL_NEAREST: pick->minFilter = __glFRNearestFilter; break;
+    case GL_LINEAR: pick->minFilter = __glFRLinearFilter; break;
     case GL_NEAREST_MIPMAP_NEAREST: pick->minFilter = __glFR_NMNFilter; break;
     case GL_LINEAR_MIPMAP_NEAREST: pick->minFilter = __glFR_LMNFilter; break;
     case GL_NEAREST_MIPMAP_LINEAR: pick->minFilter = __glFR_NMLFilter; break;
@@ -165,11 +164,11 @@ bool FrPickTexture(GlContext *gc, FrPick *pick) {
   const GLenum base = tex->baseFormat;
   const GLenum env = gc->texture.env[0].mode;
   if (!KnownBase(base, pick->rgba)) return false;
-  const bool minMagDiffer = tex->minFilter != tex->magFilter;
+  const bool mipmap = (pick->flags & __GL_SHADE_MIPMAP) != 0;
+  const bool minMagDiffer = (pick->flags & __GL_SHADE_LOD) != 0;
   if (pick->flags & __GL_SHADE_PERSPECTIVE) pick->texFlags |= FR_TEX_PERSPECTIVE;
   pick->textured = pick->genericExtract = true;
-  bool mipmap = false;
-  if (!PickFilters(*tex, pick, &mipmap)) return false;
+  if (!PickFilters(*tex, pick)) return false;
   if (pick->rgba) PickTexelFlags(base, env, pick);
   if (!PickEnvironment(gc, base, env, pick)) return false;
   if (!pick->textured) {

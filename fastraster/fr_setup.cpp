@@ -192,7 +192,7 @@ void SetTexture(GlContext *gc, uint32_t flags, const Plane &plane, GLfloat slope
   span->texHeightLog2 = level->heightLog2;
   const GlCoord &ta = a.v->texture, &tb = b.v->texture, &tc = c.v->texture;
   const Plane::Gradient s = plane.Of(ta.x, tb.x, tc.x), t = plane.Of(ta.y, tb.y, tc.y);
-  const bool lod = tex->minFilter != tex->magFilter;
+  const bool lod = (flags & __GL_SHADE_LOD) != 0;
   if (!lod && !(flags & __GL_SHADE_PERSPECTIVE)) {
     SetFixed(plane, s, 0.0f, &span->sEdge, &span->dsdx, &span->dsEdge, &span->dsEdgeCarry);
     SetFixed(plane, t, 0.0f, &span->tEdge, &span->dtdx, &span->dtEdge, &span->dtEdgeCarry);

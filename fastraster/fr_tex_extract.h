@@ -133,7 +133,7 @@ template <FrTexFamily F, FrTexVariant V, bool kLodVaries = true>
   if constexpr (!withRho) {
     if (minifyRun.Wrapped()) return minifyRun.StoreWrapped<V>(mask, s, t, dsdx, dtdx, out);
   }
-  const float switchover = tex->switchover;
+  const float switchover = gc->texture.picked.switchover;
   for (; mask; mask <<= 1) {
     if (mask & 0x80000000u) {
       if constexpr (!withRho) {

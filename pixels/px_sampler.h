@@ -1,6 +1,7 @@
 // The software texture sampler: fragment procedures, the magnify and minify
-// filters and the filters of one level. The picker installs them in the
-// current texture (rho procedures: pixels/px_rho.h).
+// filters and the filters of one level. The picker installs the fragment,
+// magnify and minify procedures in the context and the filters of one level
+// in the current texture (rho procedures: pixels/px_rho.h).
 #pragma once
 
 #include "core/gl_defs.h"

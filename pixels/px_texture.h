@@ -159,7 +159,9 @@ typedef struct GlTextureObject {
   void (*removeResident)(GlContext *gc, GlTextureObject *tex);
   int32_t dim;      // 1 or 2
   int32_t maxLog2;  // the last mipmap level
-  // Texturing magnifies while rho is at most this (set by the texture picker).
+  // Not written: the contexts sharing the object draw it at once, each
+  // with a switch-over of its own (GlTexturePicks). The word keeps the
+  // record's layout.
   GLfloat switchover;
   GlColorTable colorTable;
   // Level 0's base format, or in an RGBA context the colour table's when
@@ -170,10 +172,14 @@ typedef struct GlTextureObject {
   void (*deleteLevel)(GlContext *gc, GlTextureObject *tex, GLint level);
   void (*copyTexImage)(GlContext *gc, GlPixelSpanInfo *info, GlTextureObject *tex, GLint level);
   void (*readTexImage)(GlContext *gc, GlPixelSpanInfo *info, GlTextureObject *tex, GLint level);
-  // Picked by the texture picker.
+  // Not written either: each context keeps the procedures it picks for
+  // its environment and filters (GlTexturePicks, and the fragment procedure
+  // in its procedure table).
   GlTextureFragmentProc fragment;
   GlTextureEnvProc env;
   GlTextureFilterProc magnify, minify;
+  // The filters of one level by dimension, the same for every context (set
+  // by the texture picker).
   GlTextureLevelFilterProc linear, nearest;
   const GlTexFormat *texFormat;  // of the level defined last
   int32_t targetIndex;
@@ -220,6 +226,14 @@ typedef struct GlTextureParams {
 
 static_assert(sizeof(GlTextureParams) == 8 * 4, "eight words of parameters");
 
+// Whether a minification filter reads the levels past level 0. Validation
+// decides it for the current texture once (the __GL_SHADE_MIPMAP flag),
+// which every drawing path reads; what must hold of any texture object
+// (completeness, residency, the levels a device keeps) asks this.
+inline bool __glMinFilterReadsMipmaps(GLenum minFilter) {
+  return minFilter != GL_NEAREST && minFilter != GL_LINEAR;
+}
+
 // The context's copy of a target's parameters and binding.
 typedef struct GlTextureTargetState {
   GlTextureParams params;
@@ -252,6 +266,18 @@ typedef struct GlTextureEnv {
   GlColor color;  // in frame-buffer units
 } GlTextureEnv;
 
+// What a context picked for its current texture, which its fragment
+// procedures and extraction spanlets use: the environment by its own mode,
+// the filters and the switch-over by the filters it validated with. Kept in
+// the context, never in the object, which the contexts of a share group
+// draw with at once.
+typedef struct GlTexturePicks {
+  GlTextureEnvProc env;
+  GlTextureFilterProc magnify, minify;
+  // Texturing magnifies while rho is at most this.
+  GLfloat switchover;
+} GlTexturePicks;
+
 typedef struct GlTextureMachine {
   GlTextureManager *manager;
   GlTextureObject *bound[__GL_NUM_TEXTURE_TARGETS];
@@ -268,6 +294,7 @@ typedef struct GlTextureMachine {
   // target index; setters write both these and the bound object.
   GlTextureTargetState targets[2];
   GlTexCoordGen texCoordGen[4];  // s, t, r, q
+  GlTexturePicks picked;  // set by the texture picker
 } GlTextureMachine;
 
 // Early initialisation: the device's texture manager (the generic one when

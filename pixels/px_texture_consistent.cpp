@@ -63,6 +63,6 @@ GLbool8 __glIsTextureConsistent(GlContext *gc, GlTextureObject *tex) {
   if (gc->texture.env == nullptr || !EnvironmentFits(gc, gc->texture.env[0].mode, format)) {
     return 0;
   }
-  if (tex->minFilter == GL_NEAREST || tex->minFilter == GL_LINEAR) return 1;
+  if (!__glMinFilterReadsMipmaps(tex->minFilter)) return 1;
   return ChainComplete(gc, tex);
 }

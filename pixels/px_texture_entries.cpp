@@ -45,7 +45,7 @@ GLfloat Clampf(GLfloat value) {
 // Every level a filter reads has an image: level 0 alone without
 // mipmapping, else the levels down to the first of 1 x 1.
 GLbool8 IsTextureResident(GlContext *gc, GlTextureObject *tex) {
-  bool levelZeroOnly = tex->minFilter == GL_NEAREST || tex->minFilter == GL_LINEAR;
+  const bool levelZeroOnly = !__glMinFilterReadsMipmaps(tex->minFilter);
   for (int32_t i = 0; i < gc->constants.maxMipMapLevel; ++i) {
     const GlTextureLevel *level = tex->levels[i];
     if (level->image == nullptr) return 0;

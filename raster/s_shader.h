@@ -38,8 +38,11 @@ typedef uint32_t GlRasterModeFlags;
 #define __GL_SHADE_INDEX_TEST 0x200000u
 #define __GL_SHADE_FRONT_BUFFER 0x400000u  // draw buffer GL_FRONT or GL_FRONT_AND_BACK
 #define __GL_SHADE_TEX_DIVIDED 0x800000u   // texture coordinates divided by w
+// The texture's two filters differ: which one samples a pixel depends on
+// its level of detail.
+#define __GL_SHADE_LOD 0x1000000u
 #define __GL_SHADE_PERSPECTIVE 0x2000000u  // perspective-correct texturing
-#define __GL_SHADE_MIPMAP 0x4000000u
+#define __GL_SHADE_MIPMAP 0x4000000u       // the minification filter reads mipmaps
 #define __GL_SHADE_ALPHA 0x8000000u        // alpha iterated or needed
 
 // One edge of the walker: x advances by `little` or `big` per row, the

@@ -129,8 +129,8 @@ bool ComputeWords(GlContext *gc, GlTextureObject *tex, TextureWords *w) {
   const int32_t environment = EnvironmentCode(gc->texture.env[0].mode, id);
   if (environment < 0) return false;
 
-  const bool mipmapped = tex->minFilter != GL_NEAREST && tex->minFilter != GL_LINEAR &&
-                         HasSurface(tex, 1);
+  const bool mipmapped =
+      (gc->polygon.shader.modeFlags & __GL_SHADE_MIPMAP) != 0 && HasSurface(tex, 1);
   int32_t highest = mipmapped ? tex->chainLength - 1 : 0;
   if (highest >= int32_t(sis::kLevels) || highest < 0) return false;
 
@@ -222,9 +222,9 @@ bool ProgramTexture(GlContext *gc, GlTextureObject *tex) {
 
 void __glSiSPickTextureProcs(GlContext *gc) {
   // The generic picker may make the texture resident, and the level
-  // placements are read from surfaces other threads may evict. It keeps
-  // what it picks in the shared object under the names lock, which comes
-  // before the engine lock: taken here first.
+  // placements are read from surfaces other threads may evict. It reads
+  // and sets the shared object under the names lock, which comes before
+  // the engine lock: taken here first.
   GlNamesHold names;
   SiSEngineHold engine;
   __glGenericPickTextureProcs(gc);

@@ -15,11 +15,9 @@ GlDDrawTextureLevel *Level(GlDDrawTextureObject *tex, int32_t i) {
   return reinterpret_cast<GlDDrawTextureLevel *>(tex->base.levels[i]);
 }
 
-bool Mipmapped(GLenum filter) { return filter != GL_NEAREST && filter != GL_LINEAR; }
-
 // The levels the surface holds: level 0 alone without mipmapping.
 int32_t LevelCount(GlContext *gc, GlDDrawTextureObject *tex) {
-  if (!Mipmapped(tex->base.minFilter)) return 1;
+  if (!__glMinFilterReadsMipmaps(tex->base.minFilter)) return 1;
   return std::clamp(tex->base.chainLength, 1, gc->constants.maxMipMapLevel);
 }
 
@@ -39,7 +37,7 @@ bool MakeResidentTryAllocateSurface(GlDDrawTextureManager *m, GlDDrawTextureObje
   desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT;
   desc.dwHeight = desc.dwWidth = DWORD(side);
   desc.ddpfPixelFormat = row->format;
-  desc.ddsCaps.dwCaps = Mipmapped(tex->base.minFilter)
+  desc.ddsCaps.dwCaps = __glMinFilterReadsMipmaps(tex->base.minFilter)
                             ? DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY | DDSCAPS_MIPMAP | DDSCAPS_COMPLEX
                             : DDSCAPS_TEXTURE | DDSCAPS_VIDEOMEMORY;
   LPDIRECTDRAWSURFACE surface = nullptr;

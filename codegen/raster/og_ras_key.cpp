@@ -90,8 +90,7 @@ RasterKey2 RasterKeyOf(GlContext *gc, bool spanlet) {
     }
   }
   key.doubleStore = gc->drawBoth != 0;
-  const GlTextureObject *tex = gc->texture.current;
-  key.levelOfDetail = texturing && tex && tex->minFilter != tex->magFilter;
+  key.levelOfDetail = texturing && (flags & __GL_SHADE_LOD);
   // Spanlet mode keeps the depth state out of the key, but whether the
   // depth words are walked depends on it.
   key.effectiveDepth = EffectiveDepth(gc, flags);

@@ -108,7 +108,6 @@ SetupKey2 __glSetupStateBits(GlContext *gc, GLbool8 spanletMode) {
   const uint32_t flags = gc->polygon.shader.modeFlags;
   const bool texturing = (flags & __GL_SHADE_TEXTURE) != 0;
   const GLenum env = texturing ? EffectiveEnv(gc) : GLenum(0);
-  const GlTextureObject *tex = gc->texture.current;
   const GlTextureLevel *level = Level0(gc);
   SetupKey2 key;
   key.spanlet = spanletMode != 0;
@@ -119,7 +118,7 @@ SetupKey2 __glSetupStateBits(GlContext *gc, GLbool8 spanletMode) {
   key.effectiveDepth = (flags & __GL_SHADE_DEPTH_TEST) &&
                        (gc->state.depth.writeEnable || gc->state.depth.testFunc != GL_ALWAYS);
   key.doubleStore = gc->drawBoth != 0;
-  key.levelOfDetail = texturing && tex && tex->minFilter != tex->magFilter;
+  key.levelOfDetail = texturing && (flags & __GL_SHADE_LOD);
   return key;
 }
 

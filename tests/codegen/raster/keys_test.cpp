@@ -91,8 +91,11 @@ TEST(RasterKeys, TextureFactsOutsideSpanletMode) {
   tex.object.baseFormat = GL_RGB;  // decal on RGB counts as replace
   EXPECT_EQ(key(0).env, 3u);
   EXPECT_EQ(key(1).env, 3u);
-  tex.object.minFilter = GL_LINEAR;
+  // Whether the level of detail is walked is validation's decision.
+  EXPECT_FALSE(key(1).levelOfDetail);
+  rc.SetFlags(__GL_SHADE_RGB | __GL_SHADE_TEXTURE | __GL_SHADE_LOD);
   EXPECT_TRUE(key(1).levelOfDetail);
+  EXPECT_TRUE(key(0).levelOfDetail);
   tex.level.baseFormat = GL_COLOR_INDEX;
   EXPECT_TRUE(key(0).colorIndexTexture);
 }
@@ -257,6 +260,8 @@ TEST(RasterKeys, EveryRoutineFitsItsCell) {
       for (int i = 0; i < 8; i++)
         if (mask & (1u << i)) flags |= options[i];
       if ((flags & __GL_SHADE_PERSPECTIVE) && !(flags & __GL_SHADE_TEXTURE)) continue;
+      // The texture's filters differ, as validation finds them.
+      if (flags & __GL_SHADE_TEXTURE) flags |= __GL_SHADE_MIPMAP | __GL_SHADE_LOD;
       rc.SetFlags(flags);
       for (bool spanlet : {true, false}) {
         ASSERT_NE(rc.Raster(spanlet), nullptr) << std::hex << flags;

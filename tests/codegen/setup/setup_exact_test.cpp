@@ -123,7 +123,7 @@ constexpr uint32_t kRgb = __GL_SHADE_RGB, kSmooth = __GL_SHADE_ITERATE_COLOR,
                    kDepth = __GL_SHADE_DEPTH_TEST, kAlpha = __GL_SHADE_ALPHA,
                    kDither = __GL_SHADE_DITHER, kTex = __GL_SHADE_TEXTURE,
                    kPersp = __GL_SHADE_PERSPECTIVE, kStencil = __GL_SHADE_STENCIL_TEST,
-                   kBlend = __GL_SHADE_BLEND;
+                   kBlend = __GL_SHADE_BLEND, kMipmapLod = __GL_SHADE_MIPMAP | __GL_SHADE_LOD;
 
 const Row kRows[] = {
     {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0x80895A17, 0x9027B514}},
@@ -148,7 +148,7 @@ const Row kRows[] = {
     {"perspective texture, MMX q", kRgb | kSmooth | kDepth | kTex | kPersp, 0, 4, 1, false, 2,
      {0x521A6544, 0x7F572CAB}},
     {"perspective texture, level of detail, spanlet",
-     kRgb | kSmooth | kDepth | kTex | kPersp | kDither, 1, 2, 2, false, 2,
+     kRgb | kSmooth | kDepth | kTex | kPersp | kMipmapLod | kDither, 1, 2, 2, false, 2,
      {0xF51123D7, 0x6430A380}},
 };
 

@@ -135,8 +135,10 @@ TEST_F(SetupTexture, AffinePlanesInTexelUnitsAndNormalised) {
 }
 
 TEST_F(SetupTexture, FloatPlanesAndTheLevelOfDetailCall) {
-  gc->polygon.shader.modeFlags = __GL_SHADE_RGB | __GL_SHADE_TEXTURE | __GL_SHADE_PERSPECTIVE;
-  tex.minFilter = GL_LINEAR_MIPMAP_LINEAR;  // filters differ: a level of detail
+  // The filters differ: validation asks for a level of detail.
+  gc->polygon.shader.modeFlags = __GL_SHADE_RGB | __GL_SHADE_TEXTURE | __GL_SHADE_PERSPECTIVE |
+                                 __GL_SHADE_MIPMAP | __GL_SHADE_LOD;
+  tex.minFilter = GL_LINEAR_MIPMAP_LINEAR;
   spanlet = 1;
   for (uint16_t cw : {uint16_t(0x027F), uint16_t(0x037F)}) {
     for (bool mirror : {false, true}) {

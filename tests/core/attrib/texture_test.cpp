@@ -76,8 +76,8 @@ TEST_F(AttribTexture, TheRestoredFiltersAreInForceAtTheNextDraw) {
     EXPECT_EQ(Param(GL_TEXTURE_MIN_FILTER), GL_NEAREST);
     ValidatePending();
     ASSERT_EQ(gc->texture.current, five);
-    EXPECT_EQ(five->minify, __glNearestFilter);
-    EXPECT_EQ(five->magnify, __glNearestFilter);
+    EXPECT_EQ(gc->texture.picked.minify, __glNearestFilter);
+    EXPECT_EQ(gc->texture.picked.magnify, __glNearestFilter);
     if (rebind) {
       glBindTexture(GL_TEXTURE_2D, 6);
       EXPECT_EQ(Param(GL_TEXTURE_MIN_FILTER), GL_LINEAR) << "the other texture kept its own";

@@ -6,12 +6,14 @@
 
 #include <vector>
 
+#include "core/s_context_steps.h"
 #include "core/s_nop.h"
 #include "core/s_pick.h"
 #include "pixels/px_rho.h"
 #include "pixels/px_sampler.h"
 #include "pixels/px_texenv_procs.h"
 #include "tests/core/texture_pickers/tex_fixture.h"
+#include "tests/pixels/tex_filters/filter_fixture.h"
 
 namespace {
 
@@ -33,9 +35,10 @@ struct Current {
     tex.Define(0, 4, dim == 1 ? 1 : 4, 0, format);
     GlTextureObject *t = tex.get();
     t->resident = 1;
-    t->switchover = kKeptSwitchover;
-    t->env = KeptEnv;
-    t->minify = t->magnify = KeptFilter;
+    GlTexturePicks &picked = ctx.gc()->texture.picked;
+    picked.switchover = kKeptSwitchover;
+    picked.env = KeptEnv;
+    picked.minify = picked.magnify = KeptFilter;
     t->nearest = t->linear = KeptLevelFilter;
     ctx.gc()->texture.current = t;
     ctx.gc()->texture.active = 1;
@@ -43,6 +46,11 @@ struct Current {
     ctx.gc()->procs.calcPolygonRho = KeptPolygonRho;
   }
   GlContext *gc() { return ctx.gc(); }
+  // The picker as validation runs it: after the flags it reads.
+  void Validate() {
+    gc()->polygon.shader.modeFlags = __glComputeRasterModeFlags(gc());
+    __glGenericPickTextureProcs(gc());
+  }
 };
 
 TEST(TexturePicker, FiltersChooseFragmentLevelOfDetailAndSwitchOver) {
@@ -84,14 +92,14 @@ TEST(TexturePicker, FiltersChooseFragmentLevelOfDetailAndSwitchOver) {
     GlTextureObject *tex = cur.tex.get();
     tex->minFilter = c.minFilter;
     tex->magFilter = c.magFilter;
-    __glGenericPickTextureProcs(cur.gc());
+    cur.Validate();
     const GlProcs &p = cur.gc()->procs;
-    EXPECT_EQ(tex->fragment, c.fragment);
+    const GlTexturePicks &picked = cur.gc()->texture.picked;
     EXPECT_EQ(p.texRho, c.rho ? __glComputeLineRho : __glNopLineRho);
     EXPECT_EQ(p.calcPolygonRho, c.rho ? __glComputePolygonRho : __glNopPolygonRho);
-    EXPECT_EQ(tex->switchover, c.switchover);
-    EXPECT_EQ(tex->minify, c.minify);
-    EXPECT_EQ(tex->magnify, c.magnify);
+    EXPECT_EQ(picked.switchover, c.switchover);
+    EXPECT_EQ(picked.minify, c.minify);
+    EXPECT_EQ(picked.magnify, c.magnify);
     EXPECT_EQ(p.texture, c.fragment);
     EXPECT_EQ(p.textureRaster, c.fragment);
   }
@@ -153,8 +161,8 @@ TEST(TexturePicker, EnvironmentByModeAndBaseFormat) {
     if (c.colorIndex) cur.ctx.SetColorIndex();
     cur.ctx.env().mode = c.mode;
     cur.tex.get()->colorTable.baseFormat = c.table;
-    __glGenericPickTextureProcs(cur.gc());
-    EXPECT_EQ(cur.tex.get()->env, c.env);
+    cur.Validate();
+    EXPECT_EQ(cur.gc()->texture.picked.env, c.env);
     EXPECT_EQ(cur.tex.get()->baseFormat, c.baseFormat);
   }
 }
@@ -171,7 +179,7 @@ TEST(TexturePicker, LevelFiltersFollowTheDimension) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.dim);
     Current cur(GL_RGB, c.dim);
-    __glGenericPickTextureProcs(cur.gc());
+    cur.Validate();
     EXPECT_EQ(cur.tex.get()->nearest, c.nearest);
     EXPECT_EQ(cur.tex.get()->linear, c.linear);
   }
@@ -224,8 +232,8 @@ TEST(TexturePicker, ATextureNotResidentIsMadeResidentAtEveryValidation) {
     tex->resident = c.resident;
     tex->residencyArg = 0xC0FFEEu;
     tex->makeResident = RecordMakeResident;
-    __glGenericPickTextureProcs(cur.gc());
-    __glGenericPickTextureProcs(cur.gc());
+    cur.Validate();
+    cur.Validate();
     ASSERT_EQ(residencyCalls.size(), c.calls);
     for (const ResidencyCall &call : residencyCalls) {
       EXPECT_EQ(call.gc, cur.gc());
@@ -241,6 +249,105 @@ TEST(TexturePicker, ATextureWithoutMakeResidentIsLeftAsItIs) {
   __glGenericPickTextureProcs(cur.gc());
   EXPECT_EQ(cur.tex.get()->resident, 0u);
   EXPECT_EQ(cur.gc()->procs.texture, __glFastTextureFragment);
+}
+
+// Contexts of a share group pick for the texture object they share, one
+// after the other, each under its own environment and its own copy of the
+// filters (a copy can differ from another context's once glPopAttrib has
+// restored it). Each then samples and applies what it picked itself, as if
+// it drew alone, whichever context picked last.
+class SharedPicks {
+ public:
+  struct Side {
+    GLenum mode, minFilter, magFilter;
+  };
+
+  SharedPicks() : texture_(8, 8, __glTexFormatRGBA8, GL_RGBA) {
+    for (int32_t i = 0; i < 4; ++i) {
+      const int32_t size = 8 >> i;
+      for (int32_t row = 0; row < size; ++row)
+        for (int32_t col = 0; col < size; ++col) {
+          uint8_t *texel = texture_.texel(i, row, col);
+          texel[0] = uint8_t(30 + 60 * i + 25 * col);
+          texel[1] = uint8_t(240 - 30 * row);
+          texel[2] = uint8_t((row * 8 + col) * 37 % 256);
+          texel[3] = uint8_t(255 - 20 * col);
+        }
+    }
+    for (PickerContext &ctx : contexts_) {
+      GlContext *gc = ctx.gc();
+      __glResetConstants(gc);
+      ctx.env().color = {40.0f, 200.0f, 120.0f, 255.0f};
+      gc->texture.current = texture_.tex();
+      gc->texture.active = 1;
+    }
+  }
+
+  // Context i validates: its filters go into the object, then its flags
+  // and picks are made.
+  void Pick(int i, const Side &side) {
+    GlContext *gc = contexts_[i].gc();
+    GlTextureObject *tex = texture_.tex();
+    tex->minFilter = side.minFilter;
+    tex->magFilter = side.magFilter;
+    tex->resident = 1;
+    contexts_[i].env().mode = side.mode;
+    gc->polygon.shader.modeFlags = __glComputeRasterModeFlags(gc);
+    __glGenericPickTextureProcs(gc);
+  }
+
+  // What context i's fragment procedure makes of one colour at points that
+  // magnify and minify, between texels.
+  std::vector<GLfloat> Sample(int i) {
+    GlContext *gc = contexts_[i].gc();
+    const GLfloat points[][3] = {{0.3f, 0.55f, 0.5f},   {0.71f, 0.2f, 1.7f},
+                                 {0.13f, 0.87f, 3.0f},  {0.46f, 0.38f, 11.0f},
+                                 {0.9f, 0.64f, 40.0f}};
+    std::vector<GLfloat> out;
+    for (const auto &p : points) {
+      GlColor color = {200.0f, 100.0f, 50.0f, 128.0f};
+      gc->procs.texture(gc, &color, p[0], p[1], p[2]);
+      out.insert(out.end(), {color.r, color.g, color.b, color.a});
+    }
+    return out;
+  }
+
+ private:
+  FilterTexture texture_;
+  PickerContext contexts_[2];
+};
+
+TEST(TexturePicker, ContextsSharingATextureEachDrawWithTheirOwnPicks) {
+  const GLenum N = GL_NEAREST, L = GL_LINEAR, LML = GL_LINEAR_MIPMAP_LINEAR;
+  const GLenum NMN = GL_NEAREST_MIPMAP_NEAREST;
+  struct Case {
+    const char *what;
+    SharedPicks::Side a, b;
+  } cases[] = {
+      {"modulate and replace", {GL_MODULATE, N, N}, {GL_REPLACE, N, N}},
+      {"replace and modulate, mipmapped", {GL_REPLACE, LML, L}, {GL_MODULATE, LML, L}},
+      {"decal and blend, filters differing", {GL_DECAL, L, N}, {GL_BLEND, L, N}},
+      {"one filter and a mipmap", {GL_MODULATE, N, N}, {GL_MODULATE, LML, L}},
+      {"switch-over 2 and 1", {GL_MODULATE, NMN, L}, {GL_MODULATE, LML, N}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SharedPicks shared;
+    shared.Pick(0, c.a);
+    const std::vector<GLfloat> aloneA = shared.Sample(0);
+    shared.Pick(1, c.b);
+    const std::vector<GLfloat> aloneB = shared.Sample(1);
+    ASSERT_NE(aloneA, aloneB) << "the two sides draw alike: the case shows nothing";
+    // Then the other order: the one that picked first samples last.
+    shared.Pick(0, c.a);
+    shared.Pick(1, c.b);
+    EXPECT_EQ(shared.Sample(0), aloneA) << "the first to pick";
+    EXPECT_EQ(shared.Sample(1), aloneB);
+    shared.Pick(1, c.b);
+    shared.Pick(0, c.a);
+    EXPECT_EQ(shared.Sample(1), aloneB) << "the first to pick";
+    EXPECT_EQ(shared.Sample(0), aloneA);
+  }
 }
 
 }  // namespace

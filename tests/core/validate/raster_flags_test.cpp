@@ -84,7 +84,7 @@ const FlagsCase kFlagsCases[] = {
        UseTexture(gc, GL_LINEAR, GL_NEAREST);
        gc->state.hints.perspectiveCorrection = GL_FASTEST;
      },
-     kRgbaDefaults | 0x8 | 0x800000 | 0x2000000},
+     kRgbaDefaults | 0x8 | 0x1000000 | 0x800000 | 0x2000000},
     {"texture, nicest hint, equal filters", Rgba16,
      [](GlContext *gc) {
        UseTexture(gc, GL_NEAREST, GL_NEAREST);
@@ -96,7 +96,7 @@ const FlagsCase kFlagsCases[] = {
        UseTexture(gc, GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR);
        gc->state.hints.perspectiveCorrection = GL_FASTEST;
      },
-     kRgbaDefaults | 0x8 | 0x4000000 | 0x800000 | 0x2000000},
+     kRgbaDefaults | 0x8 | 0x4000000 | 0x1000000 | 0x800000 | 0x2000000},
     {"depth test", Rgba16, [](GlContext *gc) { Enable(gc, __GL_DEPTH_TEST_ENABLE); },
      kRgbaDefaults | 0x4004},
     {"depth test without a depth buffer (single-buffered: the front is drawn)", RgbaBare,
@@ -191,6 +191,47 @@ TEST_F(RasterModeFlags, FollowTheState) {
     EXPECT_EQ(flags, c.flags) << std::hex << flags;
     gc->texture.current = nullptr;
     gc->texture.active = 0;
+  }
+}
+
+// The texture's two decisions every path reads, for every pair of filters:
+// mipmapped when minification reads the levels past 0, the level of detail
+// needed when the filters differ, and perspective kept under the fastest
+// hint exactly when the level of detail is needed.
+TEST_F(RasterModeFlags, MipmapAndLevelOfDetailFollowTheFilters) {
+  const uint32_t kMipmap = 0x4000000, kLod = 0x1000000, kPerspective = 0x800000 | 0x2000000;
+  const GLenum N = GL_NEAREST, L = GL_LINEAR;
+  struct Case {
+    GLenum minFilter, magFilter;
+    bool mipmap, lod;
+  } cases[] = {
+      {N, N, false, false},
+      {L, L, false, false},
+      {N, L, false, true},
+      {L, N, false, true},
+      {GL_NEAREST_MIPMAP_NEAREST, N, true, true},
+      {GL_NEAREST_MIPMAP_NEAREST, L, true, true},
+      {GL_LINEAR_MIPMAP_NEAREST, N, true, true},
+      {GL_LINEAR_MIPMAP_NEAREST, L, true, true},
+      {GL_NEAREST_MIPMAP_LINEAR, N, true, true},
+      {GL_NEAREST_MIPMAP_LINEAR, L, true, true},
+      {GL_LINEAR_MIPMAP_LINEAR, N, true, true},
+      {GL_LINEAR_MIPMAP_LINEAR, L, true, true},
+  };
+  for (const Case &c : cases) {
+    for (GLenum hint : {GL_FASTEST, GL_DONT_CARE, GL_NICEST}) {
+      SCOPED_TRACE(testing::Message() << std::hex << c.minFilter << " / " << c.magFilter
+                                      << ", hint " << hint);
+      Use(Rgba16());
+      UseTexture(gc, c.minFilter, c.magFilter);
+      gc->state.hints.perspectiveCorrection = hint;
+      const uint32_t flags = __glComputeRasterModeFlags(gc);
+      EXPECT_EQ((flags & kMipmap) != 0, c.mipmap);
+      EXPECT_EQ((flags & kLod) != 0, c.lod);
+      EXPECT_EQ(flags & kPerspective, c.lod || hint != GL_FASTEST ? kPerspective : 0u);
+      gc->texture.current = nullptr;
+      gc->texture.active = 0;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "tests/codegen/emitter/og_run_support.h"
 #include "tests/fastraster/setup/setup_fixture.h"
@@ -17,6 +18,9 @@ namespace fr_test {
 namespace {
 
 constexpr float kSize = 64.0f;
+// A perspective texture whose filters differ, as validation flags it.
+constexpr uint32_t kLodFlags = __GL_SHADE_RGB | __GL_SHADE_TEXTURE | __GL_SHADE_PERSPECTIVE |
+                               __GL_SHADE_MIPMAP | __GL_SHADE_LOD;
 
 struct Texture {
   GlTextureLevel level{};
@@ -84,7 +88,7 @@ TEST(SetupRho, AffineTermsSquareToTheCentralDifferences) {
 TEST(SetupRho, ConstantCoordinatesGiveZero) {
   SetupContext ctx;
   Texture tex(ctx.gc());
-  ctx.SetFlags(__GL_SHADE_RGB | __GL_SHADE_TEXTURE | __GL_SHADE_PERSPECTIVE);
+  ctx.SetFlags(kLodFlags);
   GlVertex v[3] = {SetupContext::Vertex(3, 3), SetupContext::Vertex(40, 60),
                    SetupContext::Vertex(70, 20)};
   for (GlVertex &x : v) x.texture = {0.25f, 0.5f, 0.0f, 1.0f};
@@ -104,7 +108,7 @@ TEST(SetupRho, ThePlaneReproducesEachVertex) {
     SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
     SetupContext ctx;
     Texture tex(ctx.gc());
-    ctx.SetFlags(__GL_SHADE_RGB | __GL_SHADE_TEXTURE | __GL_SHADE_PERSPECTIVE);
+    ctx.SetFlags(kLodFlags);
     const double px[3] = {4, 70, rightToLeft ? 10.0 : 85.0}, py[3] = {2, 75, 30};
     const float w[3] = {1.0f, 0.25f, 0.5f};  // 1/w
     const float st[3][2] = {{0, 0}, {3, 1}, {0.5f, 4}};
@@ -136,6 +140,71 @@ TEST(SetupRho, ThePlaneReproducesEachVertex) {
     EXPECT_EQ(f.drhodxHalf, 16.0f * f.drhodx);
     EXPECT_EQ(f.dsfdxBig, 32.0f * f.dsfdx);
     EXPECT_EQ(f.dqfdxHalf, 16.0f * f.dqfdx);
+  }
+}
+
+// Fills the stack below the caller with `byte`, where the set-up's frame
+// will lie when the caller draws next: span words it leaves alone then hold
+// the paint.
+[[gnu::noinline]] void PaintStack(uint8_t byte) {
+  volatile uint8_t area[16384];
+  for (size_t i = 0; i < sizeof area; i++) area[i] = byte;
+}
+
+// Another context of the share group may validate between this context's
+// validation and its drawing, leaving filters of its own in the object they
+// share: the set-up writes the words of what this context's validation
+// decided (the flags), never what the object's filters say at draw time.
+TEST(SetupRho, TheSetUpWalksWhatValidationDecided) {
+  const uint32_t kOneFilter = __GL_SHADE_RGB | __GL_SHADE_TEXTURE;
+  struct Case {
+    const char *what;
+    uint32_t flags;
+    GLenum validatedMin, validatedMag;  // the filters the flags came from
+    GLenum laterMin, laterMag;          // the object's by the time it draws
+  } cases[] = {
+      {"one filter, the object mipmapped since", kOneFilter, GL_NEAREST, GL_NEAREST,
+       GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+      {"mipmapped, the object of one filter since", kLodFlags, GL_LINEAR_MIPMAP_LINEAR,
+       GL_LINEAR, GL_LINEAR, GL_LINEAR},
+  };
+  // Of every chunk, the words the extraction spanlet of the validated
+  // state reads: affine coordinates, or the perspective ones and the level
+  // of detail.
+  const auto words = [](const SetupContext &ctx, bool lod) {
+    std::vector<float> out;
+    for (const Chunk &c : ctx.chunks) {
+      const FrSpan &f = c.span;
+      if (lod)
+        out.insert(out.end(), {f.sf, f.tf, f.qf, f.dsfdx, f.rho, f.drhodx});
+      else
+        out.insert(out.end(), {float(f.s), float(f.t), float(f.dsdx), float(f.dtdx)});
+    }
+    return out;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool lod = (c.flags & __GL_SHADE_LOD) != 0;
+    std::vector<float> drawn[2][2];  // [object changed since][paint]
+    for (int later = 0; later < 2; later++)
+      for (int paint = 0; paint < 2; paint++) {
+        SetupContext ctx;
+        Texture tex(ctx.gc());
+        tex.object.minFilter = later ? c.laterMin : c.validatedMin;
+        tex.object.magFilter = later ? c.laterMag : c.validatedMag;
+        ctx.SetFlags(c.flags);
+        GlVertex v[3] = {SetupContext::Vertex(4, 2), SetupContext::Vertex(70, 75),
+                         SetupContext::Vertex(85, 30)};
+        const float st[3][2] = {{0, 0}, {3, 1}, {0.5f, 4}};
+        for (int i = 0; i < 3; i++) v[i].texture = {st[i][0], st[i][1], 0.0f, 1.0f};
+        PaintStack(paint ? 0xCD : 0x5A);
+        ctx.Draw(&v[0], &v[1], &v[2]);
+        ASSERT_FALSE(ctx.chunks.empty());
+        drawn[later][paint] = words(ctx, lod);
+      }
+    ASSERT_EQ(drawn[0][0], drawn[0][1]) << "the words are not the set-up's";
+    EXPECT_EQ(drawn[1][0], drawn[0][0]);
+    EXPECT_EQ(drawn[1][1], drawn[0][0]);
   }
 }
 

@@ -56,7 +56,7 @@ class ExtractTest : public ::testing::Test {
     gc->texture.current = &tex;
     gc->procs.texMinFilter = Minify;
     gc->procs.texMagFilter = Magnify;
-    tex.switchover = 1.0f;
+    gc->texture.picked.switchover = 1.0f;
     span.gc = gc.get();
     memset(span.texels, 0xEE, sizeof span.texels);
     gCalls.clear();
@@ -251,7 +251,7 @@ TEST_F(ExtractTest, SwitchOverComparisonMagnifiesAtEquality) {
   for (const Row &r : rows) {
     for (FrSpanletProc proc : {__glGenericExtractTexelsPCRho_4, __glGenericExtractTexelsPCMipmap_4}) {
       SetUp();
-      tex.switchover = r.c;
+      gc->texture.picked.switchover = r.c;
       Perspective(0.5f, 0.5f, r.q, 0.0f, 0.0f, 0.0f, r.term, 0.0f);
       proc(0x80000000u, &span);
       ASSERT_EQ(gCalls.size(), 1u);

@@ -312,12 +312,12 @@ TEST(LinearDirect, InlineRunsMatchSlotCalls) {
     FilterTexture t(size.w, size.h, __glTexFormatRGBA8, GL_RGBA, size.dim);
     FillRandom(t, uint32_t(size.w + size.h * 7));
     GlTextureObject *tex = t.tex();
-    tex->switchover = 1.0f;
     tex->borderColor[0] = 0.75f, tex->borderColor[3] = 0.25f;
     tex_ref::Model model(t, 0);
     gModel = &model;
     auto gc = std::make_unique<GlContext>();
     gc->texture.current = tex;
+    gc->texture.picked.switchover = 1.0f;
     for (GLenum ws : {GL_REPEAT, GL_CLAMP})
       for (GLenum wt : {GL_REPEAT, GL_CLAMP}) {
         tex->wrapS = ws, tex->wrapT = wt;

@@ -59,13 +59,14 @@ TEST(TextureFragment, ChoosesTheFilterByRhoAndAppliesTheEnvironment) {
   GlContext *gc = ctx.gc();
   FilterTexture t(16, 16, __glTexFormatRGBA8, GL_RGBA);  // levels 0 .. 4
   GlTextureObject *tex = t.tex();
-  tex->magnify = Magnify;
-  tex->minify = Minify;
-  tex->env = Env;
+  GlTexturePicks &picked = gc->texture.picked;
+  picked.magnify = Magnify;
+  picked.minify = Minify;
+  picked.env = Env;
   gc->texture.current = tex;
   for (const Case &c : kCases) {
     SCOPED_TRACE(c.name);
-    tex->switchover = c.switchover;
+    picked.switchover = c.switchover;
     seenLambda = -1.0f;
     GlColor color = {9, 9, 9, 9};
     c.fragment(gc, &color, 0.5f, 0.5f, c.rho);
@@ -82,14 +83,14 @@ TEST(TextureFragment, ExtremeRhoSamplesTheLastLevel) {
   GlContext *gc = ctx.gc();
   FilterTexture t(16, 16, __glTexFormatRGBA8, GL_RGBA);
   for (int32_t n = 0; n <= 4; n++) t.Fill(n, {uint8_t(10 * (n + 1)), 0, 0, 0});
-  GlTextureObject *tex = t.tex();
-  tex->switchover = 1.0f;
-  tex->magnify = __glLinearFilter;
-  tex->env = Env;
-  gc->texture.current = tex;
+  GlTexturePicks &picked = gc->texture.picked;
+  picked.switchover = 1.0f;
+  picked.magnify = __glLinearFilter;
+  picked.env = Env;
+  gc->texture.current = t.tex();
   for (GlTextureFilterProc minify :
        {__glNMNFilter, __glLMNFilter, __glNMLFilter, __glLMLFilter}) {
-    tex->minify = minify;
+    picked.minify = minify;
     for (float rho : {kNaN, kInf, 1e30f, 4294967296.0f}) {
       for (float st : {0.3f, kNaN, kInf, -1e30f}) {
         SCOPED_TRACE(testing::Message() << "rho " << rho << " s, t " << st);

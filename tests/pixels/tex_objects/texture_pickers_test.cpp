@@ -58,12 +58,11 @@ TEST_F(TexturePickers, ValidationMakesTheEnabledCompleteObjectCurrent) {
     EXPECT_EQ(tx().current, expected);
     EXPECT_EQ(tx().active, expected != nullptr);
     if (expected == nullptr) continue;
-    EXPECT_EQ(gc->procs.texture, expected->fragment);
-    EXPECT_EQ(gc->procs.textureRaster, expected->fragment);
-    EXPECT_EQ(expected->fragment, __glFastTextureFragment);
-    EXPECT_EQ(expected->env, __glTextureModulateRGB);
+    EXPECT_EQ(gc->procs.texture, __glFastTextureFragment);
+    EXPECT_EQ(gc->procs.textureRaster, __glFastTextureFragment);
+    EXPECT_EQ(tx().picked.env, __glTextureModulateRGB);
     EXPECT_EQ(expected->baseFormat, GLenum(GL_RGB));
-    EXPECT_EQ(expected->minify, __glNearestFilter);
+    EXPECT_EQ(tx().picked.minify, __glNearestFilter);
     EXPECT_EQ(expected->nearest, c.current == k1D ? __glNearestFilter1 : __glNearestFilter2);
   }
 }
@@ -87,7 +86,7 @@ TEST_F(TexturePickers, EveryValidationAsksWhileTheResidentWordIsZero) {
   }
   EXPECT_EQ(residencyCalls, 3);
   EXPECT_EQ(tex->resident, 0u);
-  EXPECT_EQ(tex->env, __glTextureModulateL);
+  EXPECT_EQ(tx().picked.env, __glTextureModulateL);
   tex->resident = 1;
   __glDelayValidate(gc, __GL_DIRTY_GENERIC);
   ValidatePending();
