@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include <array>
+
 #include "fastraster/fr_format.h"
 
 template <uint8_t FbType, char... Name>
@@ -76,21 +78,37 @@ inline uint32_t FrColorByte(uint32_t iterator) {
   return v < Class::Ceiling(C) ? v : Class::Ceiling(C);
 }
 
-// A byte of the class's left-aligned encoding (or a blended 8-bit value)
-// rounded to the nearest field value and put in place; the field is
-// limited to its largest value so that no sum carries into the
+// [C * 256 + v] = byte v of component C's left-aligned encoding rounded to
+// the nearest field value (half a unit added, the top bits taken), held at
+// the largest, and put in place: undithered packing of a narrow field in
+// one look-up, the three components' rows behind one base.
+template <class Class>
+inline constexpr std::array<uint16_t, 768> kFrPlaced = [] {
+  std::array<uint16_t, 768> t{};
+  for (int c = 0; c < 3; c++)
+    for (uint32_t v = 0; v < 256; v++) {
+      uint32_t f = (v + Class::Half(c)) >> (8 - Class::Bits(c));
+      if (f > Class::FieldMax(c)) f = Class::FieldMax(c);
+      t[size_t(c) * 256 + v] = uint16_t(f << Class::Position(c));
+    }
+  return t;
+}();
+
+// A byte of the class's left-aligned encoding (or a blended value, which
+// may pass 255) rounded to the nearest field value and put in place; the
+// field is limited to its largest value so that no sum carries into the
 // neighbouring field.
 template <class Class, int C>
 inline uint32_t FrPlaceField(uint32_t v) {
-  uint32_t f = (v + Class::Half(C)) >> (8 - Class::Bits(C));
-  if (f > Class::FieldMax(C)) f = Class::FieldMax(C);
-  return f << Class::Position(C);
+  if (v > 255) v = 255;
+  if constexpr (Class::Bits(C) == 8) return v << Class::Position(C);
+  else return kFrPlaced<Class>[size_t(C) * 256 + v];
 }
-// The same for a value known to be at most the ceiling, which rounds to at
-// most the field's largest value.
+// The same for a value known to be at most the ceiling.
 template <class Class, int C>
 inline uint32_t FrPlaceFieldWithin(uint32_t v) {
-  return ((v + Class::Half(C)) >> (8 - Class::Bits(C))) << Class::Position(C);
+  if constexpr (Class::Bits(C) == 8) return v << Class::Position(C);
+  else return kFrPlaced<Class>[size_t(C) * 256 + v];
 }
 // A dithered byte (FrDitherComponent, at most 255) reduced to its field:
 // its top bits.
