@@ -11,22 +11,23 @@
 
 namespace {
 
-// Component C of the logic-op source word: the colour byte reduced to its
-// field, dithered when `Dither`.
+// Component C of the logic-op source word: the colour byte rounded to its
+// field, or dithered when `Dither`.
 template <class Class, int C, bool Dither>
 inline uint32_t SourceField(uint32_t c, uint32_t d) {
-  if constexpr (Dither) c = FrDitherComponent(c, Class::Bits(C), d);
-  return FrPlaceField<Class, C>(c);
+  if constexpr (Dither)
+    return FrPlaceDitheredField<Class, C>(FrDitherComponent(c, Class::Bits(C), d));
+  else return FrPlaceField<Class, C>(c);
 }
 
-// The product rows of a pixel's alpha and of 255 minus it: every factor of
-// the blends with kernels but saturate is one of the two.
+// The product row and the signed product row of a pixel's alpha: every
+// factor of the blends with kernels but saturate is alpha or 255 minus it,
+// and a blend by both is one rounded step from one operand to the other.
 struct AlphaRows {
-  const uint8_t *a, *inverse;
+  const uint8_t *a;
+  const int16_t *lerp;
 };
-inline AlphaRows AlphaRowsOf(uint32_t a) {
-  return {__glFRProductRow(a), __glFRProductRow(255 - a)};
-}
+inline AlphaRows AlphaRowsOf(uint32_t a) { return {__glFRProductRow(a), __glFRLerpRow(a)}; }
 
 // Component C of a blend: c the colour byte, p the stored pixel; the 8-bit
 // value before dithering.
@@ -36,40 +37,42 @@ inline uint32_t BlendValue(uint32_t c, AlphaRows rows, uint32_t p) {
   if constexpr (Pair == FR_BLEND_SRC_ALPHA_ZERO) return rows.a[c];
   else if constexpr (Pair == FR_BLEND_SRC_ALPHA_ONE) return rows.a[c] + dst;
   else if constexpr (Pair == FR_BLEND_SRC_ALPHA_ONE_MINUS_SRC_ALPHA)
-    return rows.a[c] + rows.inverse[dst];
+    return __glFRLerp(rows.lerp, dst, c);
   else if constexpr (Pair == FR_BLEND_ONE_MINUS_SRC_ALPHA_SRC_ALPHA)
-    return rows.inverse[c] + rows.a[dst];
+    return __glFRLerp(rows.lerp, c, dst);
   else return dst;  // saturate: min(As, 1 - Ad) is 0 without destination alpha
 }
 
-// P(x, a) + P(y, 255 - a) never passes 255, whatever x, y and a: the
-// largest product of each row, summed, stays within a byte.
-constexpr bool BlendStaysInByte() {
-  for (int32_t a = 0; a < 256; a++) {
-    uint32_t most = 0, mostInverse = 0;
-    for (int32_t x = 0; x < 256; x++) {
-      const uint32_t p = FrProductOf(x, a), q = FrProductOf(x, 255 - a);
-      most = p > most ? p : most, mostInverse = q > mostInverse ? q : mostInverse;
+// A product is at most its operand, the products of one operand by a and
+// by 255 - a sum to it (their real values do, and neither lies on a half),
+// and a signed product is at most its operand's size, with its sign. So
+// products of bytes at most a ceiling, two of them by a and 255 - a, and a
+// step from one such byte towards another stay at most the ceiling.
+constexpr bool ProductsStayWithinOperands() {
+  for (uint32_t m = 0; m < 256; m++)
+    for (uint32_t a = 0; a < 256; a++) {
+      const int32_t k = int32_t(m), up = FrSignedProductOf(k, a), down = FrSignedProductOf(-k, a);
+      if (FrProductOf(m, a) > m || FrProductOf(m, a) + FrProductOf(m, 255 - a) != m || up < 0 ||
+          up > k || down != -up)
+        return false;
     }
-    if (most + mostInverse > 255) return false;
-  }
   return true;
 }
-static_assert(BlendStaysInByte(), "a blend by alpha and one minus alpha stays within a byte");
+static_assert(ProductsStayWithinOperands(), "products stay within their operands");
 
-// The pair's value is at most 255, so its field needs no limit.
-constexpr bool FrBlendStaysInByte(unsigned pair) {
+// The pair's value is at most the ceiling, so its field needs no limit.
+constexpr bool FrBlendStaysInField(unsigned pair) {
   return pair == FR_BLEND_SRC_ALPHA_ZERO || pair == FR_BLEND_SRC_ALPHA_ONE_MINUS_SRC_ALPHA ||
          pair == FR_BLEND_ONE_MINUS_SRC_ALPHA_SRC_ALPHA || pair == FR_BLEND_SATURATE_ONE;
 }
 
 template <class Class, int C, unsigned Pair, bool Dither>
 inline uint32_t BlendField(const uint8_t *entry, AlphaRows rows, uint32_t p, uint32_t d) {
-  uint32_t v = BlendValue<Class, C, Pair>(entry[C], rows, p);
-  if constexpr (Dither) v = FrDitherComponent(v, Class::Bits(C), d);
-  if constexpr (FrBlendStaysInByte(Pair) || Dither)
-    return (v >> (8 - Class::Bits(C))) << Class::Position(C);
-  return FrPlaceField<Class, C>(v);
+  const uint32_t v = BlendValue<Class, C, Pair>(entry[C], rows, p);
+  if constexpr (Dither)
+    return FrPlaceDitheredField<Class, C>(FrDitherComponent(v, Class::Bits(C), d));
+  else if constexpr (FrBlendStaysInField(Pair)) return FrPlaceFieldWithin<Class, C>(v);
+  else return FrPlaceField<Class, C>(v);
 }
 
 }  // namespace

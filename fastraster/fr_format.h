@@ -1,7 +1,8 @@
 // The pixel layouts of the fast path, indexed by FrFbType, and the rules
 // every kernel and store span uses to move between a pixel and 8-bit
 // components: unpacking (a field's top bit becomes bit 7, low bits zero),
-// packing (a component's top bits, truncated) and ordered dithering.
+// packing (a component rounded to its field, or a dithered one's top
+// bits) and ordered dithering.
 #pragma once
 
 #include <stdint.h>
@@ -42,8 +43,19 @@ constexpr uint32_t FrUnpackField(uint32_t pixel, FrField f) {
   if (!f.bits) return 0;
   return ((pixel >> f.shift) & ((1u << f.bits) - 1)) << (8 - f.bits);
 }
-// An 8-bit component into its field: the top bits, in place.
+// An 8-bit component into its field, rounded to the nearest field value:
+// in the left-aligned encoding a field unit is 2^(8 - bits), half of which
+// is added before the top bits are taken. Held at the field's largest
+// value, so that a byte above the ceiling cannot carry out of its field.
 constexpr uint32_t FrPackField(uint32_t c, FrField f) {
+  if (!f.bits) return 0;
+  const uint32_t drop = 8u - f.bits, top = (1u << f.bits) - 1;
+  const uint32_t v = (c + ((1u << drop) >> 1)) >> drop;
+  return (v < top ? v : top) << f.shift;
+}
+// A dithered component (FrDitherComponent) into its field: its top bits,
+// as the dither has added what decides the rounding.
+constexpr uint32_t FrPackDitheredField(uint32_t c, FrField f) {
   if (!f.bits) return 0;
   return (c >> (8 - f.bits)) << f.shift;
 }
@@ -63,15 +75,20 @@ constexpr uint32_t FrPack(const FrPixelFormat &f, FrRGBA c) {
   return FrPackField(c.r, f.red) | FrPackField(c.g, f.green) | FrPackField(c.b, f.blue) |
          FrPackField(c.a, f.alpha);
 }
+constexpr uint32_t FrPackDithered(const FrPixelFormat &f, FrRGBA c) {
+  return FrPackDitheredField(c.r, f.red) | FrPackDitheredField(c.g, f.green) |
+         FrPackDitheredField(c.b, f.blue) | FrPackDitheredField(c.a, f.alpha);
+}
 
 // Dithers component c for a field of `bits` < 8 with dither entry d (matrix
 // value M x 4096: M / 16 of one field unit in 16.16). c is in the left-aligned
 // encoding of the span colours and blends: the field's value with 8 - bits
 // bits of fraction below it (a full 5-bit field is 248). Adding d >> (8 +
 // bits) adds the dither at the fraction's own precision; the bits of d below
-// it never change the field, so the field, c' >> (8 - bits) as in packing,
-// is the floor of value + M / 16, the generic path's dither. The sum is held
-// at 255 so that a byte above the ceiling cannot carry out of its field.
+// it never change the field, so the field, c' >> (8 - bits) as dithered
+// packing takes it, is the floor of value + M / 16, the generic path's
+// dither. The sum is held at 255 so that a byte above the ceiling cannot
+// carry out of its field.
 constexpr uint32_t FrDitherComponent(uint32_t c, uint32_t bits, uint32_t d) {
   const uint32_t v = c + (d >> (8 + bits));
   return v < 255 ? v : 255;

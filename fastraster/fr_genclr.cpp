@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "fastraster/fr_class.h"
 #include "fastraster/fr_setup.h"
+#include "raster/s_shader.h"
 
 template <class Class, unsigned Slot>
 void GLFASTCALL __glGenColors(uint32_t mask, FrSpan *span) {
@@ -18,8 +19,11 @@ void GLFASTCALL __glGenColors(uint32_t mask, FrSpan *span) {
 
   GlContext *gc = span->gc;
   if constexpr (code.texelBytes != 0) gc->procs.extractTexels(mask, span);
-  uint32_t r = uint32_t(span->r), g = uint32_t(span->g), b = uint32_t(span->b),
-           a = uint32_t(span->a);
+  // The colours go on to be multiplied, blended or packed by a kernel that
+  // rounds: without the set-up's rounding half.
+  const uint32_t unbias = Class::ColorUnbias(gc->polygon.shader.modeFlags & __GL_SHADE_DITHER);
+  uint32_t r = uint32_t(span->r) - unbias, g = uint32_t(span->g) - unbias,
+           b = uint32_t(span->b) - unbias, a = uint32_t(span->a);
   const uint32_t drdx = uint32_t(span->drdx), dgdx = uint32_t(span->dgdx),
                  dbdx = uint32_t(span->dbdx), dadx = uint32_t(span->dadx);
   const uint32_t cr = gc->frEnvColor[0], cg = gc->frEnvColor[1], cb = gc->frEnvColor[2],
@@ -32,9 +36,9 @@ void GLFASTCALL __glGenColors(uint32_t mask, FrSpan *span) {
   constexpr bool fixedAlpha = !stepAlpha && code.alpha == FrAlphaRule::kModulate;
   const uint8_t *rowR = nullptr, *rowG = nullptr, *rowB = nullptr, *rowA = nullptr;
   if constexpr (fixedModulate) {
-    rowR = __glFRProductRow(FrIteratorByte(r, Class::Shift(0)));
-    rowG = __glFRProductRow(FrIteratorByte(g, Class::Shift(1)));
-    rowB = __glFRProductRow(FrIteratorByte(b, Class::Shift(2)));
+    rowR = __glFRProductRow(FrColorByte<Class, 0>(r));
+    rowG = __glFRProductRow(FrColorByte<Class, 1>(g));
+    rowB = __glFRProductRow(FrColorByte<Class, 2>(b));
   }
   if constexpr (fixedAlpha) rowA = __glFRProductRow(FrIteratorByte(a, 16));
 
@@ -48,11 +52,11 @@ void GLFASTCALL __glGenColors(uint32_t mask, FrSpan *span) {
         entry[0] = rowR[tr], entry[1] = rowG[tg], entry[2] = rowB[tb];
       } else {
         entry[0] = uint8_t(
-            FrTexColor<Class, 0, code.color>(FrIteratorByte(r, Class::Shift(0)), tr, ta, cr));
+            FrTexColor<Class, 0, code.color>(FrColorByte<Class, 0>(r), tr, ta, cr));
         entry[1] = uint8_t(
-            FrTexColor<Class, 1, code.color>(FrIteratorByte(g, Class::Shift(1)), tg, ta, cg));
+            FrTexColor<Class, 1, code.color>(FrColorByte<Class, 1>(g), tg, ta, cg));
         entry[2] = uint8_t(
-            FrTexColor<Class, 2, code.color>(FrIteratorByte(b, Class::Shift(2)), tb, ta, cb));
+            FrTexColor<Class, 2, code.color>(FrColorByte<Class, 2>(b), tb, ta, cb));
       }
       if constexpr (writeAlpha && fixedAlpha) entry[3] = rowA[ta];
       else if constexpr (writeAlpha)

@@ -23,19 +23,18 @@ inline uint32_t IteratedField(uint32_t it, uint32_t d) {
 }
 
 // A textured component: X by the texture function from the saturated
-// fragment byte, plus the dither term D >> shift, limited to the field
-// (for replace and decal that is the cap at the ceiling). Undithered, a
-// value that stays within a byte needs no limit.
-template <class Class, int C, FrColorRule Rule, bool Dither>
+// fragment byte, at most the ceiling; dithered, plus the dither term
+// D >> shift and its top bits taken, else rounded to its field.
+template <class Class, int C, bool Dither>
 inline uint32_t PlacedField(uint32_t x, uint32_t d) {
-  if constexpr (!Dither && FrColorStaysInByte(Rule))
-    return (x >> (8 - Class::Bits(C))) << Class::Position(C);
-  return FrPlaceField<Class, C>(FrDitherComponent(x, Class::Bits(C), d));
+  if constexpr (Dither)
+    return FrPlaceDitheredField<Class, C>(FrDitherComponent(x, Class::Bits(C), d));
+  else return FrPlaceFieldWithin<Class, C>(x);
 }
 template <class Class, int C, FrColorRule Rule, bool Dither>
 inline uint32_t TexturedField(uint32_t it, uint32_t ct, uint32_t at, uint32_t cc, uint32_t d) {
-  return PlacedField<Class, C, Rule, Dither>(
-      FrTexColor<Class, C, Rule>(FrIteratorByte(it, Class::Shift(C)), ct, at, cc), d);
+  return PlacedField<Class, C, Dither>(
+      FrTexColor<Class, C, Rule>(FrColorByte<Class, C>(it), ct, at, cc), d);
 }
 
 }  // namespace
@@ -55,7 +54,11 @@ void GLFASTCALL __glGenPixels(uint32_t mask, FrSpan *span) {
   if constexpr (textured) gc->procs.extractTexels(mask, span);
   uint8_t *pixel = span->pixel;
   const int32_t step = bytes * span->direction;
-  uint32_t r = uint32_t(span->r), g = uint32_t(span->g), b = uint32_t(span->b);
+  // A textured colour is multiplied before its rounded packing: without the
+  // set-up's rounding half.
+  constexpr uint32_t unbias = textured ? Class::ColorUnbias(dither) : 0;
+  uint32_t r = uint32_t(span->r) - unbias, g = uint32_t(span->g) - unbias,
+           b = uint32_t(span->b) - unbias;
   const uint32_t drdx = uint32_t(span->drdx), dgdx = uint32_t(span->dgdx),
                  dbdx = uint32_t(span->dbdx);
   const uint32_t cr = gc->frEnvColor[0], cg = gc->frEnvColor[1], cb = gc->frEnvColor[2];
@@ -67,9 +70,9 @@ void GLFASTCALL __glGenPixels(uint32_t mask, FrSpan *span) {
   constexpr bool fixedModulate = !stepColor && code.color == FrColorRule::kModulate;
   const uint8_t *rowR = nullptr, *rowG = nullptr, *rowB = nullptr;
   if constexpr (fixedModulate) {
-    rowR = __glFRProductRow(FrIteratorByte(r, Class::Shift(0)));
-    rowG = __glFRProductRow(FrIteratorByte(g, Class::Shift(1)));
-    rowB = __glFRProductRow(FrIteratorByte(b, Class::Shift(2)));
+    rowR = __glFRProductRow(FrColorByte<Class, 0>(r));
+    rowG = __glFRProductRow(FrColorByte<Class, 1>(g));
+    rowB = __glFRProductRow(FrColorByte<Class, 2>(b));
   }
 
   for (uint32_t m = mask; m; m <<= 1, pixel += step) {
@@ -82,9 +85,9 @@ void GLFASTCALL __glGenPixels(uint32_t mask, FrSpan *span) {
         out = IteratedField<Class, 0>(r, d) | IteratedField<Class, 1>(g, d) |
               IteratedField<Class, 2>(b, d);
       } else if constexpr (fixedModulate) {
-        out = PlacedField<Class, 0, code.color, dither>(rowR[texel[0]], d) |
-              PlacedField<Class, 1, code.color, dither>(rowG[texel[1]], d) |
-              PlacedField<Class, 2, code.color, dither>(rowB[texel[2]], d);
+        out = PlacedField<Class, 0, dither>(rowR[texel[0]], d) |
+              PlacedField<Class, 1, dither>(rowG[texel[1]], d) |
+              PlacedField<Class, 2, dither>(rowB[texel[2]], d);
         texel += code.texelBytes;
       } else {
         const uint32_t at = code.texelBytes == 4 ? texel[3] : 0;

@@ -5,6 +5,7 @@
 // context.
 #include "core/context.h"
 #include "fastraster/fr_pick_work.h"
+#include "fastraster/fr_tables.h"
 #include "fastraster/fr_tex.h"
 #include "raster/s_shader.h"
 
@@ -63,10 +64,11 @@ void PickTexelFlags(GLenum base, GLenum env, FrPick *pick) {
   }
 }
 
-// The environment colour as the kernels read it: bytes at 0..255, dithered
-// buffers take off what the dither adds back. The colour is kept at the
-// draw buffer's scale (31 for a 5-bit red), not the context's 255, so the
-// buffer's own reciprocals bring it back to 0..1.
+// The environment colour as the kernels read it: bytes at 0..255, the
+// colour channels (and alpha where the buffer keeps it) on the field's
+// scale of the kernels' colours (5-bit white is 248). The colour is kept at
+// the draw buffer's scale (31 for a 5-bit red), not the context's 255, so
+// the buffer's own reciprocals bring it back to 0..1.
 void PickEnvColor(GlContext *gc, FrPick *pick) {
   const GlColor &c = gc->texture.env[0].color;
   const GlColorBuffer &db = *gc->drawBuffer;
@@ -74,13 +76,12 @@ void PickEnvColor(GlContext *gc, FrPick *pick) {
                         c.b * db.oneOverBlueScale, c.a * db.oneOverAlphaScale};
   const uint32_t bits[4] = {gc->modes.redBits, gc->modes.greenBits, gc->modes.blueBits,
                             gc->modes.alphaBits};
-  const bool dither = (pick->flags & __GL_SHADE_DITHER) != 0;
   for (int i = 0; i < 4; i++) {
     GLfloat f = v[i] * 255.0f + 0.5f;
     // Clamped so that a stray colour cannot wrap the byte.
     uint32_t byte = f >= 255.0f ? 255u : f > 0.0f ? uint32_t(f) : 0u;
     const bool reduced = i < 3 || bits[3] != 0;
-    if (dither && reduced && bits[i] != 0 && bits[i] < 32) byte -= byte >> bits[i];
+    if (reduced && bits[i] != 0 && bits[i] < 8) byte = __glFRProduct(byte, 256 - (256u >> bits[i]));
     pick->envColor[i] = uint8_t(byte);
   }
 }

@@ -1,6 +1,6 @@
 // The store spans, one template over the pixel format. The mode flags are
 // read once per chunk; blend factors and the logic op are looked at per
-// pixel, as this is the complete (not the fast) path.
+// pixel, and blends multiply, as this is the complete (not the fast) path.
 #include "fastraster/fr_store.h"
 
 #include <string.h>
@@ -8,7 +8,6 @@
 #include "core/context.h"
 #include "fastraster/fr_format.h"
 #include "fastraster/fr_setup.h"
-#include "fastraster/fr_tables.h"
 #include "raster/s_color_pixel.h"
 #include "raster/s_shader.h"
 
@@ -38,21 +37,22 @@ uint32_t Factor(uint32_t c, uint32_t bits) {
   return out > 255 ? 255 : out;
 }
 
-// The source's share of one component; the destination alpha counts as 255.
-// s and d arrive widened where they act as factors (sf, df).
+// The source's share of one component as the product of two bytes, the
+// factor on 0..255 (the share is that over 255); the destination alpha
+// counts as 255. s and d arrive widened where they act as factors.
 uint32_t SourceTerm(GLenum factor, uint32_t s, uint32_t df, uint32_t a) {
   switch (factor) {
     case GL_ONE:
     case GL_DST_ALPHA:
-      return s;
+      return s * 255;
     case GL_SRC_ALPHA:
-      return __glFRProduct(s, a);
+      return s * a;
     case GL_ONE_MINUS_SRC_ALPHA:
-      return __glFRProduct(s, 255 - a);
+      return s * (255 - a);
     case GL_DST_COLOR:
-      return __glFRProduct(s, df);
+      return s * df;
     case GL_ONE_MINUS_DST_COLOR:
-      return __glFRProduct(s, 255 - df);
+      return s * (255 - df);
     default:  // GL_ZERO, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE
       return 0;
   }
@@ -62,23 +62,27 @@ uint32_t DestTerm(GLenum factor, uint32_t sf, uint32_t d, uint32_t a) {
   switch (factor) {
     case GL_ONE:
     case GL_DST_ALPHA:
-      return d;
+      return d * 255;
     case GL_SRC_COLOR:
-      return __glFRProduct(d, sf);
+      return d * sf;
     case GL_ONE_MINUS_SRC_COLOR:
-      return __glFRProduct(d, 255 - sf);
+      return d * (255 - sf);
     case GL_SRC_ALPHA:
-      return __glFRProduct(d, a);
+      return d * a;
     case GL_ONE_MINUS_SRC_ALPHA:
-      return __glFRProduct(d, 255 - a);
+      return d * (255 - a);
     default:  // GL_ZERO, GL_ONE_MINUS_DST_ALPHA
       return 0;
   }
 }
 
+// Both shares are summed before the one rounding to a byte (the sum over
+// 255 never falls on a half), so a pair with two products is as near the
+// real blend as one with a single product.
 uint32_t Blend(const GlRasterState &rs, uint32_t s, uint32_t d, uint32_t a, FrField f) {
-  const uint32_t sum = SourceTerm(rs.blendSrc, s, Factor(d, f.bits), a) +
-                       DestTerm(rs.blendDst, Factor(s, f.bits), d, a);
+  const uint32_t sum = (SourceTerm(rs.blendSrc, s, Factor(d, f.bits), a) +
+                        DestTerm(rs.blendDst, Factor(s, f.bits), d, a) + 127) /
+                       255;
   const uint32_t ceiling = FrFieldCeiling(f);
   return sum > ceiling ? ceiling : sum;
 }
@@ -99,11 +103,10 @@ uint32_t RgbaValue(const GlContext *gc, uint32_t flags, uint32_t color, uint32_t
     c = {Blend(rs, c.r, d.r, c.a, f.red), Blend(rs, c.g, d.g, c.a, f.green),
          Blend(rs, c.b, d.b, c.a, f.blue), c.a};
   }
-  if (flags & __GL_SHADE_DITHER)
-    c = {Dither(c.r, f.red, dither), Dither(c.g, f.green, dither), Dither(c.b, f.blue, dither),
-         c.a};
   c.a = 0;  // none of these layouts stores alpha
-  return FrPack(f, c);
+  if (!(flags & __GL_SHADE_DITHER)) return FrPack(f, c);
+  c = {Dither(c.r, f.red, dither), Dither(c.g, f.green, dither), Dither(c.b, f.blue, dither), 0};
+  return FrPackDithered(f, c);
 }
 
 template <uint8_t kType>

@@ -35,28 +35,12 @@ extern const std::array<uint32_t, 4 * FR_DITHER_ROW> __glFRDitherTableRtoL =
 extern const uint32_t *const __glFRDitherTables[2] = {__glFRDitherTable.data(),
                                                       __glFRDitherTableRtoL.data()};
 
-// The byte product never passes 255: kernels that place it in a field
-// take its top bits without limiting them.
-constexpr bool ProductStaysInByte() {
-  for (int32_t a = 0; a < 256; a++)
-    for (int32_t b = 0; b < 256; b++) {
-      const int32_t d = a - b, sd = d == -256 ? 0 : FrSquareOver(d, 255);
-      const int32_t p = int32_t(FrSquareOver(a, 255)) + FrSquareOver(b, 255) - sd;
-      if (p < 0 || (p >> 1) > 255) return false;
-    }
-  return true;
-}
-static_assert(ProductStaysInByte(), "the byte product stays within a byte");
-
-// Byte 0 stands for k = -256, which the byte product never reaches.
-extern const std::array<uint8_t, 512> __glSquareTable =
-    Build<uint8_t, 512>([](int32_t i) { return i == 0 ? 0 : FrSquareOver(i - 256, 255); });
-extern const std::array<uint8_t, 512> __glSquareTable2 =
-    Build<uint8_t, 512>([](int32_t i) { return FrSquareOver(i - 256, 510); });
-extern const std::array<uint8_t, 65536> __glBlendTab =
-    Build<uint8_t, 65536>([](int32_t i) { return (i >> 8) * (i & 0xFF) / 255; });
-extern const std::array<uint8_t, 65536> __glFRProductTable =
-    Build<uint8_t, 65536>([](int32_t i) { return FrProductOf(i & 0xFF, i >> 8); });
+extern const std::array<uint8_t, 65536> __glFRProductTable = Build<uint8_t, 65536>(
+    [](int32_t i) { return FrProductOf(uint32_t(i & 0xFF), uint32_t(i >> 8)); });
+extern const std::array<int16_t, 131072> __glFRLerpTable = Build<int16_t, 131072>([](int32_t i) {
+  const int32_t k = (i & 511) - 256;
+  return k < -255 ? 0 : FrSignedProductOf(k, uint32_t(i >> 9));
+});
 
 extern const std::array<uint32_t, 33> __glFRMaskTable =
     Build<uint32_t, 33>([](int32_t n) { return n == 0 ? 0u : ~0u << (32 - n); });

@@ -1,5 +1,5 @@
-// The fast path's constant tables: ordered dither, squares for the byte
-// product, the blend table, chunk masks and bit mirroring. Each is built at
+// The fast path's constant tables: ordered dither, the byte product and
+// its signed form, chunk masks and bit mirroring. Each is built at
 // compile time from its rule (fr_tables.cpp); kernels, store spans, filters
 // and generated code (through data()) read them.
 #pragma once
@@ -24,39 +24,47 @@ extern const std::array<uint32_t, 4 * FR_DITHER_ROW> __glFRDitherTableRtoL;
 // Both, indexed by the sign bit of FrSpan.direction.
 extern const uint32_t *const __glFRDitherTables[2];
 
-// Squares over 255, addressed from byte 256 by a signed index k:
-// [256 + k] = floor(k * k / 255) for k = -255..255, [0] = 0.
-extern const std::array<uint8_t, 512> __glSquareTable;
-// The same shape over 510: [256 + k] = floor(k * k / 510), k = -256..255.
-extern const std::array<uint8_t, 512> __glSquareTable2;
-// [a * 256 + b] = floor(a * b / 255).
-extern const std::array<uint8_t, 65536> __glBlendTab;
 // [b * 256 + a] = the byte product P(a, b) below: a kernel whose one factor
 // stays fixed along a span reads that factor's row.
 extern const std::array<uint8_t, 65536> __glFRProductTable;
+// [a * 512 + 256 + k] = round(k * a / 255) for k = -255..255 (entry 0 of a
+// row is not used): the signed byte product behind __glFRLerp.
+extern const std::array<int16_t, 131072> __glFRLerpTable;
 
 // [n] has the top n bits set (n = 0..32): the mask of a chunk of n pixels.
 extern const std::array<uint32_t, 33> __glFRMaskTable;
 // [b] = b with its bit order reversed.
 extern const std::array<uint8_t, 256> __glMsbToLsbTable;
 
-// floor(k * k / d), the rule of both square tables.
-constexpr uint8_t FrSquareOver(int32_t k, int32_t d) { return uint8_t(k * k / d); }
-// The byte product's rule, for tables and proofs built at compile time.
-constexpr uint32_t FrProductOf(int32_t a, int32_t b) {
-  return uint32_t(FrSquareOver(a, 255) + FrSquareOver(b, 255) - FrSquareOver(a - b, 255)) >> 1;
+// The byte product's rule, round(a * b / 255) for a, b in 0..255: with
+// t = a * b + 128, (t + (t >> 8)) >> 8 is exact for every pair (no pair
+// falls on a half, as 2 a b is never an odd multiple of 255).
+constexpr uint32_t FrProductOf(uint32_t a, uint32_t b) {
+  const uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
 }
 
-// The byte product P(a, b) for a, b in 0..255: (S[a] + S[b] - S[a - b]) >> 1
-// over __glSquareTable. Every kernel, store span and texel filter of the
-// fast path multiplies two bytes through it, so their results agree bit for
-// bit. Within one of floor(a * b / 255); P(x, 255) = x.
-inline uint32_t __glFRProduct(uint32_t a, uint32_t b) {
-  const uint8_t *s = __glSquareTable.data() + 256;
-  return (uint32_t(s[a]) + s[b] - s[int32_t(a) - int32_t(b)]) >> 1;
-}
+// The byte product P(a, b) for a, b in 0..255, a byte of the table. Every
+// kernel, store span and texel filter of the fast path multiplies two
+// bytes through it, so their results agree bit for bit. P(x, 255) = x,
+// P(x, 0) = 0 and P(a, b) = P(b, a).
+inline uint32_t __glFRProduct(uint32_t a, uint32_t b) { return __glFRProductTable[b * 256 + a]; }
 // The products P(x, b) of every byte x, at [x].
 inline const uint8_t *__glFRProductRow(uint32_t b) { return __glFRProductTable.data() + b * 256; }
+
+// round(k * a / 255) for k = -255..255 and a = 0..255; rounding is the same
+// on either side of 0, as no k a / 255 falls on a half.
+constexpr int32_t FrSignedProductOf(int32_t k, uint32_t a) {
+  return k < 0 ? -int32_t(FrProductOf(uint32_t(-k), a)) : int32_t(FrProductOf(uint32_t(k), a));
+}
+// The row of alpha a: [k] = round(k * a / 255) for k = -255..255.
+inline const int16_t *__glFRLerpRow(uint32_t a) { return __glFRLerpTable.data() + a * 512 + 256; }
+// x + (y - x) a / 255 rounded, for bytes x, y and a: (x (255 - a) + y a) /
+// 255 with one rounding, where P(x, 255 - a) + P(y, a) rounds twice and may
+// end a step further off. It lies between x and y.
+inline uint32_t __glFRLerp(const int16_t *row, uint32_t x, uint32_t y) {
+  return uint32_t(int32_t(x) + row[int32_t(y) - int32_t(x)]);
+}
 
 // A mask computed in screen order (bit 31 = leftmost pixel) turned into the
 // walk order of a right-to-left span: the whole word mirrored.

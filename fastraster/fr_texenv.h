@@ -7,13 +7,16 @@
 
 #include "fastraster/fr_tables.h"
 
+// Cf, Cc and the results are on the field's scale (the left-aligned
+// encoding: 5-bit white is 248); a texel byte Ct is on 0..255, and Ct' is
+// it on the field's scale, P(Ct, ceiling).
 enum class FrColorRule : uint8_t {
   kNone,      // the code has no kernel
   kFragment,  // Cf
-  kReplace,   // min(Ct, ceiling)
+  kReplace,   // Ct'
   kModulate,  // P(Ct, Cf)
-  kBlend,     // P(255 - Ct, Cf) + P(Ct, Cc)
-  kDecal,     // min(P(At, Ct) + P(255 - At, Cf), ceiling)
+  kBlend,     // min(P(255 - Ct, Cf) + P(Ct, Cc), ceiling)
+  kDecal,     // P(At, Ct') + P(255 - At, Cf)
 };
 enum class FrAlphaRule : uint8_t {
   kFragment,  // Af
@@ -55,31 +58,36 @@ constexpr bool FrUsesFragmentColor(FrColorRule r) {
   return r != FrColorRule::kReplace && r != FrColorRule::kNone;
 }
 constexpr bool FrUsesFragmentAlpha(FrAlphaRule r) { return r != FrAlphaRule::kTexel; }
-// The rule's value is a byte, a capped texel byte or one byte product, so
-// never above 255 (fr_tables.cpp checks the product).
-constexpr bool FrColorStaysInByte(FrColorRule r) {
-  return r == FrColorRule::kFragment || r == FrColorRule::kReplace ||
-         r == FrColorRule::kModulate;
+// A texel byte on the field's scale of component C: 255 becomes the
+// ceiling, so that a white texel stores the field's largest value and
+// packing rounds it as it rounds the fragment colours.
+template <class Class, int C>
+inline uint32_t FrTexelOnField(uint32_t ct) {
+  if constexpr (Class::Ceiling(C) == 255) return ct;
+  else return __glFRProductRow(Class::Ceiling(C))[ct];
 }
 
 // One component of R, G, B (index C of the class) by the code's rule: Cf the
 // fragment byte, Ct the texel byte, At the texel alpha, Cc the environment
-// colour byte. Every product goes through the byte product.
+// colour byte. Every product goes through the byte product. With Cf at most
+// the ceiling no rule's value passes it: a product is at most either
+// operand, and two products whose factors sum to 255 at most the larger
+// operand (fr_combine.cpp checks it); the blend is held there besides, as
+// its Cc is the pick's to keep in range.
 template <class Class, int C, FrColorRule Rule>
 inline uint32_t FrTexColor(uint32_t cf, uint32_t ct, uint32_t at, uint32_t cc) {
-  constexpr uint32_t ceiling = Class::Ceiling(C);
   if constexpr (Rule == FrColorRule::kFragment) {
     return cf;
   } else if constexpr (Rule == FrColorRule::kReplace) {
-    return ct < ceiling ? ct : ceiling;
+    return FrTexelOnField<Class, C>(ct);
   } else if constexpr (Rule == FrColorRule::kModulate) {
     return __glFRProduct(ct, cf);
   } else if constexpr (Rule == FrColorRule::kBlend) {
-    return __glFRProduct(255 - ct, cf) + __glFRProduct(ct, cc);
+    const uint32_t v = __glFRProduct(255 - ct, cf) + __glFRProduct(ct, cc);
+    return v < Class::Ceiling(C) ? v : Class::Ceiling(C);
   } else {
     static_assert(Rule == FrColorRule::kDecal);
-    const uint32_t v = __glFRProduct(at, ct) + __glFRProduct(255 - at, cf);
-    return v < ceiling ? v : ceiling;
+    return __glFRProduct(at, FrTexelOnField<Class, C>(ct)) + __glFRProduct(255 - at, cf);
   }
 }
 

@@ -101,6 +101,13 @@ struct MmxGen {
     OgCode *const regs[3] = {og::mm5, og::mm6, og::mm7};
     return InSlot(k) ? Slot(flat[k]) : regs[k];
   }
+  // Half of channel k's field unit in words whose channel top bit is at
+  // `top`: what rounds the words to the nearest field value.
+  uint32_t HalfUnit(int k, int32_t top) const { return 1u << (top - 1 - bits[k]); }
+  // What the set-up added to channel k's colour words beyond the colour:
+  // undithered, the half unit that makes packing them round. A colour that
+  // is multiplied or blended goes without it, and its result is rounded.
+  uint32_t Unbias(int k) const { return g.dither ? 0 : HalfUnit(k, 14); }
   OgCode *Dword(uint32_t v) const { return og::mxk4(&g.gc->ogs, v & 0xFFFF, v >> 16, v & 0xFFFF, v >> 16); }
   OgCode *Words(uint32_t w) const { return og::mxk4(&g.gc->ogs, w, w, w, w); }
 };
@@ -134,10 +141,13 @@ void genstep(MmxGen &m);
 // packed flat pixels from mm7; the caller steps the words once a group.
 // Blended groups read the destination group at edi.
 void genpix(MmxGen &m);
-// Limits the words of `reg` to [0, 0x7FFF]: words past the top (below
-// 0xC000) give 0x7FFF, those above 0xC000 (below 0) give 0.
-// `biased`: the words carry the offset of 0x4000 already.
-void ClampWords(MmxGen &m, OgCode *reg, bool biased = false);
+// Limits the words of `reg` less `unbias` to [0, 0x7FFF]: words past the
+// top (below 0xC000) give 0x7FFF, those above 0xC000 (below 0) give 0.
+// `biased`: the words carry the offset of 0x4000 already (and no unbias).
+void ClampWords(MmxGen &m, OgCode *reg, bool biased = false, uint32_t unbias = 0);
+// Undithered, adds half a field unit of channel k to the words of `reg`,
+// whose top bit is at `top`, saturating: packing them then rounds.
+void RoundWords(MmxGen &m, OgCode *reg, int k, int32_t top);
 // The blend of the source words (slots 61..63, alpha in slot 54) with the
 // destination group at edi, finished and packed into mm0 (mm1..mm3 scratch).
 void genblend(MmxGen &m);

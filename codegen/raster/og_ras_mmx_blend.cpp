@@ -1,7 +1,9 @@
 // Blending in the MMX body. Colour words keep the channel's top bit at 14,
 // alpha and factors hold 1.0 as 16384, so that pmulhw of a colour and a
 // factor leaves the colour with its top bit at 12 and every operand stays
-// below 0x8000. The buffer keeps no alpha: destination alpha is 1.0.
+// below 0x8000. The products keep eight bits or more below the field's
+// unit; undithered, the blend is rounded to its field. The buffer keeps no
+// alpha: destination alpha is 1.0.
 #include "codegen/raster/og_ras_mmx.h"
 #include "core/gl_assert.h"
 
@@ -176,6 +178,7 @@ void genblend(MmxGen &m) {
       top = 14;
       g.E(paddsw(ogs, to, m.Slot(kSlotDitherRow + k)));
     }
+    RoundWords(m, to, k, top);
     PackChannel(m, to, k, top);
     if (k) g.E(por(ogs, mm0, mm1));
   }

@@ -2,6 +2,7 @@
 // limited to the channel's range and packed at the buffer's shifts, and the
 // iterator helpers that set the words up.
 #include "codegen/raster/og_ras_mmx.h"
+#include "core/gl_assert.h"
 
 using namespace og;
 
@@ -62,12 +63,18 @@ void genstep(MmxGen &m) {
   }
 }
 
-void ClampWords(MmxGen &m, OgCode *reg, bool biased) {
+void ClampWords(MmxGen &m, OgCode *reg, bool biased, uint32_t unbias) {
   Gen &g = m.g;
+  __GL_ASSERT(!biased || !unbias, "!biased || !unbias", "og_ras");
   // An offset by a quarter turns both ends into unsigned saturation.
-  if (!biased) g.E(paddw(&g.gc->ogs, reg, m.Words(0x4000)));
+  if (!biased) g.E(paddw(&g.gc->ogs, reg, m.Words(0x4000 - unbias)));
   g.E(paddusw(&g.gc->ogs, reg, m.Words(0x4000)));
   g.E(psubusw(&g.gc->ogs, reg, m.Words(0x8000)));
+}
+
+void RoundWords(MmxGen &m, OgCode *reg, int k, int32_t top) {
+  if (m.g.dither) return;
+  m.g.E(paddsw(&m.g.gc->ogs, reg, m.Words(m.HalfUnit(k, top))));
 }
 
 void PackChannel(MmxGen &m, OgCode *reg, int k, int32_t top) {
@@ -98,15 +105,15 @@ void PackWords(MmxGen &m) {
 
 namespace {
 
-// The blend source: the colour words limited to the channel's range, and
-// with an alpha factor the alpha.
+// The blend source: the colour words without their rounding half, limited
+// to the channel's range, and with an alpha factor the alpha.
 void BlendSource(MmxGen &m) {
   Gen &g = m.g;
   OgState *const ogs = &g.gc->ogs;
   OgCode *const regs[3] = {mm5, mm6, mm7};
   for (int k = 0; k < 3; k++) {
     g.E(movq(ogs, mm0, regs[k]));
-    ClampWords(m, mm0);
+    ClampWords(m, mm0, false, m.Unbias(k));
     g.E(movq(ogs, m.Slot(kSlotBlendSource + k), mm0));
   }
   if (m.blendAlpha) SourceAlpha(m);

@@ -157,15 +157,16 @@ void Channels(MmxGen &m, bool alpha) {
   __glAssertFailed("m.baseFormat is one the MMX texel stage reads", "og_ras", __LINE__);
 }
 
-// GL_MODULATE: each channel times the colour (the product's top bit at
-// 13, moved back to 14), and the texel alpha times the colour's.
+// GL_MODULATE: each channel times the colour without its rounding half
+// (the product's top bit at 13, moved back to 14), and the texel alpha
+// times the colour's.
 void Modulate(MmxGen &m, bool alpha) {
   Gen &g = m.g;
   OgState *const ogs = &g.gc->ogs;
   for (int k = 0; k < 3; k++) {
     g.E(movq(ogs, mm0, m.Slot(kSlotBlendSource + k)));
     g.E(movq(ogs, mm3, m.ColorWords(k)));
-    ClampWords(m, mm3);
+    ClampWords(m, mm3, false, m.Unbias(k));
     g.E(pmulhw(ogs, mm0, mm3));
     g.E(psllw(ogs, mm0, g.V(1)));
     g.E(movq(ogs, m.Slot(kSlotBlendSource + k), mm0));
@@ -215,6 +216,8 @@ void TexturePix(MmxGen &m) {
     OgCode *to = k == 0 ? mm0 : mm1;
     g.E(movq(ogs, to, m.Slot(kSlotBlendSource + k)));
     if (g.dither) g.E(paddsw(ogs, to, m.Slot(kSlotDitherRow + k)));
+    // A modulated colour rounds; a texel alone keeps its top bits.
+    if (m.env == GL_MODULATE) RoundWords(m, to, k, 14);
     PackChannel(m, to, k, 14);
     if (k) g.E(por(ogs, mm0, mm1));
   }

@@ -12,7 +12,6 @@ namespace og_setup {
 // 8.24; colour edges are rounded to the nearest integer colour, or offset
 // for the dither.
 constexpr double k16 = 103079215104.0, kInt = 6755399441055744.0, k24 = 402653184.0;
-const OgBiasTriple alpha_bias = {k16, k16, k16};
 const OgBiasTriple color_no_dither_bias = {k16 + 0.5, k16, k16};
 const OgBiasTriple color_dither_bias = {k16 + 1.0 / 32.0, k16, k16};
 const OgBiasTriple z_bias = {kInt, kInt, kInt};

@@ -1,5 +1,5 @@
 // Per-triangle code in front of the walk outside spanlet mode: the
-// __glBlendTab rows of a flat colour under GL_MODULATE, the packed affine
+// product table rows of a flat colour under GL_MODULATE, the packed affine
 // texture steps and the flat fill's table of dithered pixels.
 #include "codegen/raster/og_ras_walk.h"
 #include "fastraster/fr_setup.h"
@@ -14,17 +14,21 @@ const size_t kChannels[3] = {offsetof(FrSpan, r), offsetof(FrSpan, g), offsetof(
 
 uint32_t BitCount(uint32_t max) { return uint32_t(log2(max)) + 1; }
 
-void BlendRows(Gen &g) {
+// The product table rows of the flat colour's channels, each by its 8-bit
+// value (units on top). Undithered, a channel narrower than 8 bits goes
+// without the set-up's rounding half: the product is rounded when packed.
+void ProductRows(Gen &g) {
   GlContext *gc = g.gc;
   OgState *const ogs = &gc->ogs;
   const GlColorBuffer *cfb = gc->drawBuffer;
   const uint32_t max[3] = {cfb->redMax, cfb->greenMax, cfb->blueMax};
   for (int c = 0; c < 3; c++) {
-    const uint32_t n = g.dither ? BitCount(max[c]) : 8;
+    const uint32_t n = BitCount(max[c]);
     g.E(mov(ogs, eax, g.F(kChannels[c])));
+    if (!g.dither && n < 8) g.E(sub(ogs, eax, g.V(0x8000)));
     g.E(shr(ogs, eax, g.V(int32_t(n))));
     g.E(and_(ogs, eax, g.V(0xFF00)));
-    g.E(add(ogs, eax, g.V(int32_t(uintptr_t(__glBlendTab.data())))));
+    g.E(add(ogs, eax, g.V(int32_t(uintptr_t(__glFRProductTable.data())))));
     g.E(mov(ogs, g.Local(g.blendRows + 4 * c), eax));
   }
 }
@@ -99,7 +103,7 @@ void FlatTable(Gen &g) {
 
 void EmitTriangleSetupCode(Gen &g) {
   if (g.spanlet) return;
-  if (g.blendRows >= 0 && g.rgba) BlendRows(g);
+  if (g.blendRows >= 0 && g.rgba) ProductRows(g);
   if (g.texturing && !g.perspective) AffineSteps(g);
   if (g.flatFill && g.dither) FlatTable(g);
 }

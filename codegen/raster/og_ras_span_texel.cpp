@@ -34,8 +34,6 @@ TexelLayout LayoutOf(uint32_t formatBits) {
 }
 
 enum class Form {
-  kFixed,    // 16.16 in buffer units
-  kUnits,    // whole buffer units
   kLo8,      // an 8-bit component, 0 to 255 for 0 to 1
   kAligned,  // buffer units in the top bits of a byte, a fraction below
 };
@@ -95,18 +93,20 @@ OgCode *TexelByte(Gen &g, int32_t offset) {
   return mem2(&g.gc->ogs, offset ? g.V(offset) : nullptr, ebx);
 }
 
-// eax = S[c] + S[t] - S[c - t] over __glSquareTable2, within one of
-// c x t / 255, for c in eax (0 to 255) and t in edx.
-void SquareProduct(Gen &g) {
+// eax = the byte product P(c, t), round(c x t / 255), for c in eax (0 to
+// 255) and t in edx: the byte of c's row of the product table.
+void Product(Gen &g) {
   OgState *const ogs = &g.gc->ogs;
-  OgCode *middle = g.V(int32_t(uintptr_t(__glSquareTable2.data() + 256)));
-  g.E(movzx(ogs, ecx, mem2(ogs, middle, eax)));
-  g.E(sub(ogs, eax, edx));
-  g.E(movzx(ogs, eax, mem2(ogs, middle, eax)));
-  g.E(sub(ogs, ecx, eax));
-  g.E(movzx(ogs, eax, mem2(ogs, middle, edx)));
-  g.E(add(ogs, eax, ecx));
+  g.E(shl(ogs, eax, g.V(8)));
+  g.E(movzx(ogs, eax, mem(ogs, g.V(int32_t(uintptr_t(__glFRProductTable.data()))), eax, edx, 1)));
 }
+
+// What the set-up added to a colour iterator of a channel of `bits` beyond
+// the colour: undithered, the half unit that makes its plain packing
+// round. A colour multiplied here goes without it (an 8-bit field keeps
+// it, as there the byte is the rounded colour itself), and the product is
+// rounded where it is packed.
+int32_t Unbias(const Gen &g, uint32_t bits) { return !g.dither && bits < 8 ? 0x8000 : 0; }
 
 // eax = channel c of the combined colour, in the form returned.
 Form Combine(Gen &g, SpanLabels &l, int c, int32_t offset, uint32_t max) {
@@ -115,22 +115,24 @@ Form Combine(Gen &g, SpanLabels &l, int c, int32_t offset, uint32_t max) {
     g.E(movzx(ogs, eax, TexelByte(g, offset)));
     return Form::kLo8;
   }
-  // With dither the product keeps the colour's byte form: units on top.
-  const Form product = g.dither ? Form::kAligned : Form::kUnits;
+  // The product keeps the colour's byte form: units on top, rounded (or
+  // dithered) where it is packed.
   if (!g.colorIterated) {
-    // The channel's __glBlendTab row, chosen once per triangle.
+    // The channel's product table row, chosen once per triangle.
     g.E(mov(ogs, eax, g.Local(g.blendRows + 4 * c)));
     g.E(movzx(ogs, edx, TexelByte(g, offset)));
     g.E(movzx(ogs, eax, mem(ogs, nullptr, eax, edx, 1)));
-    return product;
+    return Form::kAligned;
   }
-  // With dither the colour's 8-bit value, else its buffer units.
+  // The colour's 8-bit value: its units on top.
+  const uint32_t bits = BitCount(max);
   g.E(mov(ogs, eax, g.F(kChannels[c])));
-  g.E(sar(ogs, eax, g.V(g.dither ? int32_t(BitCount(max)) + 8 : 16)));
-  LimitChannel(g, l, g.dither ? 255 : max);
+  if (Unbias(g, bits)) g.E(sub(ogs, eax, g.V(Unbias(g, bits))));
+  g.E(sar(ogs, eax, g.V(int32_t(bits) + 8)));
+  LimitChannel(g, l, 255);
   g.E(movzx(ogs, edx, TexelByte(g, offset)));
-  SquareProduct(g);
-  return product;
+  Product(g);
+  return Form::kAligned;
 }
 
 // eax, in `form`, limited, at its shift and gathered into the accumulator.
@@ -138,33 +140,23 @@ void Gather(Gen &g, SpanLabels &l, int c, Form form, uint32_t max, uint32_t shif
   GlContext *gc = g.gc;
   OgState *const ogs = &gc->ogs;
   const int32_t bits = int32_t(BitCount(max));
-  if (form == Form::kLo8 && !g.dither) {
-    // The top bits of the byte, truncated.
-    const int32_t low = 7 - log2(max);
-    g.E(and_(ogs, eax, g.V(int32_t(max << low))));
-    gobit(g, eax, low, int32_t(shift));
-  } else {
+  // An undithered 8-bit channel holds its units already.
+  if (bits < 8 || g.dither) {
     if (form == Form::kLo8) {
       // A full-range component scaled to the buffer's range, c - c / 2^bits:
       // units on top as in the aligned form.
       g.E(mov(ogs, edx, eax));
       g.E(shr(ogs, edx, g.V(bits)));
       g.E(sub(ogs, eax, edx));
-      form = Form::kAligned;
     }
-    if (form == Form::kAligned) {
-      // 16.16 for the dither. The aligned byte is already in the buffer's
-      // range: scaling it again would pull the top unit down.
-      g.E(shl(ogs, eax, g.V(bits + 8)));
-      form = Form::kFixed;
-    }
-    if (form == Form::kFixed) {
-      if (g.dither) g.E(add(ogs, eax, DitherWord(g)));
-      g.E(sar(ogs, eax, g.V(16)));
-    }
+    // 16.16 for the dither or the rounding. The aligned byte is already in
+    // the buffer's range: scaling it again would pull the top unit down.
+    g.E(shl(ogs, eax, g.V(bits + 8)));
+    g.E(add(ogs, eax, g.dither ? DitherWord(g) : g.V(0x8000)));
+    g.E(sar(ogs, eax, g.V(16)));
     LimitChannel(g, l, max);
-    if (shift) g.E(shl(ogs, eax, g.V(int32_t(shift))));
   }
+  if (shift) g.E(shl(ogs, eax, g.V(int32_t(shift))));
   OgCode *acc = PixelWord(g);
   g.E(c == 0 ? mov(ogs, acc, eax) : or_(ogs, acc, eax));
 }

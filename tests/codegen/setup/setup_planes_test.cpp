@@ -136,8 +136,9 @@ TEST_F(SetupPlanes, SmoothColourPlanes) {
       if (k.flags & __GL_SHADE_ALPHA) {
         const double f = k.spanlet ? 1.0 : double(256.0f / 255.0f);
         const auto al = [&](const GlVertex *v) { return double(float(Scaled(v, 3) * f)); };
+        // Alpha is rounded (or offset for the dither) as the colours are.
         ExpectBlock(offsetof(FrSpan, aEdge), r, Plane(r, al(r.top), al(r.bottom), al(r.middle)),
-                    65536.0, 0.0);
+                    65536.0, bias);
       }
     }
   }
@@ -169,8 +170,9 @@ TEST_F(SetupPlanes, FlatColourAndPackedPixel) {
   EXPECT_EQ(colors[2].g, 0.5f) << "the provoking colour restored";
 }
 
-// A flat alpha of 255: 0x01000001 outside spanlet mode (the correction
-// factor), 0x00FF0000 in it. Without alpha bits the pixel keeps no alpha.
+// A flat alpha of 255 with the rounding half: 256.5 outside spanlet mode
+// (the correction factor gives 256 and a little), 255.5 in it. Without
+// alpha bits the pixel keeps no alpha.
 TEST_F(SetupPlanes, FlatAlpha) {
   gc->vertexBuffer.provoking = a;
   colors[0].a = 1.0f;
@@ -178,7 +180,7 @@ TEST_F(SetupPlanes, FlatAlpha) {
     spanlet = mode;
     gc->polygon.shader.modeFlags = __GL_SHADE_RGB | __GL_SHADE_ALPHA;
     ASSERT_EQ(Run(a, b, c), 1u);
-    EXPECT_EQ(Word(offsetof(FrSpan, a)), mode ? 0x00FF0000u : 0x01000001u);
+    EXPECT_EQ(Word(offsetof(FrSpan, a)), mode ? 0x00FF8000u : 0x01008001u);
     EXPECT_EQ(Word(offsetof(FrSpan, flatPixel)) & 0xFFFF0000u, 0u);
   }
 }

@@ -386,20 +386,16 @@ int64_t ChannelOf(const ColorFormat &f, uint32_t pixel, int k) {
   return (pixel & f.masks[k]) >> __builtin_ctz(f.masks[k]);
 }
 
-// S[c] + S[t] - S[c - t] over the squares table the generated code reads.
-int64_t SquareProduct(int64_t c, int64_t t) {
-  const uint8_t *s = __glSquareTable2.data() + 256;
-  return int64_t(s[c]) + s[t] - s[c - t];
-}
+// c x t / 255 rounded to the nearest integer.
+int64_t Product(int64_t c, int64_t t) { return (2 * c * t + 255) / 510; }
 
 }  // namespace
 
 void TexSpanTest::ExpectNearGeneric(const TexCase &c, const std::vector<TexTriangle> &tris,
                                     const Image &gen, const Image &generic) {
-  // The squares table is within one of the product of the colour's whole
-  // units and the texel, and the two paths dither in different phases;
-  // the generic path rounds the exact product.
-  const int64_t tolerance = c.env == GL_MODULATE && (c.smooth || c.dither) ? 2 : 1;
+  // Both paths round the product to the buffer's units, but they dither in
+  // different phases.
+  const int64_t tolerance = c.env == GL_MODULATE && c.dither ? 2 : 1;
   int judged = 0, wrong = 0;
   std::ostringstream first;
   for (int32_t row = 0; row < kHeight; row++)
@@ -472,36 +468,36 @@ void TexSpanTest::ExpectCombined(const TexCase &c, const std::vector<TexTriangle
           const int64_t max = maxes[k];
           const int32_t bits = 32 - __builtin_clz(uint32_t(max));
           const int64_t t = texel[size_t(k)];
-          // The 8-bit results and, without dither, the buffer units they
-          // give; with dither every 8-bit result p may land on floor(v) or
-          // the unit above, v in buffer units: a texel (0 to 255 for 0 to
-          // 1) scaled to the buffer, v = p - (p >> bits), or a product of
-          // the colour's byte (units in its top bits) taken as it is.
+          // The 8-bit results p: a texel (0 to 255 for 0 to 1), or a
+          // product of the colour's byte (units on top, 2^(8 - bits) steps
+          // to the unit) and the texel. Without dither a narrow field
+          // takes the nearest unit of p scaled to the buffer (a texel
+          // first becomes p - (p >> bits)), an 8-bit field p itself; with
+          // dither p may land on floor(v) or the unit above.
           std::set<int64_t> results;
-          bool lo8 = true, aligned = false;
+          bool aligned = true;
           // GL_DECAL on an RGB texture replaces.
           if (c.env == GL_REPLACE || c.cook || (c.env == GL_DECAL && c.internal == GL_RGB)) {
             results.insert(t);
+            aligned = false;
           } else {
             const double exact = color[k] * double(max);
             const double slack = scene_test::ColorSlack(exact);
-            const double scale = c.dither ? 256.0 / double(max + 1) : 1.0;
-            const int64_t top = c.dither ? 255 : max;
+            const double scale = 256.0 / double(max + 1);
             for (int64_t n = int64_t(floor((exact - slack) * scale));
-                 n <= int64_t(floor((exact + slack) * scale)) + 1; n++) {
-              const int64_t cc = std::min(std::max(n, int64_t(0)), top);
-              results.insert(c.smooth ? SquareProduct(cc, t) : cc * t / 255);
-            }
-            lo8 = c.dither;
-            aligned = true;
+                 n <= int64_t(floor((exact + slack) * scale)) + 1; n++)
+              results.insert(Product(std::min(std::max(n, int64_t(0)), int64_t(255)), t));
           }
           for (int64_t p : results) {
-            if (!lo8) {
-              ok.insert(std::min(std::max(p, int64_t(0)), max));
-            } else if (!c.dither) {
+            const int64_t q = aligned ? p : p - (p >> bits);
+            if (c.cook && !c.dither) {
+              // The level's copy in the buffer's format: the texel's top bits.
               ok.insert(p >> (8 - bits));
+            } else if (!c.dither) {
+              const int64_t nearest = bits < 8 ? (q + (int64_t(1) << (7 - bits))) >> (8 - bits) : p;
+              ok.insert(std::min(nearest, max));
             } else {
-              const int64_t v = (aligned ? p : p - (p >> bits)) << bits;  // x 256
+              const int64_t v = q << bits;  // x 256
               for (int64_t n : {v >> 8, (v >> 8) + 1}) ok.insert(std::min(std::max(n, int64_t(0)), max));
             }
           }

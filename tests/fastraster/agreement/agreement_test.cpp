@@ -4,8 +4,6 @@
 // long form (every value of every variant, three seeds).
 #include <stdlib.h>
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include "core/gl_api.h"
@@ -17,20 +15,6 @@ namespace {
 using scene_test::kHeight;
 using scene_test::kWidth;
 using scene_test::SceneReference;
-
-// Each blend stores a truncated result and the pixel's next blend starts
-// from that stored value, so the paths' one unit is per blended write: a
-// pixel two triangles of a folding strip both blend may be two units apart.
-std::vector<ColorAllowance> BlendAllowances(SceneReference &ref) {
-  std::vector<ColorAllowance> out;
-  for (int32_t row = 0; row < kHeight; row++)
-    for (int32_t x = 0; x < kWidth; x++) {
-      ColorAllowance al;
-      al.units = std::max(1, int(ref.At(x, row).writes));
-      out.push_back(al);
-    }
-  return out;
-}
 
 class TableTest : public AgreementTest {
  protected:
@@ -56,8 +40,9 @@ class TableTest : public AgreementTest {
     std::vector<bool> skip = Skipped(ref);
     // Textured states compare within the texture path's own bounds.
     allowances.clear();
+    // Blends round to the nearest value on every path: one unit apart at
+    // most, however many triangles blend a pixel.
     if (c.texture.on) allowances = TextureAllowances(c, Target(), &skip);
-    if (c.state.blend) allowances = BlendAllowances(ref);
     // A triangle the view volume cuts is drawn from the clipper's corners,
     // which lie off its plane by the clipper's position error: thin pieces
     // tilt, and their single-precision planes part between the paths by as

@@ -57,9 +57,9 @@ std::vector<ColorAllowance> TextureAllowances(const AgreementCase &c,
                        16 * ldexp(1.0, -17);
   const double e = bound * kTextureSize;  // in level-0 texels, both axes
   ColorAllowance al;
-  // The texture functions' rounding: one field unit, two where a truncated
-  // byte product meets another (modulate, and blend's two products).
-  al.units = tex.env == GL_MODULATE || tex.env == GL_BLEND ? 2 : 1;
+  // The texture functions' rounding: one field unit, two where GL_BLEND's
+  // two rounded byte products meet.
+  al.units = tex.env == GL_BLEND ? 2 : 1;
   const bool nearest = NearestKind(tex.minFilter) || NearestKind(tex.magFilter);
   const bool linear = !NearestKind(tex.minFilter) || !NearestKind(tex.magFilter);
   // Bilinear weights may move by the bound on both axes, and the filters

@@ -33,7 +33,7 @@ void Compare(const KernelClass &kc, int slot, FrSpanletProc kernel, KernelRandom
       const FrSpan before = run.rig.span;
 
       kernel(in.mask, &run.rig.span);
-      const uint32_t *row = kref::Combine(*kc.ref, slot, in, expected, limit);
+      const uint32_t *row = kref::Combine(*kc.ref, slot, in, expected);
 
       for (int i = 0; i < 32; i++)
         ASSERT_EQ(run.Get(i), expected[i])
@@ -117,9 +117,9 @@ TEST(CombinePixels, WorkedRows) {
     uint32_t dither, dst, stored;
   };
   const Row rows[] = {
-      {"565 pair 0x63", 1, 0x63, {200, 100, 48, 128}, 0, 0x8410, 0xA38A},
-      {"565 dithered 0x73", 1, 0x73, {200, 100, 48, 128}, 0xA000, 0x8410, 0xAB8B},
-      {"XRGB8 pair 0x63", 0, 0x63, {200, 100, 48, 128}, 0, 0xFF808080, 0x00A37157},
+      {"565 pair 0x63", 1, 0x63, {200, 100, 48, 128}, 0, 0x8410, 0xABAB},
+      {"565 dithered 0x73", 1, 0x73, {200, 100, 48, 128}, 0xA000, 0x8410, 0xABAB},
+      {"XRGB8 pair 0x63", 0, 0x63, {200, 100, 48, 128}, 0, 0xFF808080, 0x00A47258},
       {"XRGB8 copy", 0, 0x03, {0x11, 0x22, 0x33, 0}, 0, 0xAABBCCDD, 0x00112233},
       {"XRGB8 set", 0, 0x0F, {0x11, 0x22, 0x33, 0}, 0, 0xAABBCCDD, 0xFFFFFFFF},
       {"XRGB8 invert", 0, 0x0A, {0x11, 0x22, 0x33, 0}, 0, 0xAABBCCDD, 0x55443322},

@@ -50,6 +50,7 @@ TEST(GenColors, EveryFilledSlotMatchesTheReference) {
           kref::GenInput in{};
           rnd.Gen(*kc.ref, slot & 2, &in);
           in.mask = KernelMask(rnd, m);
+          in.dither = trial % 2 == 1;
           GenRun run;
           run.Run(kernel, slot, in, rnd.Word());
           uint8_t expected[32][4];
@@ -107,8 +108,9 @@ struct OnePixel {
                     const uint8_t texel[4], const uint8_t env[4]) {
     kref::GenInput in{};
     int32_t *value[3] = {&in.r, &in.g, &in.b};
+    // The left-aligned byte back to 16.16, with the half the set-up adds.
     for (int k = 0; k < 3; k++)
-      *value[k] = int32_t(cf[k]) << (8 + kc.ref->bits[k]);  // left-aligned byte back to 16.16
+      *value[k] = (int32_t(cf[k]) << (8 + kc.ref->bits[k])) + kref::Unbias(*kc.ref, false);
     in.a = int32_t(af) << 16;
     memcpy(in.env, env, 4);
     memcpy(in.texel[0], texel, 4);
@@ -131,13 +133,14 @@ TEST(GenColors, ReplaceOfAWhiteTexelGivesEachClassItsCeiling) {
       EXPECT_EQ(e[2], expected[c][2]);
     }
   }
-  // A texel above RGB555's ceiling is limited to it; one below it is kept.
-  const uint8_t t[4] = {0xF9, 0xF7, 0xF8, 0};
+  // Other texels go onto RGB555's scale, t x 248 / 255 rounded: 249 gives
+  // 242.2, 128 gives 124.49, 1 gives 0.97.
+  const uint8_t t[4] = {0xF9, 0x80, 0x01, 0};
   OnePixel p;
   const uint8_t *e = p.Go(kKernelClasses[2], 0x04, cf, 0, t, env);
-  EXPECT_EQ(e[0], 0xF8);
-  EXPECT_EQ(e[1], 0xF7);
-  EXPECT_EQ(e[2], 0xF8);
+  EXPECT_EQ(e[0], 242);
+  EXPECT_EQ(e[1], 124);
+  EXPECT_EQ(e[2], 1);
 }
 
 // The identities of the texture functions: a texel or factor of 0 or 255
@@ -147,7 +150,7 @@ TEST(GenColors, TextureFunctionIdentities) {
     const char *what;
     int slot;
     uint8_t texel[4];
-    int expectRgb;  // 0: Cf, 1: Ct (limited to the ceiling), 2: Cc, 3: zero
+    int expectRgb;  // 0: Cf, 1: Ct on the field's scale, 2: Cc, 3: zero
     int expectA;    // -1 not checked, 0: Af
   };
   const Row rows[] = {
@@ -171,7 +174,7 @@ TEST(GenColors, TextureFunctionIdentities) {
       for (int k = 0; k < 3; k++) {
         const int ceil = kref::Ceiling(*kc.ref, k);
         const int want = row.expectRgb == 0   ? cf[k]
-                         : row.expectRgb == 1 ? (row.texel[k] < ceil ? row.texel[k] : ceil)
+                         : row.expectRgb == 1 ? int(kref::Product(row.texel[k], ceil))
                          : row.expectRgb == 2 ? env[k]
                                               : 0;
         EXPECT_EQ(e[k], want) << "component " << k;
@@ -184,7 +187,8 @@ TEST(GenColors, TextureFunctionIdentities) {
 }
 
 // Iterators that rounding carried past either end of their range saturate:
-// the byte is 0 below the range and 255 above it, never a wrapped value.
+// a colour byte is 0 below the range and the ceiling above it (alpha 255),
+// never a wrapped value.
 TEST(GenColors, IteratorsPastTheirRangeSaturate) {
   KernelRandom rnd;
   for (const KernelClass &kc : kKernelClasses) {

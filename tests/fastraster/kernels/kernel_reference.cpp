@@ -13,9 +13,10 @@ const Class kCI1 = {"CI1", 1, 1, {8, 0, 0}, {0, 0, 0}};
 
 int Ceiling(const Class &c, int comp) { return 256 - (1 << (8 - c.bits[comp])); }
 
-static int Square(int k) { return k * k / 255; }
+uint32_t Product(int a, int b) { return uint32_t((2 * a * b + 255) / 510); }
 
-uint32_t Product(int a, int b) { return uint32_t((Square(a) + Square(b) - Square(a - b)) >> 1); }
+// x (255 - a) + y a over 255, rounded to the nearest integer.
+static int Lerp(int x, int y, int a) { return (2 * (x * (255 - a) + y * a) + 255) / 510; }
 
 static int Min(int a, int b) { return a < b ? a : b; }
 
@@ -23,6 +24,39 @@ static int IteratorByte(int32_t it, int shift, bool saturate) {
   if (!saturate) return int((uint32_t(it) >> shift) & 0xFF);
   if (it < 0) return 0;
   return Min(int(uint32_t(it) >> shift), 255);
+}
+
+int Unbias(const Class &c, bool dither) { return !dither && c.bits[0] < 8 ? 0x8000 : 0; }
+
+// A colour iterator less its unbias as a byte of the field's scale, held
+// within [0, ceiling].
+static int ColorByte(const Class &c, int comp, int32_t it, int unbias) {
+  const int64_t v = (int64_t(it) - unbias) >> (8 + c.bits[comp]);
+  return v < 0 ? 0 : int(Min(int(v), Ceiling(c, comp)));
+}
+
+// A texel byte (0..255 for 0..1) on the field's scale.
+static int OnField(const Class &c, int comp, int t) { return int(Product(t, Ceiling(c, comp))); }
+
+// The colour rule of texture code `code` for one component.
+static int TexColor(const Class &c, int comp, int code, int cf, int ct, int at, int cc) {
+  switch (code) {
+    case 0: case 14: case 15: return cf;
+    case 1: case 9: return OnField(c, comp, ct);
+    case 3: case 11: return int(Product(ct, cf));
+    case 10: return int(Product(at, OnField(c, comp, ct)) + Product(255 - at, cf));
+    default:  // 4, 5, 12, 13
+      return Min(int(Product(255 - ct, cf) + Product(ct, cc)), Ceiling(c, comp));
+  }
+}
+
+// A component into its field: rounded to the nearest field value, or with
+// the dither term added its top bits; held at the field's top.
+static uint32_t Field(const Class &c, int comp, int v, bool dither, uint32_t D) {
+  const int drop = 8 - c.bits[comp], top = (1 << c.bits[comp]) - 1;
+  const int field =
+      dither ? (v + int(D >> (8 + c.bits[comp]))) >> drop : (v + ((1 << drop) >> 1)) >> drop;
+  return uint32_t(Min(field, top)) << c.pos[comp];
 }
 
 void GenColors(const Class &c, int slot, const GenInput &in, uint8_t colors[32][4],
@@ -39,17 +73,8 @@ void GenColors(const Class &c, int slot, const GenInput &in, uint8_t colors[32][
     const uint8_t *t = in.texel[i];
     const int at = t[3];
     for (int comp = 0; comp < 3; comp++) {
-      const int cf = IteratorByte(it[comp], 8 + c.bits[comp], saturate);
-      const int ct = t[comp], cc = in.env[comp], ceil = Ceiling(c, comp);
-      int v;
-      switch (code) {
-        case 0: case 14: case 15: v = cf; break;
-        case 1: case 9: v = Min(ct, ceil); break;
-        case 3: case 11: v = int(Product(ct, cf)); break;
-        case 10: v = Min(int(Product(at, ct) + Product(255 - at, cf)), ceil); break;
-        default: v = int(Product(255 - ct, cf) + Product(ct, cc)); break;  // 4, 5, 12, 13
-      }
-      colors[i][comp] = uint8_t(v);
+      const int cf = ColorByte(c, comp, it[comp], Unbias(c, in.dither));
+      colors[i][comp] = uint8_t(TexColor(c, comp, code, cf, t[comp], at, in.env[comp]));
     }
     if (!alpha) continue;
     const int af = IteratorByte(it[3], 16, saturate);
@@ -69,12 +94,6 @@ static uint32_t Unpack(const Class &c, int comp, uint32_t p) {
   return field << (8 - c.bits[comp]);
 }
 
-static uint32_t Place(const Class &c, int comp, uint32_t v, bool clamp) {
-  uint32_t field = v >> (8 - c.bits[comp]);
-  const uint32_t top = (1u << c.bits[comp]) - 1;
-  if (clamp && field > top) field = top;
-  return field << c.pos[comp];
-}
 
 // The logic op `op` (GL_CLEAR = 0 .. GL_SET = 15) over whole words.
 static uint32_t LogicOp(int op, uint32_t s, uint32_t p) {
@@ -98,8 +117,7 @@ static uint32_t LogicOp(int op, uint32_t s, uint32_t p) {
   }
 }
 
-const uint32_t *Combine(const Class &c, int slot, const CombineInput &in, uint32_t dst[32],
-                        bool limit) {
+const uint32_t *Combine(const Class &c, int slot, const CombineInput &in, uint32_t dst[32]) {
   const int low = slot & 0x0F;
   const bool dither = slot & 0x10, blend = slot & 0x20;
   const bool ignoresSource = !blend && (low == 0 || low == 5 || low == 10 || low == 15);
@@ -120,20 +138,15 @@ const uint32_t *Combine(const Class &c, int slot, const CombineInput &in, uint32
           switch (low) {
             case 0: v = Product(s, a); break;
             case 1: v = Product(s, a) + d; break;
-            case 3: v = Product(s, a) + Product(d, 255 - a); break;
-            case 6: v = Product(s, 255 - a) + Product(d, a); break;
+            case 3: v = uint32_t(Lerp(d, s, a)); break;
+            case 6: v = uint32_t(Lerp(s, d, a)); break;
             default: v = Product(s, 0) + d; break;  // 9
           }
-          if (dither) v += D >> (8 + c.bits[comp]);
-          out |= Place(c, comp, v, limit || low == 1 || low == 9);
+          out |= Field(c, comp, int(v), dither, D);
         }
       } else {
         uint32_t src = 0;
-        for (int comp = 0; comp < 3; comp++) {
-          uint32_t v = e[comp];
-          if (dither) v += D >> (8 + c.bits[comp]);
-          src |= Place(c, comp, v, limit);
-        }
+        for (int comp = 0; comp < 3; comp++) src |= Field(c, comp, e[comp], dither, D);
         out = LogicOp(low, src, p);
       }
       dst[i] = out & word;
@@ -184,18 +197,10 @@ const uint32_t *GenPixels(const Class &c, int slot, const GenInput &in, uint32_t
         const int64_t v = (int64_t(it) + int64_t(D)) >> 16;
         field = v < 0 ? 0 : v > top ? top : int(v);
       } else {
-        const int cf = IteratorByte(it, 8 + c.bits[comp], true);
-        const int ct = in.texel[i][comp], at = in.texel[i][3], cc = in.env[comp];
-        int x;
-        switch (code) {
-          case 1: case 9: x = ct; break;
-          case 3: case 11: x = int(Product(ct, cf)); break;
-          case 10: x = int(Product(at, ct) + Product(255 - at, cf)); break;
-          default: x = int(Product(255 - ct, cf) + Product(ct, cc)); break;  // 4, 5, 12, 13
-        }
-        int v = x + int(D >> (8 + c.bits[comp]));
-        if (code == 1 || code == 9 || code == 10) v = Min(v, Ceiling(c, comp));
-        field = Min(v >> (8 - c.bits[comp]), top);
+        const int cf = ColorByte(c, comp, it, Unbias(c, dither));
+        const int x = TexColor(c, comp, code, cf, in.texel[i][comp], in.texel[i][3], in.env[comp]);
+        out |= Field(c, comp, x, dither, D);
+        continue;
       }
       out |= uint32_t(field) << c.pos[comp];
     }

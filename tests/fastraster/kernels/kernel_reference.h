@@ -22,8 +22,12 @@ extern const Class kCI1;         // the 8-bit index buffer (bytes only)
 
 int Ceiling(const Class &c, int comp);  // 256 - 2^(8 - bits)
 
-// (S[a] + S[b] - S[a - b]) >> 1 with S[k] = floor(k * k / 255).
+// a * b / 255 rounded to the nearest integer.
 uint32_t Product(int a, int b);
+// What a colour iterator holds beyond the colour, which a kernel that
+// multiplies or blends it takes off: undithered, half a field unit in
+// 16.16 for fields narrower than 8 bits.
+int Unbias(const Class &c, bool dither);
 
 // Everything a colour-generation kernel reads for one chunk.
 struct GenInput {
@@ -31,10 +35,12 @@ struct GenInput {
   uint8_t env[4];                               // R, G, B, A
   uint8_t texel[32][4];  // the texel of chunk position i (R, G, B, A)
   uint32_t mask;
+  bool dither = false;  // the context dithers (colour generation reads it)
 };
 // Fills colors (32 entries of R, G, B, A bytes, the previous contents on
-// entry) as the slot's rule says. `saturate`: Cf and Af limited to 0..255
-// instead of taking the low 8 bits of the shifted iterator.
+// entry) as the slot's rule says. Cf is the iterator less its unbias on
+// the field's scale, held within [0, ceiling]. `saturate`: Af limited to
+// 0..255 instead of taking the low 8 bits of the shifted iterator.
 void GenColors(const Class &c, int slot, const GenInput &in, uint8_t colors[32][4],
                bool saturate = false);
 
@@ -46,9 +52,8 @@ struct CombineInput {
 };
 // Applies the slot's operation to the 32 pixels in dst (walk order: dst[i]
 // is the pixel of chunk position i) and returns the dither row pointer as
-// the kernel leaves it. `limit`: every field limited to its largest value.
-const uint32_t *Combine(const Class &c, int slot, const CombineInput &in, uint32_t dst[32],
-                        bool limit = false);
+// the kernel leaves it. Every field is limited to its largest value.
+const uint32_t *Combine(const Class &c, int slot, const CombineInput &in, uint32_t dst[32]);
 
 // Stores the slot's pixels into dst (walk order, the pixel of chunk
 // position i in dst[i]; dead positions keep theirs) and returns the dither

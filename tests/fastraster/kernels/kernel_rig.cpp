@@ -1,6 +1,7 @@
 #include "tests/fastraster/kernels/kernel_rig.h"
 
 #include "fastraster/fr_genpix.h"
+#include "raster/s_shader.h"
 
 #include <string.h>
 
@@ -52,6 +53,7 @@ void KernelRig::Load(const kref::GenInput &in) {
   span.r = in.r, span.g = in.g, span.b = in.b, span.a = in.a;
   span.drdx = in.drdx, span.dgdx = in.dgdx, span.dbdx = in.dbdx, span.dadx = in.dadx;
   memcpy(gc->frEnvColor, in.env, 4);
+  gc->polygon.shader.modeFlags = in.dither ? __GL_SHADE_DITHER : 0;
   memcpy(texelOf, in.texel, sizeof texelOf);
 }
 

@@ -309,20 +309,22 @@ TEST_F(PickDecisions, DeclinesChangeNeitherProceduresNorFlags) {
   }
 }
 
-// GL_BLEND's environment colour reaches the kernels as bytes on the 0..255
-// scale in every format, whatever scale the buffer keeps colours at; with
-// dithering each of red, green and blue gives back what the dither adds.
+// GL_BLEND's environment colour reaches the kernels as bytes on each
+// channel's field scale, as the kernels' colours are (5-bit white is 248),
+// dithered or not; alpha without alpha bits stays on the 0..255 scale.
 TEST_F(PickDecisions, EnvironmentColourBytesInEveryFormat) {
   struct EnvRow {
     const char *format;
     bool dither;
     uint8_t bytes[4];
   };
-  // (0.25, 0.625, 0.875, 0.75) times 255, rounded: 64, 159, 223, 191.
+  // (0.25, 0.625, 0.875, 0.75) times 255, rounded: 64, 159, 223, 191; then
+  // times the ceiling over 255: 3-bit 224 gives 56.2 and 139.7, 2-bit 192
+  // gives 167.9; 5-bit 248 gives 62.2, 154.6 and 216.9; 6-bit 252 157.1.
   const EnvRow kRows[] = {
-      {"3-3-2", false, {64, 159, 223, 191}}, {"3-3-2", true, {56, 140, 168, 191}},
-      {"5-5-5", false, {64, 159, 223, 191}}, {"5-5-5", true, {62, 155, 217, 191}},
-      {"5-6-5", false, {64, 159, 223, 191}}, {"5-6-5", true, {62, 157, 217, 191}},
+      {"3-3-2", false, {56, 140, 168, 191}}, {"3-3-2", true, {56, 140, 168, 191}},
+      {"5-5-5", false, {62, 155, 217, 191}}, {"5-5-5", true, {62, 155, 217, 191}},
+      {"5-6-5", false, {62, 157, 217, 191}}, {"5-6-5", true, {62, 157, 217, 191}},
       {"X-8-8-8", false, {64, 159, 223, 191}}, {"X-8-8-8", true, {64, 159, 223, 191}},
   };
   static const GLfloat kColor[4] = {0.25f, 0.625f, 0.875f, 0.75f};

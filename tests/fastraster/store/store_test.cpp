@@ -36,9 +36,6 @@ const Layout kLayouts[] = {
     {FR_FB_XRGB8, 4, {16, 8}, {8, 8}, {0, 8}},
 };
 
-int Square(int k) { return k * k / 255; }
-int P(int a, int b) { return (Square(a) + Square(b) - Square(a - b)) >> 1; }
-
 int Unpack(uint32_t p, Field f) { return int((p >> f.shift) & ((1u << f.bits) - 1)) << (8 - f.bits); }
 // A component as a factor, from the field's scale to 0..255: c + c / 2^b
 // + c / 2^2b ..., at most 255 (3-bit 224 -> 255, 5-bit 128 -> 132).
@@ -49,30 +46,31 @@ int Widen(int c, Field f) {
 }
 int Ceiling(Field f) { return 256 - (1 << (8 - f.bits)); }
 
-// d and s below are the widened factors where a colour acts as one.
-int SrcTerm(GLenum f, int s, int d, int a) {
+// The factors on 0..255 (255 is 1); d and s below are the widened
+// components where a colour acts as one.
+int SrcFactor(GLenum f, int d, int a) {
   switch (f) {
     case GL_ZERO: return 0;
-    case GL_ONE: return s;
-    case GL_SRC_ALPHA: return P(s, a);
-    case GL_ONE_MINUS_SRC_ALPHA: return P(s, 255 - a);
-    case GL_DST_ALPHA: return s;
+    case GL_ONE: return 255;
+    case GL_SRC_ALPHA: return a;
+    case GL_ONE_MINUS_SRC_ALPHA: return 255 - a;
+    case GL_DST_ALPHA: return 255;
     case GL_ONE_MINUS_DST_ALPHA: return 0;
-    case GL_DST_COLOR: return P(s, d);
-    case GL_ONE_MINUS_DST_COLOR: return P(s, 255 - d);
+    case GL_DST_COLOR: return d;
+    case GL_ONE_MINUS_DST_COLOR: return 255 - d;
     case GL_SRC_ALPHA_SATURATE: return 0;
   }
   return -1;
 }
-int DstTerm(GLenum f, int s, int d, int a) {
+int DstFactor(GLenum f, int s, int a) {
   switch (f) {
     case GL_ZERO: return 0;
-    case GL_ONE: return d;
-    case GL_SRC_COLOR: return P(d, s);
-    case GL_ONE_MINUS_SRC_COLOR: return P(d, 255 - s);
-    case GL_SRC_ALPHA: return P(d, a);
-    case GL_ONE_MINUS_SRC_ALPHA: return P(d, 255 - a);
-    case GL_DST_ALPHA: return d;
+    case GL_ONE: return 255;
+    case GL_SRC_COLOR: return s;
+    case GL_ONE_MINUS_SRC_COLOR: return 255 - s;
+    case GL_SRC_ALPHA: return a;
+    case GL_ONE_MINUS_SRC_ALPHA: return 255 - a;
+    case GL_DST_ALPHA: return 255;
     case GL_ONE_MINUS_DST_ALPHA: return 0;
   }
   return -1;
@@ -96,16 +94,20 @@ uint32_t RefPixel(const Layout &l, const State &st, uint32_t color, uint32_t p, 
   for (int i = 0; i < 3; i++) {
     int c = int((color >> (8 * i)) & 0xFF);
     if (st.flags & __GL_SHADE_BLEND) {
+      // The sum of both shares over 255, rounded to the nearest byte.
       const int dc = Unpack(p, fs[i]);
-      const int sum = SrcTerm(st.src, c, Widen(dc, fs[i]), a) +
-                      DstTerm(st.dst, Widen(c, fs[i]), dc, a);
-      c = sum;
+      const int sum = c * SrcFactor(st.src, Widen(dc, fs[i]), a) +
+                      dc * DstFactor(st.dst, Widen(c, fs[i]), a);
+      c = (2 * sum + 255) / 510;
       if (c > Ceiling(fs[i])) c = Ceiling(fs[i]);
     }
     // A colour byte holds the field's units on top: the dither adds M / 16
-    // of a unit, and the field keeps its largest value.
+    // of a unit and the field takes the top bits; undithered, the field is
+    // the nearest one. The field keeps its largest value.
+    const int drop = 8 - fs[i].bits;
     if ((st.flags & __GL_SHADE_DITHER) && fs[i].bits < 8) c += int(d >> (8 + fs[i].bits));
-    v |= uint32_t(std::min(c >> (8 - fs[i].bits), (1 << fs[i].bits) - 1)) << fs[i].shift;
+    else c += (1 << drop) >> 1;
+    v |= uint32_t(std::min(c >> drop, (1 << fs[i].bits) - 1)) << fs[i].shift;
   }
   if (st.flags & __GL_SHADE_LOGIC_OP) v = Logic(st.op, v, p);
   if (st.flags & __GL_SHADE_MASK) v = (st.sourceMask & v) | (st.destMask & p);

@@ -1,8 +1,9 @@
-// Every entry of the fast path's tables against its rule, the byte product's
-// statistics and identities, the dither tables' promise that a pixel's
-// dither depends on its window column alone, mask mirroring, and the pixel
-// formats' unpack, pack and dither rules with their examples; the dither
-// rule against the generic path's dither of the same colour.
+// Every entry of the fast path's tables against its rule, the byte product
+// against the nearest byte of every pair and its identities, the dither
+// tables' promise that a pixel's dither depends on its window column alone,
+// mask mirroring, and the pixel formats' unpack, pack and dither rules with
+// their examples; the dither rule against the generic path's dither of the
+// same colour.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -58,38 +59,48 @@ TEST(FrTables, APixelsDitherDependsOnlyOnItsColumn) {
   EXPECT_EQ(row[3], 1u * 4096);
 }
 
-TEST(FrTables, SquareAndBlendTablesFollowTheirRules) {
-  EXPECT_EQ(__glSquareTable[0], 0);
-  for (int k = -255; k <= 255; k++) EXPECT_EQ(__glSquareTable[256 + k], k * k / 255) << k;
-  for (int k = -256; k <= 255; k++) EXPECT_EQ(__glSquareTable2[256 + k], k * k / 510) << k;
-  EXPECT_EQ(__glSquareTable[256 + 255], 255);
-  EXPECT_EQ(__glSquareTable2[0], 128);
-  EXPECT_EQ(__glSquareTable2[511], 127);
-  for (int a = 0; a < 256; a++)
-    for (int b = 0; b < 256; b++) ASSERT_EQ(__glBlendTab[a * 256 + b], a * b / 255) << a << " " << b;
-}
-
-TEST(FrTables, TheByteProduct) {
-  int equal = 0, less = 0, more = 0;
+// The product is the byte nearest a * b / 255 for every pair: no pair lies
+// on a half, so nearest is one value, and a product that truncates or
+// errs either way shows at some pair.
+TEST(FrTables, TheByteProductIsTheNearestByteOfEveryPair) {
   for (uint32_t a = 0; a < 256; a++) {
     for (uint32_t b = 0; b < 256; b++) {
+      const double exact = double(a) * double(b) / 255.0;
       const uint32_t p = __glFRProduct(a, b);
-      const int32_t d = int32_t(a) - int32_t(b);
-      ASSERT_EQ(p, (a * a / 255 + b * b / 255 - uint32_t(d * d / 255)) >> 1);
+      ASSERT_LT(fabs(double(p) - exact), 0.5) << a << " x " << b << " gave " << p;
+      ASSERT_EQ(p, FrProductOf(a, b)) << a << " " << b;
       ASSERT_EQ(p, __glFRProduct(b, a));
       ASSERT_EQ(p, __glFRProductRow(b)[a]) << a << " " << b;
-      const int off = int(p) - int(a * b / 255);
-      ASSERT_LE(abs(off), 1);
-      off == 0 ? equal++ : off < 0 ? less++ : more++;
     }
     EXPECT_EQ(__glFRProduct(a, 255), a);
     EXPECT_EQ(__glFRProduct(a, 0), 0u);
   }
-  EXPECT_EQ(equal, 54788);
-  EXPECT_EQ(less, 4640);
-  EXPECT_EQ(more, 6108);
-  EXPECT_EQ(__glFRProduct(255, 255), 255u);
-  EXPECT_EQ(__glFRProduct(128, 128), 64u);
+  EXPECT_EQ(__glFRProduct(128, 128), 64u);   // 64.25
+  EXPECT_EQ(__glFRProduct(255, 128), 128u);  // 128
+  EXPECT_EQ(__glFRProduct(3, 170), 2u);      // 2.0: floor-based products give 1
+  EXPECT_EQ(__glFRProduct(200, 100), 78u);   // 78.43
+}
+
+// The signed product is the integer nearest k * a / 255 on either side of
+// 0, and a step from x towards y by a lands on the integer nearest the
+// blend (x (255 - a) + y a) / 255 of the two: one rounding, where two
+// rounded products can end a step further off (x 7, y 11, a 12: 6.67 and
+// 0.52 round to 7 and 1, where the blend is 7.19).
+TEST(FrTables, TheSignedProductAndTheStepFromOneByteToAnother) {
+  for (uint32_t a = 0; a < 256; a++) {
+    const int16_t *row = __glFRLerpRow(a);
+    for (int32_t k = -255; k <= 255; k++)
+      ASSERT_LT(fabs(row[k] - k * double(a) / 255.0), 0.5) << k << " x " << a << " gave " << row[k];
+    for (uint32_t x = 0; x < 256; x += 3)
+      for (uint32_t y = 0; y < 256; y += 5) {
+        const double exact = (x * (255.0 - a) + y * double(a)) / 255.0;
+        ASSERT_LT(fabs(double(__glFRLerp(row, x, y)) - exact), 0.5) << x << " " << y << " " << a;
+      }
+  }
+  EXPECT_EQ(__glFRLerp(__glFRLerpRow(12), 7, 11), 7u);
+  EXPECT_EQ(__glFRProduct(7, 243) + __glFRProduct(11, 12), 8u);
+  EXPECT_EQ(__glFRLerp(__glFRLerpRow(0), 37, 220), 37u);
+  EXPECT_EQ(__glFRLerp(__glFRLerpRow(255), 37, 220), 220u);
 }
 
 TEST(FrTables, MaskTablesAndMirroring) {
@@ -125,6 +136,10 @@ TEST(FrFormats, UnpackPackAndCeilings) {
   // Unused bits come out 0.
   EXPECT_EQ(FrPack(kFrPixelFormats[FR_FB_RGB555], {255, 255, 255, 255}), 0x7FFFu);
   EXPECT_EQ(FrPack(kFrPixelFormats[FR_FB_XRGB8], {1, 2, 3, 255}), 0x010203u);
+  // Half a unit and more rounds up: 5-bit red 3 and 4, 6-bit green 1 and 2.
+  EXPECT_EQ(FrPack(rgb565, {3, 1, 0, 0}), 0x0000u);
+  EXPECT_EQ(FrPack(rgb565, {4, 2, 0, 0}), 0x0820u);
+  EXPECT_EQ(FrPackDithered(rgb565, {7, 3, 7, 0}), 0x0000u);
   EXPECT_EQ(FrPack(kFrPixelFormats[FR_FB_ARGB8], {1, 2, 3, 4}), 0x04010203u);
   EXPECT_EQ(FrFieldCeiling({0, 3}), 0xE0u);
   EXPECT_EQ(FrFieldCeiling({0, 2}), 0xC0u);
@@ -132,17 +147,22 @@ TEST(FrFormats, UnpackPackAndCeilings) {
   EXPECT_EQ(FrFieldCeiling({0, 6}), 0xFCu);
   EXPECT_EQ(FrFieldCeiling({0, 8}), 0xFFu);
 
-  // Every value of every field: unpack of pack keeps a component's top
-  // bits, pack of unpack gives the pixel back.
+  // Every value of every field: packing gives the field value nearest the
+  // component (a field unit is 2^(8 - bits) of it), held at the field's
+  // top; dithered packing takes the top bits; pack of unpack gives the
+  // pixel back.
   for (uint8_t type : {FR_FB_RGB332, FR_FB_RGB555, FR_FB_RGB565, FR_FB_A1RGB5, FR_FB_XRGB8,
                        FR_FB_ARGB8}) {
     const FrPixelFormat &f = kFrPixelFormats[type];
     const uint32_t fields = FrPack(f, {255, 255, 255, 255});
     for (uint32_t c = 0; c < 256; c++) {
-      const FrRGBA u = FrUnpack(f, FrPack(f, {c, c, c, c}));
-      EXPECT_EQ(u.r, c & FrFieldCeiling(f.red)) << int(type);
-      EXPECT_EQ(u.g, c & FrFieldCeiling(f.green)) << int(type);
-      EXPECT_EQ(u.b, c & FrFieldCeiling(f.blue)) << int(type);
+      for (const FrField &field : {f.red, f.green, f.blue}) {
+        const double unit = double(1 << (8 - field.bits)), top = double((1 << field.bits) - 1);
+        const double nearest = std::min(floor(c / unit + 0.5), top);
+        EXPECT_EQ(FrPackField(c, field) >> field.shift, uint32_t(nearest))
+            << int(type) << " byte " << c << " in " << int(field.bits) << " bits";
+        EXPECT_EQ(FrPackDitheredField(c, field) >> field.shift, uint32_t(c / unit)) << int(type);
+      }
     }
     for (uint32_t p = 0; p < 65536; p += 7) {
       const uint32_t pixel = (p * 0x9E3779B1u) & fields;
@@ -169,11 +189,13 @@ TEST(FrFormats, DitheringKeepsTheEndsAndTheField) {
     uint32_t largest = 0;
     for (uint32_t m = 0; m < 16; m++) {
       const uint32_t d = m * 4096;
-      EXPECT_EQ(FrPackField(FrDitherComponent(ceiling, w.bits, d), f), top) << "white, entry " << m;
-      EXPECT_EQ(FrPackField(FrDitherComponent(0, w.bits, d), f), 0u) << "black, entry " << m;
+      EXPECT_EQ(FrPackDitheredField(FrDitherComponent(ceiling, w.bits, d), f), top)
+          << "white, entry " << m;
+      EXPECT_EQ(FrPackDitheredField(FrDitherComponent(0, w.bits, d), f), 0u)
+          << "black, entry " << m;
       // Above the ceiling (a blend may give up to 255) the field stays at
       // its top instead of carrying into the next one.
-      EXPECT_EQ(FrPackField(FrDitherComponent(255, w.bits, d), f), top) << "entry " << m;
+      EXPECT_EQ(FrPackDitheredField(FrDitherComponent(255, w.bits, d), f), top) << "entry " << m;
       for (uint32_t c = 0; c <= ceiling; c++)
         largest = std::max(largest, FrDitherComponent(c, w.bits, d));
     }

@@ -39,10 +39,7 @@ float ByteToFloat(uint8_t k) {
   return float(k) * one;
 }
 
-uint32_t Product(uint32_t a, uint32_t b) {
-  const auto sq = [](int32_t k) { return uint32_t(k * k / 255); };
-  return (sq(int32_t(a)) + sq(int32_t(b)) - sq(int32_t(a) - int32_t(b))) >> 1;
-}
+uint32_t Product(uint32_t a, uint32_t b) { return (2 * a * b + 255) / 510; }
 
 Texel Model::At(int32_t n, int32_t row, int32_t col) const {
   const GlTextureLevel &l = *t_.level(n);

@@ -18,7 +18,7 @@ typedef std::array<uint8_t, 4> Texel;
 
 // k x (1/255) in single precision, the rule of constants.uByteToFloat.
 float ByteToFloat(uint8_t k);
-// The byte product (S[a] + S[b] - S[a - b]) >> 1 with S[k] = k^2 / 255.
+// The byte product: a x b / 255 rounded to the nearest integer.
 uint32_t Product(uint32_t a, uint32_t b);
 
 class Model {

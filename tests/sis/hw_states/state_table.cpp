@@ -102,8 +102,8 @@ void Blend(const StateRow &row, int32_t w, int32_t h) {
 
 // A white triangle whose alphas lie a few units either side of the alpha
 // test's reference (0.5, 127 after truncation) and off the 8-bit steps: the
-// chip takes them truncated (131, 123, 127), so where the software's alpha is
-// within a unit of the reference the two may decide the test differently.
+// chip takes them truncated (131, 123, 127), so where the alpha is within a
+// unit of the reference the two devices may decide the test differently.
 constexpr float kAlphaReference = 0.5f;
 const Corner kNearReference[3] = {{6.3f, 4.6f, -0.3f, 1, 1, 1, 131.6f / 255},
                                   {35.2f, 12.1f, -0.3f, 1, 1, 1, 123.3f / 255},
@@ -496,24 +496,35 @@ bool FastPathApproximates(const StateRow &row) {
   return row.draw == Texture && (variant == kPerspective || variant >= kMipmap);
 }
 
-bool AlphaNearReference(const StateRow &row, int32_t column, int32_t line) {
-  if (row.draw != AlphaTest) return false;
-  // The pixel's centre in window coordinates, rows counted from the bottom.
-  const double px = column + 0.5, py = (kHeight - 1 - line) + 0.5;
-  const Corner(&v)[3] = kNearReference;
+namespace {
+
+// Whether triangle `v` covers the centre of window pixel (px, py) (an edge
+// pixel counts) with an alpha that truncates to within one of `reference`.
+bool NearAt(const Corner (&v)[3], double px, double py, double reference) {
   const double area = (double(v[1].x) - v[0].x) * (double(v[2].y) - v[0].y) -
                       (double(v[2].x) - v[0].x) * (double(v[1].y) - v[0].y);
   double weight[3];
   for (int i = 0; i < 3; i++) {
     const Corner &a = v[(i + 1) % 3], &b = v[(i + 2) % 3];
     weight[i] = ((double(b.x) - a.x) * (py - a.y) - (double(b.y) - a.y) * (px - a.x)) / area;
-    // Only where the triangle covers the centre (an edge pixel counts).
     if (weight[i] < -1.0 / 1024) return false;
   }
   double alpha = 0;
   for (int i = 0; i < 3; i++) alpha += weight[i] * (double(v[i].a) * 255.0);
-  const double reference = trunc(double(kAlphaReference) * 255.0);
   return fabs(trunc(alpha) - reference) <= 1.0;
+}
+
+}  // namespace
+
+bool AlphaNearReference(const StateRow &row, int32_t column, int32_t line) {
+  if (row.draw != AlphaTest) return false;
+  // The pixel's centre in window coordinates, rows counted from the bottom.
+  const double px = column + 0.5, py = (kHeight - 1 - line) + 0.5;
+  const double reference = trunc(double(kAlphaReference) * 255.0);
+  // Every triangle the row draws: the pure ones' alphas cross the
+  // reference too.
+  return NearAt(kPureFirst, px, py, reference) || NearAt(kPureSecond, px, py, reference) ||
+         NearAt(kNearReference, px, py, reference);
 }
 
 const std::vector<StateRow> &StateTable() {

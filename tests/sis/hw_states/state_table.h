@@ -45,11 +45,12 @@ bool IsNonLocal(const StateRow &row);
 // the level of detail of mipmaps.
 bool FastPathApproximates(const StateRow &row);
 
-// Whether the pixel at `column` and `line` (from the top) lies where an
-// alpha row's alpha, as the software interpolates it, truncates to within
-// one of the alpha test's reference. The chip takes vertex alphas cut to 8
-// bits, so its alpha there may be up to a unit lower and decide the test the
-// other way; elsewhere both decide alike.
+// Whether the pixel at `column` and `line` (from the top) lies where one of
+// an alpha row's triangles has an alpha that truncates to within one of the
+// alpha test's reference. The chip takes vertex alphas cut to 8 bits and
+// truncates, the software rounds its alpha, so there the two may be a unit
+// or so apart and decide the test the other way; elsewhere both decide
+// alike.
 bool AlphaNearReference(const StateRow &row, int32_t column, int32_t line);
 
 // Where the texture rows find room for their levels: video memory as it

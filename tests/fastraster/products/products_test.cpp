@@ -1,0 +1,345 @@
+// Blending and texture modulation drawn along this process's triangle path
+// (the switches of its test registration choose it) against exact
+// arithmetic, undithered, on 16- and 32-bit buffers. Each frame writes a
+// destination pattern into the buffer's memory, then draws a grid of
+// cells: each cell a quad of one source colour and alpha, flat or with a
+// gentle gradient (so the colour iterators step), textured cells reading
+// one texel per pixel. Every channel of every pixel must lie within one
+// step of the nearest value to the real result, and a case's errors must
+// not lean to one side: rounding that always goes down (a product or a
+// packing that truncates) shows as a mean near half a step low.
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/gl_api.h"
+#include "tests/fastraster/products/exact_color.h"
+#include "tests/raster/scene/scene_fixture.h"
+
+namespace products_test {
+namespace {
+
+using scene_test::kHeight;
+using scene_test::kWidth;
+
+constexpr int32_t kCellWidth = 16, kCellHeight = 8;
+constexpr int32_t kColumns = kWidth / kCellWidth, kRows = kHeight / kCellHeight;
+constexpr int32_t kTexSize = 16;
+
+// A stored field must lie within one step of the nearest field value to
+// the real result, that is less than a step and a half from it. The fast
+// path carries the fragment's colour and alpha as bytes (of the channel's
+// scale, 2^(8 - bits) steps to a field unit), so the real result may be
+// taken for any colour and alpha those bytes cannot tell apart.
+constexpr double kMostError = 1.5;
+// The mean signed error of a case's channels: rounding to nearest keeps it
+// near zero, truncation sits near half a step low.
+constexpr double kMostMeanError = 0.15;
+
+struct Case {
+  const char *name;
+  bool blend;
+  GLenum src, dst;
+  GLenum base;  // the texture's base format; 0: untextured
+  GLenum filter;
+};
+
+std::vector<Case> Cases() {
+  static const GLenum kSrc[] = {GL_ZERO,
+                                GL_ONE,
+                                GL_DST_COLOR,
+                                GL_ONE_MINUS_DST_COLOR,
+                                GL_SRC_ALPHA,
+                                GL_ONE_MINUS_SRC_ALPHA,
+                                GL_DST_ALPHA,
+                                GL_ONE_MINUS_DST_ALPHA,
+                                GL_SRC_ALPHA_SATURATE};
+  static const GLenum kDst[] = {GL_ZERO,      GL_ONE,
+                                GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
+  std::vector<Case> out;
+  for (GLenum s : kSrc)
+    for (GLenum d : kDst) out.push_back({"blend", true, s, d, 0, GL_NEAREST});
+  // GL_MODULATE alone, and under the usual transparency blend where the
+  // texture has alpha, so that its alpha product is seen.
+  const Case modulate[] = {
+      {"modulate", false, GL_ONE, GL_ZERO, GL_RGB, GL_NEAREST},
+      {"modulate", false, GL_ONE, GL_ZERO, GL_LUMINANCE, GL_NEAREST},
+      {"modulate", false, GL_ONE, GL_ZERO, GL_RGB, GL_LINEAR},
+      {"modulate", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_RGBA, GL_NEAREST},
+      {"modulate", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_RGBA, GL_LINEAR},
+      {"modulate", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_LUMINANCE_ALPHA, GL_NEAREST},
+      {"modulate", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_INTENSITY, GL_NEAREST},
+      {"modulate", true, GL_SRC_ALPHA, GL_ONE, GL_ALPHA, GL_NEAREST},
+  };
+  out.insert(out.end(), std::begin(modulate), std::end(modulate));
+  return out;
+}
+
+std::string FactorName(GLenum f) {
+  switch (f) {
+    case GL_ZERO: return "ZERO";
+    case GL_ONE: return "ONE";
+    case GL_SRC_COLOR: return "SRC_COLOR";
+    case GL_ONE_MINUS_SRC_COLOR: return "ONE_MINUS_SRC_COLOR";
+    case GL_DST_COLOR: return "DST_COLOR";
+    case GL_ONE_MINUS_DST_COLOR: return "ONE_MINUS_DST_COLOR";
+    case GL_SRC_ALPHA: return "SRC_ALPHA";
+    case GL_ONE_MINUS_SRC_ALPHA: return "ONE_MINUS_SRC_ALPHA";
+    case GL_DST_ALPHA: return "DST_ALPHA";
+    case GL_ONE_MINUS_DST_ALPHA: return "ONE_MINUS_DST_ALPHA";
+    case GL_SRC_ALPHA_SATURATE: return "SRC_ALPHA_SATURATE";
+    case GL_RGB: return "RGB";
+    case GL_RGBA: return "RGBA";
+    case GL_LUMINANCE: return "LUMINANCE";
+    case GL_LUMINANCE_ALPHA: return "LUMINANCE_ALPHA";
+    case GL_INTENSITY: return "INTENSITY";
+    case GL_ALPHA: return "ALPHA";
+    case GL_NEAREST: return "NEAREST";
+    case GL_LINEAR: return "LINEAR";
+    default: return std::to_string(f);
+  }
+}
+
+std::string CaseName(const Case &c) {
+  std::string n = c.name;
+  if (c.base) n += " " + FactorName(c.base) + " " + FactorName(c.filter);
+  if (c.blend) n += " " + FactorName(c.src) + " / " + FactorName(c.dst);
+  return n;
+}
+
+// A small fixed generator, so that every path sees the same values.
+struct Random {
+  uint32_t state;
+  uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+  double Unit() { return double(Next() & 0xFFFF) / 65535.0; }
+  double In(double lo, double hi) { return lo + (hi - lo) * Unit(); }
+};
+
+// One cell's source: colour and alpha at the cell's centre and their
+// gradients per pixel (zero in flat cells).
+struct Cell {
+  bool smooth;
+  double c[4], dx[4], dy[4];
+  double At(int k, double x, double y, int32_t x0, int32_t y0) const {
+    return c[k] + dx[k] * (x - x0 - kCellWidth / 2.0) + dy[k] * (y - y0 - kCellHeight / 2.0);
+  }
+};
+
+std::vector<Cell> Cells(uint32_t seed) {
+  Random rnd{seed};
+  std::vector<Cell> out;
+  for (int32_t i = 0; i < kColumns * kRows; i++) {
+    Cell cell{};
+    cell.smooth = i % 2 == 1;
+    for (int k = 0; k < 4; k++) {
+      if (i < 2) {
+        cell.c[k] = i == 0 ? 1.0 : 0.0;  // the ends of the range, flat
+      } else if (cell.smooth) {
+        // Within [0.02, 0.98] everywhere in the cell.
+        cell.c[k] = rnd.In(0.1, 0.9);
+        cell.dx[k] = rnd.In(-0.004, 0.004);
+        cell.dy[k] = rnd.In(-0.009, 0.009);
+      } else {
+        cell.c[k] = rnd.Unit();
+      }
+    }
+    out.push_back(cell);
+  }
+  return out;
+}
+
+// The destination field k of memory pixel i, spread over every value.
+uint32_t DestField(uint32_t i, int k, uint32_t max) {
+  static const uint32_t kMul[3] = {2654435761u, 40503u, 2246822519u};
+  return ((i + 17 * uint32_t(k)) * kMul[k] >> 13) % (max + 1);
+}
+
+// The texel bytes at (s, t), extremes in the first row.
+void Texel(int32_t s, int32_t t, unsigned char out[4]) {
+  for (int k = 0; k < 4; k++) {
+    const uint32_t n = uint32_t(t * kTexSize + s) * 4 + uint32_t(k);
+    out[k] = t == 0 && s < 2 ? (s == 0 ? 255 : 0) : (unsigned char)((n * 2654435761u) >> 24);
+  }
+}
+
+struct Field {
+  uint32_t shift, max;
+};
+
+class ProductsTest : public scene_test::SceneTest {
+ protected:
+  Field FieldOf(int k) const {
+    const uint32_t mask = format.masks[k];
+    uint32_t shift = 0;
+    while (!((mask >> shift) & 1)) shift++;
+    return {shift, mask >> shift};
+  }
+
+  void LoadTexture(GLenum base, GLenum filter) {
+    std::vector<unsigned char> texels;
+    for (int32_t t = 0; t < kTexSize; t++)
+      for (int32_t s = 0; s < kTexSize; s++) {
+        unsigned char b[4];
+        Texel(s, t, b);
+        texels.insert(texels.end(), b, b + 4);
+      }
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(base), kTexSize, kTexSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(filter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glEnable(GL_TEXTURE_2D);
+  }
+
+  // The texel row a textured cell starts at: odd cells read the upper half.
+  static int32_t TexRow(int32_t cell) { return (cell & 1) * kCellHeight; }
+
+  void DrawCell(const Case &c, const Cell &cell, int32_t index) {
+    const int32_t x0 = (index % kColumns) * kCellWidth, y0 = (index / kColumns) * kCellHeight;
+    const int32_t x1 = x0 + kCellWidth, y1 = y0 + kCellHeight;
+    glShadeModel(cell.smooth ? GL_SMOOTH : GL_FLAT);
+    // Two triangles on the diagonal of slope one half, which passes no
+    // pixel centre.
+    const double corners[6][2] = {{double(x0), double(y0)}, {double(x1), double(y0)},
+                                  {double(x1), double(y1)}, {double(x0), double(y0)},
+                                  {double(x1), double(y1)}, {double(x0), double(y1)}};
+    glBegin(GL_TRIANGLES);
+    for (const auto &p : corners) {
+      glColor4f(GLfloat(cell.At(0, p[0], p[1], x0, y0)), GLfloat(cell.At(1, p[0], p[1], x0, y0)),
+                GLfloat(cell.At(2, p[0], p[1], x0, y0)), GLfloat(cell.At(3, p[0], p[1], x0, y0)));
+      if (c.base)
+        glTexCoord2f(GLfloat((p[0] - x0) / kTexSize),
+                     GLfloat((p[1] - y0 + TexRow(index)) / kTexSize));
+      glVertex3f(GLfloat(p[0]), GLfloat(p[1]), 0.5f);
+    }
+    glEnd();
+  }
+
+  // The real value of channel k at memory pixel (x, row) of cell `index`,
+  // for the colour and alpha moved by `dc` and `da` (on 0..1).
+  double Exact(const Case &c, const Cell &cell, int32_t index, int32_t x, int32_t row, int k,
+               uint32_t dest, double dc, double da) const {
+    const int32_t x0 = (index % kColumns) * kCellWidth, y0 = (index / kColumns) * kCellHeight;
+    const double max = FieldOf(k).max;
+    // Colours reach the driver as floats.
+    const auto sent = [&](int ch) {
+      return double(GLfloat(cell.At(ch, x + 0.5, row + 0.5, x0, y0)));
+    };
+    double s = std::clamp(sent(k) + dc, 0.0, 1.0) * max, a = std::clamp(sent(3) + da, 0.0, 1.0);
+    if (c.base) {
+      unsigned char t[4];
+      Texel(x - x0, row - y0 + TexRow(index), t);
+      s *= ModulateColorFactor(c.base, t, k);
+      a *= ModulateAlphaFactor(c.base, t);
+    }
+    if (!c.blend) return s;
+    return BlendChannel(c.src, c.dst, s, double(dest), a, max);
+  }
+
+  // The real values of channel k over the colours and alphas whose bytes
+  // are the fragment's: a rounded byte of an 8-bit channel spans half a
+  // step either way, a narrower channel's byte (its colour truncated to
+  // 2^(8 - bits) steps a unit) one step either way, alpha half a step. Each
+  // operation is linear in colour and in alpha, so the ends lie at the
+  // corners.
+  void ExactRange(const Case &c, const Cell &cell, int32_t index, int32_t x, int32_t row, int k,
+                  uint32_t dest, double *lo, double *hi) const {
+    const uint32_t bits = format.bits[k];
+    const double dc = bits < 8 ? 1.0 / double(256 - (256 >> bits)) : 0.5 / 255, da = 0.5 / 255;
+    *lo = *hi = Exact(c, cell, index, x, row, k, dest, 0, 0);
+    for (double sc : {-dc, dc})
+      for (double sa : {-da, da}) {
+        const double v = Exact(c, cell, index, x, row, k, dest, sc, sa);
+        *lo = std::min(*lo, v), *hi = std::max(*hi, v);
+      }
+  }
+
+  struct Errors {
+    double most = 0, sum = 0;
+    size_t count = 0, far = 0;
+    std::string first;
+  };
+
+  void RunCase(const Case &c, uint32_t seed) {
+    const std::string name = std::string(format.name) + ", " + CaseName(c);
+    SCOPED_TRACE(name);
+    glDisable(GL_DITHER);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(c.src, c.dst);
+    c.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    if (c.base) LoadTexture(c.base, c.filter);
+    Field fields[3] = {FieldOf(0), FieldOf(1), FieldOf(2)};
+    std::vector<uint32_t> dest(size_t(kWidth * kHeight));
+    for (int32_t row = 0; row < kHeight; row++)
+      for (int32_t x = 0; x < kWidth; x++) {
+        const uint32_t i = uint32_t(row * kWidth + x);
+        uint32_t p = 0;
+        for (int k = 0; k < 3; k++) p |= DestField(i, k, fields[k].max) << fields[k].shift;
+        dest[i] = p;
+        colorMemory->Write(x, row, p);
+      }
+    const std::vector<Cell> cells = Cells(seed);
+    for (int32_t i = 0; i < int32_t(cells.size()); i++) DrawCell(c, cells[size_t(i)], i);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    Errors e;
+    for (int32_t row = 0; row < kHeight; row++)
+      for (int32_t x = 0; x < kWidth; x++) {
+        const int32_t index = (row / kCellHeight) * kColumns + x / kCellWidth;
+        const uint32_t got = colorMemory->Read(x, row);
+        for (int k = 0; k < 3; k++) {
+          const uint32_t d = (dest[size_t(row * kWidth + x)] >> fields[k].shift) & fields[k].max;
+          const Cell &cell = cells[size_t(index)];
+          const double want = Exact(c, cell, index, x, row, k, d, 0, 0);
+          const double stored = double((got >> fields[k].shift) & fields[k].max);
+          double lo, hi;
+          ExactRange(c, cell, index, x, row, k, d, &lo, &hi);
+          const double err = stored - want;
+          e.sum += err;
+          e.count++;
+          e.most = std::max(e.most, fabs(err));
+          if ((stored <= lo - kMostError || stored >= hi + kMostError) && e.far++ < 4) {
+            std::ostringstream s;
+            s << "\n  pixel " << x << ", row " << row << " channel " << k << ": stored " << stored
+              << ", real " << want << " (" << lo << " to " << hi << ", destination " << d << ")";
+            e.first += s.str();
+          }
+        }
+      }
+    const double mean = e.sum / double(e.count);
+    EXPECT_EQ(e.far, 0u) << e.far << " channels " << kMostError
+                         << " steps or more from the real value" << e.first;
+    EXPECT_LE(fabs(mean), kMostMeanError) << "mean error " << mean << " steps";
+    if (getenv("VLX_PRODUCTS_VERBOSE"))
+      printf("%-8s %-60s most %.3f mean %+.3f\n", format.name, CaseName(c).c_str(), e.most, mean);
+  }
+};
+
+TEST_F(ProductsTest, EveryFactorPairAndModulateFollowExactArithmetic) {
+  // 5-6-5 and X-8-8-8.
+  for (const ColorFormat *f : {&kRgbFormats[2], &kRgbFormats[5]}) {
+    ASSERT_TRUE(Open(*f));
+    uint32_t seed = 1;
+    for (const Case &c : Cases()) RunCase(c, seed++);
+    Close();
+  }
+}
+
+}  // namespace
+}  // namespace products_test
