@@ -41,7 +41,7 @@ class SetupKeyFromState : public SetupTest {};
 TEST_F(SetupKeyFromState, EachFieldFollowsItsState) {
   constexpr uint32_t kRgb = __GL_SHADE_RGB, kDepth = __GL_SHADE_DEPTH_TEST,
                      kTex = __GL_SHADE_TEXTURE, kDither = __GL_SHADE_DITHER,
-                     kBlend = __GL_SHADE_BLEND;
+                     kBlend = __GL_SHADE_BLEND, kLod = __GL_SHADE_LOD;
   struct Case {
     const char *name;
     uint32_t flags;
@@ -75,10 +75,12 @@ TEST_F(SetupKeyFromState, EachFieldFollowsItsState) {
       {.name = "modulating texture", .flags = kRgb | kTex, .env = GL_MODULATE, .key = {}},
       {.name = "a replacing object while texturing is off", .flags = kRgb, .env = GL_REPLACE,
        .key = {}},
-      {.name = "filters that differ", .flags = kRgb | kTex, .env = GL_MODULATE,
+      {.name = "a level of detail needed", .flags = kRgb | kTex | kLod, .env = GL_MODULATE,
        .minFilter = GL_LINEAR, .key = {.levelOfDetail = 1}},
-      {.name = "filters that differ while texturing is off", .flags = kRgb, .env = GL_MODULATE,
-       .minFilter = GL_LINEAR, .key = {}},
+      {.name = "a level of detail while texturing is off", .flags = kRgb | kLod,
+       .env = GL_MODULATE, .minFilter = GL_LINEAR, .key = {}},
+      {.name = "filters that differ, validation decided none", .flags = kRgb | kTex,
+       .env = GL_MODULATE, .minFilter = GL_LINEAR, .key = {}},
       {.name = "copy of a replacing texture", .flags = kRgb | kTex, .env = GL_REPLACE,
        .copy = true, .key = {.auxImage = 1, .replacingTexture = 1}},
       {.name = "copy in spanlet mode: the chain reads texels", .flags = kRgb | kTex,
