@@ -59,9 +59,16 @@ typedef struct GlDrawableBuffer {
 // `elementSize`-byte pixels: 3-byte rows start on a word boundary. Every
 // buffer kind lays its rows out by this rule and the core and the generated
 // code step rows by it, so a block sized by it holds every row they reach.
+// Sizing works in 64 bits, where no width overflows; addressing a pixel of a
+// buffer already made works in the 32 bits its pitch fits in, which is
+// cheaper on the per-pixel paths.
+template <class Int>
+constexpr Int __glRowStrideIn(Int pixels, uint32_t elementSize) {
+  const Int bytes = pixels * Int(elementSize);
+  return elementSize == 3 ? (bytes + 3) & ~Int(3) : bytes;
+}
 inline int64_t __glRowStride(int64_t pixels, uint32_t elementSize) {
-  const int64_t bytes = pixels * int64_t(elementSize);
-  return elementSize == 3 ? (bytes + 3) & ~int64_t(3) : bytes;
+  return __glRowStrideIn<int64_t>(pixels, elementSize);
 }
 
 // A rectangle of the drawable, x1 and y1 exclusive.

@@ -4,7 +4,7 @@
 #include "raster/s_buffers.h"
 
 int32_t __glRowBytes(const GlDrawableBuffer *buffer) {
-  return int32_t(__glRowStride(buffer->pitch, buffer->elementSize));
+  return __glRowStrideIn<int32_t>(buffer->pitch, buffer->elementSize);
 }
 
 uint8_t *__glPixelAddress(const GlContext *gc, const GlDrawableBuffer *buffer, int32_t x,
