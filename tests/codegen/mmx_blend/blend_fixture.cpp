@@ -12,34 +12,11 @@ using scene_test::kWidth;
 using scene_test::Tri;
 using scene_test::V;
 
-const std::vector<GLenum> kSourceFactors = {
-    GL_ZERO, GL_ONE, GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA,
-    GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE};
-const std::vector<GLenum> kDestFactors = {
-    GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
-    GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
 const std::vector<Pair> kAdmittedPairs = {{GL_SRC_ALPHA, GL_ZERO},
                                           {GL_SRC_ALPHA, GL_ONE},
                                           {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
                                           {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA},
                                           {GL_SRC_ALPHA_SATURATE, GL_ONE}};
-
-std::string FactorName(GLenum f) {
-  switch (f) {
-    case GL_ZERO: return "ZERO";
-    case GL_ONE: return "ONE";
-    case GL_SRC_COLOR: return "SRC_COLOR";
-    case GL_ONE_MINUS_SRC_COLOR: return "ONE_MINUS_SRC_COLOR";
-    case GL_SRC_ALPHA: return "SRC_ALPHA";
-    case GL_ONE_MINUS_SRC_ALPHA: return "ONE_MINUS_SRC_ALPHA";
-    case GL_DST_ALPHA: return "DST_ALPHA";
-    case GL_ONE_MINUS_DST_ALPHA: return "ONE_MINUS_DST_ALPHA";
-    case GL_DST_COLOR: return "DST_COLOR";
-    case GL_ONE_MINUS_DST_COLOR: return "ONE_MINUS_DST_COLOR";
-    case GL_SRC_ALPHA_SATURATE: return "SRC_ALPHA_SATURATE";
-    default: return "?";
-  }
-}
 
 SceneState Blended(GLenum src, GLenum dst, bool smooth) {
   SceneState s;

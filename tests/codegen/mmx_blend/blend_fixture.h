@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/codegen/mmx_body/mmx_fixture.h"
+#include "tests/support/blend_factors.h"
 
 namespace blend_test {
 
@@ -18,16 +19,14 @@ using scene_test::SceneState;
 using scene_test::SceneStep;
 using span_test::Path;
 
-// The factors glBlendFunc accepts on either side.
-extern const std::vector<GLenum> kSourceFactors;
-extern const std::vector<GLenum> kDestFactors;
+using test_support::BlendFactorName;
+using test_support::kBlendDestFactors;
+using test_support::kBlendSourceFactors;
 // The pairs the picker admits to the fast path.
 struct Pair {
   GLenum src, dst;
 };
 extern const std::vector<Pair> kAdmittedPairs;
-
-std::string FactorName(GLenum f);
 
 // A scene state that blends with the two factors.
 SceneState Blended(GLenum src, GLenum dst, bool smooth = true);

@@ -20,7 +20,7 @@ std::vector<const ColorFormat *> Formats() {
 }
 
 std::string Name(const ColorFormat &f, GLenum src, GLenum dst, bool smooth, bool dith) {
-  return std::string(f.name) + ", " + FactorName(src) + " / " + FactorName(dst) +
+  return std::string(f.name) + ", " + BlendFactorName(src) + " / " + BlendFactorName(dst) +
          (smooth ? ", smooth" : ", flat") + (dith ? ", dithered" : "");
 }
 
@@ -56,8 +56,8 @@ TEST_F(BlendTest, EveryAcceptedPairDrawsAsTheGenericPath) {
   for (const ColorFormat *f : {&kRgbFormats[0], &kRgbFormats[2]}) {
     ASSERT_TRUE(OpenMmx(*f, 16));
     for (bool dith : {false, true})
-      for (GLenum src : kSourceFactors)
-        for (GLenum dst : kDestFactors) {
+      for (GLenum src : kBlendSourceFactors)
+        for (GLenum dst : kBlendDestFactors) {
           dither = dith;
           const std::vector<SceneStep> steps = BlendLayers(Blended(src, dst, true));
           ExpectNear(DrawBlend(Path::kGenerated, steps), DrawBlend(Path::kGeneric, steps), steps,
@@ -105,8 +105,8 @@ TEST_F(BlendTest, RangeEndsFollowTheRules) {
         const uint32_t want = p.src == GL_DST_ALPHA ? plain.color[i]
                                                     : Background(int32_t(i % scene_test::kWidth),
                                                                  int32_t(i / scene_test::kWidth));
-        ASSERT_EQ(im.color[i], want) << name << ", " << FactorName(p.src) << " / "
-                                     << FactorName(p.dst) << ": pixel " << i;
+        ASSERT_EQ(im.color[i], want) << name << ", " << BlendFactorName(p.src) << " / "
+                                     << BlendFactorName(p.dst) << ": pixel " << i;
       }
     }
     Close();

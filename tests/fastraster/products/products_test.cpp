@@ -21,6 +21,7 @@
 #include "core/gl_api.h"
 #include "tests/fastraster/products/exact_color.h"
 #include "tests/raster/scene/scene_fixture.h"
+#include "tests/support/blend_factors.h"
 
 namespace products_test {
 namespace {
@@ -51,22 +52,10 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
-  static const GLenum kSrc[] = {GL_ZERO,
-                                GL_ONE,
-                                GL_DST_COLOR,
-                                GL_ONE_MINUS_DST_COLOR,
-                                GL_SRC_ALPHA,
-                                GL_ONE_MINUS_SRC_ALPHA,
-                                GL_DST_ALPHA,
-                                GL_ONE_MINUS_DST_ALPHA,
-                                GL_SRC_ALPHA_SATURATE};
-  static const GLenum kDst[] = {GL_ZERO,      GL_ONE,
-                                GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
-                                GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                                GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
   std::vector<Case> out;
-  for (GLenum s : kSrc)
-    for (GLenum d : kDst) out.push_back({"blend", true, s, d, 0, GL_NEAREST});
+  for (GLenum s : test_support::kBlendSourceFactors)
+    for (GLenum d : test_support::kBlendDestFactors)
+      out.push_back({"blend", true, s, d, 0, GL_NEAREST});
   // GL_MODULATE alone, and under the usual transparency blend where the
   // texture has alpha, so that its alpha product is seen.
   const Case modulate[] = {
@@ -83,19 +72,10 @@ std::vector<Case> Cases() {
   return out;
 }
 
+// A blend factor's, texture format's or filter's name.
 std::string FactorName(GLenum f) {
+  if (const char *factor = test_support::BlendFactorName(f)) return factor;
   switch (f) {
-    case GL_ZERO: return "ZERO";
-    case GL_ONE: return "ONE";
-    case GL_SRC_COLOR: return "SRC_COLOR";
-    case GL_ONE_MINUS_SRC_COLOR: return "ONE_MINUS_SRC_COLOR";
-    case GL_DST_COLOR: return "DST_COLOR";
-    case GL_ONE_MINUS_DST_COLOR: return "ONE_MINUS_DST_COLOR";
-    case GL_SRC_ALPHA: return "SRC_ALPHA";
-    case GL_ONE_MINUS_SRC_ALPHA: return "ONE_MINUS_SRC_ALPHA";
-    case GL_DST_ALPHA: return "DST_ALPHA";
-    case GL_ONE_MINUS_DST_ALPHA: return "ONE_MINUS_DST_ALPHA";
-    case GL_SRC_ALPHA_SATURATE: return "SRC_ALPHA_SATURATE";
     case GL_RGB: return "RGB";
     case GL_RGBA: return "RGBA";
     case GL_LUMINANCE: return "LUMINANCE";

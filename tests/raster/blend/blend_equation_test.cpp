@@ -7,21 +7,12 @@
 #include "raster/s_blend.h"
 #include "tests/raster/color/color_fixture.h"
 #include "tests/raster/color/color_model.h"
+#include "tests/support/blend_factors.h"
 
 namespace {
 
-const GLenum kSourceFactors[] = {GL_ZERO,
-                                 GL_ONE,
-                                 GL_DST_COLOR,
-                                 GL_ONE_MINUS_DST_COLOR,
-                                 GL_SRC_ALPHA,
-                                 GL_ONE_MINUS_SRC_ALPHA,
-                                 GL_DST_ALPHA,
-                                 GL_ONE_MINUS_DST_ALPHA,
-                                 GL_SRC_ALPHA_SATURATE};
-const GLenum kDestFactors[] = {GL_ZERO,      GL_ONE,       GL_SRC_COLOR,
-                               GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                               GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
+using test_support::kBlendDestFactors;
+using test_support::kBlendSourceFactors;
 
 struct Rgba {
   double c[4];
@@ -125,8 +116,8 @@ TEST(BlendEquation, EveryFactorPairInEveryFormat) {
   for (const ColorFormat &f : kRgbFormats) {
     BoundColorBuffer b(f, 13, 7);
     uint32_t seed = 1;
-    for (GLenum sf : kSourceFactors) {
-      for (GLenum df : kDestFactors) {
+    for (GLenum sf : kBlendSourceFactors) {
+      for (GLenum df : kBlendDestFactors) {
         SCOPED_TRACE(testing::Message() << f.name << " src 0x" << std::hex << sf << " dst 0x" << df);
         const int compared = BlendAndCompare(b, sf, df, true, seed++);
         EXPECT_GT(compared, 13 * 7 / 2);

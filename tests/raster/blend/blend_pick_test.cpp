@@ -5,6 +5,7 @@
 
 #include "raster/s_blend.h"
 #include "tests/raster/color/color_fixture.h"
+#include "tests/support/blend_factors.h"
 
 namespace {
 
@@ -106,12 +107,8 @@ bool NeedsDestination(GLenum sf, GLenum df) {
 }
 
 TEST(BlendFrontEnd, OnlyTheFetchingFrontEndReads) {
-  const GLenum sources[] = {GL_ZERO,          GL_ONE,           GL_DST_COLOR,
-                            GL_ONE_MINUS_DST_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                            GL_DST_ALPHA,     GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE};
-  const GLenum dests[] = {GL_ZERO,      GL_ONE,       GL_SRC_COLOR,
-                          GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                          GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
+  const auto &sources = test_support::kBlendSourceFactors;
+  const auto &dests = test_support::kBlendDestFactors;
   BoundColorBuffer b(kRgbFormats[6]);
   GlContext *gc = b.gc();
   b.SetFlags(__GL_SHADE_RGB | __GL_SHADE_BLEND);
