@@ -489,8 +489,10 @@ TEST(GuardHeap, AFaultIsToldOnceWhenTheProgramsHandlerReturns) {
          signal(SIGSEGV, JumpAway);
          uint8_t *block = GuardTestAllocate(64);
          static volatile int round;
-         for (round = 0; round < 2; round = round + 1) {
+         round = 0;
+         while (round < 2) {
            if (sigsetjmp(gEscape, 1) == 0) OverflowAt(block);
+           round = round + 1;
          }
        },
        2, 2, false},
