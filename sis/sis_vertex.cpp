@@ -77,19 +77,9 @@ float MovedZ16(GlContext *gc, float plain, double bias) {
   return z;
 }
 
-}  // namespace
-
-bool ChipTakesDepthBias(GlContext *gc) {
-  return gc->polygon.depthBias == 0.0 || ZFormat(gc) == SIS_Z_FORMAT_16;
-}
-
-float ChipZ(GlContext *gc, float windowZ) {
-  const float plain = PlainChipZ(gc, windowZ);
-  const double bias = gc->polygon.depthBias;
-  return bias == 0.0 ? plain : MovedZ16(gc, plain, bias);
-}
-
-float PlainChipZ(GlContext *gc, float windowZ) {
+// ChipZ without the offset; inline in it, as every vertex the chip draws
+// asks for its Z.
+inline float PlainChipZ(GlContext *gc, float windowZ) {
   const float z = windowZ * gc->constants.oneOverDepthScale;
   if (!(z > 0.0f)) return 0.0f;
   if (z >= 1.0f) return 1.0f;
@@ -104,6 +94,18 @@ float PlainChipZ(GlContext *gc, float windowZ) {
   for (int i = 0; i < 4 && double(up) * kZ16Top < double(stored); ++i)
     up = nextafterf(up, 2.0f);
   return up;
+}
+
+}  // namespace
+
+bool ChipTakesDepthBias(GlContext *gc) {
+  return gc->polygon.depthBias == 0.0 || ZFormat(gc) == SIS_Z_FORMAT_16;
+}
+
+float ChipZ(GlContext *gc, float windowZ) {
+  const double bias = gc->polygon.depthBias;
+  if (bias == 0.0) return PlainChipZ(gc, windowZ);
+  return MovedZ16(gc, PlainChipZ(gc, windowZ), bias);
 }
 
 bool ShiftToRepeats(GlSiSTail *sis, int count) {

@@ -61,8 +61,6 @@ bool ShiftToRepeats(GlSiSTail *sis, int count);
 // store the words the clear writes for 0.0 and 1.0. It carries the offset
 // of a polygon's edges and corners (gc->polygon.depthBias) on a 16-bit Z.
 float ChipZ(GlContext *gc, float windowZ);
-// ChipZ without that offset.
-float PlainChipZ(GlContext *gc, float windowZ);
 // False when an edge or corner offset is in force and the chip's Z is
 // wider than 16 bits: its float z cannot land on one step of such a buffer,
 // and the primitive is the software's.
