@@ -28,9 +28,6 @@ struct FrRGBClass {
   static constexpr uint32_t Ceiling(int c) { return FrFieldCeiling(field[c]); }
   // The largest field value, 2^bits - 1.
   static constexpr uint32_t FieldMax(int c) { return (1u << field[c].bits) - 1; }
-  // Half a field unit in the left-aligned encoding: added before a byte is
-  // reduced to its field, it rounds to the nearest field value.
-  static constexpr uint32_t Half(int c) { return (1u << (8 - field[c].bits)) >> 1; }
   // What the set-up adds to a colour iterator beyond the colour itself,
   // taken off where the colour is multiplied or blended: undithered, the
   // half unit that makes packing the iterator round (whose product is then
@@ -53,7 +50,6 @@ using RGB2 = FrRGBClass<FR_FB_RGB332, 'R', 'G', 'B', '2'>;
 static_assert(RGB5::Shift(1) == 14 && RGB2::Shift(2) == 10 && RGBa::Shift(0) == 16);
 static_assert(RGB5::Ceiling(1) == 0xFC && RGB2::Ceiling(2) == 0xC0 && RGBa::Ceiling(0) == 0xFF);
 static_assert(RGB4::Position(0) == 10 && RGB4::wordMask == 0xFFFF && RGB2::bytes == 1);
-static_assert(RGB5::Half(1) == 2 && RGB2::Half(2) == 32 && RGBa::Half(0) == 0);
 static_assert(RGB5::ColorUnbias(false) == 0x8000 && RGB5::ColorUnbias(true) == 0 &&
               RGBa::ColorUnbias(false) == 0);
 
@@ -78,41 +74,35 @@ inline uint32_t FrColorByte(uint32_t iterator) {
   return v < Class::Ceiling(C) ? v : Class::Ceiling(C);
 }
 
-// [C * 256 + v] = byte v of component C's left-aligned encoding rounded to
-// the nearest field value (half a unit added, the top bits taken), held at
-// the largest, and put in place: undithered packing of a narrow field in
-// one look-up, the three components' rows behind one base.
+// [C * 256 + v] = byte v of component C packed into its field as
+// FrPackField packs it (rounded to the nearest field value, held at the
+// largest, put in place): undithered packing of a narrow field in one
+// look-up, the three components' rows behind one base.
 template <class Class>
 inline constexpr std::array<uint16_t, 768> kFrPlaced = [] {
   std::array<uint16_t, 768> t{};
   for (int c = 0; c < 3; c++)
-    for (uint32_t v = 0; v < 256; v++) {
-      uint32_t f = (v + Class::Half(c)) >> (8 - Class::Bits(c));
-      if (f > Class::FieldMax(c)) f = Class::FieldMax(c);
-      t[size_t(c) * 256 + v] = uint16_t(f << Class::Position(c));
-    }
+    for (uint32_t v = 0; v < 256; v++)
+      t[size_t(c) * 256 + v] = uint16_t(FrPackField(v, Class::field[c]));
   return t;
 }();
 
-// A byte of the class's left-aligned encoding (or a blended value, which
-// may pass 255) rounded to the nearest field value and put in place; the
-// field is limited to its largest value so that no sum carries into the
-// neighbouring field.
-template <class Class, int C>
-inline uint32_t FrPlaceField(uint32_t v) {
-  if (v > 255) v = 255;
-  if constexpr (Class::Bits(C) == 8) return v << Class::Position(C);
-  else return kFrPlaced<Class>[size_t(C) * 256 + v];
-}
-// The same for a value known to be at most the ceiling.
+// A byte of the class's left-aligned encoding, at most the ceiling,
+// rounded to the nearest field value and put in place.
 template <class Class, int C>
 inline uint32_t FrPlaceFieldWithin(uint32_t v) {
   if constexpr (Class::Bits(C) == 8) return v << Class::Position(C);
   else return kFrPlaced<Class>[size_t(C) * 256 + v];
 }
+// The same for a blended value, which may pass 255: the field is limited to
+// its largest value so that no sum carries into the neighbouring field.
+template <class Class, int C>
+inline uint32_t FrPlaceField(uint32_t v) {
+  return FrPlaceFieldWithin<Class, C>(v > 255 ? 255 : v);
+}
 // A dithered byte (FrDitherComponent, at most 255) reduced to its field:
-// its top bits.
+// its top bits, as FrPackDitheredField takes them.
 template <class Class, int C>
 inline uint32_t FrPlaceDitheredField(uint32_t v) {
-  return (v >> (8 - Class::Bits(C))) << Class::Position(C);
+  return FrPackDitheredField(v, Class::field[C]);
 }

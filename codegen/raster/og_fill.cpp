@@ -57,6 +57,14 @@ Fills TheFills(GlContext *gc) {
   return {klank, klankPattern};
 }
 
+// Four quadword stores of mm0 from edi on, and edi past them: one turn of
+// both fills' unrolled loop.
+void StoreFourQuadwords(OgGen &g) {
+  OgState *const ogs = &g.gc->ogs;
+  for (int32_t offset = 0; offset < 32; offset += 8) g.E(movq(ogs, g.At(edi, offset), mm0));
+  g.E(add(ogs, edi, g.V(32)));
+}
+
 }  // namespace
 
 uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
@@ -88,16 +96,14 @@ uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
   g.E(punpckldq(ogs, mm0, mm0));
   g.E(sub(ogs, ecx, value(ogs, 4)));
   g.E(jb(ogs, foursDone));
-  fours->data.label.where = g.cb;
-  for (int32_t offset = 0; offset < 32; offset += 8)
-    g.E(movq(ogs, mem2(ogs, offset ? value(ogs, offset) : nullptr, edi), mm0));
-  g.E(add(ogs, edi, value(ogs, 32)));
+  g.Place(fours);
+  StoreFourQuadwords(g);
   g.E(sub(ogs, ecx, value(ogs, 4)));
   g.E(jae(ogs, fours));
   g.Place(foursDone);
   g.E(add(ogs, ecx, value(ogs, 4)));
   g.E(je(ogs, pairsDone));
-  loop->data.label.where = g.cb;
+  g.Place(loop);
   g.E(movq(ogs, at, mm0));
   g.E(add(ogs, edi, value(ogs, 8)));
   g.E(dec(ogs, ecx));
@@ -141,16 +147,14 @@ uint8_t *__glGenerateMMXPatternFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
   g.E(mov(ogs, ebx, ecx));
   g.E(shr(ogs, ecx, value(ogs, 2)));
   g.E(je(ogs, foursDone));
-  fours->data.label.where = g.cb;
-  for (int32_t at = 0; at < 32; at += 8)
-    g.E(movq(ogs, mem2(ogs, at ? value(ogs, at) : nullptr, edi), mm0));
-  g.E(add(ogs, edi, value(ogs, 32)));
+  g.Place(fours);
+  StoreFourQuadwords(g);
   g.E(dec(ogs, ecx));
   g.E(jne(ogs, fours));
   g.Place(foursDone);
   g.E(and_(ogs, ebx, value(ogs, 3)));
   g.E(je(ogs, done));
-  ones->data.label.where = g.cb;
+  g.Place(ones);
   g.E(movq(ogs, mem2(ogs, nullptr, edi), mm0));
   g.E(add(ogs, edi, value(ogs, 8)));
   g.E(dec(ogs, ebx));

@@ -137,8 +137,7 @@ Form Combine(Gen &g, SpanLabels &l, int c, int32_t offset, uint32_t max) {
 
 // eax, in `form`, limited, at its shift and gathered into the accumulator.
 void Gather(Gen &g, SpanLabels &l, int c, Form form, uint32_t max, uint32_t shift) {
-  GlContext *gc = g.gc;
-  OgState *const ogs = &gc->ogs;
+  OgState *const ogs = &g.gc->ogs;
   const int32_t bits = int32_t(BitCount(max));
   // An undithered 8-bit channel holds its units already.
   if (bits < 8 || g.dither) {
