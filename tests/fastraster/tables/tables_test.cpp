@@ -68,7 +68,8 @@ TEST(FrTables, TheByteProductIsTheNearestByteOfEveryPair) {
       const double exact = double(a) * double(b) / 255.0;
       const uint32_t p = __glFRProduct(a, b);
       ASSERT_LT(fabs(double(p) - exact), 0.5) << a << " x " << b << " gave " << p;
-      ASSERT_EQ(p, FrProductOf(a, b)) << a << " " << b;
+      // The same nearest byte in whole numbers, apart from the floating check.
+      ASSERT_EQ(p, (2 * a * b + 255) / 510) << a << " " << b;
       ASSERT_EQ(p, __glFRProduct(b, a));
       ASSERT_EQ(p, __glFRProductRow(b)[a]) << a << " " << b;
     }
