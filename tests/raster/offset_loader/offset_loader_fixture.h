@@ -26,6 +26,10 @@ inline std::vector<GLubyte> ReadColours() {
   return rgba;
 }
 
+// The largest stored depth of each width: a 24-bit buffer stores up to
+// 0xFF8000, a 32-bit one up to 0x7FC00000.
+inline double TopOf(int bits) { return bits == 16 ? 65535.0 : bits == 24 ? 16744448.0 : 2143289344.0; }
+
 // Window depth d in [0, 1] as the object z of the pixel-coordinate
 // projection (glOrtho near -1, far 1).
 inline GLfloat ObjectZ(double d) { return GLfloat(1.0 - 2.0 * d); }

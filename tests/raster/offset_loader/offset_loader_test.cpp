@@ -19,10 +19,7 @@ using offset_loader::ObjectZ;
 using offset_loader::OffsetLoader;
 using offset_loader::ReadColours;
 using offset_loader::ReadDepths;
-
-// The largest stored depth of each width: a 24-bit buffer stores up to
-// 0xFF8000, a 32-bit one up to 0x7FC00000.
-double TopOf(int bits) { return bits == 16 ? 65535.0 : bits == 24 ? 16744448.0 : 2143289344.0; }
+using offset_loader::TopOf;
 
 // The stored depths of the window's middle 8 x 8 pixels. A 16-bit buffer's
 // come whole as GL_UNSIGNED_INT; wider ones are read as floats (stored /

@@ -18,6 +18,7 @@ using offset_loader::ObjectZ;
 using offset_loader::OffsetLoader;
 using offset_loader::ReadColours;
 using offset_loader::ReadDepths;
+using offset_loader::TopOf;
 
 struct StepCase {
   std::string name;
@@ -71,9 +72,6 @@ const double kDepths[] = {0.001, 0.3, 0.5, 0.99};
 // A float window depth at the middle of the range resolves 64 to 128 steps
 // of a 32-bit buffer: fewer units must still move.
 const GLfloat kUnits[] = {-1.0f, 1.0f, -16.0f, -64.0f};
-
-// The largest stored value of each width.
-double TopOf(int bits) { return bits == 16 ? 65535.0 : bits == 24 ? 16744448.0 : 2143289344.0; }
 
 // A factor that turns the offset on and moves nothing.
 constexpr GLfloat kNoMove = 1e-30f;
