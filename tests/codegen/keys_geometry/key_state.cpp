@@ -2,13 +2,16 @@
 
 #include <sstream>
 
-#include "core/context.h"
 #include "core/gl_api.h"
 #include "core/gl_get_enums.h"
+#include "tests/codegen/keys_common.h"
 
 namespace keys_test {
 
 namespace {
+
+using keys_common::Enable;
+using keys_common::Mix;
 
 struct DimensionInfo {
   Dimension d;
@@ -102,13 +105,6 @@ const GLenum kGenQObjectLinear[] = {0, GL_OBJECT_LINEAR};
 // Texture names: complete and imageless, 2D and 1D.
 constexpr GLuint kComplete2D = 11, kEmpty2D = 12, kComplete1D = 13, kEmpty1D = 14;
 
-void Set(GLenum cap, bool on) {
-  if (on)
-    glEnable(cap);
-  else
-    glDisable(cap);
-}
-
 void Client(GLenum array, bool on) {
   if (on)
     glEnableClientState(array);
@@ -143,21 +139,21 @@ void Arrays(const uint8_t *v) {
 }
 
 void Lighting(const uint8_t *v) {
-  Set(GL_LIGHTING, v[kLighting]);
+  Enable(GL_LIGHTING, v[kLighting]);
   const int kinds[3] = {v[kLight0Kind], v[kLight1Kind], v[kLight2Kind]};
   for (int i = 0; i < 3; i++) {
     const GLenum light = GLenum(GL_LIGHT0 + i);
     const GLfloat position[4] = {0.25f * float(i + 1), 0.5f, 1.0f, kinds[i] == 0 ? 0.0f : 1.0f};
     glLightfv(light, GL_POSITION, position);
     glLightf(light, GL_SPOT_CUTOFF, kinds[i] == 2 ? 30.0f : 180.0f);
-    Set(light, (v[kLights] >> i) & 1);
+    Enable(light, (v[kLights] >> i) & 1);
   }
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, v[kLocalViewer]);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, v[kTwoSide]);
-  Set(GL_COLOR_MATERIAL, v[kColorMaterial]);
-  Set(GL_NORMALIZE, v[kNormalize]);
+  Enable(GL_COLOR_MATERIAL, v[kColorMaterial]);
+  Enable(GL_NORMALIZE, v[kNormalize]);
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, v[kShininess] ? 20.0f : 0.0f);
-  Set(GL_FOG, v[kFog]);
+  Enable(GL_FOG, v[kFog]);
   glHint(GL_FOG_HINT, v[kFogHint] ? GL_NICEST : GL_DONT_CARE);
 }
 
@@ -165,8 +161,8 @@ void Textures(const uint8_t *v) {
   const bool complete = v[kTextureComplete] == 0;
   glBindTexture(GL_TEXTURE_2D, complete ? kComplete2D : kEmpty2D);
   glBindTexture(GL_TEXTURE_1D, complete ? kComplete1D : kEmpty1D);
-  Set(GL_TEXTURE_2D, v[kTexture2D]);
-  Set(GL_TEXTURE_1D, v[kTexture1D]);
+  Enable(GL_TEXTURE_2D, v[kTexture2D]);
+  Enable(GL_TEXTURE_1D, v[kTexture1D]);
   const struct {
     GLenum coord, enable;
     Dimension d;
@@ -178,7 +174,7 @@ void Textures(const uint8_t *v) {
   for (const auto &g : gens) {
     const GLenum mode = g.modes[v[g.d]];
     if (mode) glTexGeni(g.coord, GL_TEXTURE_GEN_MODE, GLint(mode));
-    Set(g.enable, mode != 0);
+    Enable(g.enable, mode != 0);
   }
 }
 
@@ -213,25 +209,25 @@ void Matrices(const uint8_t *v) {
     default:
       break;
   }
-  for (int i = 0; i < 3; i++) Set(GLenum(GL_CLIP_PLANE0 + i), (v[kClipPlanes] >> i) & 1);
+  for (int i = 0; i < 3; i++) Enable(GLenum(GL_CLIP_PLANE0 + i), (v[kClipPlanes] >> i) & 1);
 }
 
 void Raster(const uint8_t *v) {
   glShadeModel(v[kShadeModel] ? GL_FLAT : GL_SMOOTH);
   glPolygonMode(GL_FRONT, v[kFrontMode] ? GL_LINE : GL_FILL);
   glPolygonMode(GL_BACK, v[kBackMode] ? GL_POINT : GL_FILL);
-  Set(GL_CULL_VERTEX_VLX, v[kCullVertex]);
+  Enable(GL_CULL_VERTEX_VLX, v[kCullVertex]);
   GLfloat point[4] = {0.0f, 0.0f, 1.0f, v[kCullPoint] ? 1.0f : 0.0f};
   glCullParameterfvVLX(
       v[kCullPoint] == 2 ? GL_CULL_VERTEX_OBJECT_POSITION_VLX : GL_CULL_VERTEX_EYE_POSITION_VLX,
       point);
   const GLenum faces[3] = {GL_BACK, GL_FRONT, GL_FRONT_AND_BACK};
   glCullFace(faces[v[kCullFace]]);
-  Set(GL_DEPTH_TEST, v[kDepthTest]);
+  Enable(GL_DEPTH_TEST, v[kDepthTest]);
   glDepthMask(v[kDepthMask] ? GL_FALSE : GL_TRUE);
   glDepthFunc(v[kDepthFunc] ? GL_ALWAYS : GL_LESS);
-  Set(GL_BLEND, v[kBlend]);
-  Set(GL_ALPHA_TEST, v[kAlphaTest]);
+  Enable(GL_BLEND, v[kBlend]);
+  Enable(GL_ALPHA_TEST, v[kAlphaTest]);
   const GLenum modes[3] = {GL_RENDER, GL_SELECT, GL_FEEDBACK};
   glRenderMode(modes[v[kRenderMode]]);
 }
@@ -240,12 +236,6 @@ int ValueCount(int d) {
   int n = 0;
   while (n < 8 && kTable[d].values[n]) n++;
   return n;
-}
-
-uint64_t Mix(uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
 }
 
 // A number from the seed, the base, the dimension's name and a salt.

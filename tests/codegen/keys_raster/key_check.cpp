@@ -15,6 +15,7 @@
 #include "fastraster/fr_pick.h"
 #include "pixels/px_texture_cook.h"
 #include "raster/s_shader.h"
+#include "tests/fastraster/pick/pick_fixture.h"
 #include "tests/fastraster/pick/pick_names.h"
 
 namespace keys_test {
@@ -24,14 +25,6 @@ constexpr size_t kReportsPerPart = 4;
 // Near copies of a base state that differ from it in one choice: twice as
 // many for a state the generated span code draws, half as many otherwise.
 constexpr uint32_t kSingleChanges = 12;
-
-const ColorFormat &FormatNamed(const char *name) {
-  for (const ColorFormat &f : kRgbFormats)
-    if (strcmp(f.name, name) == 0) return f;
-  for (const ColorFormat &f : kIndexFormats)
-    if (strcmp(f.name, name) == 0) return f;
-  return kRgbFormats[0];
-}
 
 // The triangle slots the picker may write, cleared before each pick so that
 // what it leaves is what it chose.
@@ -117,7 +110,7 @@ std::vector<Routine> KeyCheck::Generate(const RasterState &s, Picked *picked) {
   }
   // Entries such as glBindTexture validate on the way, under half the
   // state: only the validation of the whole state counts.
-  capture_->Take();
+  ownCapture_->Take();
   GlProcs &p = gc->procs;
   for (auto slot : kTriangleSlots) p.*slot = nullptr;
   for (auto slot : kFillSlots) p.*slot = nullptr;
@@ -131,7 +124,7 @@ std::vector<Routine> KeyCheck::Generate(const RasterState &s, Picked *picked) {
     for (auto slot : kFillSlots) picked->procs[n++] = reinterpret_cast<const void *>(p.*slot);
     memcpy(&picked->procs[n], &p.fillTriangleSpans, kBlockWords * sizeof(void *));
   }
-  std::vector<Routine> made = capture_->Take();
+  std::vector<Routine> made = ownCapture_->Take();
   // The picker hands every textured state to the chain, but the generated
   // span code has texturing of its own, which tests and benchmarks install
   // by hand: it is made here too, for the states the chain draws, outside
@@ -152,7 +145,7 @@ std::vector<Routine> KeyCheck::Generate(const RasterState &s, Picked *picked) {
         __glFreeCookedTexture(gc, tex->levels[0]);
     }
     __glForceGeneratedTriangle(gc, 0);
-    for (Routine &r : capture_->Take()) made.push_back(std::move(r));
+    for (Routine &r : ownCapture_->Take()) made.push_back(std::move(r));
   }
   return made;
 }
@@ -272,7 +265,7 @@ void KeyCheck::CheckFill(const RasterState &s, size_t index) {
 
 bool KeyCheck::Begin(const ContextChoice &choice, uint64_t seed, Findings *findings,
                      const Weakening &weakening) {
-  if (!Open(FormatNamed(choice.format), choice.depthBits, choice.yInverted)) return false;
+  if (!Open(pick_test::FormatNamed(choice.format), choice.depthBits, choice.yInverted)) return false;
   if (choice.mmx)
     gc->constants.cpuFlags |= __GL_CPU_MMX;
   else
@@ -287,12 +280,10 @@ bool KeyCheck::Begin(const ContextChoice &choice, uint64_t seed, Findings *findi
   fill_.clear();
   ownCapture_ = std::make_unique<CodeCapture>(gc);
   ownCapture_->DropKeyBits(weakening.cache, weakening.droppedKey1Bits, weakening.droppedKeyBits);
-  capture_ = ownCapture_.get();
   return true;
 }
 
 void KeyCheck::End() {
-  capture_ = nullptr;
   ownCapture_.reset();
   Close();
 }

@@ -104,7 +104,6 @@ class KeyCheck : public scene_test::SceneTest {
   uint64_t seed_ = 0;
   Weakening weakening_;
   Findings *findings_ = nullptr;
-  CodeCapture *capture_ = nullptr;
   std::unique_ptr<CodeCapture> ownCapture_;
   StateSetter setter_;
   std::map<std::vector<uint32_t>, Seen> routines_;

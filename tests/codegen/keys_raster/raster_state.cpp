@@ -6,6 +6,7 @@
 
 #include "core/gl_api.h"
 #include "pixels/px_texformat.h"
+#include "tests/codegen/keys_common.h"
 
 // Values of the standard the driver's headers do not name.
 #ifndef GL_AND
@@ -31,6 +32,9 @@
 
 namespace keys_test {
 namespace {
+
+using keys_common::Enable;
+using keys_common::Mix;
 
 enum Dim : size_t {
   kShade, kLighting, kTwoSided, kDepthTest, kDepthFunc, kDepthMask, kDepthRange,
@@ -162,13 +166,6 @@ uint8_t DrawChoice(const Dimension &d, Rng &rng) {
   return 0;
 }
 
-void Enable(GLenum cap, bool on) {
-  if (on)
-    glEnable(cap);
-  else
-    glDisable(cap);
-}
-
 // Deterministic texels: the image's content is not what the routines are
 // chosen by.
 const GLubyte *Texels() {
@@ -179,12 +176,6 @@ const GLubyte *Texels() {
     made = true;
   }
   return texels;
-}
-
-uint64_t Mix(uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
 }
 
 }  // namespace
@@ -309,7 +300,7 @@ void StateSetter::Texture(const RasterState &s) {
   want.palette = paletted ? s.Value(kTexPalette) : 0;
   want.mipmaps = mipmaps;
   Image &have = images_[name];
-  if (memcmp(&have, &want, sizeof want) != 0) {
+  if (have != want) {
     if (paletted)
       glColorTableEXT(target, GLenum(want.palette), 256, GL_RGBA, GL_UNSIGNED_BYTE, Texels());
     const GLenum format = paletted ? GL_COLOR_INDEX : GL_RGBA;
