@@ -50,10 +50,7 @@ void CodeCapture::Finish(Cache cache) {
   for (size_t i = 0; i < pending_.size(); i++) {
     const Pending &p = pending_[i];
     if (p.cache != cache) continue;
-    OgCodeCache *owner = p.cache == Cache::kSetup    ? &gc_->triSetupCache
-                         : p.cache == Cache::kRaster ? &gc_->triRasterCache
-                                                     : &gc_->depthTestCache;
-    const OgCacheCell *cell = CellOf(owner, p.cell);
+    const OgCacheCell *cell = CellOf(p.owner, p.cell);
     Routine r;
     r.cache = p.cache;
     r.key1 = p.key1;
@@ -85,7 +82,7 @@ void CodeCapture::Handed(OgCodeCache *cache, void *code) {
   uint8_t *cell = static_cast<uint8_t *>(code);
   memset(cell, 0, size);
   const OgCacheCell *record = CellOf(cache, cell);
-  pending_.push_back({which, record->key1, record->key2, cell, size});
+  pending_.push_back({which, cache, record->key1, record->key2, cell, size});
 }
 
 std::vector<Routine> CodeCapture::Take() {

@@ -50,6 +50,7 @@ class CodeCapture {
  private:
   struct Pending {
     Cache cache;
+    OgCodeCache *owner;
     uint32_t key1, key2;
     uint8_t *cell;
     uint32_t size;

@@ -61,8 +61,7 @@ TEST_F(DroppedKeyBit, EarlierFaultsAreCaught) {
     const char *name;
     ContextChoice choice;
     std::vector<RasterState> states;
-    Weakening weakening;
-    Part caught;
+    Weakening weakening;  // stopWhenCaught: the part that must catch it
   };
   const auto textured = [](const char *format, const char *env, const char *widthLog2) {
     return StateOf({{"texture", "2D"},
@@ -76,24 +75,25 @@ TEST_F(DroppedKeyBit, EarlierFaultsAreCaught) {
       {"a spanlet routine made for GL_REPLACE reused under GL_MODULATE",
        {"5-6-5", 16, false},
        {textured("GL_RGB", "GL_REPLACE", "2"), textured("GL_RGB", "GL_MODULATE", "2")},
-       {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.env = 7}.Word()},
-       Part::kRasterX86},
+       {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.env = 7}.Word(),
+        .stopWhenCaught = Part::kRasterX86}},
       {"GL_ADD's code spilling into the texture width",
        {"index 8", 16, false},
        {textured("GL_COLOR_INDEX8_EXT", "GL_ADD", "0"),
         textured("GL_COLOR_INDEX8_EXT", "GL_ADD", "1")},
-       {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.pairLow = 1}.Word()},
-       Part::kRasterX86},
+       {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.pairLow = 1}.Word(),
+        .stopWhenCaught = Part::kRasterX86}},
   };
   for (const Fault &f : faults) {
     SCOPED_TRACE(f.name);
     Findings findings;
     ASSERT_TRUE(RunStates(f.choice, f.states, &findings, f.weakening));
-    EXPECT_FALSE(findings.lines[int(f.caught)].empty());
+    const Part caught = f.weakening.stopWhenCaught;
+    EXPECT_FALSE(findings.lines[int(caught)].empty());
     // With the key whole, the pair gets its routines under keys of their own.
     Findings whole;
     ASSERT_TRUE(RunStates(f.choice, f.states, &whole));
-    EXPECT_TRUE(whole.lines[int(f.caught)].empty());
+    EXPECT_TRUE(whole.lines[int(caught)].empty());
   }
 }
 

@@ -92,6 +92,7 @@ class StateSetter {
   struct Image {
     int32_t internal = 0, widthLog2 = -1, heightLog2 = -1, palette = 0;
     bool mipmaps = false;
+    bool operator==(const Image &) const = default;
   };
   Image images_[8];
 };
