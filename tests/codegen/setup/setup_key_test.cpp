@@ -99,8 +99,6 @@ TEST_F(SetupKeyFromState, EachFieldFollowsItsState) {
     gc->state.depth.testFunc = c.depthFunc;
     gc->state.depth.writeEnable = c.depthWrite;
     gc->drawBoth = c.drawBoth;
-    gc->texture.current = nullptr;
-    gc->texture.env = nullptr;
     raster_test::TestTexture tex(gc, 3, 2, c.format, c.env ? c.env : GLenum(GL_MODULATE));
     if (!c.env) gc->texture.current = nullptr;
     tex.object.minFilter = c.minFilter;
