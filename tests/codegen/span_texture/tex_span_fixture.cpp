@@ -11,7 +11,6 @@
 #include "codegen/raster/og_ras.h"
 #include "core/gl_api.h"
 #include "fastraster/fr_setup.h"
-#include "fastraster/fr_tables.h"
 #include "pixels/px_color_table.h"
 #include "pixels/px_enums.h"
 #include "pixels/px_texformat.h"
