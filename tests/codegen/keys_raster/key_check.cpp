@@ -351,7 +351,10 @@ bool KeyCheck::Run(const ContextChoice &choice, uint64_t seed, uint32_t states, 
       if (check(near).second) spanCodeStates.push_back(near);
     }
     if (more()) check(VaryValuesReadWhileDrawing(base, rng));
-    if (more() && check(VaryState(base, rng)).second) spanCodeStates.push_back(base);
+    if (more()) {
+      const RasterState varied = VaryState(base, rng);
+      if (check(varied).second) spanCodeStates.push_back(varied);
+    }
   }
   End();
   return true;
