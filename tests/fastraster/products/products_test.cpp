@@ -157,6 +157,15 @@ struct Field {
   uint32_t shift, max;
 };
 
+// The memory pixel at the corner of cell `index` nearest the origin.
+struct Origin {
+  int32_t x, y;
+};
+
+Origin CellOrigin(int32_t index) {
+  return {(index % kColumns) * kCellWidth, (index / kColumns) * kCellHeight};
+}
+
 class ProductsTest : public scene_test::SceneTest {
  protected:
   Field FieldOf(int k) const {
@@ -188,7 +197,8 @@ class ProductsTest : public scene_test::SceneTest {
   static int32_t TexRow(int32_t cell) { return (cell & 1) * kCellHeight; }
 
   void DrawCell(const Case &c, const Cell &cell, int32_t index) {
-    const int32_t x0 = (index % kColumns) * kCellWidth, y0 = (index / kColumns) * kCellHeight;
+    const Origin o = CellOrigin(index);
+    const int32_t x0 = o.x, y0 = o.y;
     const int32_t x1 = x0 + kCellWidth, y1 = y0 + kCellHeight;
     glShadeModel(cell.smooth ? GL_SMOOTH : GL_FLAT);
     // Two triangles on the diagonal of slope one half, which passes no
@@ -212,7 +222,8 @@ class ProductsTest : public scene_test::SceneTest {
   // for the colour and alpha moved by `dc` and `da` (on 0..1).
   double Exact(const Case &c, const Cell &cell, int32_t index, int32_t x, int32_t row, int k,
                uint32_t dest, double dc, double da) const {
-    const int32_t x0 = (index % kColumns) * kCellWidth, y0 = (index / kColumns) * kCellHeight;
+    const Origin o = CellOrigin(index);
+    const int32_t x0 = o.x, y0 = o.y;
     const double max = FieldOf(k).max;
     // Colours reach the driver as floats.
     const auto sent = [&](int ch) {
@@ -234,12 +245,12 @@ class ProductsTest : public scene_test::SceneTest {
   // step either way, a narrower channel's byte (its colour truncated to
   // 2^(8 - bits) steps a unit) one step either way, alpha half a step. Each
   // operation is linear in colour and in alpha, so the ends lie at the
-  // corners.
+  // corners. `want` is the unmoved value, Exact(..., 0, 0).
   void ExactRange(const Case &c, const Cell &cell, int32_t index, int32_t x, int32_t row, int k,
-                  uint32_t dest, double *lo, double *hi) const {
+                  uint32_t dest, double want, double *lo, double *hi) const {
     const uint32_t bits = format.bits[k];
     const double dc = bits < 8 ? 1.0 / double(256 - (256 >> bits)) : 0.5 / 255, da = 0.5 / 255;
-    *lo = *hi = Exact(c, cell, index, x, row, k, dest, 0, 0);
+    *lo = *hi = want;
     for (double sc : {-dc, dc})
       for (double sa : {-da, da}) {
         const double v = Exact(c, cell, index, x, row, k, dest, sc, sa);
@@ -289,7 +300,7 @@ class ProductsTest : public scene_test::SceneTest {
           const double want = Exact(c, cell, index, x, row, k, d, 0, 0);
           const double stored = double((got >> fields[k].shift) & fields[k].max);
           double lo, hi;
-          ExactRange(c, cell, index, x, row, k, d, &lo, &hi);
+          ExactRange(c, cell, index, x, row, k, d, want, &lo, &hi);
           const double err = stored - want;
           e.sum += err;
           e.count++;
