@@ -3,9 +3,11 @@
 #include <algorithm>
 
 namespace products_test {
+namespace {
 
-double SourceFactor(GLenum factor, double s, double d, double a) {
-  (void)s;
+// A source factor for one channel: d is that channel's destination on
+// 0..1, a the source alpha.
+double SourceFactor(GLenum factor, double d, double a) {
   switch (factor) {
     case GL_ONE: return 1;
     case GL_DST_COLOR: return d;
@@ -17,6 +19,8 @@ double SourceFactor(GLenum factor, double s, double d, double a) {
   }
 }
 
+// A destination factor for one channel: s is that channel's source on
+// 0..1, a the source alpha.
 double DestFactor(GLenum factor, double s, double a) {
   switch (factor) {
     case GL_ONE: return 1;
@@ -29,9 +33,10 @@ double DestFactor(GLenum factor, double s, double a) {
   }
 }
 
+}  // namespace
+
 double BlendChannel(GLenum src, GLenum dst, double s, double d, double a, double max) {
-  const double v =
-      s * SourceFactor(src, s / max, d / max, a) + d * DestFactor(dst, s / max, a);
+  const double v = s * SourceFactor(src, d / max, a) + d * DestFactor(dst, s / max, a);
   return std::clamp(v, 0.0, max);
 }
 

@@ -10,11 +10,6 @@
 
 namespace products_test {
 
-// A source factor for one channel: s and d are that channel's source and
-// destination on 0..1, a the source alpha.
-double SourceFactor(GLenum factor, double s, double d, double a);
-double DestFactor(GLenum factor, double s, double a);
-
 // The blended channel on the channel's scale, clamped to [0, max]: source
 // `s` and destination `d` on that scale, `a` the source alpha.
 double BlendChannel(GLenum src, GLenum dst, double s, double d, double a, double max);
