@@ -27,6 +27,12 @@ GLfloat KeptPolygonRho(GlContext *, const GlEdgeWalker *, GLfloat, GLfloat, GLfl
 }
 constexpr GLfloat kKeptSwitchover = 7.0f;
 
+// The picker as validation runs it: after the flags it reads.
+void PickAsValidation(GlContext *gc) {
+  gc->polygon.shader.modeFlags = __glComputeRasterModeFlags(gc);
+  __glGenericPickTextureProcs(gc);
+}
+
 // A context with a complete current texture of level 0 only.
 struct Current {
   PickerContext ctx;
@@ -46,11 +52,7 @@ struct Current {
     ctx.gc()->procs.calcPolygonRho = KeptPolygonRho;
   }
   GlContext *gc() { return ctx.gc(); }
-  // The picker as validation runs it: after the flags it reads.
-  void Validate() {
-    gc()->polygon.shader.modeFlags = __glComputeRasterModeFlags(gc());
-    __glGenericPickTextureProcs(gc());
-  }
+  void Validate() { PickAsValidation(gc()); }
 };
 
 TEST(TexturePicker, FiltersChooseFragmentLevelOfDetailAndSwitchOver) {
@@ -292,8 +294,7 @@ class SharedPicks {
     tex->magFilter = side.magFilter;
     tex->resident = 1;
     contexts_[i].env().mode = side.mode;
-    gc->polygon.shader.modeFlags = __glComputeRasterModeFlags(gc);
-    __glGenericPickTextureProcs(gc);
+    PickAsValidation(gc);
   }
 
   // What context i's fragment procedure makes of one colour at points that
