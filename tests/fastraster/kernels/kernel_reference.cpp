@@ -94,7 +94,6 @@ static uint32_t Unpack(const Class &c, int comp, uint32_t p) {
   return field << (8 - c.bits[comp]);
 }
 
-
 // The logic op `op` (GL_CLEAR = 0 .. GL_SET = 15) over whole words.
 static uint32_t LogicOp(int op, uint32_t s, uint32_t p) {
   switch (op) {
@@ -191,18 +190,16 @@ const uint32_t *GenPixels(const Class &c, int slot, const GenInput &in, uint32_t
     uint32_t out = 0;
     for (int comp = 0; comp < 3; comp++) {
       const int32_t it = int32_t(Step(start[comp], step[comp], k));
-      const int top = (1 << c.bits[comp]) - 1;
-      int field;
       if (code == 0 || code == 8) {
+        const int top = (1 << c.bits[comp]) - 1;
         const int64_t v = (int64_t(it) + int64_t(D)) >> 16;
-        field = v < 0 ? 0 : v > top ? top : int(v);
+        const int field = v < 0 ? 0 : v > top ? top : int(v);
+        out |= uint32_t(field) << c.pos[comp];
       } else {
         const int cf = ColorByte(c, comp, it, Unbias(c, dither));
         const int x = TexColor(c, comp, code, cf, in.texel[i][comp], in.texel[i][3], in.env[comp]);
         out |= Field(c, comp, x, dither, D);
-        continue;
       }
-      out |= uint32_t(field) << c.pos[comp];
     }
     dst[i] = out;
   }
