@@ -114,24 +114,9 @@ const Row kRows[] = {
     {"SiSTogether", kBufferSets[2], kTogether},
 };
 
-// Whose turn it is, for threads that take turns frame by frame.
-class Turns {
- public:
-  void WaitFor(int me) {
-    std::unique_lock<TestMutex> hold(lock_);
-    changed_.wait(hold, [&] { return turn_ % 2 == me; });
-  }
-  void Pass() {
-    std::lock_guard<TestMutex> hold(lock_);
-    ++turn_;
-    changed_.notify_all();
-  }
-
- private:
-  TestMutex lock_;
-  std::condition_variable_any changed_;
-  int turn_ = 0;
-};
+// Thread t's turn at frame f, for threads that take turns frame by frame:
+// the turn starts once the one before it has been passed.
+int TurnOf(int t, int f) { return 2 * f + t; }
 
 struct Painter {
   int me = 0;
@@ -179,7 +164,7 @@ TEST_P(SharedTextureThreads, EachFrameShowsItsOwnEnvironment) {
   UseBufferSet(GetParam().set);
   Painter painters[2];
   Stages stages;
-  Turns turns;
+  Stages turns;
   Rendezvous done(2);
   std::atomic<GLuint> shared{0};
   std::atomic<bool> shareFailed{false};
@@ -217,15 +202,15 @@ TEST_P(SharedTextureThreads, EachFrameShowsItsOwnEnvironment) {
       stages.Reach(4 + t);
       stages.WaitFor(5);
       for (int f = 0; f < kFrames && me.ready; ++f) {
-        if (GetParam().interleaving == kTurns) turns.WaitFor(t);
+        if (GetParam().interleaving == kTurns) turns.WaitFor(TurnOf(t, f));
         me.DrawOne();
-        if (GetParam().interleaving == kTurns) turns.Pass();
+        if (GetParam().interleaving == kTurns) turns.Reach(TurnOf(t, f) + 1);
       }
       // A thread that could not draw still passes its turns.
       if (!me.ready && GetParam().interleaving == kTurns)
         for (int f = 0; f < kFrames; ++f) {
-          turns.WaitFor(t);
-          turns.Pass();
+          turns.WaitFor(TurnOf(t, f));
+          turns.Reach(TurnOf(t, f) + 1);
         }
       wglMakeCurrent(nullptr, nullptr);
       // Neither context goes while the other thread still draws.
