@@ -232,12 +232,14 @@ TEST_P(SharedTextureThreads, EachFrameShowsItsOwnEnvironment) {
   // Environments that drew alike could not show a thread drawing with the
   // other's.
   if (painters[0].reference.size() == size_t(kVariants) &&
-      painters[1].reference.size() == size_t(kVariants))
-    for (int v = 0; v < kVariants; ++v)
+      painters[1].reference.size() == size_t(kVariants)) {
+    for (int v = 0; v < kVariants; ++v) {
       EXPECT_NE(CompareScenes(painters[0].reference[size_t(v)], painters[1].reference[size_t(v)])
                     .count,
                 0)
           << "variant " << v << " looks the same under both environments";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, SharedTextureThreads, ::testing::ValuesIn(kRows), RowName());
