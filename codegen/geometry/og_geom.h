@@ -12,6 +12,7 @@
 
 struct GlContext;
 struct GlMatrix;
+struct OgGen;
 
 // ---- The strip drawer ----------------------------------------------------------
 // The generated twin of __glDrawVertexes_Tstrip for the current state, from
@@ -36,51 +37,49 @@ GlWorkRecord *gimme_space(uint32_t *hit, GlContext *gc, uint32_t flags, uint32_t
 uint32_t __glGeomCacheDraw(GlContext *gc);
 
 // ---- Transform and lighting fragments -------------------------------------------
+// Each appends at the cursor `g`.
 // Called right after x' is stored when doMatrix is given one.
-typedef uint8_t *(*OgMatrixHook)(GlContext *gc, uint8_t *cb, uint32_t arg);
+typedef void (*OgMatrixHook)(OgGen &g, uint32_t arg);
 // The point at edx (x, y, z, w; z read as 0 when n = 2, w absent when n < 4)
 // times `matrix`, whose address goes to ecx: x', y', z' stored to the three
 // destinations (z' not for n = 2 with a diagonal type), w' left on the x87
 // stack when it is computed and kept.
-uint8_t *doMatrix(GlContext *gc, uint8_t *cb, OgCode *dstX, OgCode *dstY, OgCode *dstZ,
-                  uint32_t type, const GlMatrix *matrix, uint32_t n, OgMatrixHook hook,
-                  uint32_t hookArg);
+void doMatrix(OgGen &g, OgCode *dstX, OgCode *dstY, OgCode *dstZ, uint32_t type,
+              const GlMatrix *matrix, uint32_t n, OgMatrixHook hook, uint32_t hookArg);
 // The normal at edx times the upper 3x3 of `matrix` (an inverse transpose).
-uint8_t *doNormalMatrix(GlContext *gc, uint8_t *cb, OgCode *dstX, OgCode *dstY, OgCode *dstZ,
-                        const GlMatrix *matrix);
+void doNormalMatrix(OgGen &g, OgCode *dstX, OgCode *dstY, OgCode *dstZ, const GlMatrix *matrix);
 // esi = the vertex array's base `has` word | (bits & 0x9).
-uint8_t *set_has(GlContext *gc, uint8_t *cb, uint32_t bits);
+void set_has(OgGen &g, uint32_t bits);
 // push esi, then set_has.
-uint8_t *set_esi(GlContext *gc, uint8_t *cb, uint32_t bits);
+void set_esi(OgGen &g, uint32_t bits);
 // The vertex fields generated code is to produce; 0 when the front colour is
 // needed but lighting cannot be generated.
 uint32_t what_needs(GlContext *gc);
 // Lighting of the front colour: normal at [esi], record at edi; r, g, b and
 // dot are scratch variables. The first three operands are for the normal
 // transform, which lighting in object space never needs.
-uint8_t *do_light(GlContext *gc, uint8_t *cb, OgCode *nx, OgCode *ny, OgCode *nz, OgCode *r,
-                  OgCode *g, OgCode *b, OgCode *dot);
+void do_light(OgGen &g, OgCode *nx, OgCode *ny, OgCode *nz, OgCode *r, OgCode *green, OgCode *b,
+              OgCode *dot);
 
 // ---- Array conversion fragments -------------------------------------------------
-// The source element is at eax and the record at edi; ebx and ecx are scratch.
+// Each appends at the cursor `g`. The source element is at eax and the
+// record at edi; ebx and ecx are scratch.
 // A type's component size in bytes and its normalising scale.
 void calc_size_and_scale(uint32_t *size, float *scale, GLenum type);
 // One normal or colour component onto the x87 stack: 2c + 1 for signed
 // integer types, c for the others.
-uint8_t *conv_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode *temp);
+void conv_load(OgGen &g, OgCode *src, GLenum type, OgCode *temp);
 // One coordinate component onto the x87 stack, unscaled.
-uint8_t *do_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode *temp);
+void do_load(OgGen &g, OgCode *src, GLenum type, OgCode *temp);
 // One coordinate element into d0 .. d3; missing components are 0, 0 and 1.
-uint8_t *CopyCoord(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCode *d0,
-                   OgCode *d1, OgCode *d2, OgCode *d3);
+void CopyCoord(OgGen &g, GLenum type, uint32_t size, OgCode *d0, OgCode *d1, OgCode *d2,
+               OgCode *d3);
 // One normal into the record's normal.
-uint8_t *CopyNormal(GlContext *gc, uint8_t *cb, GLenum type, OgCode *temp);
+void CopyNormal(OgGen &g, GLenum type, OgCode *temp);
 // One RGBA colour into the record's front colour, through the scratch words
-// r, g, b, a, every channel limited to [0, its scale].
-uint8_t *CopyColor(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCode *temp,
-                   OgCode *r, OgCode *g, OgCode *b, OgCode *a);
-// reg (a float's bit pattern) limited to [0, limit]; a NaN becomes 0.
-uint8_t *clamp(GlContext *gc, uint8_t *cb, OgCode *reg, OgCode *limit);
+// r, g, b, a, every channel limited to [0, its scale] (clamp).
+void CopyColor(OgGen &g, GLenum type, uint32_t size, OgCode *temp, OgCode *r, OgCode *green,
+               OgCode *b, OgCode *a);
 // The factor a component of `type` is multiplied by for a channel of scale
 // `channelScale`, in float; for byte and short types the largest component
 // reaches the scale exactly.

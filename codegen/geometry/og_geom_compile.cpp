@@ -119,12 +119,12 @@ void Attributes(Gen &g, const Plan &p) {
   const GlCurrentState &cur = gc->state.current;
   const GlArrayRecord &vx = va.arrays[__GL_VARRAY_VERTEX];
   NextElement(g, kCurVertex, vx.stride);
-  g.cb = CopyCoord(gc, g.cb, vx.type, uint32_t(vx.size), g.Rec(0), g.Rec(4), g.Rec(8), g.Rec(12));
+  CopyCoord(g, vx.type, uint32_t(vx.size), g.Rec(0), g.Rec(4), g.Rec(8), g.Rec(12));
   if (p.normal) {
     if (p.normalArray) {
       const GlArrayRecord &a = va.arrays[__GL_VARRAY_NORMAL];
       NextElement(g, kCurNormal, a.stride);
-      g.cb = CopyNormal(gc, g.cb, a.type, g.Var(kTemp));
+      CopyNormal(g, a.type, g.Var(kTemp));
     } else {
       CopyWords(g, cur.normal, offsetof(GlVertex, normal), 3);
     }
@@ -134,8 +134,7 @@ void Attributes(Gen &g, const Plan &p) {
       const GlArrayRecord &a = va.arrays[__GL_VARRAY_TEXCOORD];
       const size_t t = offsetof(GlVertex, texture);
       NextElement(g, kCurTexture, a.stride);
-      g.cb = CopyCoord(gc, g.cb, a.type, uint32_t(a.size), g.Rec(t), g.Rec(t + 4), g.Rec(t + 8),
-                       g.Rec(t + 12));
+      CopyCoord(g, a.type, uint32_t(a.size), g.Rec(t), g.Rec(t + 4), g.Rec(t + 8), g.Rec(t + 12));
     } else {
       CopyWords(g, &cur.texture, offsetof(GlVertex, texture), 4);
     }
@@ -145,8 +144,8 @@ void Attributes(Gen &g, const Plan &p) {
     if (p.colorArray) {
       const GlArrayRecord &a = va.arrays[__GL_VARRAY_COLOR];
       NextElement(g, kCurColor, a.stride);
-      g.cb = CopyColor(gc, g.cb, a.type, uint32_t(a.size), g.Var(kTemp), g.Var(kColR),
-                       g.Var(kColG), g.Var(kColB), g.Var(kColA));
+      CopyColor(g, a.type, uint32_t(a.size), g.Var(kTemp), g.Var(kColR), g.Var(kColG),
+                g.Var(kColB), g.Var(kColA));
     } else if (gc->modes.colorIndexMode) {
       CopyWords(g, &cur.index, c, 1);
     } else {
@@ -266,8 +265,8 @@ void PlaneCodes(Gen &g, const Plan &p) {
   GlContext *gc = g.gc;
   OgState *const ogs = &gc->ogs;
   const GlTransform *mv = gc->transform.modelView;
-  g.cb = doMatrix(gc, g.cb, g.Var(kEyeX), g.Var(kEyeY), g.Var(kEyeZ), __GL_MT_GENERAL, &mv->matrix,
-                  p.n, nullptr, 0);
+  doMatrix(g, g.Var(kEyeX), g.Var(kEyeY), g.Var(kEyeZ), __GL_MT_GENERAL, &mv->matrix, p.n,
+           nullptr, 0);
   g.E(fstp(ogs, g.Var(kEyeW)));
   // The planes through ecx: eight of them lie within a byte's displacement.
   const GlCoord *planes = gc->state.transform.eyeClipPlanes;
@@ -396,8 +395,8 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
   // first only for the lighting, the one reader of the normal pointer after it.
   const GlMatrix &mvp = gc->transform.modelView->mvp;
   OgCode *z = p.zConst ? g.Var(kZScratch) : g.Var(kClipZ);
-  g.cb = doMatrix(gc, g.cb, g.Var(kClipX), g.Var(kClipY), z, p.mvpType, &mvp, p.n,
-                  p.lit ? set_esi : set_has, p.lit ? __GL_HAS_FRONT_COLOR : 0);
+  doMatrix(g, g.Var(kClipX), g.Var(kClipY), z, p.mvpType, &mvp, p.n, p.lit ? set_esi : set_has,
+           p.lit ? __GL_HAS_FRONT_COLOR : 0);
   if (!p.wOne) {
     g.E(fst(ogs, g.Var(kClipW)));
     g.E(fdivr(ogs, fpk(ogs, 1.0)));
@@ -421,8 +420,8 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
   g.E(mov(ogs, g.Rec(hasAt), esi));
   if (p.lit) {
     g.E(pop(ogs, esi));
-    g.cb = do_light(gc, g.cb, nullptr, nullptr, nullptr, g.Var(kLightR), g.Var(kLightG),
-                    g.Var(kLightB), g.Var(kLightDot));
+    do_light(g, nullptr, nullptr, nullptr, g.Var(kLightR), g.Var(kLightG), g.Var(kLightB),
+             g.Var(kLightDot));
     g.E(test(ogs, g.Rec(hasAt), g.V(int32_t(__GL_PRIM_CLIP_MASK))));
   } else {
     // esi still holds the whole word just stored.

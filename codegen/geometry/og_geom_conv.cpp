@@ -8,6 +8,7 @@
 
 #include "codegen/emitter/og.h"
 #include "codegen/geometry/og_geom.h"
+#include "codegen/og_clamp.h"
 #include "codegen/og_gen.h"
 #include "core/context.h"
 #include "core/gl_assert.h"
@@ -18,9 +19,8 @@ using namespace og;
 
 namespace {
 
-struct Gen : OgGen {
-  OgCode *Rec(size_t offset) { return At(edi, int32_t(offset)); }
-};
+// A field of the record at edi.
+OgCode *Rec(OgGen &g, size_t offset) { return g.At(edi, int32_t(offset)); }
 
 constexpr int32_t kOneBits = 0x3F800000;
 
@@ -82,9 +82,8 @@ void calc_size_and_scale(uint32_t *size, float *scale, GLenum type) {
   }
 }
 
-uint8_t *conv_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode *temp) {
-  OgState *const ogs = &gc->ogs;
-  Gen g{{gc, cb}};
+void conv_load(OgGen &g, OgCode *src, GLenum type, OgCode *temp) {
+  OgState *const ogs = &g.gc->ogs;
   switch (type) {
     case GL_BYTE:
     case GL_SHORT:
@@ -114,15 +113,13 @@ uint8_t *conv_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode 
       g.E(fildq(ogs, g.At(ecx, 0)));
       break;
     default:
-      return do_load(gc, cb, src, type, temp);
+      do_load(g, src, type, temp);
   }
-  return g.cb;
 }
 
 // Coordinates: whole numbers as they are; floats for both.
-uint8_t *do_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode *temp) {
-  OgState *const ogs = &gc->ogs;
-  Gen g{{gc, cb}};
+void do_load(OgGen &g, OgCode *src, GLenum type, OgCode *temp) {
+  OgState *const ogs = &g.gc->ogs;
   switch (type) {
     case GL_SHORT:
       g.E(movsxw(ogs, ebx, src));
@@ -142,48 +139,44 @@ uint8_t *do_load(GlContext *gc, uint8_t *cb, OgCode *src, GLenum type, OgCode *t
       __GL_ASSERT(false, "type is GL_SHORT, GL_INT, GL_FLOAT or GL_DOUBLE", "og_geom");
       og_fail(ogs, "do_load: type");
   }
-  return g.cb;
 }
 
-uint8_t *CopyCoord(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCode *d0,
-                   OgCode *d1, OgCode *d2, OgCode *d3) {
-  Gen g{{gc, cb}};
+void CopyCoord(OgGen &g, GLenum type, uint32_t size, OgCode *d0, OgCode *d1, OgCode *d2,
+               OgCode *d3) {
+  OgState *const ogs = &g.gc->ogs;
   OgCode *const dst[4] = {d0, d1, d2, d3};
   const int32_t step = int32_t(ComponentBytes(type));
   for (uint32_t i = 0; i < size && i < 4; i++) {
     OgCode *src = g.At(eax, int32_t(i) * step);
     if (type == GL_FLOAT) {
-      g.E(mov(&gc->ogs, ebx, src));
-      g.E(mov(&gc->ogs, dst[i], ebx));
+      g.E(mov(ogs, ebx, src));
+      g.E(mov(ogs, dst[i], ebx));
     } else {
       // The destination doubles as the temporary of a short's load.
-      g.cb = do_load(gc, g.cb, src, type, dst[i]);
-      g.E(fstp(&gc->ogs, dst[i]));
+      do_load(g, src, type, dst[i]);
+      g.E(fstp(ogs, dst[i]));
     }
   }
-  for (uint32_t i = size; i < 4; i++) g.E(mov(&gc->ogs, dst[i], g.V(i == 3 ? kOneBits : 0)));
-  return g.cb;
+  for (uint32_t i = size; i < 4; i++) g.E(mov(ogs, dst[i], g.V(i == 3 ? kOneBits : 0)));
 }
 
-uint8_t *CopyNormal(GlContext *gc, uint8_t *cb, GLenum type, OgCode *temp) {
-  OgState *const ogs = &gc->ogs;
-  Gen g{{gc, cb}};
+void CopyNormal(OgGen &g, GLenum type, OgCode *temp) {
+  OgState *const ogs = &g.gc->ogs;
   uint32_t size = 0;
   float scale = 1.0f;
   calc_size_and_scale(&size, &scale, type);
   for (int32_t i = 0; i < 3; i++) {
     OgCode *src = g.At(eax, i * int32_t(size));
-    OgCode *dst = g.Rec(offsetof(GlVertex, normal) + 4 * size_t(i));
+    OgCode *dst = Rec(g, offsetof(GlVertex, normal) + 4 * size_t(i));
     if (type == GL_FLOAT) {
       g.E(mov(ogs, ebx, src));
       g.E(mov(ogs, dst, ebx));
       continue;
     }
-    g.cb = conv_load(gc, g.cb, src, type, temp);
+    conv_load(g, src, type, temp);
     if (scale != 1.0f) g.E(fmul(ogs, fpk(ogs, scale)));
     g.E(fstp(ogs, dst));
   }
-  return g.cb;
 }
 
 float __glOgColorFactor(GLenum type, float channelScale) {
@@ -200,35 +193,18 @@ float __glOgColorFactor(GLenum type, float channelScale) {
   return factor;
 }
 
-uint8_t *clamp(GlContext *gc, uint8_t *cb, OgCode *reg, OgCode *limit) {
+void CopyColor(OgGen &g, GLenum type, uint32_t size, OgCode *temp, OgCode *r, OgCode *green,
+               OgCode *b, OgCode *a) {
+  GlContext *gc = g.gc;
   OgState *const ogs = &gc->ogs;
-  Gen g{{gc, cb}};
-  OgCode *within = near_label(ogs);
-  // The limit is a positive float's bits: unsigned at or below it is a
-  // value in range, the common case, settled by one compare.
-  g.E(cmp(ogs, reg, limit));
-  g.E(jbe(ogs, within));
-  // Above it: up to +infinity the limit; above that (every negative value,
-  // -0.0 and every NaN) 0. The move leaves the flags alone.
-  g.E(cmp(ogs, reg, g.V(0x7F800000)));
-  g.E(mov(ogs, reg, limit));
-  g.E(jbe(ogs, within));
-  g.E(xor_(ogs, reg, reg));
-  g.Place(within);
-  return g.cb;
-}
-
-uint8_t *CopyColor(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCode *temp,
-                   OgCode *r, OgCode *g_, OgCode *b, OgCode *a) {
-  Gen g{{gc, cb}};
   if (gc->modes.colorIndexMode) {
     // Index arrays keep the C compile, which converts them as glIndex does.
-    og_fail(&gc->ogs, "CopyColor: colour-index mode");
-    return g.cb;
+    og_fail(ogs, "CopyColor: colour-index mode");
+    return;
   }
   const GlConstants &k = gc->constants;
   const float scales[4] = {k.redScale, k.greenScale, k.blueScale, k.alphaScale};
-  OgCode *const scratch[4] = {r, g_, b, a};
+  OgCode *const scratch[4] = {r, green, b, a};
   uint32_t bytes = 0;
   float typeScale = 1.0f;
   calc_size_and_scale(&bytes, &typeScale, type);
@@ -237,18 +213,17 @@ uint8_t *CopyColor(GlContext *gc, uint8_t *cb, GLenum type, uint32_t size, OgCod
   // Every channel's product first (the last deepest on the stack), then
   // the stores from the top: no store waits on the multiply just issued.
   for (uint32_t c = channels; c-- > 0;) {
-    g.cb = conv_load(gc, g.cb, g.At(eax, int32_t(c * bytes)), type, temp);
+    conv_load(g, g.At(eax, int32_t(c * bytes)), type, temp);
     const float factor = __glOgColorFactor(type, scales[c]);
-    if (factor != 1.0f) g.E(fmul(&gc->ogs, fpk(&gc->ogs, factor)));
+    if (factor != 1.0f) g.E(fmul(ogs, fpk(ogs, factor)));
   }
-  for (uint32_t c = 0; c < channels; c++) g.E(fstp(&gc->ogs, scratch[c]));
+  for (uint32_t c = 0; c < channels; c++) g.E(fstp(ogs, scratch[c]));
   for (uint32_t c = 0; c < channels; c++) {
-    g.E(mov(&gc->ogs, ebx, scratch[c]));
-    g.cb = clamp(gc, g.cb, ebx, g.V(int32_t(Bits(scales[c]))));
-    g.E(mov(&gc->ogs, g.Rec(offsetof(GlVertex, colors) + 4 * size_t(c)), ebx));
+    g.E(mov(ogs, ebx, scratch[c]));
+    clamp(g, ebx, g.V(int32_t(Bits(scales[c]))));
+    g.E(mov(ogs, Rec(g, offsetof(GlVertex, colors) + 4 * size_t(c)), ebx));
   }
   // Three components with alpha in use: opaque.
   if (alpha && channels == 3)
-    g.E(mov(&gc->ogs, g.Rec(offsetof(GlVertex, colors) + 12), g.V(int32_t(Bits(k.alphaScale)))));
-  return g.cb;
+    g.E(mov(ogs, Rec(g, offsetof(GlVertex, colors) + 12), g.V(int32_t(Bits(k.alphaScale)))));
 }

@@ -6,21 +6,18 @@
 #include <stdint.h>
 
 #include "codegen/emitter/og.h"
+#include "codegen/og_gen.h"
 #include "core/context.h"
 #include "tests/codegen/emitter/og_support.h"
 
 using namespace og;
 
-struct Gen {
-  GlContext *gc;
-  uint8_t *cb;
+// The generators' own cursor, so that their fragments write at it directly.
+struct Gen : OgGen {
   OgState *ogs = &gc->ogs;
-  void E(OgCode *c) { cb = emit_code(ogs, cb, c); }
   // Argument `n` (1 = first) at entry, before anything was pushed.
   OgCode *Arg(int n) { return mem2(ogs, value(ogs, 4 * n), esp); }
-  OgCode *V(int32_t v) { return value(ogs, v); }
-  OgCode *At(OgCode *base, int32_t d = 0) { return mem2(ogs, d ? value(ogs, d) : nullptr, base); }
-  void Place(OgCode *l) { resolve(ogs, l, cb); }
+  OgCode *At(OgCode *base, int32_t d = 0) { return OgGen::At(base, d); }
 };
 
 // Each routine is generated at the start of the executable buffer. The
@@ -30,7 +27,7 @@ class RunTest : public OgTest {
  protected:
   Gen Start() {
     Begin();
-    return Gen{gc, code};
+    return Gen{{gc, code}};
   }
   // The routine is complete: no check may have failed.
   const void *Done(const Gen &) {

@@ -28,7 +28,7 @@ class FillTest : public OgTest {
   // 8 bytes loaded into mm0 first).
   bool EmitWrapper(uint8_t *fill, bool pattern) {
     Begin();
-    Gen g{gc, code};
+    Gen g{{gc, code}};
     OgCode *target = label(&gc->ogs);
     target->data.label.where = fill;
     g.E(push(&gc->ogs, edi));

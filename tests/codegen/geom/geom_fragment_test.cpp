@@ -1,11 +1,16 @@
-// The matrix fragments and scaleby, each inside a small routine run from
-// executable memory against a C reference in double precision (the x87
-// unit runs at 53 bits, so the sums round as doubles do).
+// The matrix fragments, scaleby and the colour limit, each inside a small
+// routine run from executable memory against a C reference (in double
+// precision for the sums: the x87 unit runs at 53 bits, so they round as
+// doubles do).
 #include <gtest/gtest.h>
 
 #include <string.h>
 
+#include <bit>
+#include <cmath>
+
 #include "codegen/geometry/og_geom.h"
+#include "codegen/og_clamp.h"
 #include "geometry/s_xform.h"
 #include "tests/codegen/emitter/og_run_support.h"
 
@@ -20,11 +25,11 @@ uint32_t gHookArg;
 class GeomFragment : public RunTest {};
 
 // Copies x' (already stored) where the test can see it was stored first.
-uint8_t *Hook(GlContext *gc, uint8_t *cb, uint32_t arg) {
-  OgState *const ogs = &gc->ogs;
-  cb = emit_code(ogs, cb, mov(ogs, eax, mem(ogs, value(ogs, int32_t(uintptr_t(&gOut[0]))), nullptr, nullptr, 1)));
-  cb = emit_code(ogs, cb, mov(ogs, mem(ogs, value(ogs, int32_t(uintptr_t(&gHookSeen))), nullptr, nullptr, 1), eax));
-  return emit_code(ogs, cb, mov(ogs, mem(ogs, value(ogs, int32_t(uintptr_t(&gHookArg))), nullptr, nullptr, 1), value(ogs, int32_t(arg))));
+void Hook(OgGen &g, uint32_t arg) {
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, eax, g.Abs(&gOut[0])));
+  g.E(mov(ogs, g.Abs(&gHookSeen), eax));
+  g.E(mov(ogs, g.Abs(&gHookArg), g.V(int32_t(arg))));
 }
 
 OgCode *Out(GlContext *gc, int i) {
@@ -74,7 +79,7 @@ TEST_F(GeomFragment, DoMatrixForEveryTypeAndSize) {
       m.matrixType = type;
       Gen g = Start();
       g.E(mov(&gc->ogs, edx, g.Arg(1)));
-      g.cb = doMatrix(gc, g.cb, Out(gc, 0), Out(gc, 1), Out(gc, 2), type, &m, n, Hook, 77);
+      doMatrix(g, Out(gc, 0), Out(gc, 1), Out(gc, 2), type, &m, n, Hook, 77);
       double expect[4];
       bool hasW = false, hasZ = true;
       Reference(m, type, n, point, expect, &hasW, &hasZ);
@@ -100,7 +105,7 @@ TEST_F(GeomFragment, NormalTimesTheInverseTranspose) {
   const float normal[3] = {0.48f, -0.6f, 0.64f};
   Gen g = Start();
   g.E(mov(&gc->ogs, edx, g.Arg(1)));
-  g.cb = doNormalMatrix(gc, g.cb, Out(gc, 0), Out(gc, 1), Out(gc, 2), &m);
+  doNormalMatrix(g, Out(gc, 0), Out(gc, 1), Out(gc, 2), &m);
   g.E(ret(&gc->ogs));
   RunChecked(Done(g), {uint32_t(uintptr_t(normal))});
   for (int r = 0; r < 3; r++) {
@@ -139,11 +144,31 @@ TEST_F(GeomFragment, ScalebyMultipliesWithMovesShiftsAndAdds) {
 TEST_F(GeomFragment, SetEsiStartsTheHasWord) {
   gc->vertexArray.sizeBits = 0x300;
   Gen g = Start();
-  g.cb = set_esi(gc, g.cb, 0xFF);
+  set_esi(g, 0xFF);
   g.E(mov(&gc->ogs, eax, esi));
   g.E(pop(&gc->ogs, esi));
   g.E(ret(&gc->ogs));
   EXPECT_EQ(RunChecked(Done(g), {}), 0x309u);
+}
+
+// A float's bits held to [0, limit]: every value in range kept as it is,
+// above the limit up to +infinity the limit, and whatever lies below zero,
+// -0.0 and NaN of either sign 0.
+TEST_F(GeomFragment, ClampHoldsAFloatToZeroAndTheLimit) {
+  for (float limit : {255.0f, 1.0f, 31.0f}) {
+    const float values[] = {0.0f,      1e-45f,    0.5f,     limit,  std::nextafter(limit, 0.0f),
+                            std::nextafter(limit, INFINITY), 1e30f, INFINITY, -0.0f, -1e-45f,
+                            -1.0f,     -INFINITY, NAN,      -NAN};
+    for (float v : values) {
+      Gen g = Start();
+      g.E(mov(&gc->ogs, eax, g.Arg(1)));
+      clamp(g, eax, g.V(std::bit_cast<int32_t>(limit)));
+      g.E(ret(&gc->ogs));
+      const float want = std::signbit(v) || std::isnan(v) ? 0.0f : v > limit ? limit : v;
+      const uint32_t got = RunChecked(Done(g), {std::bit_cast<uint32_t>(v)});
+      EXPECT_EQ(got, std::bit_cast<uint32_t>(want)) << v << " limit " << limit;
+    }
+  }
 }
 
 }  // namespace

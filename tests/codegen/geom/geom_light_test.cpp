@@ -71,7 +71,7 @@ class GeomLight : public RunTest {
     auto var = [&](int i) {
       return mem(&gc->ogs, value(&gc->ogs, int32_t(uintptr_t(&gScratch[i]))), nullptr, nullptr, 1);
     };
-    g.cb = do_light(gc, g.cb, nullptr, nullptr, nullptr, var(0), var(1), var(2), var(3));
+    do_light(g, nullptr, nullptr, nullptr, var(0), var(1), var(2), var(3));
     g.E(pop(&gc->ogs, edi));
     g.E(pop(&gc->ogs, esi));
     g.E(ret(&gc->ogs));

@@ -16,6 +16,8 @@ namespace keys_test {
 
 namespace {
 
+using keys_common::Recheck;
+
 const char *const kNames[kGeneratorCount] = {
     "array compile", "vertex-cache compile, size 2", "vertex-cache compile, size 3",
     "vertex-cache compile, size 4", "strip drawer"};
@@ -212,15 +214,20 @@ std::vector<Finding> CheckKeys(GlContext *gc, const Sample &sample, Tally *tally
         const Made before = MakeOne(gc, m.generator);
         apply(s);
         const Made after = MakeOne(gc, m.generator);
-        if (!SameKey(before, after) || (before.made == after.made && before.code == after.code))
-          continue;
+        const Recheck verdict =
+            keys_common::Judge(SameKey(before, m) && SameKey(after, m),
+                               before.made == after.made && before.code == after.code);
+        if (verdict == Recheck::kHistory) continue;
         reported.insert(id);
         std::ostringstream text;
-        text << kNames[m.generator] << ": one key, two routines (seed " << sample.seed
-             << ", base " << b << ")\n  key: " << KeyText(m)
-             << "\n  the states differ in: " << Differences(first, s) << "\n  "
-             << Contrast(before, after) << "\n  first state: " << Describe(first);
-        findings.push_back(Finding{m.generator, first, s, text.str()});
+        text << kNames[m.generator] << ": " << keys_common::Says(verdict) << " (seed "
+             << sample.seed << ", base " << b << ")\n  key: " << KeyText(m);
+        if (verdict == Recheck::kKeyChanged)
+          text << "\n  made again: " << KeyText(before) << " / " << KeyText(after);
+        text << "\n  the states differ in: " << Differences(first, s);
+        if (verdict == Recheck::kTwoRoutines) text << "\n  " << Contrast(before, after);
+        text << "\n  first state: " << Describe(first);
+        findings.push_back(Finding{m.generator, first, s, verdict, text.str()});
       }
     }
   }

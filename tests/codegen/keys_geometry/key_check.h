@@ -3,7 +3,9 @@
 // of sizes 2 to 4, the strip drawer) is generated afresh, with its cache
 // bypassed, into the same cell of the same context, and filed under the key
 // its cache would keep it by. Two states with one key must give the same
-// bytes (or both no routine); anything else is a state the key leaves out.
+// bytes (or both no routine); anything else, once both are made again, is a
+// state the key leaves out, or a key that changed when its state was set
+// again (it depends on more than the state).
 #pragma once
 
 #include <stdint.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "codegen/geometry/og_work.h"
+#include "tests/codegen/keys_common.h"
 #include "tests/codegen/keys_geometry/key_state.h"
 
 struct GlContext;
@@ -40,7 +43,9 @@ int MakeAll(GlContext *gc, Made out[kGeneratorCount], bool keepCode = false);
 struct Finding {
   int generator;
   KeyState first, second;
-  std::string text;  // the key, the states' differences, where the code parts
+  keys_common::Recheck verdict;  // one key, two routines, or a key that changed
+  // The key (and the keys made again), the states' differences, where the code parts.
+  std::string text;
 };
 
 // Which states to draw: `bases` random states from `seed`, starting at base
@@ -60,7 +65,7 @@ struct Tally {
 };
 
 // Runs the sample on the current context (PrepareContext already called):
-// the missing key bits found, at most one per generator and key.
+// the findings, at most one per generator and key.
 std::vector<Finding> CheckKeys(GlContext *gc, const Sample &sample, Tally *tally);
 
 }  // namespace keys_test

@@ -1,9 +1,10 @@
-// The check catches a missing key bit. With one bit that a generator reads
-// dropped from its cache's key (the cache and the check then both see the
-// key without it), a run of the fixed seed finds different routines under
-// one key; with a dimension the picker chooses by left out of its summary,
-// it finds states given different procedures. Each run ends at its first
-// finding.
+// The check catches a missing key bit, and names it. With one bit that a
+// generator reads dropped from its cache's key (the cache and the check then
+// both see the key without it), a run of the fixed seed finds different
+// routines under one key; with a dimension the picker chooses by left out of
+// its summary, it finds states given different procedures. Each run ends at
+// its first finding, whose two states must differ in the field dropped: a
+// finding that blames another field would send whoever reads it astray.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -21,36 +22,50 @@ using og_raster::RasterKey2;
 struct Case {
   const char *name;
   ContextChoice choice;
+  const char *field;  // the dimension the dropped bit stands for
   Weakening weakening;
 };
 
-class DroppedKeyBit : public KeyCheck {};
+class DroppedKeyBit : public KeyCheck {
+ protected:
+  // The part's findings, at least one, each naming `field` among the
+  // differences of its two states.
+  static void ExpectNamed(const Findings &findings, Part part, const char *field) {
+    const std::vector<Finding> &caught = findings.found[int(part)];
+    EXPECT_FALSE(caught.empty()) << "not caught in " << findings.statesDrawn << " states";
+    const int d = DimensionNamed(field);
+    ASSERT_GE(d, 0) << field;
+    for (const Finding &f : caught) {
+      EXPECT_NE(f.first.v[size_t(d)], f.second.v[size_t(d)])
+          << "the finding does not name " << field << ":\n" << f.text;
+    }
+    if (!caught.empty()) printf("[ caught   ] %s\n", caught[0].text.c_str());
+  }
+};
 
 TEST_F(DroppedKeyBit, IsCaught) {
   const ContextChoice k565{"5-6-5", 16, false}, k565Mmx{"5-6-5", 16, true};
   const Case cases[] = {
-      {"set-up without the dither flag", k565,
+      {"set-up without the dither flag", k565, "dither",
        {.cache = Cache::kSetup, .droppedKey1Bits = __GL_SHADE_DITHER,
         .stopWhenCaught = Part::kSetup}},
-      {"raster routine without the depth function", k565,
+      {"raster routine without the depth function", k565, "depth func",
        {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.depthFunc = 7}.Word(),
         .stopWhenCaught = Part::kRasterX86}},
-      {"MMX body without the dither flag", k565Mmx,
+      {"MMX body without the dither flag", k565Mmx, "dither",
        {.cache = Cache::kRaster, .droppedKey1Bits = __GL_SHADE_DITHER,
         .stopWhenCaught = Part::kRasterMmx}},
-      {"depth-test spanlet without the depth function", k565,
+      {"depth-test spanlet without the depth function", k565, "depth func",
        {.cache = Cache::kDepthTest, .droppedKeyBits = OG_ZT_FUNC,
         .stopWhenCaught = Part::kDepthTest}},
-      {"picker without the shade model", k565,
+      {"picker without the shade model", k565, "shade",
        {.ignoredDimension = DimensionNamed("shade"), .stopWhenCaught = Part::kPicker}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Findings findings;
     ASSERT_TRUE(Run(c.choice, 1, EnvNumber("VLX_KEYS_STATES", 800), &findings, c.weakening));
-    const std::vector<std::string> &caught = findings.lines[int(c.weakening.stopWhenCaught)];
-    EXPECT_FALSE(caught.empty()) << "not caught in " << findings.statesDrawn << " states";
-    if (!caught.empty()) printf("[ caught   ] %s: %s\n", c.name, caught[0].c_str());
+    ExpectNamed(findings, c.weakening.stopWhenCaught, c.field);
   }
 }
 
@@ -61,6 +76,7 @@ TEST_F(DroppedKeyBit, EarlierFaultsAreCaught) {
     const char *name;
     ContextChoice choice;
     std::vector<RasterState> states;
+    const char *field;    // the dimension the two states differ in
     Weakening weakening;  // stopWhenCaught: the part that must catch it
   };
   const auto textured = [](const char *format, const char *env, const char *widthLog2) {
@@ -75,12 +91,14 @@ TEST_F(DroppedKeyBit, EarlierFaultsAreCaught) {
       {"a spanlet routine made for GL_REPLACE reused under GL_MODULATE",
        {"5-6-5", 16, false},
        {textured("GL_RGB", "GL_REPLACE", "2"), textured("GL_RGB", "GL_MODULATE", "2")},
+       "texture env",
        {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.env = 7}.Word(),
         .stopWhenCaught = Part::kRasterX86}},
       {"GL_ADD's code spilling into the texture width",
        {"index 8", 16, false},
        {textured("GL_COLOR_INDEX8_EXT", "GL_ADD", "0"),
         textured("GL_COLOR_INDEX8_EXT", "GL_ADD", "1")},
+       "texture width log2",
        {.cache = Cache::kRaster, .droppedKeyBits = RasterKey2{.pairLow = 1}.Word(),
         .stopWhenCaught = Part::kRasterX86}},
   };
@@ -89,11 +107,11 @@ TEST_F(DroppedKeyBit, EarlierFaultsAreCaught) {
     Findings findings;
     ASSERT_TRUE(RunStates(f.choice, f.states, &findings, f.weakening));
     const Part caught = f.weakening.stopWhenCaught;
-    EXPECT_FALSE(findings.lines[int(caught)].empty());
+    ExpectNamed(findings, caught, f.field);
     // With the key whole, the pair gets its routines under keys of their own.
     Findings whole;
     ASSERT_TRUE(RunStates(f.choice, f.states, &whole));
-    EXPECT_TRUE(whole.lines[int(caught)].empty());
+    EXPECT_TRUE(whole.found[int(caught)].empty());
   }
 }
 

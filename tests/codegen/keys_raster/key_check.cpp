@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <optional>
 
 #include "codegen/raster/og_fill.h"
 #include "codegen/raster/og_ras.h"
@@ -15,11 +16,14 @@
 #include "fastraster/fr_pick.h"
 #include "pixels/px_texture_cook.h"
 #include "raster/s_shader.h"
+#include "tests/codegen/keys_common.h"
 #include "tests/fastraster/pick/pick_fixture.h"
 #include "tests/fastraster/pick/pick_names.h"
 
 namespace keys_test {
 namespace {
+
+using keys_common::Recheck;
 
 constexpr size_t kReportsPerPart = 4;
 // Near copies of a base state that differ from it in one choice: twice as
@@ -177,32 +181,33 @@ void KeyCheck::CheckRoutine(const Routine &r, const RasterState &s, size_t index
   if (seen.index != index && seen.state != s) findings_->groupsCompared[int(part)]++;
   if (Digest(r) == seen.digest || seen.reported) return;
   // Both again, one right after the other: constants then lie where the
-  // first of them put them.
-  const auto again = [&](const RasterState &state) {
+  // first of them put them. None when the state makes no routine under the key.
+  const auto again = [&](const RasterState &state) -> std::optional<Routine> {
     for (Routine &made : Generate(state, nullptr))
       if (made.cache == r.cache && made.key1 == r.key1 && made.key2 == r.key2) return made;
-    return Routine{r.cache, 0, 0, true, {}};
+    return std::nullopt;
   };
-  const Routine a = again(seen.state);
-  const Routine b = again(s);
-  std::string what;
-  if (a.key1 != r.key1 || b.key1 != r.key1) {
-    what = "the key changed when a state was set again";
-  } else if (a.bytes != b.bytes || a.refused != b.refused) {
-    const size_t at = FirstDifference(a.bytes, b.bytes);
-    what = "different routines under one key (first differing byte at cell offset " +
-           std::to_string(at) + (a.refused != b.refused ? ", one refused" : "") + ")";
-  } else {
-    seen.digest = Digest(a);
+  const std::optional<Routine> a = again(seen.state);
+  const std::optional<Routine> b = again(s);
+  const bool same = a && b && a->bytes == b->bytes && a->refused == b->refused;
+  const Recheck verdict = keys_common::Judge(a && b, same);
+  if (verdict == Recheck::kHistory) {
+    seen.digest = Digest(*a);
     return;
   }
+  std::string what = keys_common::Says(verdict);
+  if (verdict == Recheck::kTwoRoutines)
+    what += " (first differing byte at cell offset " +
+            std::to_string(FirstDifference(a->bytes, b->bytes)) +
+            (a->refused != b->refused ? ", one refused" : "") + ")";
   seen.reported = true;
-  std::vector<std::string> &lines = findings_->lines[int(part)];
-  if (lines.size() >= kReportsPerPart) return;
-  lines.push_back(std::string(CacheName(r.cache)) + " key " + Hex(r.key1) + " " + Hex(r.key2) +
-                  ": " + what + "\n    " + Where(seen.index, index) +
-                  "\n    they differ in: " + Differences(seen.state, s) +
-                  "\n    first: " + Describe(seen.state));
+  std::vector<Finding> &reports = findings_->found[int(part)];
+  if (reports.size() >= kReportsPerPart) return;
+  reports.push_back({std::string(CacheName(r.cache)) + " key " + Hex(r.key1) + " " + Hex(r.key2) +
+                       ": " + what + "\n    " + Where(seen.index, index) +
+                       "\n    they differ in: " + Differences(seen.state, s) +
+                       "\n    first: " + Describe(seen.state),
+                   seen.state, s});
 }
 
 void KeyCheck::CheckPick(const Picked &p, const RasterState &s, size_t index) {
@@ -232,14 +237,16 @@ void KeyCheck::CheckPick(const Picked &p, const RasterState &s, size_t index) {
   Picked again;
   Generate(seen.state, &again);
   const bool repeats = !(again == p);
-  std::vector<std::string> &lines = findings_->lines[int(Part::kPicker)];
-  if (lines.size() >= kReportsPerPart) return;
-  lines.push_back(std::string("different procedures for states that differ only in values read "
-                              "while drawing") +
-                  (repeats ? "" : " (not when set again: the pick depends on the state before)") +
-                  "\n    " + Where(seen.index, index) + "\n    slots: " + slots +
-                  "\n    they differ in: " + Differences(seen.state, s) +
-                  "\n    first: " + Describe(seen.state));
+  std::vector<Finding> &reports = findings_->found[int(Part::kPicker)];
+  if (reports.size() >= kReportsPerPart) return;
+  reports.push_back(
+      {std::string("different procedures for states that differ only in values read while "
+                   "drawing") +
+           (repeats ? "" : " (not when set again: the pick depends on the state before)") +
+           "\n    " + Where(seen.index, index) + "\n    slots: " + slots +
+           "\n    they differ in: " + Differences(seen.state, s) +
+           "\n    first: " + Describe(seen.state),
+       seen.state, s});
 }
 
 void KeyCheck::CheckFill(const RasterState &s, size_t index) {
@@ -255,12 +262,13 @@ void KeyCheck::CheckFill(const RasterState &s, size_t index) {
   }
   findings_->groupsCompared[int(Part::kFill)]++;
   if (code == fill_) return;
-  std::vector<std::string> &lines = findings_->lines[int(Part::kFill)];
-  if (lines.size() >= kReportsPerPart) return;
-  lines.push_back("the fill differs (first differing byte " +
-                  std::to_string(FirstDifference(code, fill_)) + ")\n    " + Name(choice_) +
-                  ", seed " + std::to_string(seed_) + ", state " + std::to_string(index) +
-                  "\n    they differ in: " + Differences(fillState_, s));
+  std::vector<Finding> &reports = findings_->found[int(Part::kFill)];
+  if (reports.size() >= kReportsPerPart) return;
+  reports.push_back({"the fill differs (first differing byte " +
+                       std::to_string(FirstDifference(code, fill_)) + ")\n    " + Name(choice_) +
+                       ", seed " + std::to_string(seed_) + ", state " + std::to_string(index) +
+                       "\n    they differ in: " + Differences(fillState_, s),
+                   fillState_, s});
 }
 
 bool KeyCheck::Begin(const ContextChoice &choice, uint64_t seed, Findings *findings,
@@ -323,7 +331,7 @@ bool KeyCheck::Run(const ContextChoice &choice, uint64_t seed, uint32_t states, 
   const auto check = [&](const RasterState &s) { return Check(s, findings->statesDrawn - first); };
   const auto more = [&] {
     const Part stop = weakening.stopWhenCaught;
-    if (stop != Part::kCount && !findings->lines[int(stop)].empty()) return false;
+    if (stop != Part::kCount && !findings->found[int(stop)].empty()) return false;
     return findings->statesDrawn - first < states;
   };
   // Families: a base state, then near copies of it: one choice changed,

@@ -36,8 +36,16 @@ std::string Name(const ContextChoice &c);
 enum class Part { kSetup, kRasterX86, kRasterMmx, kDepthTest, kFill, kPicker, kCount };
 const char *PartName(Part p);
 
+// One finding: its text (what differed, where, and the states' differences)
+// and the two states it names. The fill's compares each state with the
+// first one drawn.
+struct Finding {
+  std::string text;
+  RasterState first, second;
+};
+
 struct Findings {
-  std::vector<std::string> lines[int(Part::kCount)];
+  std::vector<Finding> found[int(Part::kCount)];
   // Routines (or picks, or fills) compared with another state's under the
   // same key (summary, or none).
   uint32_t groupsCompared[int(Part::kCount)] = {};

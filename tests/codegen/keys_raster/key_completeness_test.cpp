@@ -42,8 +42,7 @@ class RasterKeys : public KeyCheck {
              findings.groupsCompared[p]);
       // A part never compared would pass whatever it did.
       EXPECT_GT(findings.groupsCompared[p], 0u) << PartName(Part(p));
-      for (const std::string &line : findings.lines[p])
-        ADD_FAILURE() << PartName(Part(p)) << ": " << line;
+      for (const Finding &f : findings.found[p]) ADD_FAILURE() << PartName(Part(p)) << ": " << f.text;
     }
   }
 };
