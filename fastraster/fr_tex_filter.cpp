@@ -53,8 +53,9 @@ void NearestLevel(Worker worker, GlTextureObject *tex, uint32_t lod, int32_t s, 
 
 // Levels d = floor(lambda) + 1 and d - 1, blended by the fraction's top
 // eight bits: a step from level d - 1's texel towards level d's, rounded
-// once; past the last level the last alone, and below level 0 (lambda in
-// (-1, 0)) level 0 alone.
+// once (the generic path truncates this blend, as both paths truncate
+// their bilinear sums); past the last level the last alone, and below
+// level 0 (lambda in (-1, 0)) level 0 alone.
 void BlendLevels(Worker worker, GlTextureObject *tex, uint32_t lod, int32_t s, int32_t t,
                  uint8_t out[4]) {
   const uint32_t d = uint32_t(int32_t(lod + 0x10000u) >> 16);
