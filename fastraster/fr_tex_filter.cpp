@@ -71,6 +71,7 @@ void BlendLevels(Worker worker, GlTextureObject *tex, uint32_t lod, int32_t s, i
   SampleLevel(worker, tex, d, s, t, a);
   SampleLevel(worker, tex, d - 1, s, t, b);
   const int16_t *row = __glFRLerpRow((lod >> 8) & 0xFF);
+#pragma GCC unroll 4
   for (int c = 0; c < 4; c++) out[c] = uint8_t(__glFRLerp(row, b[c], a[c]));
 }
 

@@ -69,14 +69,15 @@ inline uint32_t FrTexelOnField(uint32_t ct) {
 }
 
 // One component of R, G, B (index C of the class) by the code's rule: Cf the
-// fragment byte, Ct the texel byte, At the texel alpha, Cc the environment
-// colour byte. Every product goes through the byte product, every step
-// through the signed one, so that each rounds once. With Cf at most the
+// fragment byte, Ct the texel byte, Cc the environment colour byte, and the
+// signed product row of the texel alpha At (__glFRLerpRow), which a pixel's
+// three components share. Every product goes through the byte product,
+// every step through the signed one, so that each rounds once. With Cf at most the
 // ceiling no rule's value passes it: a product is at most either operand,
 // and a step lies between its ends (fr_combine.cpp checks both); the blend
 // is held there besides, as its Cc is the pick's to keep in range.
 template <class Class, int C, FrColorRule Rule>
-inline uint32_t FrTexColor(uint32_t cf, uint32_t ct, uint32_t at, uint32_t cc) {
+inline uint32_t FrTexColor(uint32_t cf, uint32_t ct, const int16_t *atRow, uint32_t cc) {
   if constexpr (Rule == FrColorRule::kFragment) {
     return cf;
   } else if constexpr (Rule == FrColorRule::kReplace) {
@@ -88,7 +89,7 @@ inline uint32_t FrTexColor(uint32_t cf, uint32_t ct, uint32_t at, uint32_t cc) {
     return v < Class::Ceiling(C) ? v : Class::Ceiling(C);
   } else {
     static_assert(Rule == FrColorRule::kDecal);
-    return __glFRLerp(__glFRLerpRow(at), cf, FrTexelOnField<Class, C>(ct));
+    return __glFRLerp(atRow, cf, FrTexelOnField<Class, C>(ct));
   }
 }
 
