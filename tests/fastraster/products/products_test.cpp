@@ -87,18 +87,19 @@ std::vector<Case> Cases() {
   // the texel's alpha, GL_BLEND towards the environment colour by the
   // texel (alpha too for intensity), and two mipmap levels blended.
   const GLenum kDecal = GL_DECAL, kBlend = GL_BLEND;
+  const GLenum kOver = GL_ONE_MINUS_SRC_ALPHA;
   const Case steps[] = {
       {"decal", false, GL_ONE, GL_ZERO, GL_RGBA, GL_NEAREST, kDecal},
       {"decal", false, GL_ONE, GL_ZERO, GL_RGB, GL_NEAREST, kDecal},
-      {"decal", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_RGBA, GL_NEAREST, kDecal},
+      {"decal", true, GL_SRC_ALPHA, kOver, GL_RGBA, GL_NEAREST, kDecal},
       {"blend env", false, GL_ONE, GL_ZERO, GL_RGB, GL_NEAREST, kBlend},
       {"blend env", false, GL_ONE, GL_ZERO, GL_LUMINANCE, GL_NEAREST, kBlend},
-      {"blend env", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_RGBA, GL_NEAREST, kBlend},
-      {"blend env", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_LUMINANCE_ALPHA, GL_NEAREST, kBlend},
-      {"blend env", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_INTENSITY, GL_NEAREST, kBlend},
+      {"blend env", true, GL_SRC_ALPHA, kOver, GL_RGBA, GL_NEAREST, kBlend},
+      {"blend env", true, GL_SRC_ALPHA, kOver, GL_LUMINANCE_ALPHA, GL_NEAREST, kBlend},
+      {"blend env", true, GL_SRC_ALPHA, kOver, GL_INTENSITY, GL_NEAREST, kBlend},
       {"blend env", true, GL_SRC_ALPHA, GL_ONE, GL_ALPHA, GL_NEAREST, kBlend},
       {"modulate", false, GL_ONE, GL_ZERO, GL_RGB, GL_NEAREST_MIPMAP_LINEAR},
-      {"modulate", true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_RGBA, GL_NEAREST_MIPMAP_LINEAR},
+      {"modulate", true, GL_SRC_ALPHA, kOver, GL_RGBA, GL_NEAREST_MIPMAP_LINEAR},
       {"blend env", false, GL_ONE, GL_ZERO, GL_LUMINANCE, GL_NEAREST_MIPMAP_LINEAR, kBlend},
   };
   out.insert(out.end(), std::begin(steps), std::end(steps));
@@ -228,7 +229,8 @@ class ProductsTest : public scene_test::SceneTest {
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, kEnvColor);
     const GLint wrap = c.Mipmap() ? GL_REPEAT : GL_CLAMP;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(c.filter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, c.Mipmap() ? GL_NEAREST : GLint(c.filter));
+    const GLint magnify = c.Mipmap() ? GL_NEAREST : GLint(c.filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glEnable(GL_TEXTURE_2D);
@@ -244,7 +246,8 @@ class ProductsTest : public scene_test::SceneTest {
   // blended.
   static void TexelAt(const Case &c, int32_t index, int32_t x, int32_t row, double out[4]) {
     const Origin o = CellOrigin(index);
-    const double u = (x - o.x + 0.5) * TexScale(c), v = (row - o.y + TexRow(index) + 0.5) * TexScale(c);
+    const double u = (x - o.x + 0.5) * TexScale(c);
+    const double v = (row - o.y + TexRow(index) + 0.5) * TexScale(c);
     unsigned char t0[4], t1[4];
     Texel(0, int32_t(u) % kTexSize, int32_t(v) % kTexSize, t0);
     Texel(1, int32_t(u / 2) % (kTexSize / 2), int32_t(v / 2) % (kTexSize / 2), t1);
@@ -322,7 +325,7 @@ class ProductsTest : public scene_test::SceneTest {
   };
 
   // One operation from whole bytes to an 8-bit channel: the real value is
-  // a multiple of 1/255 or of 1/65025 that never lies on a half, so its
+  // a multiple of 1/255, which never lies on a half (255 is odd), so its
   // nearest integer is the one right answer. A texel filtered from two
   // levels is not whole, and a textured colour is rounded to a byte before
   // it blends.

@@ -39,7 +39,9 @@ float ByteToFloat(uint8_t k) {
   return float(k) * one;
 }
 
-uint32_t Blend(uint32_t x, uint32_t y, uint32_t f) { return (2 * (x * (255 - f) + y * f) + 255) / 510; }
+uint32_t Blend(uint32_t x, uint32_t y, uint32_t f) {
+  return (2 * (x * (255 - f) + y * f) + 255) / 510;
+}
 
 Texel Model::At(int32_t n, int32_t row, int32_t col) const {
   const GlTextureLevel &l = *t_.level(n);
