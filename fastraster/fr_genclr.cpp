@@ -51,12 +51,13 @@ void GLFASTCALL __glGenColors(uint32_t mask, FrSpan *span) {
       if constexpr (fixedModulate) {
         entry[0] = rowR[tr], entry[1] = rowG[tg], entry[2] = rowB[tb];
       } else {
+        const int16_t *rowTa = __glFRLerpRow(ta);
         entry[0] = uint8_t(
-            FrTexColor<Class, 0, code.color>(FrColorByte<Class, 0>(r), tr, ta, cr));
+            FrTexColor<Class, 0, code.color>(FrColorByte<Class, 0>(r), tr, rowTa, cr));
         entry[1] = uint8_t(
-            FrTexColor<Class, 1, code.color>(FrColorByte<Class, 1>(g), tg, ta, cg));
+            FrTexColor<Class, 1, code.color>(FrColorByte<Class, 1>(g), tg, rowTa, cg));
         entry[2] = uint8_t(
-            FrTexColor<Class, 2, code.color>(FrColorByte<Class, 2>(b), tb, ta, cb));
+            FrTexColor<Class, 2, code.color>(FrColorByte<Class, 2>(b), tb, rowTa, cb));
       }
       if constexpr (writeAlpha && fixedAlpha) entry[3] = rowA[ta];
       else if constexpr (writeAlpha)

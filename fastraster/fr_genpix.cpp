@@ -32,9 +32,10 @@ inline uint32_t PlacedField(uint32_t x, uint32_t d) {
   else return FrPlaceFieldWithin<Class, C>(x);
 }
 template <class Class, int C, FrColorRule Rule, bool Dither>
-inline uint32_t TexturedField(uint32_t it, uint32_t ct, uint32_t at, uint32_t cc, uint32_t d) {
+inline uint32_t TexturedField(uint32_t it, uint32_t ct, const int16_t *atRow, uint32_t cc,
+                              uint32_t d) {
   return PlacedField<Class, C, Dither>(
-      FrTexColor<Class, C, Rule>(FrColorByte<Class, C>(it), ct, at, cc), d);
+      FrTexColor<Class, C, Rule>(FrColorByte<Class, C>(it), ct, atRow, cc), d);
 }
 
 }  // namespace
@@ -90,10 +91,10 @@ void GLFASTCALL __glGenPixels(uint32_t mask, FrSpan *span) {
               PlacedField<Class, 2, dither>(rowB[texel[2]], d);
         texel += code.texelBytes;
       } else {
-        const uint32_t at = code.texelBytes == 4 ? texel[3] : 0;
-        out = TexturedField<Class, 0, code.color, dither>(r, texel[0], at, cr, d) |
-              TexturedField<Class, 1, code.color, dither>(g, texel[1], at, cg, d) |
-              TexturedField<Class, 2, code.color, dither>(b, texel[2], at, cb, d);
+        const int16_t *atRow = __glFRLerpRow(code.texelBytes == 4 ? texel[3] : 0);
+        out = TexturedField<Class, 0, code.color, dither>(r, texel[0], atRow, cr, d) |
+              TexturedField<Class, 1, code.color, dither>(g, texel[1], atRow, cg, d) |
+              TexturedField<Class, 2, code.color, dither>(b, texel[2], atRow, cb, d);
         texel += code.texelBytes;
       }
       __glStorePackedElement<bytes>(pixel, out);

@@ -52,8 +52,10 @@ void NearestLevel(Worker worker, GlTextureObject *tex, uint32_t lod, int32_t s, 
 }
 
 // Levels d = floor(lambda) + 1 and d - 1, blended by the fraction's top
-// eight bits through the byte product; past the last level the last alone,
-// and below level 0 (lambda in (-1, 0)) level 0 alone.
+// eight bits: a step from level d - 1's texel towards level d's, rounded
+// once (the generic path truncates this blend, as both paths truncate
+// their bilinear sums); past the last level the last alone, and below
+// level 0 (lambda in (-1, 0)) level 0 alone.
 void BlendLevels(Worker worker, GlTextureObject *tex, uint32_t lod, int32_t s, int32_t t,
                  uint8_t out[4]) {
   const uint32_t d = uint32_t(int32_t(lod + 0x10000u) >> 16);
@@ -68,8 +70,9 @@ void BlendLevels(Worker worker, GlTextureObject *tex, uint32_t lod, int32_t s, i
   uint8_t a[4] = {}, b[4] = {};
   SampleLevel(worker, tex, d, s, t, a);
   SampleLevel(worker, tex, d - 1, s, t, b);
-  const uint32_t f = (lod >> 8) & 0xFF;
-  for (int c = 0; c < 4; c++) out[c] = uint8_t(__glFRProduct(b[c], 255 - f) + __glFRProduct(a[c], f));
+  const int16_t *row = __glFRLerpRow((lod >> 8) & 0xFF);
+#pragma GCC unroll 4
+  for (int c = 0; c < 4; c++) out[c] = uint8_t(__glFRLerp(row, b[c], a[c]));
 }
 
 }  // namespace

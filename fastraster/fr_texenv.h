@@ -9,20 +9,21 @@
 
 // Cf, Cc and the results are on the field's scale (the left-aligned
 // encoding: 5-bit white is 248); a texel byte Ct is on 0..255, and Ct' is
-// it on the field's scale, P(Ct, ceiling).
+// it on the field's scale, P(Ct, ceiling). L(x, y, a) is the step from x
+// towards y by a, (x (255 - a) + y a) / 255 with one rounding (__glFRLerp).
 enum class FrColorRule : uint8_t {
   kNone,      // the code has no kernel
   kFragment,  // Cf
   kReplace,   // Ct'
   kModulate,  // P(Ct, Cf)
-  kBlend,     // min(P(255 - Ct, Cf) + P(Ct, Cc), ceiling)
-  kDecal,     // P(At, Ct') + P(255 - At, Cf)
+  kBlend,     // min(L(Cf, Cc, Ct), ceiling)
+  kDecal,     // L(Cf, Ct', At)
 };
 enum class FrAlphaRule : uint8_t {
   kFragment,  // Af
   kTexel,     // At
   kModulate,  // P(At, Af)
-  kBlend,     // P(255 - At, Af) + P(At, Ac)
+  kBlend,     // L(Af, Ac, At)
 };
 
 struct FrTexCode {
@@ -68,14 +69,15 @@ inline uint32_t FrTexelOnField(uint32_t ct) {
 }
 
 // One component of R, G, B (index C of the class) by the code's rule: Cf the
-// fragment byte, Ct the texel byte, At the texel alpha, Cc the environment
-// colour byte. Every product goes through the byte product. With Cf at most
-// the ceiling no rule's value passes it: a product is at most either
-// operand, and two products whose factors sum to 255 at most the larger
-// operand (fr_combine.cpp checks it); the blend is held there besides, as
-// its Cc is the pick's to keep in range.
+// fragment byte, Ct the texel byte, Cc the environment colour byte, and the
+// signed product row of the texel alpha At (__glFRLerpRow), which a pixel's
+// three components share. Every product goes through the byte product,
+// every step through the signed one, so that each rounds once. With Cf at most the
+// ceiling no rule's value passes it: a product is at most either operand,
+// and a step lies between its ends (fr_combine.cpp checks both); the blend
+// is held there besides, as its Cc is the pick's to keep in range.
 template <class Class, int C, FrColorRule Rule>
-inline uint32_t FrTexColor(uint32_t cf, uint32_t ct, uint32_t at, uint32_t cc) {
+inline uint32_t FrTexColor(uint32_t cf, uint32_t ct, const int16_t *atRow, uint32_t cc) {
   if constexpr (Rule == FrColorRule::kFragment) {
     return cf;
   } else if constexpr (Rule == FrColorRule::kReplace) {
@@ -83,11 +85,11 @@ inline uint32_t FrTexColor(uint32_t cf, uint32_t ct, uint32_t at, uint32_t cc) {
   } else if constexpr (Rule == FrColorRule::kModulate) {
     return __glFRProduct(ct, cf);
   } else if constexpr (Rule == FrColorRule::kBlend) {
-    const uint32_t v = __glFRProduct(255 - ct, cf) + __glFRProduct(ct, cc);
+    const uint32_t v = __glFRLerp(__glFRLerpRow(ct), cf, cc);
     return v < Class::Ceiling(C) ? v : Class::Ceiling(C);
   } else {
     static_assert(Rule == FrColorRule::kDecal);
-    return __glFRProduct(at, FrTexelOnField<Class, C>(ct)) + __glFRProduct(255 - at, cf);
+    return __glFRLerp(atRow, cf, FrTexelOnField<Class, C>(ct));
   }
 }
 
@@ -98,5 +100,5 @@ inline uint32_t FrTexAlpha(uint32_t af, uint32_t at, uint32_t ac) {
   if constexpr (Rule == FrAlphaRule::kFragment) return af;
   else if constexpr (Rule == FrAlphaRule::kTexel) return at;
   else if constexpr (Rule == FrAlphaRule::kModulate) return __glFRProduct(at, af);
-  else return __glFRProduct(255 - at, af) + __glFRProduct(at, ac);
+  else return __glFRLerp(__glFRLerpRow(at), af, ac);
 }

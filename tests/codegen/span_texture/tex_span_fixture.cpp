@@ -395,6 +395,13 @@ void TexSpanTest::ExpectNearGeneric(const TexCase &c, const std::vector<TexTrian
   // Both paths round the product to the buffer's units, but they dither in
   // different phases.
   const int64_t tolerance = c.env == GL_MODULATE && c.dither ? 2 : 1;
+  // Undithered, their products' differences must not lean to one side: a
+  // product truncated instead of rounded, though never a whole unit off,
+  // shows as a mean near half a unit low. (A texel alone is not held so:
+  // the MMX body keeps its top bits, which lean either way with the
+  // texels drawn.)
+  constexpr double kMostMeanDifference = 0.15;
+  int64_t differenceSum = 0, channels = 0;
   int judged = 0, wrong = 0;
   std::ostringstream first;
   for (int32_t row = 0; row < kHeight; row++)
@@ -421,6 +428,7 @@ void TexSpanTest::ExpectNearGeneric(const TexCase &c, const std::vector<TexTrian
       judged++;
       for (int k = 0; k < (format.rgba ? 3 : 1); k++) {
         const int64_t a = ChannelOf(format, gen.color[i], k), b = ChannelOf(format, generic.color[i], k);
+        differenceSum += a - b, channels++;
         if (llabs(a - b) <= tolerance) continue;
         if (wrong++ < 8)
           first << "\n  pixel " << x << ", " << row << " channel " << k << ": " << a << ", generic "
@@ -429,6 +437,10 @@ void TexSpanTest::ExpectNearGeneric(const TexCase &c, const std::vector<TexTrian
     }
   EXPECT_GT(judged, 100) << Describe(c);
   if (wrong) ADD_FAILURE() << Describe(c) << ": " << wrong << " differences" << first.str();
+  if (format.rgba && c.env == GL_MODULATE && !c.dither && channels) {
+    const double mean = double(differenceSum) / double(channels);
+    EXPECT_LE(fabs(mean), kMostMeanDifference) << Describe(c) << ": mean difference " << mean;
+  }
 }
 
 void TexSpanTest::ExpectCombined(const TexCase &c, const std::vector<TexTriangle> &tris,

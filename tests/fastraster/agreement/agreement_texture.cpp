@@ -56,16 +56,14 @@ std::vector<ColorAllowance> TextureAllowances(const AgreementCase &c,
   const double bound = (2 + target.width + target.height) * ldexp(1.0, -17) + ldexp(1.0, -14) +
                        16 * ldexp(1.0, -17);
   const double e = bound * kTextureSize;  // in level-0 texels, both axes
-  ColorAllowance al;
-  // The texture functions' rounding: one field unit, two where GL_BLEND's
-  // two rounded byte products meet.
-  al.units = tex.env == GL_BLEND ? 2 : 1;
+  ColorAllowance al;  // one field unit: every texture function rounds once
   const bool nearest = NearestKind(tex.minFilter) || NearestKind(tex.magFilter);
   const bool linear = !NearestKind(tex.minFilter) || !NearestKind(tex.magFilter);
   // Bilinear weights may move by the bound on both axes, and the filters
   // truncate.
   if (linear) al.slack8 += 2 * e * LargestStep(c.seed) + 1;
-  // Blending two levels: the 8-bit fraction's truncation and two products.
+  // Blending two levels: the fraction cut to 8 bits, and the fast path's
+  // rounding against the generic path's truncation.
   if (tex.minFilter == GL_NEAREST_MIPMAP_LINEAR || tex.minFilter == GL_LINEAR_MIPMAP_LINEAR)
     al.slack8 += 4;
   std::vector<ColorAllowance> out(size_t(target.width * target.height), al);

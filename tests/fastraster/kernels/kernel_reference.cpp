@@ -44,9 +44,9 @@ static int TexColor(const Class &c, int comp, int code, int cf, int ct, int at, 
     case 0: case 14: case 15: return cf;
     case 1: case 9: return OnField(c, comp, ct);
     case 3: case 11: return int(Product(ct, cf));
-    case 10: return int(Product(at, OnField(c, comp, ct)) + Product(255 - at, cf));
+    case 10: return Lerp(cf, OnField(c, comp, ct), at);
     default:  // 4, 5, 12, 13
-      return Min(int(Product(255 - ct, cf) + Product(ct, cc)), Ceiling(c, comp));
+      return Min(Lerp(cf, cc, ct), Ceiling(c, comp));
   }
 }
 
@@ -82,7 +82,7 @@ void GenColors(const Class &c, int slot, const GenInput &in, uint8_t colors[32][
     switch (code) {
       case 9: case 14: va = at; break;
       case 11: case 12: case 15: va = int(Product(at, af)); break;
-      case 13: va = int(Product(255 - at, af) + Product(at, in.env[3])); break;
+      case 13: va = Lerp(af, in.env[3], at); break;
       default: va = af; break;
     }
     colors[i][3] = uint8_t(va);

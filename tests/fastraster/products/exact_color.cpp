@@ -40,25 +40,46 @@ double BlendChannel(GLenum src, GLenum dst, double s, double d, double a, double
   return std::clamp(v, 0.0, max);
 }
 
-double ModulateColorFactor(GLenum base, const unsigned char t[4], int k) {
+namespace {
+
+// The texel's colour for channel k and its alpha on 0..1, and which of them
+// the base format has.
+struct TexelValues {
+  double color, alpha;
+  bool hasColor, hasAlpha;
+};
+
+TexelValues ValuesOf(GLenum base, const double t[4], int k) {
   switch (base) {
-    case GL_RGB:
-    case GL_RGBA: return t[k] / 255.0;
-    case GL_LUMINANCE:
-    case GL_LUMINANCE_ALPHA:
-    case GL_INTENSITY: return t[0] / 255.0;
-    default: return 1;  // GL_ALPHA
+    case GL_RGB: return {t[k], 1, true, false};
+    case GL_RGBA: return {t[k], t[3], true, true};
+    case GL_LUMINANCE: return {t[0], 1, true, false};
+    case GL_LUMINANCE_ALPHA: return {t[0], t[3], true, true};
+    case GL_INTENSITY: return {t[0], t[0], true, true};
+    default: return {0, t[3], false, true};  // GL_ALPHA
   }
 }
 
-double ModulateAlphaFactor(GLenum base, const unsigned char t[4]) {
-  switch (base) {
-    case GL_RGBA:
-    case GL_LUMINANCE_ALPHA:
-    case GL_ALPHA: return t[3] / 255.0;
-    case GL_INTENSITY: return t[0] / 255.0;
-    default: return 1;  // GL_RGB, GL_LUMINANCE
+// x (1 - f) + y f.
+double Towards(double x, double y, double f) { return x * (1 - f) + y * f; }
+
+}  // namespace
+
+double TextureColor(GLenum env, GLenum base, const double t[4], int k, double cf, double cc) {
+  const TexelValues v = ValuesOf(base, t, k);
+  if (!v.hasColor) return cf;
+  switch (env) {
+    case GL_DECAL: return base == GL_RGBA ? Towards(cf, v.color, v.alpha) : v.color;
+    case GL_BLEND: return Towards(cf, cc, v.color);
+    default: return cf * v.color;  // GL_MODULATE
   }
+}
+
+double TextureAlpha(GLenum env, GLenum base, const double t[4], double af, double ac) {
+  const TexelValues v = ValuesOf(base, t, 0);
+  if (env == GL_DECAL || !v.hasAlpha) return af;
+  if (env == GL_BLEND && base == GL_INTENSITY) return Towards(af, ac, v.alpha);
+  return af * v.alpha;
 }
 
 }  // namespace products_test

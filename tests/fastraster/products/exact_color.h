@@ -1,9 +1,10 @@
 // The per-fragment colour operations in real numbers, as OpenGL defines
 // them, for a buffer without alpha (destination alpha is 1): the blend
-// factors and equation, and the GL_MODULATE texture function. Colours are
-// on the channel's own scale (0 to its largest field value), alpha and
-// factors on 0 to 1. Nothing is rounded: the caller compares the stored
-// field with the real value.
+// factors and equation, and the GL_MODULATE, GL_DECAL and GL_BLEND texture
+// functions. Blended colours are on the channel's own scale (0 to its
+// largest field value), alpha, factors and texture values on 0 to 1.
+// Nothing is rounded: the caller compares the stored field with the real
+// value.
 #pragma once
 
 #include "core/gl_defs.h"
@@ -14,11 +15,12 @@ namespace products_test {
 // `s` and destination `d` on that scale, `a` the source alpha.
 double BlendChannel(GLenum src, GLenum dst, double s, double d, double a, double max);
 
-// What a texture of `base` format gives the fragment under GL_MODULATE:
-// the colour channel k (0..2) and the alpha factors, from texel bytes
-// t[4] (red, green, blue, alpha as uploaded; luminance and intensity take
-// red).
-double ModulateColorFactor(GLenum base, const unsigned char t[4], int k);
-double ModulateAlphaFactor(GLenum base, const unsigned char t[4]);
+// What a texture of `base` format gives the fragment under `env`
+// (GL_MODULATE, GL_DECAL or GL_BLEND) from the filtered texel t[4] (red,
+// green, blue, alpha as uploaded; luminance and intensity take red):
+// colour channel k (0..2) from the fragment's cf and the environment's cc,
+// and alpha from af and ac.
+double TextureColor(GLenum env, GLenum base, const double t[4], int k, double cf, double cc);
+double TextureAlpha(GLenum env, GLenum base, const double t[4], double af, double ac);
 
 }  // namespace products_test

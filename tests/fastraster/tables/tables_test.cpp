@@ -84,9 +84,10 @@ TEST(FrTables, TheByteProductIsTheNearestByteOfEveryPair) {
 
 // The signed product is the integer nearest k * a / 255 on either side of
 // 0, and a step from x towards y by a lands on the integer nearest the
-// blend (x (255 - a) + y a) / 255 of the two: one rounding, where two
-// rounded products can end a step further off (x 7, y 11, a 12: 6.67 and
-// 0.52 round to 7 and 1, where the blend is 7.19).
+// blend (x (255 - a) + y a) / 255 of the two, for every byte triple: one
+// rounding, where two rounded products end a step further off in about a
+// quarter of them (x 7, y 11, a 12: 6.67 and 0.52 round to 7 and 1, where
+// the blend is 7.19).
 TEST(FrTables, TheSignedProductAndTheStepFromOneByteToAnother) {
   for (uint32_t a = 0; a < 256; a++) {
     const int16_t *row = __glFRLerpRow(a);
@@ -96,6 +97,15 @@ TEST(FrTables, TheSignedProductAndTheStepFromOneByteToAnother) {
       for (uint32_t y = 0; y < 256; y += 5) {
         const double exact = (x * (255.0 - a) + y * double(a)) / 255.0;
         ASSERT_LT(fabs(double(__glFRLerp(row, x, y)) - exact), 0.5) << x << " " << y << " " << a;
+      }
+    // Every triple in whole numbers: 2 (x (255 - a) + y a) is even and 255
+    // odd, so no blend lies on a half and the nearest integer is one value.
+    for (uint32_t x = 0; x < 256; x++)
+      for (uint32_t y = 0; y < 256; y++) {
+        const uint32_t nearest = (2 * (x * (255 - a) + y * a) + 255) / 510;
+        if (__glFRLerp(row, x, y) != nearest)
+          FAIL() << x << " " << y << " " << a << " gave " << __glFRLerp(row, x, y) << ", nearest "
+                 << nearest;
       }
   }
   EXPECT_EQ(__glFRLerp(__glFRLerpRow(12), 7, 11), 7u);

@@ -39,7 +39,9 @@ float ByteToFloat(uint8_t k) {
   return float(k) * one;
 }
 
-uint32_t Product(uint32_t a, uint32_t b) { return (2 * a * b + 255) / 510; }
+uint32_t Blend(uint32_t x, uint32_t y, uint32_t f) {
+  return (2 * (x * (255 - f) + y * f) + 255) / 510;
+}
 
 Texel Model::At(int32_t n, int32_t row, int32_t col) const {
   const GlTextureLevel &l = *t_.level(n);
@@ -115,7 +117,7 @@ Texel Model::BlendLevels(bool linear, uint32_t lod, int32_t s, int32_t t) const 
   const Texel a = Sample(linear, int32_t(d), s, t), b = Sample(linear, int32_t(d) - 1, s, t);
   const uint32_t f = (lod >> 8) & 0xFF;
   Texel out{};
-  for (size_t c = 0; c < 4; c++) out[c] = uint8_t(Product(b[c], 255 - f) + Product(a[c], f));
+  for (size_t c = 0; c < 4; c++) out[c] = uint8_t(Blend(b[c], a[c], f));
   return out;
 }
 

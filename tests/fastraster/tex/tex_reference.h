@@ -2,8 +2,9 @@
 // RGBA8 texels: every tap read from the stored bytes (border included) or
 // the border colour, the bilinear weights as exact integer products of the
 // 1/65535 fractions, the sum of byte-to-float values times weights exact
-// (128-bit integers) and floored once, and the level blend through its own
-// square table. Coordinates are 64-bit, so that scaling never overflows.
+// (128-bit integers) and floored once, and the level blend the nearest
+// byte to the exact blend. Coordinates are 64-bit, so that scaling never
+// overflows.
 #pragma once
 
 #include <stdint.h>
@@ -18,8 +19,9 @@ typedef std::array<uint8_t, 4> Texel;
 
 // k x (1/255) in single precision, the rule of constants.uByteToFloat.
 float ByteToFloat(uint8_t k);
-// The byte product: a x b / 255 rounded to the nearest integer.
-uint32_t Product(uint32_t a, uint32_t b);
+// x (255 - f) + y f over 255 rounded to the nearest integer (none lies on
+// a half).
+uint32_t Blend(uint32_t x, uint32_t y, uint32_t f);
 
 class Model {
  public:
