@@ -61,6 +61,13 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
       return;
     }
   }
+  // The chip's float z cannot move by one step of a wide Z (the only offset
+  // fills that come here): the software draws the moved fill from the depth
+  // the chip gives the plain one.
+  if (gc->polygon.shader.modeFlags & __GL_SHADE_POLYGON_OFFSET) {
+    sis::SoftMovedTriangle(gc, a, b, c);
+    return;
+  }
   sis::ChipVertex p[3];
   for (int i = 0; i < 3; ++i) p[i] = sis::ToChip(gc, v[i], sis::kTriangleYOffset);
   const uint32_t words = kTextured ? sis::kTexturedBlockWords : sis::kBlockWords;
