@@ -31,6 +31,10 @@ void GLFASTCALL __glSiSTexSmoothTriangle(GlContext *gc, GlVertex *a, GlVertex *b
 void GLFASTCALL __glSiSTexFlatDepthTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 void GLFASTCALL __glSiSTexSmoothDepthTriangle(GlContext *gc, GlVertex *a, GlVertex *b,
                                               GlVertex *c);
+// Offset fills on a Z wider than 16 bits: the software's, each where the
+// chip would have drawn the plain fill (sis::SoftMovedTriangle).
+void GLFASTCALL __glSiSMovedTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
+void GLFASTCALL __glSiSTexMovedTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 
 namespace sis {
 
