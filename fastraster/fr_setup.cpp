@@ -168,6 +168,16 @@ int32_t OffsetZ(const GlContext *gc, const Plane::Gradient &z) {
   return __glTruncateToInt(offset);
 }
 
+// The first pixel's depth where a device's hardware puts the plain fill,
+// for the moved one the software draws in its place: from a's window z
+// times depthMax kept whole, truncated as the hardware stores it.
+uint32_t FirstFromExact(const GlContext *gc, const Plane &plane, const Corner &a,
+                        const Plane::Gradient &z) {
+  const double first =
+      __glExactDepth(gc, a.v->window.z) + double(z.dy) * plane.dyA + double(z.dx) * plane.dxA;
+  return FrLowWord(floor(first), kFrIntegerMagic);
+}
+
 void SetDepth(const GlContext *gc, uint32_t flags, const Plane &plane, const Corner &a,
               const Corner &b, const Corner &c, FrSpan *span, FrWalkPlan *walk) {
   const Plane::Gradient z = plane.Of(a.z, b.z, c.z);
@@ -175,7 +185,10 @@ void SetDepth(const GlContext *gc, uint32_t flags, const Plane &plane, const Cor
   span->dzdx = int32_t(FrInteger(z.dx));
   span->dzEdge = int32_t(FrInteger(z.edge));
   span->dzEdgeCarry = int32_t(plane.Carry(uint32_t(span->dzEdge), uint32_t(span->dzdx)));
-  if (flags & __GL_SHADE_POLYGON_OFFSET) span->offsetZ = OffsetZ(gc, z);
+  if (flags & __GL_SHADE_POLYGON_OFFSET) {
+    span->offsetZ = OffsetZ(gc, z);
+    if (gc->polygon.depthBiasFromExact) span->zEdge = FirstFromExact(gc, plane, a, z);
+  }
   walk->AddInt(offsetof(FrSpan, z));
 }
 

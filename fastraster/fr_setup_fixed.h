@@ -45,5 +45,7 @@ inline uint32_t FrLowWord(double v, double magic) {
 }
 // Rounded to nearest as 16.16 fixed point.
 inline int32_t FrFixed16(float v) { return int32_t(FrLowWord(v, 103079215104.0)); }
+// 1.5 x 2^52: added to a double, leaves its nearest integer in the low word.
+constexpr double kFrIntegerMagic = 6755399441055744.0;
 // Rounded to the nearest integer (wrapped to 32 bits).
-inline uint32_t FrInteger(float v) { return FrLowWord(v, 6755399441055744.0); }
+inline uint32_t FrInteger(float v) { return FrLowWord(v, kFrIntegerMagic); }

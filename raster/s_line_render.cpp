@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/gl_convert.h"
 #include "raster/s_line.h"
+#include "raster/s_polygon_offset.h"
 
 void __glPrepareLineVertex(const GlContext *gc, const GlVertex *in, GlLinePrepared *out) {
   const GlConstants &k = gc->constants;
@@ -32,9 +33,8 @@ GlLineDepth __glLineDepth(const GlContext *gc, const GlLinePrepared *a, const Gl
   double movedA = double(za) + bias, movedB = double(zb) + bias;
   if (gc->polygon.depthBiasFromExact) {
     // The ends where the hardware puts them, and the line between them.
-    const double depthMax = gc->constants.depthMax;
-    movedA = double(a->windowZ) * depthMax + bias;
-    movedB = double(b->windowZ) * depthMax + bias;
+    movedA = __glExactDepth(gc, a->windowZ) + bias;
+    movedB = __glExactDepth(gc, b->windowZ) + bias;
   } else if (movedA >= 0.0 && movedA <= top && movedB >= 0.0 && movedB <= top) {
     // Both ends in range: the plain line's steps, every pixel moved alike.
     return {movedA, plain.dz};

@@ -64,8 +64,7 @@ void tri_prepare::WalkTriangle(GlContext *gc, Prepared *const sorted[3], const T
   const GLfloat dxdyAC = dxAC / dyAC;
   if (t.longEdgeLeft) {
     __glSnapXLeft(gc, wMin.x + dy0 * dxdyAC, dxdyAC);
-    SetInitialParameters(gc, &min->v, min->v.color, min->fog, min->rho,
-                         GLfloat(edges.left.x + 1) - wMin.x, dy0);
+    SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - wMin.x, dy0);
     if (iyMid != iyMin) {
       const GLfloat dxdyAB = (wMin.x - wMid.x) / (wMin.y - wMid.y);
       __glSnapXRight(&edges.right, wMin.x + dy0 * dxdyAB, dxdyAB);
@@ -81,15 +80,13 @@ void tri_prepare::WalkTriangle(GlContext *gc, Prepared *const sorted[3], const T
     if (iyMid != iyMin) {
       const GLfloat dxdyAB = (wMin.x - wMid.x) / (wMin.y - wMid.y);
       __glSnapXLeft(gc, wMin.x + dy0 * dxdyAB, dxdyAB);
-      SetInitialParameters(gc, &min->v, min->v.color, min->fog, min->rho,
-                           GLfloat(edges.left.x + 1) - wMin.x, dy0);
+      SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - wMin.x, dy0);
       rows(user, gc, iyMin, iyMid);
     }
     if (iyMax != iyMid) {
       const GLfloat dxdyBC = dxBC / dyBC;
       __glSnapXLeft(gc, wMid.x + dy1 * dxdyBC, dxdyBC);
-      SetInitialParameters(gc, &mid->v, mid->v.color, mid->fog, mid->rho,
-                           GLfloat(edges.left.x + 1) - wMid.x, dy1);
+      SetInitialParameters(gc, mid, GLfloat(edges.left.x + 1) - wMid.x, dy1);
       rows(user, gc, iyMid, iyMax);
     }
   }

@@ -8,8 +8,9 @@
 #include "core/gl_defs.h"
 
 struct GlContext;
-struct GlVertex;
-struct GlColor;
+namespace tri_prepare {
+struct Prepared;
+}
 
 // Walks rows iyStart .. iyEnd - 1 with the edges and parameters in the
 // context; the edges are left at row iyEnd.
@@ -30,10 +31,9 @@ void ClipBoxRows(const GlContext *gc, int32_t iyStart, int32_t iyEnd, int32_t *f
 void PassRows(GlContext *gc, GlEdge *left, GlEdge *right, int64_t rows);
 
 // Start values and row steps of every enabled parameter for a left edge
-// starting at vertex v (prepared window coordinates); dx, dy lead from v to
-// the centre of the first pixel.
-void SetInitialParameters(GlContext *gc, const GlVertex *v, const GlColor *color, GLfloat fog,
-                          GLfloat rho, GLfloat dx, GLfloat dy);
+// starting at prepared vertex p; dx, dy lead from p to the centre of the
+// first pixel.
+void SetInitialParameters(GlContext *gc, const tri_prepare::Prepared *p, GLfloat dx, GLfloat dy);
 
 // A depth step or start as the 32-bit word the plain depth walk adds with wrapping:
 // the low bits of the step truncated toward zero, so that steps beyond 2^31

@@ -15,15 +15,13 @@ constexpr GLfloat kFlatDivisor = 0.00001f;
 
 }  // namespace
 
-int32_t __glPolygonOffsetZ(GlContext *gc, const GlVertex *v, GLfloat dx, GLfloat dy) {
+int32_t __glPolygonOffsetZ(GlContext *gc, double plain) {
   GlShader &sh = gc->polygon.shader;
   const uint32_t scale = gc->depthBuffer.scale;
   const GLfloat fscale = GLfloat(scale);
-  // The plain fill's first depth, moved in double precision: one unit is
-  // one step of the buffer, and a 32-bit buffer's depths reach 2^31, where
-  // a float would lose it.
-  const GLfloat plain = v->window.z + sh.dzdxFloat * dx + sh.dzdyFloat * dy;
-  const double zo = double(plain) + __glPolygonOffset(gc, sh.dzdxFloat, sh.dzdyFloat);
+  // Moved in double precision: one unit is one step of the buffer, and a
+  // 32-bit buffer's depths reach 2^31, where a float would lose it.
+  const double zo = plain + __glPolygonOffset(gc, sh.dzdxFloat, sh.dzdyFloat);
   sh.offsetZ = zo;
   if (sh.dzdx >= 0) {
     sh.offsetClampLeft = 0;

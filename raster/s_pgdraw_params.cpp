@@ -4,6 +4,8 @@
 #include "core/context.h"
 #include "core/gl_convert.h"
 #include "raster/s_pgdraw.h"
+#include "raster/s_pgdraw_prepare.h"
+#include "raster/s_polygon_offset.h"
 #include "raster/s_triangle.h"
 
 namespace {
@@ -23,10 +25,23 @@ struct Steps {
   }
 };
 
+// The plain fill's depth at the first pixel, which the offset moves: the
+// prepared z's, or where a device's hardware puts the plain fill when the
+// software draws the moved one for it.
+double PlainFirstDepth(const GlContext *gc, const tri_prepare::Prepared *p, GLfloat dx,
+                       GLfloat dy) {
+  const GlShader &sh = gc->polygon.shader;
+  if (!gc->polygon.depthBiasFromExact)
+    return p->v.window.z + sh.dzdxFloat * dx + sh.dzdyFloat * dy;
+  return __glExactDepth(gc, p->windowZ) + double(sh.dzdxFloat) * dx + double(sh.dzdyFloat) * dy;
+}
+
 }  // namespace
 
-void SetInitialParameters(GlContext *gc, const GlVertex *v, const GlColor *color, GLfloat fog,
-                          GLfloat rho, GLfloat dx, GLfloat dy) {
+void SetInitialParameters(GlContext *gc, const tri_prepare::Prepared *p, GLfloat dx, GLfloat dy) {
+  const GlVertex *v = &p->v;
+  const GlColor *color = v->color;
+  const GLfloat fog = p->fog, rho = p->rho;
   GlShader &sh = gc->polygon.shader;
   const GlEdge &left = gc->polygon.edges.left;
   const uint32_t flags = sh.modeFlags;
@@ -61,7 +76,7 @@ void SetInitialParameters(GlContext *gc, const GlVertex *v, const GlColor *color
     sh.offsetZLittle = DepthStepValue(zLittle);
     sh.offsetZBig = DepthStepValue(zBig);
     if (gc->state.enables.general & __GL_POLYGON_OFFSET_FILL_ENABLE) {
-      sh.z = uint32_t(__glPolygonOffsetZ(gc, v, dx, dy));
+      sh.z = uint32_t(__glPolygonOffsetZ(gc, PlainFirstDepth(gc, p, dx, dy)));
       const GLfloat divisor = sh.dzdxFloat != 0 ? sh.dzdxFloat : kFlatDivisor;
       sh.offsetRangeEndBig = -sh.offsetZBig / divisor;
       sh.offsetRangeEndLittle = -sh.offsetZLittle / divisor;

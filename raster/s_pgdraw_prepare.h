@@ -25,6 +25,7 @@ struct Prepared {
   GlColor color;
   GLfloat fog, rho;
   GLfloat s, t, q;
+  GLfloat windowZ;  // the vertex's own window z
 };
 
 // Gradients of a parameter over the triangle, from its values at the

@@ -7,6 +7,7 @@
 
 #include "core/context.h"
 #include "geometry/s_vertex.h"
+#include "raster/s_polygon_hold.h"
 #include "raster/s_polygon_offset.h"
 #include "raster/s_triangle.h"
 
@@ -31,19 +32,12 @@ double PolygonOffset(const GlContext *gc, const GlVertex *a, const GlVertex *b,
 }
 
 // The polygon's offset handed to the line and point rasterizers while the
-// object lives. The vertices are left alone: they go on into later
+// hold lives. The vertices are left alone: they go on into later
 // primitives, and their float z could not carry the offset.
-class DepthBias {
+class DepthBias : public GlPolygonHold<double> {
  public:
-  DepthBias(GlContext *gc, const GlVertex *a, const GlVertex *b, const GlVertex *c) : gc_(gc) {
-    gc->polygon.depthBias = PolygonOffset(gc, a, b, c);
-  }
-  ~DepthBias() { gc_->polygon.depthBias = 0.0; }
-  DepthBias(const DepthBias &) = delete;
-  DepthBias &operator=(const DepthBias &) = delete;
-
- private:
-  GlContext *gc_;
+  DepthBias(GlContext *gc, const GlVertex *a, const GlVertex *b, const GlVertex *c)
+      : GlPolygonHold(gc, &GlPolygonMachine::depthBias, PolygonOffset(gc, a, b, c)) {}
 };
 
 }  // namespace

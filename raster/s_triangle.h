@@ -47,6 +47,6 @@ void GLFASTCALL __glFillFlatFogTriangle(GlContext *gc, GlVertex *a, GlVertex *b,
 // its slope (pixels per row); also the depth and stencil address steps.
 void __glSnapXLeft(GlContext *gc, GLfloat x, GLfloat dxdy);
 void __glSnapXRight(GlEdge *edge, GLfloat x, GLfloat dxdy);
-// Polygon-offset depth of the first pixel (truncated, not clamped); fills the
-// shader's offset fields.
-int32_t __glPolygonOffsetZ(GlContext *gc, const GlVertex *v, GLfloat dx, GLfloat dy);
+// Polygon-offset depth of the first pixel (truncated, not clamped) from the
+// plain fill's depth there; fills the shader's offset fields.
+int32_t __glPolygonOffsetZ(GlContext *gc, double plain);

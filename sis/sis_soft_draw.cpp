@@ -2,6 +2,7 @@
 // procedures the generic pickers chose beneath them, after the chip's queued
 // work, with colours fogged as the chip would have fogged them.
 #include "core/context.h"
+#include "raster/s_polygon_hold.h"
 #include "raster/s_shader.h"
 #include "sis/sis_context.h"
 #include "sis/sis_context_ops.h"
@@ -43,6 +44,14 @@ class FoggedColors {
   int count_ = 0;
 };
 
+// While alive, a moved primitive the software draws starts from the depth
+// the chip gives the plain one.
+class FromChipDepth : public GlPolygonHold<uint8_t> {
+ public:
+  explicit FromChipDepth(GlContext *gc)
+      : GlPolygonHold(gc, &GlPolygonMachine::depthBiasFromExact, 1) {}
+};
+
 }  // namespace
 
 namespace sis {
@@ -79,15 +88,18 @@ void SoftPoint(GlContext *gc, GlVertex *p) {
 }
 
 void SoftMovedLine(GlContext *gc, GlVertex *a, GlVertex *b) {
-  gc->polygon.depthBiasFromExact = 1;
+  const FromChipDepth moved(gc);
   SoftLine(gc, a, b);
-  gc->polygon.depthBiasFromExact = 0;
 }
 
 void SoftMovedPoint(GlContext *gc, GlVertex *v) {
-  gc->polygon.depthBiasFromExact = 1;
+  const FromChipDepth moved(gc);
   SoftPoint(gc, v);
-  gc->polygon.depthBiasFromExact = 0;
+}
+
+void SoftMovedTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
+  const FromChipDepth moved(gc);
+  SoftTriangle(gc, a, b, c);
 }
 
 }  // namespace sis

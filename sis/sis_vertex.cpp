@@ -98,8 +98,10 @@ inline float PlainChipZ(GlContext *gc, float windowZ) {
 
 }  // namespace
 
+bool WideChipZ(GlContext *gc) { return ZFormat(gc) != SIS_Z_FORMAT_16; }
+
 bool ChipTakesDepthBias(GlContext *gc) {
-  return gc->polygon.depthBias == 0.0 || ZFormat(gc) == SIS_Z_FORMAT_16;
+  return gc->polygon.depthBias == 0.0 || !WideChipZ(gc);
 }
 
 float ChipZ(GlContext *gc, float windowZ) {

@@ -61,9 +61,12 @@ bool ShiftToRepeats(GlSiSTail *sis, int count);
 // store the words the clear writes for 0.0 and 1.0. It carries the offset
 // of a polygon's edges and corners (gc->polygon.depthBias) on a 16-bit Z.
 float ChipZ(GlContext *gc, float windowZ);
+// True when the chip's Z is wider than 16 bits: its float z cannot land on
+// one step of such a buffer, and its plain depth is window z times the
+// scale kept whole where the software's rounds the product to a float.
+bool WideChipZ(GlContext *gc);
 // False when an edge or corner offset is in force and the chip's Z is
-// wider than 16 bits: its float z cannot land on one step of such a buffer,
-// and the primitive is the software's.
+// wide: the primitive is the software's.
 bool ChipTakesDepthBias(GlContext *gc);
 // A, R, G, B bytes of a colour at the context's colour scale, truncated;
 // none gives 0.

@@ -184,9 +184,10 @@ void FuzzDrawScene(int width, int height, bool rgba) {
   glVertex3f(float(width) / 3, float(height), 0.9f);
   glEnd();
 
-  // The first triangle again as outline and as corners, brought forward by
-  // polygon offset; then tilted, smooth and wide, pushed past the far end,
-  // where the moved depth is held to the buffer's range.
+  // The first triangle again filled, as outline and as corners, brought
+  // forward by polygon offset; then tilted, smooth and wide, pushed past the
+  // far end, where the moved depth is held to the buffer's range.
+  glEnable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_POLYGON_OFFSET_LINE);
   glEnable(GL_POLYGON_OFFSET_POINT);
   struct OffsetPass {
@@ -202,7 +203,7 @@ void FuzzDrawScene(int width, int height, bool rgba) {
       glPointSize(2);
     }
     const GLfloat farZ = pass.smooth ? -0.9f : 0.5f;
-    for (GLenum mode : {GL_LINE, GL_POINT}) {
+    for (GLenum mode : {GL_FILL, GL_LINE, GL_POINT}) {
       glPolygonMode(GL_FRONT_AND_BACK, mode);
       glBegin(GL_TRIANGLES);
       if (rgba) glColor3f(0, 1, 1); else glIndexi(180);
@@ -218,6 +219,7 @@ void FuzzDrawScene(int width, int height, bool rgba) {
   glPointSize(1);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glPolygonOffset(0, 0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_POLYGON_OFFSET_LINE);
   glDisable(GL_POLYGON_OFFSET_POINT);
 

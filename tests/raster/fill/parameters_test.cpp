@@ -225,8 +225,9 @@ TEST(FillParameters, DepthAndStencilAddressesFollowTheFirstPixel) {
   }
 }
 
-// __glPolygonOffsetZ and the fields it fills, against the formulas in
-// double precision; with a zero x gradient the interval uses 0.00001.
+// __glPolygonOffsetZ and the fields it fills from a plain first depth,
+// against the formulas in double precision; with a zero x gradient the
+// interval uses 0.00001.
 TEST(FillParameters, PolygonOffsetFields) {
   struct Case {
     const char *name;
@@ -251,10 +252,8 @@ TEST(FillParameters, PolygonOffsetFields) {
     sh.dzdxFloat = c.dzdx;
     sh.dzdyFloat = c.dzdy;
     sh.dzdx = int32_t(c.dzdx);
-    GlVertex v = FillContext::Vertex(10, 10);
-    v.window.z = c.z;
     const float dx = 0.75f, dy = 0.5f;
-    const int32_t z = __glPolygonOffsetZ(gc, &v, dx, dy);
+    const int32_t z = __glPolygonOffsetZ(gc, c.z + c.dzdx * dx + c.dzdy * dy);
     const double slope = fmax(fabs(c.dzdx), fabs(c.dzdy));
     const double zo = c.z + double(c.dzdx) * dx + double(c.dzdy) * dy + slope * c.factor +
                       double(c.units) * gc->depthBuffer.offsetUnit;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sis6326/sis6326.h"
 #include "tests/support/loader_windows.h"
 
 namespace offset_loader {
@@ -24,6 +25,15 @@ inline std::vector<GLubyte> ReadColours() {
   std::vector<GLubyte> rgba(size_t(kSize) * kSize * 4);
   glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   return rgba;
+}
+
+// How many primitives the SiS chip has drawn (its clears left out).
+inline size_t ChipPrimitives() {
+  std::vector<SiS6326Drawn> drawn(PlatformSiS6326Drawn(nullptr, 0));
+  drawn.resize(PlatformSiS6326Drawn(drawn.data(), drawn.size()));
+  size_t primitives = 0;
+  for (const SiS6326Drawn &d : drawn) primitives += d.kind == SIS6326_EVENT_PRIMITIVE && !d.refused;
+  return primitives;
 }
 
 // The largest stored depth of each width: a 24-bit buffer stores up to

@@ -13,6 +13,7 @@
 
 namespace {
 
+using offset_loader::ChipPrimitives;
 using offset_loader::kSize;
 using offset_loader::ObjectZ;
 using offset_loader::OffsetLoader;
@@ -25,22 +26,14 @@ struct StepCase {
   const char *driver;  // null: the SiS device's library
   int depthBits;
   GLenum mode;  // GL_FILL, GL_LINE or GL_POINT
-  // Measured from the square drawn with the offset on but moving nothing,
-  // rather than off, flat and tilted: on a 32-bit buffer the SiS chip draws
-  // the plain fill from the exact depth of a float window z, the software
-  // the moved one from a float product, up to 64 units apart. And tilted
-  // only: the fill with offset has a set-up of its own, and on a 32-bit
-  // buffer set-ups agree on a plane only to a float's resolution.
-  bool flatFromUnmoved, tiltedFromUnmoved;
-  // The move of a tilted square, in steps, and how far it may stray: half
-  // a step, as the offset's rounding leaves it, and on the SiS device at
-  // 32 bits a unit a pixel for its lines, which the chip interpolates and
-  // the software steps by whole units.
-  double slopeMove, slopeSlack;
+  // The tilted square is measured from itself moved by one unit, not from
+  // it drawn plain: on a 32-bit buffer a fill with offset has a set-up of
+  // its own, and set-ups agree on a plane only to a float's resolution; on
+  // the SiS device the chip interpolates a plain line's depth where the
+  // software steps a moved one by whole units, up to a unit a pixel apart.
+  // Moved by one unit, the square takes the moved path and its steps.
+  bool tiltedFromOneUnit;
 };
-
-// Pixel centres from the square's left edge to its right one.
-constexpr double kSpan = 23.0;
 
 std::vector<StepCase> StepCases() {
   struct Mode {
@@ -53,11 +46,10 @@ std::vector<StepCase> StepCases() {
     const bool sis = device.driver == nullptr;
     for (int bits : {16, 24, 32}) {
       for (const Mode &m : modes) {
-        const bool wide = bits == 32, fill = m.mode == GL_FILL;
-        StepCase c = {std::string(device.name) + m.name + std::to_string(bits), device.driver,
-                      bits, m.mode, fill && wide && sis, fill && wide, 4.5, 0.5};
-        if (sis && wide && m.mode == GL_LINE) c.slopeSlack = kSpan + 1.0;
-        cases.push_back(c);
+        const bool wide = bits == 32;
+        const bool fromOneUnit = wide && (m.mode == GL_FILL || (sis && m.mode == GL_LINE));
+        cases.push_back({std::string(device.name) + m.name + std::to_string(bits), device.driver,
+                         bits, m.mode, fromOneUnit});
       }
     }
   }
@@ -66,15 +58,18 @@ std::vector<StepCase> StepCases() {
 
 void PrintTo(const StepCase &c, std::ostream *os) { *os << c.name; }
 
+// Pixel centres from the square's left edge to its right one.
+constexpr double kSpan = 23.0;
+// The slope term's move of the tilted square, in steps: half a step either
+// way, as the offset's rounding leaves it.
+constexpr double kSlopeMove = 4.5;
+
 // Where a 32-bit depth word is coarsest and where a float is: near 0, at
 // a third of the range, at its middle and next to the far end.
 const double kDepths[] = {0.001, 0.3, 0.5, 0.99};
 // A float window depth at the middle of the range resolves 64 to 128 steps
 // of a 32-bit buffer: fewer units must still move.
 const GLfloat kUnits[] = {-1.0f, 1.0f, -16.0f, -64.0f};
-
-// A factor that turns the offset on and moves nothing.
-constexpr GLfloat kNoMove = 1e-30f;
 
 // The stored value behind a depth word: a 16-bit buffer's are the word's top
 // bits; wider ones were scaled by (2^32 - 1) / top and rounded.
@@ -137,15 +132,19 @@ class OffsetSteps : public OffsetLoader, public testing::WithParamInterface<Step
   }
 };
 
+// Every case measures from the square drawn plain, which the SiS chip
+// draws wherever it may test the depth buffer (not the 24-bit one); at 32
+// bits the software draws the moved one.
 TEST_P(OffsetSteps, UnitsMoveByWholeSteps) {
   const StepCase &c = GetParam();
   Open(c.driver, c.depthBits);
   for (double d : kDepths) {
-    const std::vector<int64_t> from =
-        c.flatFromUnmoved ? Draw(d, d, true, kNoMove, 0.0f) : Draw(d, d, false);
+    const size_t before = ChipPrimitives();
+    const std::vector<int64_t> plain = Draw(d, d, false);
+    EXPECT_EQ(ChipPrimitives() > before, c.driver == nullptr && c.depthBits != 24);
     for (GLfloat units : kUnits) {
       SCOPED_TRACE(testing::Message() << "window depth " << d << ", units " << units);
-      ExpectMoved(from, Draw(d, d, true, 0.0f, units), units, 0.0);
+      ExpectMoved(plain, Draw(d, d, true, 0.0f, units), units, 0.0);
     }
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -161,11 +160,12 @@ TEST_P(OffsetSteps, FactorMovesByTheSlope) {
     const double tilt = 0.5 * fmin(d, 1.0 - d);
     const double left = d - tilt, right = d + tilt;
     const double slopeSteps = 2.0 * tilt * TopOf(c.depthBits) / kSpan;
-    const GLfloat factor = GLfloat(c.slopeMove / slopeSteps);
-    const std::vector<int64_t> from = c.tiltedFromUnmoved ? Draw(left, right, true, kNoMove, 0.0f)
-                                                          : Draw(left, right, false);
-    ExpectMoved(from, Draw(left, right, true, factor, 0.0f), double(factor) * slopeSteps,
-                c.slopeSlack + 1e-3);
+    const GLfloat factor = GLfloat(kSlopeMove / slopeSteps);
+    const double from = c.tiltedFromOneUnit ? 1.0 : 0.0;
+    const std::vector<int64_t> reference = c.tiltedFromOneUnit ? Draw(left, right, true, 0.0f, 1.0f)
+                                                               : Draw(left, right, false);
+    ExpectMoved(reference, Draw(left, right, true, factor, 0.0f),
+                double(factor) * slopeSteps - from, 0.5 + 1e-3);
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

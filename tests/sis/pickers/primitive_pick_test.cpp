@@ -151,7 +151,8 @@ bool IsChipFill(GlFillTriangleProc fill) {
   for (GlFillTriangleProc chip :
        {__glSiSRenderFlatTriangle, __glSiSRenderSmoothTriangle, __glSiSRenderFlatDepthTriangle,
         __glSiSRenderSmoothDepthTriangle, __glSiSTexFlatTriangle, __glSiSTexSmoothTriangle,
-        __glSiSTexFlatDepthTriangle, __glSiSTexSmoothDepthTriangle})
+        __glSiSTexFlatDepthTriangle, __glSiSTexSmoothDepthTriangle, __glSiSMovedTriangle,
+        __glSiSTexMovedTriangle})
     if (fill == chip) return true;
   return false;
 }
