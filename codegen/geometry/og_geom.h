@@ -76,6 +76,10 @@ void CopyCoord(OgGen &g, GLenum type, uint32_t size, OgCode *d0, OgCode *d1, OgC
                OgCode *d3);
 // One normal into the record's normal.
 void CopyNormal(OgGen &g, GLenum type, OgCode *temp);
+// reg (a float's bit pattern) limited to [0, limit], where limit is a
+// positive float's bits: above it up to +infinity gives the limit; every
+// negative value, -0.0 and every NaN give 0.
+void clamp(OgGen &g, OgCode *reg, OgCode *limit);
 // One RGBA colour into the record's front colour, through the scratch words
 // r, g, b, a, every channel limited to [0, its scale] (clamp).
 void CopyColor(OgGen &g, GLenum type, uint32_t size, OgCode *temp, OgCode *r, OgCode *green,

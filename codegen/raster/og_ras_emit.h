@@ -1,5 +1,5 @@
 // Small emission helpers of the raster and setup generators: steps in
-// memory, copies and bit-field moves.
+// memory, copies, bit-field moves and a clamp.
 #pragma once
 
 #include <stdint.h>
@@ -22,6 +22,9 @@ void memov(OgGen &g, OgCode *to, OgCode *from);
 void gobit(OgGen &g, OgCode *reg, int32_t from, int32_t to);
 // The same for the 16-bit lanes of an MMX register; nothing when equal.
 void mmxgobit(OgGen &g, OgCode *reg, int32_t from, int32_t to);
+// reg = limit - 1 when reg >= limit (signed): an integer bound, the limit
+// itself excluded; a float's bits held to a range is ::clamp (og_geom.h).
+void clamp(OgGen &g, OgCode *reg, int32_t limit);
 // floor(log2(v)); 0 for 0 and 1.
 int32_t log2(uint32_t v);
 

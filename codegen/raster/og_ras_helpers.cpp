@@ -41,6 +41,15 @@ void mmxgobit(OgGen &g, OgCode *reg, int32_t from, int32_t to) {
   if (to < from) g.E(psrlw(ogs, reg, value(ogs, from - to)));
 }
 
+void clamp(OgGen &g, OgCode *reg, int32_t limit) {
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *below = near_label(ogs);
+  g.E(cmp(ogs, reg, value(ogs, limit)));
+  g.E(jl(ogs, below));
+  g.E(mov(ogs, reg, value(ogs, limit - 1)));
+  g.Place(below);
+}
+
 int32_t log2(uint32_t v) {
   int32_t n = 0;
   while (v > 1) {

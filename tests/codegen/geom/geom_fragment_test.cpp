@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "codegen/geometry/og_geom.h"
-#include "codegen/og_clamp.h"
 #include "geometry/s_xform.h"
 #include "tests/codegen/emitter/og_run_support.h"
 

@@ -28,6 +28,20 @@ class RasterHelperTest : public OgTest {
 
 const int32_t kValues[] = {0, 1, -1, 99, 100, 101, -100, 0x7FFFFFFF, INT32_MIN, 0x12345678};
 
+TEST_F(RasterHelperTest, ClampIsSigned) {
+  for (int32_t limit : {100, 1, -5}) {
+    for (int32_t v : kValues) {
+      Begin();
+      Emit(mov(&gc->ogs, eax, Arg(1)));
+      Write(clamp, eax, limit);
+      Emit(ret(&gc->ogs));
+      ASSERT_EQ(Failure(), "");
+      EXPECT_EQ(int32_t(RunChecked(code, {uint32_t(v)})), v >= limit ? limit - 1 : v)
+          << v << " limit " << limit;
+    }
+  }
+}
+
 TEST_F(RasterHelperTest, GobitMovesTheFieldOneShift) {
   struct Case {
     int32_t from, to;
