@@ -2,7 +2,9 @@
 // (made on the thread, or borrowed from the world when no thread holds it)
 // to one of the world's drawables, making a few GL steps with the checks
 // after each, and then releasing the context, deleting it, or ending with it
-// still current (the loader releases it as the thread ends).
+// still current (the loader releases it as the thread ends). Two jobs may
+// duel over one texture: their contexts share their textures, and both
+// bind, define, replace, draw and delete the same name at once.
 #include <thread>
 
 #include "tests/fuzz/fuzz_calls.h"
@@ -31,6 +33,7 @@ struct FuzzJob {
   int format = 0;
   bool window = false;
   JobEnd end = JobEnd::kRelease;
+  unsigned duel = 0;  // the texture name of a duel; 0: any steps
   bool verbose = false;
   // Results.
   HGLRC made = nullptr;
@@ -50,10 +53,13 @@ struct FuzzJob {
     }
     if (made != nullptr) FuzzWorld::PointArraysAt(tools->memory);
     tools->calls.verbose = verbose;
-    const int steps = rng.Range(1, 10);
+    const int steps = duel ? rng.Range(4, 16) : rng.Range(1, 10);
     for (int i = 0; i < steps && problem.empty(); i++) {
       std::string call;
-      tools->calls.Act(rng, &call);
+      if (duel)
+        tools->calls.TextureDuel(rng, duel, &call);
+      else
+        tools->calls.Act(rng, &call);
       what += call;
       if (!FuzzCheckErrors(&problem) || !FuzzCheckRanges(&problem)) {
         problem += " (on a job's thread, after" + call + ")";
@@ -107,6 +113,18 @@ void FuzzWorld::RunJobs(FuzzRng &rng, int step, std::string *what) {
     j.verbose = verbose;
   }
   *what = "thread jobs:";
+  if (count == 2 && rng.Percent(40)) {
+    // A duel: contexts of one share group, made here for jobs that would
+    // make their own (sharing takes a context no thread holds).
+    const unsigned name = unsigned(rng.Range(1, 3));
+    for (FuzzJob &j : jobs) {
+      if (j.rc == nullptr) j.made = j.rc = wglCreateContext(j.hdc);
+      j.duel = name;
+    }
+    const bool shared = jobs[0].rc && jobs[1].rc && (jobs[0].rc == jobs[1].rc ||
+                                                     wglShareLists(jobs[0].rc, jobs[1].rc));
+    *what += " duel over texture " + Num(long(name)) + (shared ? "" : " (not shared)");
+  }
   std::thread threads[2];
   for (int k = 0; k < count; k++) threads[k] = std::thread([&jobs, k] { jobs[k].Run(); });
   for (int k = 0; k < count; k++) threads[k].join();
