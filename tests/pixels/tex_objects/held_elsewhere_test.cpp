@@ -64,6 +64,10 @@ struct Case {
   Holders holders;
 };
 
+void PrintTo(const Case &c, std::ostream *out) {
+  *out << c.command.name << " with " << c.holders.name;
+}
+
 std::string CaseName(const testing::TestParamInfo<Case> &info) {
   return std::string(info.param.command.name) + "_" + info.param.holders.name;
 }

@@ -6,7 +6,10 @@
 // whole: under the page-guard heap a store into a freed level, or a draw
 // reading one, ends the program.
 //
-// VLX_TEXTURE_RACE_ROUNDS sets the rounds each thread runs (the long form:
+// Each pair runs as many rounds as it takes to fail, almost always, where
+// the storage is changed outside the lock or without looking at the other
+// holders (draws are slower than stores: fewer of them).
+// VLX_TEXTURE_RACE_ROUNDS sets the rounds of every pair (the long form:
 // some thousands).
 #include <stdlib.h>
 #include <string.h>
@@ -23,10 +26,10 @@ constexpr int kWindow = 64;
 constexpr GLuint kName = 1;
 typedef void(APIENTRY *ColorTableProc)(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid *);
 
-int Rounds() {
+int Rounds(int shortForm) {
   const char *text = getenv("VLX_TEXTURE_RACE_ROUNDS");
   const int rounds = text ? atoi(text) : 0;
-  return rounds > 0 ? rounds : 300;
+  return rounds > 0 ? rounds : shortForm;
 }
 
 // Texel bytes enough for every definition: 64 x 64 RGBA.
@@ -117,22 +120,26 @@ struct Race {
   const char *name;
   Round rounds[2];
   Start start;
+  int shortForm;  // rounds
 };
 
+// The first row is the program the fault was found with.
 const Race kRaces[] = {
-    {"DefineAgainstSubImage", {Define, SubImage}, kRgba},
-    {"DefineAgainstDraw", {Define, Draw}, kRgba},
-    {"DefineAgainstDelete", {Define, Delete}, kRgba},
-    {"SubImageAgainstDraw", {SubImage, Draw}, kRgba},
-    {"CopyDefineAgainstSubImage", {CopyDefine, SubImage}, kRgba},
-    {"CopyDefineAgainstDraw", {CopyDefine, Draw}, kRgba},
-    {"PaletteAgainstDraw", {DefinePalette, Draw}, kIndices},
+    {"DefineAgainstSubImage", {Define, SubImage}, kRgba, 1500},
+    {"DefineAgainstDraw", {Define, Draw}, kRgba, 200},
+    {"DefineAgainstDelete", {Define, Delete}, kRgba, 1500},
+    {"SubImageAgainstDraw", {SubImage, Draw}, kRgba, 200},
+    {"CopyDefineAgainstSubImage", {CopyDefine, SubImage}, kRgba, 1500},
+    {"CopyDefineAgainstDraw", {CopyDefine, Draw}, kRgba, 200},
+    {"PaletteAgainstDraw", {DefinePalette, Draw}, kIndices, 200},
 };
 
 struct Case {
   Race race;
   LoaderDevice device;
 };
+
+void PrintTo(const Case &c, std::ostream *out) { *out << c.race.name << " on " << c.device.name; }
 
 std::string CaseName(const testing::TestParamInfo<Case> &info) {
   return std::string(info.param.race.name) + "_" + info.param.device.name;
@@ -191,7 +198,7 @@ TEST_P(TextureRace, BothThreadsFinishWithTheirMemoryWhole) {
   ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
 
-  const int rounds = Rounds();
+  const int rounds = Rounds(GetParam().race.shortForm);
   std::atomic<int> ready{0};
   bool current[2] = {};
   GLenum unexpected[2] = {};
