@@ -10,9 +10,8 @@
 
 #include "core/gl_api.h"
 #include "pixels/px_texture.h"
-#include "tests/core/context/life_fixture.h"
+#include "tests/pixels/tex_objects/tex_object_fixture.h"
 #include "tests/support/counting_imports.h"
-#include "wgl/wgl_soft_device.h"
 
 namespace tex_held_elsewhere_test {
 namespace {
@@ -82,12 +81,7 @@ std::vector<Case> Cases() {
 class TexHeldElsewhere : public LifeTest, public testing::WithParamInterface<Case> {};
 
 TEST_P(TexHeldElsewhere, RefusedWhileAnotherContextHoldsTheObject) {
-  // The core's pickers and the generic manager.
-  struct SoftDevice {
-    GlDevice *saved = __glDevice;
-    SoftDevice() { __glDevice = &__glSoftDevice; }
-    ~SoftDevice() { __glDevice = saved; }
-  } soft;
+  SoftDeviceScope soft;
   TestWindow window(16, 16);
   window.AttachMemory(&GlDrawable::front, 16);
   window.AttachMemory(&GlDrawable::back, 16);
