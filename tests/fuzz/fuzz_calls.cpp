@@ -180,9 +180,15 @@ void FuzzCalls::TextureDuel(FuzzRng &rng, unsigned name, std::string *what) {
       } else if (!strcmp(call, "Enable")) {
         a[0].i = GL_TEXTURE_2D;
       } else if (!strcmp(call, "TexImage2D")) {
-        // target, level, internalformat, width, height, border
+        // target, level, internalformat, width, height, border, format, type
         a[0].i = GL_TEXTURE_2D, a[1].i = 0, a[3].i = side(), a[4].i = side(), a[5].i = 0;
-      } else if (!strcmp(call, "TexSubImage2D") || !strcmp(call, "CopyTexSubImage2D")) {
+        if (rng.Percent(70)) a[2].i = GL_RGBA, a[6].i = GL_RGBA, a[7].i = GL_UNSIGNED_BYTE;
+      } else if (!strcmp(call, "TexSubImage2D")) {
+        // target, level, xoffset, yoffset, width, height, format, type
+        a[0].i = GL_TEXTURE_2D, a[1].i = 0, a[2].i = rng.Range(0, 8), a[3].i = rng.Range(0, 8);
+        a[4].i = rng.Range(1, 8), a[5].i = rng.Range(1, 8);
+        if (rng.Percent(70)) a[6].i = GL_RGBA, a[7].i = GL_UNSIGNED_BYTE;
+      } else if (!strcmp(call, "CopyTexSubImage2D")) {
         a[0].i = GL_TEXTURE_2D, a[1].i = 0, a[2].i = rng.Range(0, 8), a[3].i = rng.Range(0, 8);
       } else if (!strcmp(call, "CopyTexImage2D")) {
         // target, level, internalformat, x, y, width, height, border
