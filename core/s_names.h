@@ -80,8 +80,8 @@ typedef struct GlNamesArray {
 } GlNamesArray;
 
 // The lock of every array and item count (re-entrant). It also guards the
-// fields of shared texture objects. Its place in the driver's lock order:
-// core/s_scoped_lock.h.
+// fields and the storage of shared texture objects. Its place in the
+// driver's lock order: core/s_scoped_lock.h.
 void __glNamesEnterLock(void);
 void __glNamesLeaveLock(void);
 

@@ -6,12 +6,15 @@
 #include "pixels/px_texture.h"
 
 GLbool8 __glTextureHeldElsewhere(GlContext *gc, GlTextureObject *tex) {
-  // gc's binding, and the object's own reference: a default object's, or
-  // its name's entry while the name still holds it (another context may
-  // have deleted the name, and with it that reference).
-  int32_t own = 1;
+  // A default object (name 0) is the context's own: no other context can
+  // reach it, and its bindings are not counted.
   const GLuint name = tex->texobjs.name;
+  if (name == 0) return 0;
+  // gc's binding, and the name's entry while the name still holds the
+  // object (another context may have deleted the name, and with it that
+  // reference).
+  int32_t own = 1;
   GlNamesArray *names = gc->texture.shared;
-  if (name == 0 || (names != nullptr && __glNamesHoldsData(gc, names, name, tex))) own++;
+  if (names != nullptr && __glNamesHoldsData(gc, names, name, tex)) own++;
   return tex->refcount > own;
 }
