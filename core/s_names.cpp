@@ -87,6 +87,12 @@ GLboolean __glNamesIsName(GlContext *gc, GlNamesArray *array, GLuint name) {
   return findLeaf(array, name, true) != nullptr;
 }
 
+GLboolean __glNamesHoldsData(GlContext *gc, GlNamesArray *array, GLuint name, const void *item) {
+  GlNamesHold hold;
+  GlNamesLeaf *leaf = findLeaf(array, name, true);
+  return leaf != nullptr && leaf->dataList != nullptr && leaf->dataList[name - leaf->start] == item;
+}
+
 void *__glNamesLockData(GlContext *gc, GlNamesArray *array, GLuint name) {
   GlNamesHold hold;
   GlNamesLeaf *leaf = findLeaf(array, name, true);

@@ -80,8 +80,8 @@ typedef struct GlNamesArray {
 } GlNamesArray;
 
 // The lock of every array and item count (re-entrant). It also guards the
-// fields of shared texture objects. Its place in the driver's lock order:
-// core/s_scoped_lock.h.
+// fields and the storage of shared texture objects. Its place in the
+// driver's lock order: core/s_scoped_lock.h.
 void __glNamesEnterLock(void);
 void __glNamesLeaveLock(void);
 
@@ -124,6 +124,8 @@ void __glNamesGenNames(GlContext *gc, GlNamesArray *array, GLsizei n, GLuint *na
 // then the array does not hold `data`.
 GLboolean __glNamesNewData(GlContext *gc, GlNamesArray *array, GLuint name, void *data);
 GLboolean __glNamesIsName(GlContext *gc, GlNamesArray *array, GLuint name);
+// Whether `name` is bound to `item` (no count changes).
+GLboolean __glNamesHoldsData(GlContext *gc, GlNamesArray *array, GLuint name, const void *item);
 // The item bound to `name` with its count raised, or null.
 void *__glNamesLockData(GlContext *gc, GlNamesArray *array, GLuint name);
 // n names of the GL type (GL_BYTE .. GL_4_BYTES) read from `lists`, each

@@ -10,9 +10,12 @@
 //     Taking it delivers the window changes pending for the context;
 //  3. the names lock (GlNamesHold in core/s_names.h), which guards the
 //     shared objects' counts and name tables and the fields of shared
-//     texture objects: texture objects are made and freed under it, and
-//     validation reads their parameters and sets their base format under
-//     it, so validation never runs under the locks that follow;
+//     texture objects: texture objects are made and freed, and their
+//     storage replaced (a level's image, its palette, the copy for the
+//     frame buffer), under it, and validation reads their parameters and
+//     sets their base format under it, so validation never runs under the
+//     locks that follow. A copy into a level takes the drawable's lock
+//     before it;
 //  4. the buffer locks (GlBufferHold): each
 //     takes the drawable's lock again, then the drawable's buffers in the
 //     order front, back, depth, stencil, accumulation (GlDrawableBufferHold

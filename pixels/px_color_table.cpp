@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/s_entry.h"
 #include "core/s_error.h"
+#include "core/s_names.h"
 #include "pixels/px_color_table.h"
 #include "pixels/px_image_paths.h"
 #include "pixels/px_packer.h"
@@ -92,6 +93,15 @@ void __glColorTableEXT(GlContext *gc, GLenum target, GLenum internalFormat, GLsi
                        GLenum format, GLenum type, const void *table, GLbool8 packed) {
   GlTextureObject *tex = __glLookUpTexture(gc, target);
   if (tex == nullptr) return;
+  // The table is storage of the texture as its levels are: another
+  // context's draws read it, so it is defined again only while no other
+  // context holds the object, and under the names lock (see
+  // __glTextureHeldElsewhere).
+  GlNamesHold names;
+  if (__glTextureHeldElsewhere(gc, tex)) {
+    __glSetError(GL_INVALID_OPERATION);
+    return;
+  }
   GlColorTable *t = &tex->colorTable;
   if (internalFormat == 0) {
     ClearDescription(t);
@@ -128,6 +138,9 @@ void __glColorSubTableEXT(GlContext *gc, GLenum target, GLsizei start, GLsizei c
                           GLenum format, GLenum type, const void *entries, GLbool8 packed) {
   GlTextureObject *tex = __glLookUpTexture(gc, target);
   if (tex == nullptr) return;
+  // Entries are replaced in place, as texels are by glTexSubImage; the
+  // width is looked at under the lock the table is defined under.
+  GlNamesHold names;
   GlColorTable *t = &tex->colorTable;
   // In 64 bits: a start near 2^31 must not wrap past the test.
   if (start < 0 || count < 0 || int64_t(start) + count > t->width) {

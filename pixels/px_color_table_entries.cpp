@@ -6,6 +6,7 @@
 #include "core/gl_entries.h"
 #include "core/s_entry.h"
 #include "core/s_error.h"
+#include "core/s_names.h"
 #include "core/s_scoped_lock.h"
 #include "pixels/px_color_table.h"
 #include "pixels/px_image_paths.h"
@@ -35,9 +36,17 @@ bool Refused(GLenum error) {
   return true;
 }
 
-// Reads the frame-buffer row `info` describes into the table, the read
-// buffer locked around it (a buffer may have no address while unlocked).
-void ReadIntoTable(GlContext *gc, GlTextureObject *tex, GlPixelSpanInfo *info) {
+// Reads the frame-buffer row of `width` pixels at (x, y) into the texture's
+// table, the read buffer locked around it (a buffer may have no address
+// while unlocked). The clip comes first: what it cuts on the left moves the
+// first entry written, which the packer then takes into account.
+void ReadIntoTable(GlContext *gc, GlTextureObject *tex, GLint x, GLint y, GLsizei width,
+                   GlPixelSpanInfo *info) {
+  __glInitReadImageSrcInfo(gc, info, x, y, width, 1);
+  __glInitColorTableStore(&tex->colorTable, info);
+  if (!__glClipReadPixels(gc, info) || info->width <= 0 || !__glInitUnpacker(gc, info) ||
+      !__glInitPacker(gc, info))
+    return;
   const uint32_t mask = gc->readBufferMask;
   GlBufferHold bufferHold(gc, mask);
   gc->procs.pickReadImage(gc, tex, info);
@@ -74,29 +83,24 @@ void GLENTRY __glim_CopyColorTableEXT(GLenum target, GLenum internalformat, GLin
   if (Refused(error)) return;
   GlTextureObject *tex = __glLookUpTexture(gc, target);
   if (tex == nullptr) return;
-  GlColorTable *t = &tex->colorTable;
   GlPixelSpanInfo info;
   memset(&info, 0, sizeof info);
   GlSpanStorage storage;
   if (!__glReserveSpanStorage(gc, &info, &storage, width)) return;
-  if (!__glDefineColorTable(gc, t, target, internalformat, width)) {
-    __glReleaseSpanStorage(gc, &info);
-    return;
-  }
-  // Redefined, whatever the read finds: the texture pickers read the
-  // table's base format.
-  __glMarkColorTableChanged(gc);
   {
     // The drawable's lock delivers a pending resize, which the read
-    // position and the clip must see.
+    // position and the clip must see. The names lock follows it: the table
+    // is defined again only while no other context holds the texture (see
+    // __glColorTableEXT).
     GlDrawableHold drawableHold(gc, "px_color_table_entries");
-    __glInitReadImageSrcInfo(gc, &info, x, y, width, 1);
-    __glInitColorTableStore(t, &info);
-    // The clip first: what it cuts on the left moves the first entry
-    // written, which the packer then takes into account.
-    if (__glClipReadPixels(gc, &info) && info.width > 0 && __glInitUnpacker(gc, &info) &&
-        __glInitPacker(gc, &info)) {
-      ReadIntoTable(gc, tex, &info);
+    GlNamesHold names;
+    if (__glTextureHeldElsewhere(gc, tex)) {
+      __glSetError(GL_INVALID_OPERATION);
+    } else if (__glDefineColorTable(gc, &tex->colorTable, target, internalformat, width)) {
+      // Redefined, whatever the read finds: the texture pickers read the
+      // table's base format.
+      __glMarkColorTableChanged(gc);
+      ReadIntoTable(gc, tex, x, y, width, &info);
     }
   }
   __glReleaseSpanStorage(gc, &info);

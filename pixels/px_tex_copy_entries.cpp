@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/gl_entries.h"
 #include "core/s_entry.h"
+#include "core/s_names.h"
 #include "core/s_scoped_lock.h"
 #include "pixels/px_image_paths.h"
 #include "pixels/px_packer.h"
@@ -27,8 +28,10 @@ GlContext *ContextForCopy() {
   return gc;
 }
 
-bool Shared(GlTextureObject *tex) {
-  if (tex->refcount <= 2) return false;
+// Another context has it bound too: its texels are not ours to replace.
+// The caller holds the names lock (see __glTextureHeldElsewhere).
+bool Shared(GlContext *gc, GlTextureObject *tex) {
+  if (!__glTextureHeldElsewhere(gc, tex)) return false;
   __glSetError(GL_INVALID_OPERATION);
   return true;
 }
@@ -40,12 +43,10 @@ constexpr const GLint *kWholeLevel = nullptr;
 // interior texel offset[0], offset[1] on. The clip comes before the packer: what it cuts at
 // the left and bottom moves the destination's skips, from which the packer
 // finds the first texel. False when nothing was read (the manager then was
-// not told).
+// not told). The caller holds the drawable's lock, which delivers a pending
+// resize: the read position and the clip must see the size the read runs at.
 bool ReadIntoLevel(GlContext *gc, GlTextureObject *tex, GLint level, GLint x, GLint y,
                    GLsizei width, GLsizei height, const GLint *offset) {
-  // The drawable's lock delivers a pending resize: the read position and
-  // the clip must see the size the read runs at.
-  GlDrawableHold drawableHold(gc, "px_tex_copy_entries");
   GlPixelSpanInfo info;
   memset(&info, 0, sizeof info);
   __glInitReadImageSrcInfo(gc, &info, x, y, width, height);
@@ -65,7 +66,12 @@ void CopyTexImage(GLenum target, GLint level, GLenum internalFormat, GLint x, GL
   if (gc == nullptr) return;
   GlTextureObject *tex = __glCheckCopyTexImageArgs(gc, target, level, internalFormat, x, y,
                                                    width, height, border, dim);
-  if (tex == nullptr || Shared(tex)) return;
+  if (tex == nullptr) return;
+  // The drawable's lock comes before the names lock, which holds from the
+  // look at the object to the last texel read.
+  GlDrawableHold drawableHold(gc, "px_tex_copy_entries");
+  GlNamesHold names;
+  if (Shared(gc, tex)) return;
   const GLint thickness = 2 * border + 1;
   uint8_t *texels = tex->createLevel(gc, tex, level, internalFormat, width,
                                      dim == 1 ? thickness : height, thickness, border, dim);
@@ -82,9 +88,11 @@ void CopyTexSubImage(GLenum target, GLint level, GLint xoffset, GLint yoffset, G
                      GLsizei width, GLsizei height, GLint dim) {
   GlContext *gc = ContextForCopy();
   if (gc == nullptr) return;
+  GlDrawableHold drawableHold(gc, "px_tex_copy_entries");
+  GlNamesHold names;
   GlTextureObject *tex = __glCheckCopyTexSubImageArgs(gc, target, level, xoffset, yoffset, 0, x,
                                                       y, width, height, dim);
-  if (tex == nullptr || Shared(tex)) return;
+  if (tex == nullptr || Shared(gc, tex)) return;
   const GLint offset[2] = {xoffset, yoffset};
   if (!ReadIntoLevel(gc, tex, level, x, y, width, height, offset)) return;
   // The cooked copy follows its level, as after glTexSubImage.

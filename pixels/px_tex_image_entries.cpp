@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/gl_entries.h"
 #include "core/s_entry.h"
+#include "core/s_names.h"
 #include "pixels/px_packer.h"
 #include "pixels/px_span.h"
 #include "pixels/px_tex_image.h"
@@ -32,8 +33,11 @@ void Store(GlContext *gc, GlPixelSpanInfo *info, GlTextureObject *tex, GLint lev
 
 void TexImage(GlContext *gc, GlTextureObject *tex, GLint level, GLint internalFormat,
               GLint border, const Image &image) {
-  // Another context has it bound too: its texels are not ours to replace.
-  if (tex->refcount > 2) {
+  // Another context has it bound too: its storage is not ours to replace.
+  // The answer and the new level are one step under the names lock (see
+  // __glTextureHeldElsewhere).
+  GlNamesHold names;
+  if (__glTextureHeldElsewhere(gc, tex)) {
     __glSetError(GL_INVALID_OPERATION);
     return;
   }
@@ -53,7 +57,10 @@ void TexImage(GlContext *gc, GlTextureObject *tex, GLint level, GLint internalFo
   __glDelayValidate(gc, __GL_DIRTY_GENERIC);
 }
 
-// A null image replaces nothing.
+// A null image replaces nothing. The caller holds the names lock from its
+// look at the level on: the texels go into the level's storage as it stands,
+// and its cooked copy, which another context's validation may be making,
+// follows them.
 void TexSubImage(GlContext *gc, GlTextureObject *tex, GLint level, GLint xoffset, GLint yoffset,
                  const Image &image) {
   if (image.pixels == nullptr) return;
@@ -107,6 +114,7 @@ void TexImage2D(GlContext *gc, GLenum target, GLint level, GLint internalFormat,
 void TexSubImage1D(GlContext *gc, GLenum target, GLint level, GLint xoffset, GLsizei width,
                    GLenum format, GLenum type, const GLvoid *pixels, GLbool8 packed) {
   if (!Ready(gc)) return;
+  GlNamesHold names;
   GlTextureObject *tex =
       __glCheckTexSubImage1DArgs(gc, target, level, xoffset, width, format, type);
   if (tex != nullptr)
@@ -117,6 +125,7 @@ void TexSubImage2D(GlContext *gc, GLenum target, GLint level, GLint xoffset, GLi
                    GLsizei width, GLsizei height, GLenum format, GLenum type,
                    const GLvoid *pixels, GLbool8 packed) {
   if (!Ready(gc)) return;
+  GlNamesHold names;
   GlTextureObject *tex = __glCheckTexSubImage2DArgs(gc, target, level, xoffset, yoffset, width,
                                                     height, format, type);
   if (tex != nullptr)

@@ -5,6 +5,7 @@
 #include "core/gl_entries.h"
 #include "core/s_entry.h"
 #include "core/s_error.h"
+#include "core/s_names.h"
 #include "core/s_setters.h"
 #include "geometry/s_color.h"
 #include "pixels/px_param_enum.h"
@@ -73,7 +74,10 @@ void TexParameter(GLenum target, GLenum pname, const T *params) {
     return;
   }
   // Another context has the object bound too: its parameters are not ours.
-  if (tex->refcount > 2) {
+  // The answer holds while the names lock does (see
+  // __glTextureHeldElsewhere), and the object's fields change under it.
+  GlNamesHold names;
+  if (__glTextureHeldElsewhere(gc, tex)) {
     __glSetError(GL_INVALID_OPERATION);
     return;
   }

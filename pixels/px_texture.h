@@ -314,6 +314,17 @@ void __glFreeTextureState(GlContext *gc);
 // object belongs to the other dimension records GL_INVALID_OPERATION, and
 // an object that cannot be made GL_OUT_OF_MEMORY; the binding then stays.
 void __glBindTexture(GlContext *gc, int32_t index, GLuint name);
+// Whether a context other than gc may be using `tex`, which gc has bound:
+// references beyond gc's binding and the object's own (another context's
+// binding, or a lock through the names). Asked under the names lock, which
+// every reference is taken under, the answer holds until the lock goes.
+// Every change of a level's storage (a new image, a palette, the cooked
+// copy made again) is refused or put off while it holds, and made under
+// that lock otherwise: a context draws only with objects it has bound, so
+// no other context can read the old storage then, nor start to before the
+// new storage is whole. Texels themselves may be replaced under another
+// context's draws (glTexSubImage); they are then undefined, never freed.
+GLbool8 __glTextureHeldElsewhere(GlContext *gc, GlTextureObject *tex);
 // False for a name glBindTexture would refuse on the target: one that
 // names a texture of the other dimension in gc's names. Records nothing.
 GLbool8 __glCanBindTexture(GlContext *gc, int32_t index, GLuint name);

@@ -56,6 +56,14 @@ void __glBindTextureObject(GlContext *gc, int32_t index, GlTextureObject *tex) {
     __glUpdateTextureField(&old->texobjs.priority, copy->texobjs.priority);
   }
   tx->bound[index] = tex;
+  // The current texture is validated from the bindings; until then the
+  // context must not reach an object it no longer holds, which another
+  // context may change or free (the device lock makes the current texture
+  // resident whether or not validation ran).
+  if (tx->current == old && old != tex) {
+    tx->current = nullptr;
+    tx->active = 0;
+  }
   if (copy != nullptr && tex != nullptr) {
     copy->params = {tex->wrapS, tex->wrapT, tex->minFilter, tex->magFilter,
                     {tex->borderColor[0], tex->borderColor[1], tex->borderColor[2],

@@ -72,13 +72,6 @@ Rgba Components(int32_t id, const uint8_t *t) {
   }
 }
 
-// Whether contexts other than this one may draw with the texture: a named
-// texture whose names are shared.
-bool Shared(const GlContext *gc, const GlTextureObject *tex) {
-  const GlNamesArray *names = gc->texture.shared;
-  return tex->texobjs.name != 0 && names != nullptr && names->refcount > 1;
-}
-
 }  // namespace
 
 bool __glCanCookTexture(const GlContext *gc, const GlTextureLevel *level) {
@@ -137,7 +130,7 @@ void __glCookTexture(GlContext *gc) {
   if (!__glCanCookTexture(gc, level) || __glCookedTextureFits(gc, level)) return;
   if (level->auxImage != nullptr) {
     // Another context may be copying from it now.
-    if (Shared(gc, tex)) return;
+    if (__glTextureHeldElsewhere(gc, tex)) return;
     __glFreeCookedTexture(gc, level);
   }
   const GlCookedFormat f = FormatOf(gc);

@@ -16,9 +16,9 @@ struct GlContext;
 // luminance-alpha, intensity, RGB and RGBA byte formats and a draw buffer
 // of 1, 2 or 4 bytes per pixel, so that every pixel of it is written. A
 // copy of another format is made again when no other context can be
-// drawing with it (the texture is the context's own); a shared one is left
-// as it is, and this context draws from the texels. A copy that cannot be
-// allocated is simply absent.
+// drawing with it (none holds the texture, __glTextureHeldElsewhere);
+// otherwise it is left as it is, and this context draws from the texels. A
+// copy that cannot be allocated is simply absent.
 void __glCookTexture(GlContext *gc);
 // Converts the texels of the rectangle into the level's cooked copy, in
 // the format the copy was made for. The offsets count from the interior, as

@@ -151,6 +151,57 @@ void FuzzCalls::Primitive(FuzzRng &rng, std::string *what) {
   if (rng.Percent(97)) CallNamed(rng, "End", what);
 }
 
+void FuzzCalls::TextureDuel(FuzzRng &rng, unsigned name, std::string *what) {
+  static const char *const kCalls[] = {
+      "BindTexture",       "TexImage2D",    "TexSubImage2D", "CopyTexImage2D",
+      "CopyTexSubImage2D", "ColorTableEXT", "TexParameteri", "DeleteTextures",
+      "Enable",            "Begin",         "GetTexImage",   "ColorSubTableEXT"};
+  // A power of two up to 64: a size every level takes.
+  auto side = [&] { return int64_t(1) << rng.Range(0, 6); };
+  const int n = rng.Range(1, 6);
+  for (int i = 0; i < n; i++) {
+    const char *call = rng.Pick(kCalls);
+    if (!strcmp(call, "Begin")) {
+      Primitive(rng, what);
+      continue;
+    }
+    if (!strcmp(call, "DeleteTextures") && rng.Percent(85)) {
+      const GLuint names[1] = {name};
+      *what += " glDeleteTextures(1,{" + std::to_string(name) + "})";
+      if (verbose) fprintf(stderr, "  DeleteTextures(1,{%u})\n", name);
+      glDeleteTextures(1, names);
+      continue;
+    }
+    CallNamed(rng, call, what, [&](FuzzArg *a) {
+      if (!rng.Percent(85)) return;
+      if (!strcmp(call, "BindTexture")) {
+        a[0].i = GL_TEXTURE_2D;
+        a[1].i = rng.Percent(80) ? name : 0;
+      } else if (!strcmp(call, "Enable")) {
+        a[0].i = GL_TEXTURE_2D;
+      } else if (!strcmp(call, "TexImage2D")) {
+        // target, level, internalformat, width, height, border, format, type
+        a[0].i = GL_TEXTURE_2D, a[1].i = 0, a[3].i = side(), a[4].i = side(), a[5].i = 0;
+        if (rng.Percent(70)) a[2].i = GL_RGBA, a[6].i = GL_RGBA, a[7].i = GL_UNSIGNED_BYTE;
+      } else if (!strcmp(call, "TexSubImage2D")) {
+        // target, level, xoffset, yoffset, width, height, format, type
+        a[0].i = GL_TEXTURE_2D, a[1].i = 0, a[2].i = rng.Range(0, 8), a[3].i = rng.Range(0, 8);
+        a[4].i = rng.Range(1, 8), a[5].i = rng.Range(1, 8);
+        if (rng.Percent(70)) a[6].i = GL_RGBA, a[7].i = GL_UNSIGNED_BYTE;
+      } else if (!strcmp(call, "CopyTexSubImage2D")) {
+        a[0].i = GL_TEXTURE_2D, a[1].i = 0, a[2].i = rng.Range(0, 8), a[3].i = rng.Range(0, 8);
+      } else if (!strcmp(call, "CopyTexImage2D")) {
+        // target, level, internalformat, x, y, width, height, border
+        a[0].i = GL_TEXTURE_2D, a[1].i = 0, a[5].i = side(), a[6].i = side(), a[7].i = 0;
+      } else if (!strcmp(call, "ColorTableEXT")) {
+        a[0].i = GL_TEXTURE_2D, a[2].i = side() * 4;
+      } else {
+        a[0].i = GL_TEXTURE_2D;
+      }
+    });
+  }
+}
+
 void FuzzCalls::Act(FuzzRng &rng, std::string *what) {
   const unsigned r = rng.Below(100);
   if (r < 55) {

@@ -18,6 +18,11 @@ class FuzzCalls {
  public:
   explicit FuzzCalls(FuzzMemory &memory);
   void Act(FuzzRng &rng, std::string *what);
+  // A short structure of calls that bind texture `name` and define it
+  // again, replace parts of it, give it a palette, draw with it and delete
+  // it, mostly with arguments the calls accept: what two threads whose
+  // contexts share their textures do to one texture at once.
+  void TextureDuel(FuzzRng &rng, unsigned name, std::string *what);
   // The extension entries got from the driver are gone with it (unloaded).
   void ForgetExtensions();
   // Each call is printed before it is made (so a crash shows its call).

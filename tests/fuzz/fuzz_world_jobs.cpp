@@ -2,7 +2,10 @@
 // (made on the thread, or borrowed from the world when no thread holds it)
 // to one of the world's drawables, making a few GL steps with the checks
 // after each, and then releasing the context, deleting it, or ending with it
-// still current (the loader releases it as the thread ends).
+// still current (the loader releases it as the thread ends). Two jobs may
+// duel over one texture: their contexts share their textures, and both
+// bind, define, replace, draw and delete the same name at once.
+#include <atomic>
 #include <thread>
 
 #include "tests/fuzz/fuzz_calls.h"
@@ -31,6 +34,9 @@ struct FuzzJob {
   int format = 0;
   bool window = false;
   JobEnd end = JobEnd::kRelease;
+  unsigned duel = 0;  // the texture name of a duel; 0: any steps
+  // Where the jobs of a duel meet once bound, so that their steps overlap.
+  std::atomic<int> *meeting = nullptr;
   bool verbose = false;
   // Results.
   HGLRC made = nullptr;
@@ -42,18 +48,27 @@ struct FuzzJob {
     if (rc == nullptr) {
       made = rc = wglCreateContext(hdc);
       what += made ? " made a context" : " could not make a context";
-      if (made == nullptr) return;
     }
-    if (!wglMakeCurrent(hdc, rc)) {
+    const bool bound = rc != nullptr && wglMakeCurrent(hdc, rc) != FALSE;
+    // Both jobs of a duel arrive, bound or not.
+    if (meeting != nullptr) {
+      ++*meeting;
+      while (*meeting < 2) std::this_thread::yield();
+    }
+    if (rc == nullptr) return;
+    if (!bound) {
       what += " (refused the binding)";
       return;
     }
     if (made != nullptr) FuzzWorld::PointArraysAt(tools->memory);
     tools->calls.verbose = verbose;
-    const int steps = rng.Range(1, 10);
+    const int steps = duel ? rng.Range(10, 40) : rng.Range(1, 10);
     for (int i = 0; i < steps && problem.empty(); i++) {
       std::string call;
-      tools->calls.Act(rng, &call);
+      if (duel)
+        tools->calls.TextureDuel(rng, duel, &call);
+      else
+        tools->calls.Act(rng, &call);
       what += call;
       if (!FuzzCheckErrors(&problem) || !FuzzCheckRanges(&problem)) {
         problem += " (on a job's thread, after" + call + ")";
@@ -80,7 +95,8 @@ void FuzzWorld::RunJobs(FuzzRng &rng, int step, std::string *what) {
     if (drawables_[d].format != 0) usable.push_back(d);
   }
   if (usable.empty()) return;
-  const int count = rng.Percent(70) ? 1 : 2;
+  const bool duel = rng.Percent(25);
+  const int count = duel || rng.Percent(30) ? 2 : 1;
   FuzzJob jobs[2];
   for (int k = 0; k < count; k++) {
     if (jobTools_[k] == nullptr) jobTools_[k] = new JobTools;
@@ -107,6 +123,20 @@ void FuzzWorld::RunJobs(FuzzRng &rng, int step, std::string *what) {
     j.verbose = verbose;
   }
   *what = "thread jobs:";
+  std::atomic<int> meeting{0};
+  if (duel) {
+    // A duel: contexts of one share group, made here for jobs that would
+    // make their own (sharing takes a context no thread holds).
+    const unsigned name = unsigned(rng.Range(1, 3));
+    for (FuzzJob &j : jobs) {
+      if (j.rc == nullptr) j.made = j.rc = wglCreateContext(j.hdc);
+      j.duel = name;
+      j.meeting = &meeting;
+    }
+    const bool shared = jobs[0].rc && jobs[1].rc && (jobs[0].rc == jobs[1].rc ||
+                                                     wglShareLists(jobs[0].rc, jobs[1].rc));
+    *what += " duel over texture " + Num(long(name)) + (shared ? "" : " (not shared)");
+  }
   std::thread threads[2];
   for (int k = 0; k < count; k++) threads[k] = std::thread([&jobs, k] { jobs[k].Run(); });
   for (int k = 0; k < count; k++) threads[k].join();

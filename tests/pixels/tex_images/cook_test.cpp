@@ -134,8 +134,8 @@ TEST_F(Cook, OneDimensionalCopiesFollowSubImages) {
 
 // The window's buffers take 4 bytes a pixel where they took 2, as after a
 // display change: the copy made for 2 is refreshed in its own format, not
-// copied from in the new one, left alone while the texture is shared, and
-// made again for the new format once it is the context's own.
+// copied from in the new one, left alone while another context holds the
+// texture, and made again for the new format once none does.
 TEST_F(Cook, ACopyKeepsTheFormatItWasMadeForUntilItIsMadeAgain) {
   Reopen(true, false, 16);
   glBindTexture(GL_TEXTURE_2D, 7);
@@ -182,12 +182,14 @@ TEST_F(Cook, ACopyKeepsTheFormatItWasMadeForUntilItIsMadeAgain) {
   recordNarrow();
   expectNarrow("refreshed after the change");
 
-  // Another context shares the names: it may be copying from this copy.
-  __glNamesAddRef(gc, gc->texture.shared);
+  // Another context holds the texture (a reference through the names, as
+  // its binding would be): it may be copying from this copy.
+  void *held = __glNamesLockData(gc, gc->texture.shared, 7);
+  ASSERT_NE(held, nullptr);
   __glCookTexture(gc);
   EXPECT_EQ(__glSetupStateBits(gc, 0).auxImage, 0u);
-  expectNarrow("shared");
-  __glNamesReleaseArray(gc, gc->texture.shared);
+  expectNarrow("held elsewhere");
+  __glNamesUnlockData(gc, gc->texture.shared, held);
 
   __glCookTexture(gc);
   EXPECT_NE(__glSetupStateBits(gc, 0).auxImage, 0u);

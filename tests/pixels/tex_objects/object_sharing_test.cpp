@@ -11,7 +11,6 @@
 #include "core/current.h"
 #include "tests/pixels/tex_objects/tex_object_fixture.h"
 #include "tests/support/counting_imports.h"
-#include "wgl/wgl_soft_device.h"
 
 namespace tex_object_sharing_test {
 namespace {
@@ -202,13 +201,7 @@ TEST_F(TexObjectLife, TwoThreadsBindingAndDeletingTheSameNamesLoseNothing) {
 // Nothing that keeps its value is written again (the thread checker sees
 // every such store), and the parameters stay the ones set.
 TEST_F(TexObjectLife, TwoThreadsDrawWithOneSharedTexture) {
-  // The core's pickers with the generic manager: the software-only device
-  // (the SiS device picks under its engine lock, with its own manager).
-  struct SoftDevice {
-    GlDevice *saved = __glDevice;
-    SoftDevice() { __glDevice = &__glSoftDevice; }
-    ~SoftDevice() { __glDevice = saved; }
-  } soft;
+  SoftDeviceScope soft;
   TestWindow window(16, 16);
   window.AttachMemory(&GlDrawable::front, 16);
   window.AttachMemory(&GlDrawable::back, 16);

@@ -9,6 +9,21 @@
 #include "core/s_names.h"
 #include "pixels/px_texture.h"
 #include "tests/core/context/life_fixture.h"
+#include "wgl/wgl_soft_device.h"
+
+// The core's pickers with the generic manager for a scope: the
+// software-only device (the SiS device picks under its engine lock, with
+// its own manager).
+class SoftDeviceScope {
+ public:
+  SoftDeviceScope() { __glDevice = &__glSoftDevice; }
+  ~SoftDeviceScope() { __glDevice = saved_; }
+  SoftDeviceScope(const SoftDeviceScope &) = delete;
+  SoftDeviceScope &operator=(const SoftDeviceScope &) = delete;
+
+ private:
+  GlDevice *saved_ = __glDevice;
+};
 
 class TexObjectTest : public life_test::BoundContextTest {
  protected:
