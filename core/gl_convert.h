@@ -45,3 +45,16 @@ inline int64_t __glFloorToInt64(double v) {
   int64_t i = __glTruncateToInt64(v);
   return (double(i) > v && i != INT64_MIN) ? i - 1 : i;
 }
+
+// The half a colour component gains before its integer part is taken, so
+// that the part is the nearest step, halves going up: how OpenGL converts a
+// component to fixed point. The alpha test takes its reference and every
+// fragment's alpha this way; the fast set-ups add it to their alpha
+// iterators, whose integer part is then the step.
+constexpr float __GL_NEAREST_STEP_HALF = 0.5f;
+
+// A component counted in steps, as the nearest step (halves up); NaN gives
+// 0, values beyond the 32-bit range the nearest end of it.
+inline int32_t __glNearestStep(float steps) {
+  return __glFloorToInt(double(steps + __GL_NEAREST_STEP_HALF));
+}

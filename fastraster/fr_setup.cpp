@@ -123,7 +123,9 @@ uint32_t FlatPixel(const GlContext *gc, const FrSpan &span) {
 }
 
 // `last` stands in when primitive assembly named no provoking vertex, as in
-// the generic fill, so a stray call reads no null pointer.
+// the generic fill, so a stray call reads no null pointer. Alpha is not
+// dithered: it takes the nearest step whatever the colours' bias, as the
+// alpha test converts its reference.
 void SetFlatColor(const GlContext *gc, const GlVertex *last, uint32_t flags, GLfloat bias,
                   FrSpan *span) {
   const GlVertex *pv = gc->vertexBuffer.provoking ? gc->vertexBuffer.provoking : last;
@@ -135,7 +137,7 @@ void SetFlatColor(const GlContext *gc, const GlVertex *last, uint32_t flags, GLf
   }
   span->g = FrFixed16(c.g + bias);
   span->b = FrFixed16(c.b + bias);
-  span->a = FrFixed16(c.a + bias);
+  span->a = FrFixed16(c.a + __GL_NEAREST_STEP_HALF);
   if (!(flags & __GL_SHADE_DITHER)) span->flatPixel = FlatPixel(gc, *span);
 }
 
@@ -151,8 +153,8 @@ void SetSmoothColor(const GlContext *gc, uint32_t flags, GLfloat bias, const Pla
            &span->dgEdgeCarry);
   SetFixed(plane, plane.Of(ca.b, cb.b, cc.b), bias, &span->bEdge, &span->dbdx, &span->dbEdge,
            &span->dbEdgeCarry);
-  SetFixed(plane, plane.Of(ca.a, cb.a, cc.a), bias, &span->aEdge, &span->dadx, &span->daEdge,
-           &span->daEdgeCarry);
+  SetFixed(plane, plane.Of(ca.a, cb.a, cc.a), __GL_NEAREST_STEP_HALF, &span->aEdge, &span->dadx,
+           &span->daEdge, &span->daEdgeCarry);
   walk->AddInt(offsetof(FrSpan, g));
   walk->AddInt(offsetof(FrSpan, b));
   walk->AddInt(offsetof(FrSpan, a));

@@ -70,10 +70,10 @@ inline bool TablePasses(GLenum func, int64_t i, int64_t ref) {
   }
 }
 
-// A pixel's alpha as an alpha-table entry: its step clamped to the table
-// (NaN gives entry 0).
+// A pixel's alpha as an alpha-table entry: its nearest step, clamped to the
+// table (NaN gives entry 0). The reference is taken the same way.
 inline int32_t AlphaEntry(GLfloat alpha, GLfloat conv, int32_t last) {
-  int32_t i = __glTruncateToInt(alpha * conv);
+  int32_t i = __glNearestStep(alpha * conv);
   if (i > last) i = last;
   return i < 0 ? 0 : i;
 }
@@ -99,13 +99,13 @@ inline const GlColorBuffer *TestBuffer(const GlContext *gc) {
   return gc->drawBuffer ? gc->drawBuffer : gc->front;
 }
 
-// The alpha reference as a table index: computed as a pixel's alpha at the
+// The alpha reference as a table index: converted as a pixel's alpha at the
 // reference would be, so that the reference itself lands on its entry.
 inline int32_t AlphaReference(const GlContext *gc) {
   const GlColorBuffer *cfb = TestBuffer(gc);
   const GLfloat scale = cfb ? cfb->alphaScale : gc->constants.alphaScale;
   const GLfloat alpha = gc->state.raster.alphaReference * scale;
-  return __glTruncateToInt(alpha * gc->constants.alphaTableConv);
+  return AlphaEntry(alpha, gc->constants.alphaTableConv, gc->constants.alphaTestSize - 1);
 }
 
 inline int64_t IndexReference(const GlContext *gc) {

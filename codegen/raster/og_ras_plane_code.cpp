@@ -3,6 +3,7 @@
 // point through a bias triple or as floats.
 #include "codegen/raster/og_ras_planes.h"
 #include "core/gl_assert.h"
+#include "core/gl_convert.h"
 
 using namespace og;
 
@@ -10,8 +11,10 @@ namespace og_setup {
 
 // 1.5 x 2^36 leaves 16.16 in the low word, 1.5 x 2^52 an integer, 1.5 x 2^28
 // 8.24; colour edges are rounded to the nearest integer colour, or offset
-// for the dither.
+// for the dither. Alpha is not dithered: its edge always takes the nearest
+// step, as the alpha test converts its reference.
 constexpr double k16 = 103079215104.0, kInt = 6755399441055744.0, k24 = 402653184.0;
+const OgBiasTriple alpha_bias = {k16 + __GL_NEAREST_STEP_HALF, k16, k16};
 const OgBiasTriple color_no_dither_bias = {k16 + 0.5, k16, k16};
 const OgBiasTriple color_dither_bias = {k16 + 1.0 / 32.0, k16, k16};
 const OgBiasTriple z_bias = {kInt, kInt, kInt};

@@ -136,8 +136,7 @@ void IteratedColor(Gen &g, const OgBiasTriple &bias, bool rgba) {
     }
     TripleWords(g, t);
   }
-  // Rounded as the colours are: alpha is a blend factor and is tested.
-  CallFixed(g, offsetof(FrSpan, aEdge), bias);
+  CallFixed(g, offsetof(FrSpan, aEdge), alpha_bias);
 }
 
 // One colour field moved from bits 16-23 to the buffer's shift, or'ed into
@@ -167,7 +166,7 @@ void FlatColor(Gen &g, const OgBiasTriple &bias, bool rgba) {
   if (alpha) {
     g.E(fld(ogs, g.At(esi, 12)));
     if (!g.spanlet) g.E(fmul(ogs, g.Abs(&alpha_correction_factor)));
-    Convert(g, bias);
+    Convert(g, alpha_bias);
     g.E(mov(ogs, g.Span(offsetof(FrSpan, a)), edx));
   }
   if (!(g.flags & (__GL_SHADE_TEXTURE | __GL_SHADE_DITHER))) {

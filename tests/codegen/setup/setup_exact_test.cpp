@@ -5,9 +5,10 @@
 // expected digests were taken from the routine as it stood before its code
 // was tightened, and again when its edges and area came to follow the
 // generic fill's arithmetic, for the level of detail when its plane came
-// to carry the texel step times q squared, and for alpha when it came to
-// be rounded as the colours are: any change of the emitted sequence must
-// keep them.
+// to carry the texel step times q squared, for alpha when it came to be
+// rounded as the colours are, and for dithered alpha when it came to be
+// rounded to its nearest step all the same: any change of the emitted
+// sequence must keep them.
 #include <stdio.h>
 #include <string.h>
 
@@ -134,14 +135,14 @@ const Row kRows[] = {
      {0x80895A17, 0x9027B514}},
     {"smooth, alpha, dither, stencil, spanlet",
      kRgb | kSmooth | kDepth | kAlpha | kDither | kStencil | kBlend, 1, 2, 0, false, 0,
-     {0x8EDED260, 0x763DE3E7}},
+     {0x1A7476D3, 0x427EF3AC}},
     {"smooth, alpha, blend", kRgb | kSmooth | kDepth | kAlpha | kBlend, 0, 4, 0, false, 1,
      {0x1A499695, 0xF66ECC1E}},
     {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0xD0525A2B, 0x447EA511}},
     {"flat, alpha, packed pixel", kRgb | kAlpha | kBlend, 0, 4, 0, false, 0,
      {0x7F41A9D5, 0x7F41A9D5}},
     {"flat, alpha, dither, spanlet", kRgb | kAlpha | kDither | kBlend, 1, 2, 0, false, 2,
-     {0xE3B6B678, 0xE3B6B678}},
+     {0xE1C8A148, 0xE1C8A148}},
     {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0xE3521CEC, 0xCBCCED0A}},
     {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0x03B7D045, 0x64CE26B3}},
     {"affine texture, smooth", kRgb | kSmooth | kDepth | kTex, 0, 2, 1, false, 2,

@@ -136,9 +136,10 @@ TEST_F(SetupPlanes, SmoothColourPlanes) {
       if (k.flags & __GL_SHADE_ALPHA) {
         const double f = k.spanlet ? 1.0 : double(256.0f / 255.0f);
         const auto al = [&](const GlVertex *v) { return double(float(Scaled(v, 3) * f)); };
-        // Alpha is rounded (or offset for the dither) as the colours are.
+        // Alpha is not dithered: rounded to its nearest step, as the alpha
+        // test converts its reference, with or without the dither.
         ExpectBlock(offsetof(FrSpan, aEdge), r, Plane(r, al(r.top), al(r.bottom), al(r.middle)),
-                    65536.0, bias);
+                    65536.0, 0.5);
       }
     }
   }
@@ -171,18 +172,21 @@ TEST_F(SetupPlanes, FlatColourAndPackedPixel) {
 }
 
 // A flat alpha of 255 with the rounding half: 256.5 outside spanlet mode
-// (the correction factor gives 256 and a little), 255.5 in it. Without
-// alpha bits the pixel keeps no alpha.
+// (the correction factor gives 256 and a little), 255.5 in it, the dither
+// or not. Without alpha bits the pixel keeps no alpha.
 TEST_F(SetupPlanes, FlatAlpha) {
   gc->vertexBuffer.provoking = a;
   colors[0].a = 1.0f;
-  for (GLbool8 mode : {GLbool8(0), GLbool8(1)}) {
-    spanlet = mode;
-    gc->polygon.shader.modeFlags = __GL_SHADE_RGB | __GL_SHADE_ALPHA;
-    ASSERT_EQ(Run(a, b, c), 1u);
-    EXPECT_EQ(Word(offsetof(FrSpan, a)), mode ? 0x00FF8000u : 0x01008001u);
-    EXPECT_EQ(Word(offsetof(FrSpan, flatPixel)) & 0xFFFF0000u, 0u);
-  }
+  for (uint32_t dither : {0u, uint32_t(__GL_SHADE_DITHER)})
+    for (GLbool8 mode : {GLbool8(0), GLbool8(1)}) {
+      spanlet = mode;
+      gc->polygon.shader.modeFlags = __GL_SHADE_RGB | __GL_SHADE_ALPHA | dither;
+      ASSERT_EQ(Run(a, b, c), 1u);
+      EXPECT_EQ(Word(offsetof(FrSpan, a)), mode ? 0x00FF8000u : 0x01008001u) << dither;
+      if (!dither) {
+        EXPECT_EQ(Word(offsetof(FrSpan, flatPixel)) & 0xFFFF0000u, 0u);
+      }
+    }
 }
 
 TEST(SetupConstants, BiasTriplesAndTheAlphaFactor) {
@@ -190,6 +194,7 @@ TEST(SetupConstants, BiasTriplesAndTheAlphaFactor) {
   EXPECT_EQ(FrFloatBits(alpha_correction_factor), 0x3F808081u);
   EXPECT_EQ(uintptr_t(&z_bias) & 7, 0u);
   EXPECT_EQ(color_no_dither_bias.edge, 103079215104.0 + 0.5);
+  EXPECT_EQ(alpha_bias.edge, 103079215104.0 + 0.5);
   EXPECT_EQ(z_bias.dy, 6755399441055744.0);
   EXPECT_EQ(mmx_q_bias.dx, 1.5 * 268435456.0);
 }

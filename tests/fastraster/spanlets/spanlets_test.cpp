@@ -147,7 +147,8 @@ TEST_F(SpanletTest, AlphaTestReadsTheTableOrTheStateWithoutOne) {
     for (uint32_t &c : span.colors) c = rng();
     Expect(__glFRAlphaTest, rng(), [&](int i) { return table[span.colors[i] >> 24] != 0; });
   }
-  // Without a table: GL_GREATER than one half, by the alpha byte.
+  // Without a table: GL_GREATER than one half (step 128, the nearest), by
+  // the alpha byte.
   gc->alphaTestTable = nullptr;
   gc->state.raster.alphaFunction = GL_GREATER;
   gc->state.raster.alphaReference = 0.5f;
@@ -155,7 +156,7 @@ TEST_F(SpanletTest, AlphaTestReadsTheTableOrTheStateWithoutOne) {
   gc->constants.alphaTableConv = 1.0f;
   for (int n = 0; n < 20; n++) {
     for (uint32_t &c : span.colors) c = rng();
-    Expect(__glFRAlphaTest, rng(), [&](int i) { return (span.colors[i] >> 24) > 127; });
+    Expect(__glFRAlphaTest, rng(), [&](int i) { return (span.colors[i] >> 24) > 128; });
   }
   // A table that passes nothing ends the chain.
   gc->alphaTestTable = table;

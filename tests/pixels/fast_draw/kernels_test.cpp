@@ -123,8 +123,9 @@ TEST_F(Kernels, AlphaTestKeepsPixelsThatFailInEveryByteOrder) {
   };
   const Order kOrders[] = {
       {GL_RGBA, 0, 1, 2, 3}, {GL_BGRA_EXT, 2, 1, 0, 3}, {GL_ABGR_EXT, 3, 2, 1, 0}};
-  // One row: alpha 0x40, 0xC0, 0x7F (just below half), 0x80 (just above).
-  const uint8_t alphas[4] = {0x40, 0xC0, 0x7F, 0x80};
+  // One row: alpha 0x40, 0xC0, 0x80 (the reference's nearest step, which
+  // GL_GREATER fails), 0x81 (just above it).
+  const uint8_t alphas[4] = {0x40, 0xC0, 0x80, 0x81};
   const uint8_t colours[4][3] = {
       {0xF8, 0x04, 0x10}, {0x18, 0xFC, 0x88}, {0x40, 0x40, 0x40}, {0x08, 0x10, 0xF0}};
   for (const Order &o : kOrders) {
@@ -139,7 +140,7 @@ TEST_F(Kernels, AlphaTestKeepsPixelsThatFailInEveryByteOrder) {
     }
     DrawAt(20, 20, 4, 1, o.format, row);
     for (int i = 0; i < 4; i++) {
-      const bool passes = alphas[i] >= 0x80;
+      const bool passes = alphas[i] > 0x80;
       EXPECT_EQ(colorMemory->Read(20 + i, 20),
                 passes ? Pack565(colours[i][0], colours[i][1], colours[i][2]) : kFill)
           << "alpha " << int(alphas[i]);

@@ -1,7 +1,8 @@
 // The alpha- and index-test tables and stages: every function against
-// OpenGL's rule on quantized alpha and on colour indexes, the reference's
-// own value, alphas beyond the buffer's range, indexes beyond the buffer's
-// bits; and the same answers when the allocator refuses the tables.
+// OpenGL's rule on alpha rounded to its nearest step and on colour indexes,
+// the reference's own value, alphas beyond the buffer's range, indexes
+// beyond the buffer's bits; and the same answers when the allocator refuses
+// the tables.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -65,22 +66,31 @@ struct AlphaSetting {
   GLfloat scale;  // the colour buffer's alpha scale
 };
 
-// Alpha at colour-buffer scale 255: an alpha of i is table entry i; alphas
-// outside the range take the nearest end; the reference j/255 is entry j.
-TEST(AlphaTest, EveryFunctionAgainstQuantizedAlpha) {
+// Alpha at colour-buffer scale 255: an alpha is the entry of its nearest
+// step (halves up), as OpenGL converts a colour's alpha; alphas outside the
+// range take the nearest end. The reference is converted the same way, so
+// one between two steps is the nearer of them.
+TEST(AlphaTest, EveryFunctionAgainstTheNearestStep) {
+  struct Reference {
+    GLfloat steps;  // the reference times 255
+    int64_t entry;
+  } const kReferences[] = {{0, 0},      {1, 1},       {77, 77},      {128, 128},
+                           {254, 254},  {255, 255},   {127.5f, 128}, {100.3f, 100},
+                           {200.75f, 201}, {64.5f, 65}, {31.6f, 32},  {0.4f, 0},
+                           {254.6f, 255}};
   std::mt19937 rng(31);
   const GLfloat inf = INFINITY;
   for (bool refused : {false, true})
     for (GLenum func : kFunctions)
-      for (int32_t ref : {0, 1, 77, 128, 254, 255}) {
+      for (const Reference &ref : kReferences) {
         SCOPED_TRACE(std::string(refused ? "no table, " : "") + "function " +
-                     std::to_string(func) + " reference " + std::to_string(ref));
+                     std::to_string(func) + " reference " + std::to_string(ref.steps));
         SpanContext ctx;
         GlContext *gc = ctx.gc();
         gc->constants.alphaTestSize = 256;
         gc->constants.alphaTableConv = 255.0f / gc->constants.alphaScale;
         gc->state.raster.alphaFunction = func;
-        gc->state.raster.alphaReference = GLfloat(ref) / 255.0f;
+        gc->state.raster.alphaReference = ref.steps / 255.0f;
         if (refused) CountingImports::failAllocation(1);
         __glValidateAlphaTest(gc);
         EXPECT_EQ(gc->alphaTestTable == nullptr, refused);
@@ -89,16 +99,21 @@ TEST(AlphaTest, EveryFunctionAgainstQuantizedAlpha) {
         size_t k = 0;
         auto add = [&](GLfloat alpha, int64_t entry) {
           colors[k++].a = alpha;
-          expected.push_back(FuncPasses(func, entry, ref));
+          expected.push_back(FuncPasses(func, entry, ref.entry));
         };
-        for (int32_t i = 0; i < 256; i++) add(GLfloat(i), i);
+        for (int32_t i = 0; i < 256; i++) {
+          add(GLfloat(i), i);
+          add(GLfloat(i) + 0.3f, i);
+          add(GLfloat(i) - 0.3f, i);
+          add(GLfloat(i) + 0.5f, i < 255 ? i + 1 : 255);
+        }
         add(255.9f, 255);
         add(300.0f, 255);
         add(inf, 255);
         add(-5.0f, 0);
         add(-inf, 0);
         add(NAN, 0);
-        add(0.99f, 0);
+        add(0.49f, 0);
         CheckStage(ctx, __glAlphaTestSpan, __glAlphaTestStippledSpan, expected, rng);
       }
 }

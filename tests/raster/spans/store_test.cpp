@@ -112,7 +112,7 @@ ModelResult Model(uint32_t row, const GlFragment &f, int32_t x, int32_t y, uint3
   ModelResult r{false, depth, stencil};
   if (x < 1 || x >= kW - 1 || y < 0 || y >= kH - 1) return r;
   if ((row & 1) && !(row & 8)) {
-    double a = trunc(double(f.color.a));
+    double a = floor(double(f.color.a) + 0.5);  // the nearest step
     int32_t i = a != a ? 0 : a < 0 ? 0 : a > 255 ? 255 : int32_t(a);
     if (!alpha[i]) return r;
   }
@@ -251,8 +251,8 @@ TEST_F(FragmentStore, IndexTestBeyondOrWithoutTheTable) {
   }
 }
 
-// Without an alpha table the clamped alpha step is compared with the
-// reference taken the same way.
+// Without an alpha table the clamped nearest alpha step is compared with
+// the reference taken the same way.
 TEST_F(FragmentStore, AlphaTestWithoutTheTable) {
   struct Case {
     const char *name;
@@ -263,10 +263,12 @@ TEST_F(FragmentStore, AlphaTestWithoutTheTable) {
       {"above", GL_GREATER, 200, true},     {"below", GL_GREATER, 50, false},
       {"huge clamps", GL_GREATER, 1e9f, true}, {"NaN is step 0", GL_GREATER, NAN, false},
       {"equal", GL_EQUAL, 127.9f, true},    {"never", GL_NEVER, 200, false},
+      {"a half goes up", GL_EQUAL, 127.5f, true},
+      {"below the half", GL_EQUAL, 127.4f, false},
   };
   gc()->alphaTestTable = nullptr;
   gc()->frontBuffer.alphaScale = 255.0f;
-  gc()->state.raster.alphaReference = 0.5f;  // step 127
+  gc()->state.raster.alphaReference = 0.5f;  // step 128
   for (const Case &c : kCases) {
     SCOPED_TRACE(c.name);
     gc()->state.raster.alphaFunction = c.func;
