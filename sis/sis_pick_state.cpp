@@ -7,6 +7,7 @@
 #include "raster/s_blend.h"
 #include "raster/s_buffers.h"
 #include "raster/s_shader.h"
+#include "raster/s_span_tests.h"
 #include "sis/sis_pick.h"
 #include "sis/sis_registers.h"
 
@@ -123,8 +124,9 @@ void PickAlphaTest(GlContext *gc, GlSiSTail *sis) {
     sis->work.mode &= ~SIS_MODE_ALPHA_TEST;
     return;
   }
-  const GLfloat scale = gc->drawBuffer ? gc->drawBuffer->alphaScale : gc->frontBuffer.alphaScale;
-  const uint32_t reference = uint32_t(int32_t(gc->state.raster.alphaReference * scale)) & 0xFFFF;
+  // The software's table entry: 256 entries, one an 8-bit step, as the
+  // chip's alpha runs.
+  const uint32_t reference = uint32_t(span_tests::AlphaReference(gc)) & 0xFF;
   sis->work.alphaTest = reference << 16 | FunctionCode(gc->state.raster.alphaFunction) << 24;
   sis->programmed.alphaTest = sis->work.alphaTest;
   sis->programmed.alpha2 = sis->work.alpha2;

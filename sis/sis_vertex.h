@@ -68,8 +68,9 @@ bool WideChipZ(GlContext *gc);
 // False when an edge or corner offset is in force and the chip's Z is
 // wide: the primitive is the software's.
 bool ChipTakesDepthBias(GlContext *gc);
-// A, R, G, B bytes of a colour at the context's colour scale, truncated;
-// none gives 0.
+// A, R, G, B bytes of a colour at the context's colour scale: the colour
+// truncated, alpha its nearest step (the alpha test's conversion); none
+// gives 0.
 uint32_t ColorWord(const GlColor *color);
 // The float's bits, for the chips that order vertices by them.
 int32_t FloatBits(float f);

@@ -212,7 +212,7 @@ long DrawSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
         Fetch(*p.texture, PlanSample(*p.texture, x.s, x.t, x.rho), texels, &texel);
         ApplyEnvironment(*p.texture, texel, src);
       }
-      if (p.alphaTest && !Compare(p.alphaOp, uint32_t(int(src[0])), p.alphaRef)) continue;
+      if (p.alphaTest && !AlphaPasses(p.alphaOp, src[0], p.alphaRef)) continue;
       if (kDepth && !DepthPasses(p, DepthAt(column, row), i, j, zAt)) continue;
       Store<kBlend>(p, src, round[i & 3], colour);
       ++written;
@@ -344,7 +344,7 @@ long Level0Spans(const Setup &s, const Pipe &pipe, const SpanList &spans, const 
       }
       const float u = NarrowFloat(a) * width, v = NarrowFloat(b) * height;
       ApplyEnvironment(texture, kLinear ? Bilinear(live, u, v) : Nearest(live, u, v), src);
-      if (p.alphaTest && !Compare(p.alphaOp, uint32_t(int(src[0])), p.alphaRef)) continue;
+      if (p.alphaTest && !AlphaPasses(p.alphaOp, src[0], p.alphaRef)) continue;
       if (kDepth && !DepthPasses(p, DepthAt(column, row), i, j, zAt)) continue;
       Store<kBlend>(p, src, round[i & 3], colour);
       ++written;
@@ -428,7 +428,7 @@ long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView
   if (!CheckSpans(s, spans, table, view, judge, covered, scratch)) return -1;
   if (constant) {
     // The alpha test decides every fragment alike; one that fails writes nothing.
-    if (p.alphaTest && !Compare(s.alphaOp, uint32_t(int(colour[0])), s.alphaRef)) return 0;
+    if (p.alphaTest && !AlphaPasses(s.alphaOp, colour[0], s.alphaRef)) return 0;
     uint32_t word[16];
     for (int cell = 0; cell < 16; ++cell) word[cell] = Convert(p, colour, p.round[cell]);
     return s.zTest ? FillSpans<true>(s, p, spans, table, word) : FillSpans<false>(s, p, spans, table, word);

@@ -73,6 +73,12 @@ inline bool Compare(uint32_t op, uint32_t a, uint32_t b) {
   return (op >> relation) & 1;
 }
 
+// The alpha test (E4): a fragment's alpha, clamped to [0, 255], as its
+// nearest step (halves up) against the reference.
+inline bool AlphaPasses(uint32_t op, double alpha, uint32_t reference) {
+  return Compare(op, uint32_t(alpha + 0.5), reference);
+}
+
 inline uint32_t Load(const uint8_t *at, uint32_t bytes) {
   if (bytes == 2) {
     uint16_t v;
@@ -254,7 +260,7 @@ inline bool ShadeColour(const Pipe &p, double src[4], int x, int y, double z, fl
     Fetch(*p.texture, PlanSample(*p.texture, s, t, rho), texels, &texel);
     ApplyEnvironment(*p.texture, texel, src);
   }
-  if (p.alphaTest && !Compare(p.alphaOp, uint32_t(int(src[0])), p.alphaRef)) return false;
+  if (p.alphaTest && !AlphaPasses(p.alphaOp, src[0], p.alphaRef)) return false;
   if (kDepth && !DepthPasses(p, z, x, y, zAt)) return false;
   Store<kBlend>(p, src, RoundingTerm(p, x, y), colourAt);
   return true;

@@ -96,7 +96,7 @@ TEST_F(Colour, E1_ColoursStayUnroundedUntilTheConversion) {
   EXPECT_GT(seen.size(), 1u) << "a dithered mix, not one step";
 }
 
-TEST_F(Colour, E4_TheAlphaTestComparesTheTruncatedAlpha) {
+TEST_F(Colour, E4_TheAlphaTestComparesTheRoundedAlpha) {
   const modeltest::Target &t = MakeTarget(4, 4);
   for (uint32_t op = 0; op < 8; ++op)
     for (uint32_t alpha : {126u, 127u, 128u}) {
@@ -108,6 +108,15 @@ TEST_F(Colour, E4_TheAlphaTestComparesTheTruncatedAlpha) {
       const bool pass[8] = {false, alpha < 127, alpha == 127, alpha <= 127, alpha > 127, alpha != 127, alpha >= 127, true};
       EXPECT_EQ(Read(t)[5] != 0, pass[op]) << "op " << op << " alpha " << alpha;
     }
+  // Alpha 126 + k / 32 at pixel k of a line: "greater" than 127 passes from
+  // 127.5 on (pixel 48), where the nearest step becomes 128.
+  const modeltest::Target &line = MakeTarget(64, 4);
+  DrawInto(line, kAlphaTest);
+  Reg(modeltest::kAlpha, 4u << 24 | 127u << 16);
+  Line(modeltest::LineCommand(false, false, true), {0, 1, 0, 0x7EFFFFFF}, {64, 1, 0, 0x80FFFFFF});
+  Fire();
+  const std::vector<uint32_t> pixels = Read(line);
+  for (int k = 0; k < 64; ++k) EXPECT_EQ(pixels[size_t(64 + k)] != 0, k >= 48) << k;
 }
 
 // OpenGL's blend factors, as fractions, for channel c (0 alpha, 1-3 colour).

@@ -1011,7 +1011,7 @@ long ExecutePrimitive(const SiS6326Event &e, VideoView &view, Judge &judge, uint
       FetchSample(s.texture, PlanSample(s.texture, f.s, f.t, f.rho), view, quiet, &texel);
       ApplyEnvironment(s.texture, texel, src);
     }
-    if ((s.mode & kModeAlphaTest) && !Compare(s.alphaOp, uint32_t(std::trunc(src[0])), s.alphaRef))
+    if ((s.mode & kModeAlphaTest) && !Compare(s.alphaOp, uint32_t(std::floor(src[0] + 0.5)), s.alphaRef))
       return true;
     if (s.zTest) {
       uint8_t *zAt = view.At(ZOffset(s, f), s.zBytes);

@@ -101,9 +101,10 @@ void Blend(const StateRow &row, int32_t w, int32_t h) {
 }
 
 // A white triangle whose alphas lie a few units either side of the alpha
-// test's reference (0.5, 127 after truncation) and off the 8-bit steps: the
-// chip takes them truncated (131, 123, 127), so where the alpha is within a
-// unit of the reference the two devices may decide the test differently.
+// test's reference (0.5, step 128 by rounding) and off the 8-bit steps: the
+// driver sends them rounded (132, 123, 128), so where the chip's plane of
+// those and the software's plane of the exact alphas round to different
+// sides of the reference the two devices decide the test differently.
 constexpr float kAlphaReference = 0.5f;
 const Corner kNearReference[3] = {{6.3f, 4.6f, -0.3f, 1, 1, 1, 131.6f / 255},
                                   {35.2f, 12.1f, -0.3f, 1, 1, 1, 123.3f / 255},
@@ -498,9 +499,23 @@ bool FastPathApproximates(const StateRow &row) {
 
 namespace {
 
+// How far either side's alpha may stray from the plane through its vertex
+// alphas: the software steps its planes in floats or 16.16, over a few
+// dozen pixels.
+constexpr double kInterpolationSlack = 1.0 / 64;
+
+// How an alpha in 255ths compares with a reference step once it is rounded
+// to its nearest step: -1 less, 0 equal, 1 greater.
+int Relation(double alpha, double reference) {
+  const double step = floor(alpha + 0.5);
+  return (step > reference) - (step < reference);
+}
+
 // Whether triangle `v` covers the centre of window pixel (px, py) (an edge
-// pixel counts) with an alpha that truncates to within one of `reference`.
-bool NearAt(const Corner (&v)[3], double px, double py, double reference) {
+// pixel counts) where its alpha, as the software interpolates the vertex
+// alphas and as the chip interpolates the bytes the driver sends for them,
+// may compare differently with `reference`.
+bool MayDifferAt(const Corner (&v)[3], double px, double py, double reference) {
   const double area = (double(v[1].x) - v[0].x) * (double(v[2].y) - v[0].y) -
                       (double(v[2].x) - v[0].x) * (double(v[1].y) - v[0].y);
   double weight[3];
@@ -509,22 +524,30 @@ bool NearAt(const Corner (&v)[3], double px, double py, double reference) {
     weight[i] = ((double(b.x) - a.x) * (py - a.y) - (double(b.y) - a.y) * (px - a.x)) / area;
     if (weight[i] < -1.0 / 1024) return false;
   }
-  double alpha = 0;
-  for (int i = 0; i < 3; i++) alpha += weight[i] * (double(v[i].a) * 255.0);
-  return fabs(trunc(alpha) - reference) <= 1.0;
+  double software = 0, chip = 0;
+  for (int i = 0; i < 3; i++) {
+    software += weight[i] * (double(v[i].a) * 255.0);
+    chip += weight[i] * floor(double(v[i].a * 255.0f) + 0.5);
+  }
+  const int relation = Relation(software, reference);
+  for (double alpha : {software - kInterpolationSlack, software + kInterpolationSlack,
+                       chip - kInterpolationSlack, chip + kInterpolationSlack})
+    if (Relation(alpha, reference) != relation) return true;
+  return false;
 }
 
 }  // namespace
 
-bool AlphaNearReference(const StateRow &row, int32_t column, int32_t line) {
+bool AlphaDecisionMayDiffer(const StateRow &row, int32_t column, int32_t line) {
   if (row.draw != AlphaTest) return false;
   // The pixel's centre in window coordinates, rows counted from the bottom.
   const double px = column + 0.5, py = (kHeight - 1 - line) + 0.5;
-  const double reference = trunc(double(kAlphaReference) * 255.0);
+  const double reference = floor(double(kAlphaReference) * 255.0 + 0.5);
   // Every triangle the row draws: the pure ones' alphas cross the
-  // reference too.
-  return NearAt(kPureFirst, px, py, reference) || NearAt(kPureSecond, px, py, reference) ||
-         NearAt(kNearReference, px, py, reference);
+  // reference too, on whole steps at their corners.
+  return MayDifferAt(kPureFirst, px, py, reference) ||
+         MayDifferAt(kPureSecond, px, py, reference) ||
+         MayDifferAt(kNearReference, px, py, reference);
 }
 
 const std::vector<StateRow> &StateTable() {

@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/chip_record.h"
+
 namespace hwstates {
 
 // What a row must put on the chip (the model's record holds it).
 enum StateKinds : uint32_t {
-  kTriangles = 0x1,
-  kLines = 0x2,
-  kPoints = 0x4,
-  kFills = 0x8,  // 2D-engine fills: the clears
+  kTriangles = kChipTriangles,
+  kLines = kChipLines,
+  kPoints = kChipPoints,
+  kFills = kChipFills,  // the clears
 };
 
 // Window size of every row: small, since each is drawn twice under emulation.
@@ -45,13 +47,15 @@ bool IsNonLocal(const StateRow &row);
 // the level of detail of mipmaps.
 bool FastPathApproximates(const StateRow &row);
 
-// Whether the pixel at `column` and `line` (from the top) lies where one of
-// an alpha row's triangles has an alpha that truncates to within one of the
-// alpha test's reference. The chip takes vertex alphas cut to 8 bits and
-// truncates, the software rounds its alpha, so there the two may be a unit
-// or so apart and decide the test the other way; elsewhere both decide
-// alike.
-bool AlphaNearReference(const StateRow &row, int32_t column, int32_t line);
+// Whether the pixel at `column` and `line` (from the top) lies where an
+// alpha row's two devices may decide the alpha test differently. Both round
+// the reference and a fragment's alpha to the nearest step, but the chip
+// interpolates the vertex alphas the driver rounded to 8 bits, up to half a
+// unit from the software's plane of the exact ones: such a pixel is one
+// where a triangle's two alphas compare differently with the reference, or
+// lie within 2^-6 unit of a half step where the comparison changes.
+// Elsewhere both decide alike.
+bool AlphaDecisionMayDiffer(const StateRow &row, int32_t column, int32_t line);
 
 // Where the texture rows find room for their levels: video memory as it
 // is, or none (local memory filled, no non-local pool).

@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "platform/sis6326/sis6326.h"
+#include "tests/support/chip_record.h"
 #include "platform/sis6326/sis6326_compare.h"
 #include "tests/sis/hw_states/state_road.h"
 
@@ -91,22 +92,6 @@ void DrawThroughSoftDevice(const std::vector<std::string> &rows) {
   const int status = pclose(pipe);
   if (status != 0) SoftFailure() = command.str().substr(0, 200) + "...: exit status " +
                                    std::to_string(status);
-}
-
-// What the model drew from record entry `from` on, as StateKinds.
-uint32_t KindsDrawn(size_t from) {
-  std::vector<SiS6326Drawn> drawn(PlatformSiS6326Drawn(nullptr, 0));
-  drawn.resize(PlatformSiS6326Drawn(drawn.data(), drawn.size()));
-  uint32_t kinds = 0;
-  for (size_t i = from; i < drawn.size(); i++) {
-    const SiS6326Drawn &d = drawn[i];
-    if (d.refused || d.covered == 0) continue;
-    if (d.kind == SIS6326_EVENT_FILL_2D) kinds |= kFills;
-    else if (d.command & 0x6000) kinds |= kTriangles;
-    else if (d.command == 0x100 || d.command == 0x200) kinds |= kPoints;
-    else kinds |= kLines;
-  }
-  return kinds;
 }
 
 // Whether a primitive in the log drew with texture set-up bit 5 (levels in
@@ -185,7 +170,7 @@ TEST_P(StateTableRoad, ChipDrawsWhatTheSoftwareDeviceDraws) {
   SiS6326Violation v[4];
   const size_t violations = PlatformSiS6326Violations(v, 4);
   EXPECT_EQ(violations, 0u) << (violations ? std::string(v[0].rule) + ": " + v[0].what : "");
-  const uint32_t kinds = KindsDrawn(recordStart);
+  const uint32_t kinds = ChipKindsDrawn(recordStart);
   printf("[ chip     ] %s: kinds 0x%x\n", row.name.c_str(), unsigned(kinds));
   EXPECT_EQ(kinds & row.kinds, row.kinds)
       << "kinds drawn by the chip 0x" << std::hex << kinds << ", wanted 0x" << row.kinds;
@@ -197,20 +182,21 @@ TEST_P(StateTableRoad, ChipDrawsWhatTheSoftwareDeviceDraws) {
 
   std::vector<uint16_t> hw = ScreenPixels(argb, bits);
   const std::vector<uint16_t> sw = ScreenPixels(soft.argb, bits);
-  // Where the software's alpha is within a unit of the alpha test's
-  // reference the chip, given vertex alphas cut to 8 bits, may decide the
-  // test the other way: those pixels, and no others, are left out.
-  uint32_t nearReference = 0, decidedOtherwise = 0;
+  // Where the chip's plane of the rounded vertex alphas and the software's
+  // plane of the exact ones may compare differently with the alpha test's
+  // reference, the devices may decide the test differently: those pixels,
+  // and no others, are left out.
+  uint32_t mayDiffer = 0, decidedOtherwise = 0;
   for (int32_t y = 0; y < kHeight; y++)
     for (int32_t x = 0; x < kWidth; x++) {
-      if (!AlphaNearReference(row, x, y)) continue;
+      if (!AlphaDecisionMayDiffer(row, x, y)) continue;
       const size_t i = size_t(y) * size_t(kWidth) + size_t(x);
-      nearReference++;
+      mayDiffer++;
       if (ChannelGap(hw[i], sw[i], bits) > 1) decidedOtherwise++;
       hw[i] = sw[i];
     }
   if (row.name.rfind("alpha_", 0) == 0) {
-    EXPECT_GT(nearReference, 0u) << "no alpha near the reference";
+    EXPECT_GT(mayDiffer, 0u) << "no alpha where the devices may decide otherwise";
   }
   const uint32_t code = bits == 15 ? 0x10 : 0x11;
   const SiS6326Frame hwFrame{hw.data(), kWidth, kHeight, kWidth * 2, code};
@@ -218,8 +204,8 @@ TEST_P(StateTableRoad, ChipDrawsWhatTheSoftwareDeviceDraws) {
   SiS6326Comparison c{};
   const bool same = PlatformSiS6326Compare(&hwFrame, &swFrame, nullptr, nullptr, &c) != FALSE;
   std::string report = DescribeComparison(c);
-  if (nearReference)
-    report += "; alpha near the reference at " + std::to_string(nearReference) + ", " +
+  if (mayDiffer)
+    report += "; alpha may decide otherwise at " + std::to_string(mayDiffer) + ", " +
               std::to_string(decidedOtherwise) + " of them left out deciding otherwise";
   printf("[ report   ] %s: %s\n", row.name.c_str(), report.c_str());
   RecordProperty("comparison", report);

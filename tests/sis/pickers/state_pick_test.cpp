@@ -177,11 +177,15 @@ TEST_F(BufferPick, TheAlphaWord) {
   gl().AlphaFunc(GL_GREATER, 0.5f);
   sis()->dirty = 0;
   Validate();
-  EXPECT_EQ(sis()->work.alphaTest, 127u << 16 | 4u << 24);
+  // The reference's nearest step, as the software's table takes it.
+  EXPECT_EQ(sis()->work.alphaTest, 128u << 16 | 4u << 24);
   EXPECT_EQ(sis()->programmed.alphaTest, sis()->work.alphaTest);
   EXPECT_EQ(sis()->programmed.alpha2, 0u);
   EXPECT_TRUE(sis()->work.mode & 0x20000);
   EXPECT_TRUE(sis()->dirty & 0x4);
+  gl().AlphaFunc(GL_LESS, 100.3f / 255);
+  Validate();
+  EXPECT_EQ(sis()->work.alphaTest, 100u << 16 | 1u << 24);
   gl().AlphaFunc(GL_ALWAYS, 1.0f);
   Validate();
   EXPECT_EQ(sis()->work.alphaTest, 255u << 16 | 7u << 24);
