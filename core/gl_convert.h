@@ -53,8 +53,11 @@ inline int64_t __glFloorToInt64(double v) {
 // iterators, whose integer part is then the step.
 constexpr float __GL_NEAREST_STEP_HALF = 0.5f;
 
-// A component counted in steps, as the nearest step (halves up); NaN gives
-// 0, values beyond the 32-bit range the nearest end of it.
-inline int32_t __glNearestStep(float steps) {
-  return __glFloorToInt(double(steps + __GL_NEAREST_STEP_HALF));
+// A component counted in steps, as the nearest step (halves up) held to
+// 0 .. last; NaN gives 0, and so does any step when last is negative.
+inline int32_t __glNearestStep(float steps, int32_t last) {
+  const float v = steps + __GL_NEAREST_STEP_HALF;
+  if (!(v >= 1.0f)) return 0;
+  if (v < float(last)) return int32_t(v);  // truncation is the floor here
+  return last > 0 ? last : 0;
 }

@@ -73,9 +73,7 @@ inline bool TablePasses(GLenum func, int64_t i, int64_t ref) {
 // A pixel's alpha as an alpha-table entry: its nearest step, clamped to the
 // table (NaN gives entry 0). The reference is taken the same way.
 inline int32_t AlphaEntry(GLfloat alpha, GLfloat conv, int32_t last) {
-  int32_t i = __glNearestStep(alpha * conv);
-  if (i > last) i = last;
-  return i < 0 ? 0 : i;
+  return __glNearestStep(alpha * conv, last);
 }
 
 // A pixel's colour index as an index-table entry: truncated, then masked

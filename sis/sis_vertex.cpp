@@ -27,13 +27,6 @@ uint32_t Byte(GLfloat component) {
   return component >= 4294967296.0f ? 0xFF : 0;
 }
 
-// Alpha as its nearest step, held to a byte: the chip's alpha test
-// compares it with the reference rounded the same way.
-uint32_t AlphaByte(GLfloat alpha) {
-  const int32_t step = __glNearestStep(alpha);
-  return step < 0 ? 0 : step > 255 ? 255 : uint32_t(step);
-}
-
 bool Shift(float *c, int count) {
   float least = c[0];
   for (int i = 1; i < count; ++i) least = fminf(least, c[i]);
@@ -124,7 +117,10 @@ bool ShiftToRepeats(GlSiSTail *sis, int count) {
 
 uint32_t ColorWord(const GlColor *color) {
   if (color == nullptr) return 0;
-  return AlphaByte(color->a) << 24 | Byte(color->r) << 16 | Byte(color->g) << 8 | Byte(color->b);
+  // Alpha as its nearest step: the chip's alpha test compares it with the
+  // reference rounded the same way.
+  const uint32_t alpha = uint32_t(__glNearestStep(color->a, 255));
+  return alpha << 24 | Byte(color->r) << 16 | Byte(color->g) << 8 | Byte(color->b);
 }
 
 int32_t FloatBits(float f) { return int32_t(Bits(f)); }
