@@ -1,6 +1,8 @@
-# Compiler and linker flags for every target, googletest included: a 32-bit x86
+# Compiler and linker flags. Every target, googletest included: a 32-bit x86
 # build with real IEEE single and double rounding (SSE scalar maths), a stack
-# that generated code may leave 4-byte aligned, and no fast-math.
+# that generated code may leave 4-byte aligned, and no fast-math. The build
+# type and the sanitizers choose the flags of the driver's own code
+# (VLX_CODE_OPTIONS); test programs take VLX_TEST_OPTIONS in every build.
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS ON)
@@ -13,6 +15,27 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_compile_definitions(_FILE_OFFSET_BITS=64)
 add_compile_options(-msse2 -mfpmath=sse -mincoming-stack-boundary=2 -fno-strict-aliasing
                     -fvisibility=hidden)
+
+# The build type's own flags (-O2 -g -DNDEBUG for RelWithDebInfo, -g for
+# Debug, or what the cache was given) become the code's options; CMake's
+# per-type variables are emptied so they reach no test program.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" vlx_build_type)
+separate_arguments(VLX_CODE_OPTIONS UNIX_COMMAND "${CMAKE_CXX_FLAGS_${vlx_build_type}}")
+foreach(lang C CXX)
+  foreach(type DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+    set(CMAKE_${lang}_FLAGS_${type} "")
+  endforeach()
+endforeach()
+
+# With ccache the two builds of a checkout share what they compile alike:
+# paths below the source folder are hashed relative to it, and the build
+# folder is left out of the hash.
+find_program(VLX_CCACHE ccache)
+if(VLX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(vlx_launcher env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true ${VLX_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${vlx_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${vlx_launcher})
+endif()
 
 # Where the kernel runs no 32-bit program, binfmt_misc hands them to qemu-i386
 # (tools/setup.sh). There valgrind's 32-bit tools cannot run (no DRD tests),
@@ -55,8 +78,10 @@ if(VLX_SANITIZE)
     set(vlx_sanitizers address,undefined)
     set(VLX_ASAN ON)
   endif()
-  add_compile_options(-fsanitize=${vlx_sanitizers} -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+  # -O1, as the sanitizers advise: their checks stay, and the tests, which
+  # run under an emulator here, take a fraction of the time they take at -O0.
+  list(APPEND VLX_CODE_OPTIONS -O1 -fsanitize=${vlx_sanitizers} -fno-sanitize-recover=undefined
+       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${vlx_sanitizers})
 endif()
 if(VLX_GUARD_HEAP)
@@ -64,13 +89,25 @@ if(VLX_GUARD_HEAP)
     message(FATAL_ERROR "VLX_GUARD_HEAP and AddressSanitizer cannot share a program")
   endif()
   # The heap's stacks follow frame pointers.
-  add_compile_options(-fno-omit-frame-pointer)
+  list(APPEND VLX_CODE_OPTIONS -fno-omit-frame-pointer)
   message(STATUS "Every program runs on the page-guard heap")
 endif()
 
 # The checking build (Debug) adds run-time checks that cost time, such as
 # page-protecting system-memory surfaces while they are unlocked.
-add_compile_definitions($<$<CONFIG:Debug>:VLX_CHECKING>)
+set(VLX_CHECKING OFF)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(VLX_CHECKING ON)
+  list(APPEND VLX_CODE_OPTIONS -DVLX_CHECKING)
+endif()
+
+# Test programs are compiled alike in every build: optimised, with line
+# tables (for stacks and debuggers) rather than full debug information, frame
+# pointers for the page-guard heap's stacks, assertions on, and no
+# sanitizer, whose checks belong to the driver's code they call. So the
+# sanitizer build's test objects are the normal build's, and ccache (below)
+# hands them over instead of compiling them twice.
+set(VLX_TEST_OPTIONS -O2 -g1 -fno-omit-frame-pointer)
 
 # Warnings for our own code only (googletest keeps its own).
 set(VLX_WARNINGS -Wall -Wextra -Wno-unused-parameter)

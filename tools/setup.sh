@@ -12,7 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # qemu-user also runs the benchmarks' instruction counter, a plugin that the
 # host's gcc (which g++-multilib brings) builds.
-packages=(g++-multilib cmake make googletest libstb-dev qemu-user mesa-common-dev valgrind)
+# ccache lets the sanitizer build take the test objects the normal build
+# compiled alike (cmake/VlxFlags.cmake).
+packages=(g++-multilib cmake make googletest libstb-dev qemu-user mesa-common-dev valgrind ccache)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 missing=()
