@@ -51,7 +51,7 @@ class TempFolder {
 int RunTool(const std::string &arguments, std::string *output,
             const std::string &environment = "") {
   const std::string command =
-      environment + " '" VLX_SCENES_TOOL_PATH "' " + arguments + " 2>&1";
+      environment + " '" + VLX_SCENES_TOOL_PATH + "' " + arguments + " 2>&1";
   FILE *pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
   char buffer[512];
