@@ -95,5 +95,7 @@ function(vlx_build_paths target)
   file(GENERATE OUTPUT ${stem}.h CONTENT "${declarations}")
   file(GENERATE OUTPUT ${stem}.cpp CONTENT "${definitions}")
   target_sources(${target} PRIVATE ${stem}.cpp)
+  # Its own object: the paths differ between builds, the test sources do not.
+  set_source_files_properties(${stem}.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_compile_options(${target} PRIVATE -include ${stem}.h)
 endfunction()
