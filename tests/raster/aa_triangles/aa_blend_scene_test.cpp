@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int32_t kW = 40, kH = 30;
+// A real context's window bias, the colour fixture's.
+constexpr int32_t kWindowBias = ::kBias;
 
 struct Interval {
   double lo, hi;
@@ -141,7 +143,7 @@ class BlendScene {
   GlVertex Vertex(double x, double y, const double c[4]) {
     const GlColorBuffer *cfb = b_.cfb();
     GlVertex v{};
-    v.window = {float(x + kBias), float(y + kBias), 0.5f, 1.0f};
+    v.window = {float(x + kWindowBias), float(y + kWindowBias), 0.5f, 1.0f};
     v.colors[0] = {float(c[0] * cfb->redScale), float(c[1] * cfb->greenScale),
                    float(c[2] * cfb->blueScale), float(c[3] * cfb->alphaScale)};
     return v;
@@ -172,9 +174,9 @@ TEST(AABlendScene, TrianglesAndLinesInEveryFormat) {
       gc->vertexBuffer.provoking = &v[2];
       __glFillAntiAliasedTriangle(gc, &v[0], &v[1], &v[2]);
       const aa_model::Point p[3] = {
-          {aa_model::Snap(float(t.v[0][0] + kBias) - kBias), aa_model::Snap(float(t.v[0][1] + kBias) - kBias)},
-          {aa_model::Snap(float(t.v[1][0] + kBias) - kBias), aa_model::Snap(float(t.v[1][1] + kBias) - kBias)},
-          {aa_model::Snap(float(t.v[2][0] + kBias) - kBias), aa_model::Snap(float(t.v[2][1] + kBias) - kBias)}};
+          {aa_model::Snap(float(t.v[0][0] + kWindowBias) - kWindowBias), aa_model::Snap(float(t.v[0][1] + kWindowBias) - kWindowBias)},
+          {aa_model::Snap(float(t.v[1][0] + kWindowBias) - kWindowBias), aa_model::Snap(float(t.v[1][1] + kWindowBias) - kWindowBias)},
+          {aa_model::Snap(float(t.v[2][0] + kWindowBias) - kWindowBias), aa_model::Snap(float(t.v[2][1] + kWindowBias) - kWindowBias)}};
       const double s[4] = {v[2].colors[0].r, v[2].colors[0].g, v[2].colors[0].b, v[2].colors[0].a};
       for (const auto &[pixel, c] : aa_model::Supersample(p, 4))
         ref.Blend(pixel.first, pixel.second, s, c, c);
@@ -184,8 +186,8 @@ TEST(AABlendScene, TrianglesAndLinesInEveryFormat) {
       GlVertex a = scene.Vertex(l.a[0], l.a[1], l.color), e = scene.Vertex(l.b[0], l.b[1], l.color);
       a.color = &a.colors[0], e.color = &e.colors[0];
       __glRenderAntiAliasLine(gc, &a, &e);
-      const double ax = double(a.window.x) - kBias, ay = double(a.window.y) - kBias;
-      const double bx = double(e.window.x) - kBias, by = double(e.window.y) - kBias;
+      const double ax = double(a.window.x) - kWindowBias, ay = double(a.window.y) - kWindowBias;
+      const double bx = double(e.window.x) - kWindowBias, by = double(e.window.y) - kWindowBias;
       const double s[4] = {e.colors[0].r, e.colors[0].g, e.colors[0].b, e.colors[0].a};
       for (int y = 0; y < kH; y++)
         for (int x = 0; x < kW; x++) {
