@@ -29,10 +29,12 @@ endforeach()
 
 # With ccache the two builds of a checkout share what they compile alike:
 # paths below the source folder are hashed relative to it, and the build
-# folder is left out of the hash.
+# folder is left out of the hash. The compiler's own dependency lists stand
+# in for a preprocessor run on every compile.
 find_program(VLX_CCACHE ccache)
 if(VLX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(vlx_launcher env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true ${VLX_CCACHE})
+  set(vlx_launcher env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true CCACHE_DEPEND=true
+      ${VLX_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${vlx_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${vlx_launcher})
 endif()

@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # host's gcc (which g++-multilib brings) builds.
 # ccache lets the sanitizer build take the test objects the normal build
 # compiled alike (cmake/VlxFlags.cmake).
-packages=(g++-multilib cmake make googletest libstb-dev qemu-user mesa-common-dev valgrind ccache)
+packages=(g++-multilib cmake make googletest libstb-dev qemu-user mesa-common-dev valgrind ccache ninja-build)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 missing=()
@@ -62,17 +62,25 @@ WRAPPER
 }
 run_i386_programs
 
+# A new build folder is made for Ninja, which starts a build's steps faster
+# than make; a folder made before keeps its generator.
+configure() {
+  local generator=()
+  [ -e "$build/CMakeCache.txt" ] || generator=(-G Ninja)
+  cmake -S "$root" -B "$build" "${generator[@]}" "$@" >/dev/null
+}
+
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   build="$root/build-asan"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVLX_SANITIZE=ON >/dev/null
+  configure -DCMAKE_BUILD_TYPE=Debug -DVLX_SANITIZE=ON
 elif [ "${1:-}" = "--guard" ]; then
   shift
   build="$root/build-guard"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVLX_SANITIZE=ON -DVLX_GUARD_HEAP=ON >/dev/null
+  configure -DCMAKE_BUILD_TYPE=Debug -DVLX_SANITIZE=ON -DVLX_GUARD_HEAP=ON
 else
   build="$root/build"
-  cmake -S "$root" -B "$build" >/dev/null
+  configure
 fi
 if (($#)); then
   cmake --build "$build" -j"$(nproc)" --target "$@"
