@@ -22,8 +22,6 @@ void GLFASTCALL Successor(uint32_t mask, FrSpan *) {
   calls++;
 }
 
-uint32_t ScaleOf(uint32_t key) { return (key & OG_ZT_16BIT) ? 0xFFFF0000u : 0x7FC00000u; }
-
 bool Passes(uint32_t func, uint32_t v, uint32_t stored) {
   switch (func) {
     case 1: return v < stored;
@@ -38,6 +36,8 @@ bool Passes(uint32_t func, uint32_t v, uint32_t stored) {
 }
 
 }  // namespace
+
+uint32_t ScaleOf(uint32_t key) { return (key & OG_ZT_16BIT) ? 0xFFFF0000u : 0x7FC00000u; }
 
 Outcome Model(uint32_t key, const Chunk &c, const std::vector<uint32_t> &depth) {
   Outcome out{depth, false, 0};

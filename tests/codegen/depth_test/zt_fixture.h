@@ -32,6 +32,9 @@ struct Outcome {
   uint32_t handedOn;
 };
 
+// The largest z the rasterizers carry for a key's buffer width.
+uint32_t ScaleOf(uint32_t key);
+
 // The routine's loop written plainly: wrapped depths through the buffer's
 // range rule, the offset saturated and held to the scale, 16-bit buffers
 // on the top halves, unsigned compares.

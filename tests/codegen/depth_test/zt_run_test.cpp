@@ -16,8 +16,6 @@ using namespace og;
 namespace zt_test {
 namespace {
 
-uint32_t ScaleOf(uint32_t key) { return (key & OG_ZT_16BIT) ? 0xFFFF0000u : 0x7FC00000u; }
-
 // A random chunk and depth row; some rows hold the depths the chunk brings,
 // so that the equality functions pass somewhere.
 struct Case {

@@ -7,6 +7,9 @@
 
 using namespace og;
 
+// The generator's helper names are brought in for this file alone, in a
+// namespace of its own: the tests compiled with it have names of their own.
+namespace raster_helpers_test {
 namespace {
 
 using namespace og_raster;
@@ -109,3 +112,4 @@ TEST_F(RasterHelperTest, MmxGobitShiftsTheLanes) {
 }
 
 }  // namespace
+}  // namespace raster_helpers_test

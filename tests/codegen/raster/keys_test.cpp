@@ -13,8 +13,6 @@
 namespace raster_test {
 namespace {
 
-constexpr uint32_t kSmooth = __GL_SHADE_RGB | __GL_SHADE_ITERATE_COLOR;
-
 TEST(RasterKeys, ARepeatedStateFindsItsRoutineAndNameSpace) {
   RasterContext rc;
   GlContext *gc = rc.gc();

@@ -23,8 +23,6 @@ struct Layout {
   bool mmx;
 };
 
-constexpr uint32_t kRgb = __GL_SHADE_RGB;
-constexpr uint32_t kSmooth = kRgb | __GL_SHADE_ITERATE_COLOR;
 constexpr uint32_t kDepth = __GL_SHADE_DEPTH_TEST;
 
 // The states the picker may send outside spanlet mode (no texturing, no

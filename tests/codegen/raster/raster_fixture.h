@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/raster/og_ras.h"
+#include "raster/s_shader.h"
 #include "tests/fastraster/setup/setup_fixture.h"
 
 using namespace og;
@@ -21,6 +22,10 @@ using fr_test::Chunk;
 // One unit of a 16.16 colour iterator: the two setups round the steps
 // differently, and the difference grows by the rows walked.
 constexpr int32_t kOneUnit = 0x10000;
+
+// The raster-mode flags of flat and of smooth RGBA.
+constexpr uint32_t kRgb = __GL_SHADE_RGB;
+constexpr uint32_t kSmooth = __GL_SHADE_RGB | __GL_SHADE_ITERATE_COLOR;
 
 class RasterContext : public fr_test::SetupContext {
  public:

@@ -32,9 +32,6 @@ struct State {
   bool doubleStore;
 };
 
-constexpr uint32_t kRgb = __GL_SHADE_RGB;
-constexpr uint32_t kSmooth = __GL_SHADE_RGB | __GL_SHADE_ITERATE_COLOR;
-
 const State kStates[] = {
     {"flat", kRgb, false},
     {"smooth", kSmooth, false},

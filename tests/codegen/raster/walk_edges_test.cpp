@@ -12,8 +12,6 @@
 namespace raster_test {
 namespace {
 
-constexpr uint32_t kSmooth = __GL_SHADE_RGB | __GL_SHADE_ITERATE_COLOR;
-
 std::map<int32_t, std::vector<const Chunk *>> ByRow(const std::vector<Chunk> &chunks) {
   std::map<int32_t, std::vector<const Chunk *>> rows;
   for (const Chunk &c : chunks) rows[c.span.y].push_back(&c);

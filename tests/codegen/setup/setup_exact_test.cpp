@@ -22,8 +22,6 @@
 namespace setup_test {
 namespace {
 
-constexpr float O = 6144.0f;
-
 // Inputs are built from integers by exact steps, so that every build (x87
 // or SSE arithmetic, any optimisation) feeds the routine the same floats.
 struct Lcg {

@@ -21,6 +21,9 @@ using namespace og;
 
 namespace setup_test {
 
+// Window coordinates carry this offset.
+constexpr float O = 6144.0f;
+
 // The words the stub copied out and how often it ran.
 extern uint32_t gFrame[sizeof(FrSpan) / 4];
 extern int gReached;

@@ -10,14 +10,12 @@
 namespace setup_test {
 namespace {
 
-struct Tri {
+struct TriCase {
   const char *what;
   float x[3], y[3];
 };
 
-// Window coordinates carry the offset of 6144.
-constexpr float O = 6144.0f;
-const Tri kTris[] = {
+const TriCase kTris[] = {
     {"counter-clockwise", {O + 3.2f, O + 20.7f, O + 9.1f}, {O + 2.3f, O + 30.6f, O + 17.9f}},
     {"clockwise", {O + 3.2f, O + 9.1f, O + 20.7f}, {O + 2.3f, O + 17.9f, O + 30.6f}},
     {"horizontal top", {O + 1.0f, O + 30.0f, O + 12.0f}, {O + 4.25f, O + 4.25f, O + 25.5f}},
@@ -74,7 +72,7 @@ class SetupGeometry : public SetupTest {
   }
 
   void CheckTable(uint16_t cw) {
-    for (const Tri &t : kTris) {
+    for (const TriCase &t : kTris) {
       for (const auto &order : kOrders) {
         SCOPED_TRACE(testing::Message() << t.what << " order " << order[0] << order[1]
                                         << order[2] << " cw " << std::hex << cw);

@@ -14,8 +14,6 @@ using namespace og;
 namespace setup_test {
 namespace {
 
-constexpr float O = 6144.0f;
-
 class SetupPlanes : public SetupTest {
  protected:
   void SetUp() override {

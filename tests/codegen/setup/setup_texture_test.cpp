@@ -46,8 +46,6 @@ extern "C" void GLFASTCALL __wrap__Z14__glFRSetupRhoP9GlContextP6FrSpanP8GlVerte
 namespace setup_test {
 namespace {
 
-constexpr float O = 6144.0f;
-
 class SetupTexture : public SetupTest {
  protected:
   void SetUp() override {

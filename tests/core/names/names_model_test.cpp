@@ -13,8 +13,6 @@
 namespace names_test {
 namespace {
 
-const GLuint kTop = 0xFFFFFFFFu;
-
 struct Range {
   GLuint first, last;
 };

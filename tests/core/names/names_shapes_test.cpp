@@ -50,8 +50,6 @@ struct ShapeCase {
   std::vector<LeafShape> runs;
 };
 
-const GLuint kTop = 0xFFFFFFFFu;
-
 const ShapeCase kShapeCases[] = {
     {"two reservations join", {Gen(3, 1), Gen(3, 4)}, {{1, 6, false}}},
     {"binding in a short run takes the whole run", {Gen(6, 1), BindNames(2, 2)}, {{1, 6, true}}},

@@ -13,11 +13,10 @@ namespace names_test {
 
 TestHeap heap;
 
-// Each block carries its size in front, so realloc can copy and zero-fill
-// as the imports promise; the header keeps blocks 8-aligned.
 namespace {
-constexpr size_t kHeader = 8;
-size_t &SizeOf(void *block) { return *reinterpret_cast<size_t *>(static_cast<char *>(block) - kHeader); }
+size_t &SizeOf(void *block) {
+  return *reinterpret_cast<size_t *>(static_cast<char *>(block) - kBlockHeader);
+}
 }  // namespace
 
 void TestHeap::Reset() {
@@ -59,13 +58,13 @@ bool TestHeap::Refuse() {
 
 void *TestHeap::Malloc(size_t size) {
   std::lock_guard<std::mutex> hold(mu_);
-  if (size == 0 || Refuse() || size > SIZE_MAX - kHeader) return nullptr;
-  char *base = static_cast<char *>(calloc(1, size + kHeader));
+  if (size == 0 || Refuse() || size > SIZE_MAX - kBlockHeader) return nullptr;
+  char *base = static_cast<char *>(calloc(1, size + kBlockHeader));
   if (base == nullptr) return nullptr;
   ++live_;
   sizes_.push_back(size);
   *reinterpret_cast<size_t *>(base) = size;
-  return base + kHeader;
+  return base + kBlockHeader;
 }
 
 void *TestHeap::Realloc(void *block, size_t size) {
@@ -83,7 +82,7 @@ void TestHeap::Free(void *block) {
   if (block == nullptr) return;
   std::lock_guard<std::mutex> hold(mu_);
   --live_;
-  free(static_cast<char *>(block) - kHeader);
+  free(static_cast<char *>(block) - kBlockHeader);
 }
 
 GlImports TestImports() {

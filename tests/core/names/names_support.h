@@ -18,6 +18,14 @@
 
 namespace names_test {
 
+// The largest name.
+const GLuint kTop = 0xFFFFFFFFu;
+
+// The test heaps put each block's size in front of it, in a header that
+// keeps blocks 8-aligned (so realloc can copy and zero-fill as the imports
+// promise).
+constexpr size_t kBlockHeader = 8;
+
 // Every allocation the core makes goes through the imports; this heap
 // answers them. Calls are numbered from 1 after each Reset.
 class TestHeap {

@@ -31,21 +31,20 @@ thread_local std::vector<int> freedHere;  // items whose last reference went on 
 
 // The context imports: zero-filled blocks with their size in front (so that
 // realloc can copy), counted per thread without a lock.
-constexpr size_t kHeader = 8;
 
 void *Alloc(GlContext *, size_t size) {
-  if (size == 0 || size > SIZE_MAX - kHeader) return nullptr;
-  char *base = static_cast<char *>(calloc(1, size + kHeader));
+  if (size == 0 || size > SIZE_MAX - kBlockHeader) return nullptr;
+  char *base = static_cast<char *>(calloc(1, size + kBlockHeader));
   if (base == nullptr) return nullptr;
   memcpy(base, &size, sizeof size);
   ++liveBlocks;
-  return base + kHeader;
+  return base + kBlockHeader;
 }
 
 void Free(GlContext *, void *block) {
   if (block == nullptr) return;
   --liveBlocks;
-  free(static_cast<char *>(block) - kHeader);
+  free(static_cast<char *>(block) - kBlockHeader);
 }
 
 void *Realloc(GlContext *gc, void *block, size_t size) {
@@ -53,7 +52,7 @@ void *Realloc(GlContext *gc, void *block, size_t size) {
   if (fresh == nullptr) return nullptr;  // the old block stays
   if (block) {
     size_t old;
-    memcpy(&old, static_cast<char *>(block) - kHeader, sizeof old);
+    memcpy(&old, static_cast<char *>(block) - kBlockHeader, sizeof old);
     memcpy(fresh, block, old < size ? old : size);
     Free(gc, block);
   }

@@ -5,6 +5,7 @@
 #include "core/s_pick.h"
 #include "raster/s_shader.h"
 #include "tests/core/pickers/picker_fixture.h"
+#include "tests/core/pickers/picker_flags.h"
 #include "wgl/wgl_drawable.h"
 
 namespace {
@@ -25,7 +26,7 @@ enum Lockable {
   kFrontLockOnly = 16,
 };
 
-struct Case {
+struct BufferCase {
   const char *name;
   GLenum drawBuffer;
   bool doubleBuffered;
@@ -38,10 +39,7 @@ struct Case {
   const char *lock, *unlock;
 };
 
-constexpr uint32_t DEPTH = __GL_SHADE_DEPTH_TEST | __GL_SHADE_DEPTH_ITER;
-constexpr uint32_t STENCIL = __GL_SHADE_STENCIL_TEST;
-
-const Case kCases[] = {
+const BufferCase kBufferCases[] = {
     {"front, lockable", GL_FRONT, false, kFrontLocks, 0, kFront, false, kFront, 0x1, 0x1,
      "__glLockColorBuffer", "__glUnlockColorBuffer"},
     {"front, lockable, with depth", GL_FRONT, false, kFrontLocks | kDepthLocks, DEPTH, kFront,
@@ -87,7 +85,7 @@ const Case kCases[] = {
 };
 
 TEST(BufferPicker, DrawnBufferMasksAndLocks) {
-  for (const Case &c : kCases) {
+  for (const BufferCase &c : kBufferCases) {
     SCOPED_TRACE(c.name);
     RasterPickerContext ctx;
     GlContext *gc = ctx.gc();

@@ -19,7 +19,7 @@ void RecordingPick(GlContext *, GlDepthBuffer *, int32_t index) {
   picks++;
 }
 
-struct Case {
+struct DepthCase {
   const char *name;
   GLenum func;
   bool write;
@@ -28,7 +28,7 @@ struct Case {
   const char *test;
 };
 
-const Case kCases[] = {
+const DepthCase kDepthCases[] = {
     {"GL_LEQUAL, writes off, 24 bits", GL_LEQUAL, false, 24, 27, "__glDT_LEQUAL_M"},
     {"GL_NEVER, 16 bits", GL_NEVER, true, 16, 0, "__glDT_NEVER16"},
     {"GL_NEVER never stores: 16-bit masked", GL_NEVER, false, 16, 8, "__glDT_NEVER16"},
@@ -42,7 +42,7 @@ const Case kCases[] = {
 };
 
 TEST(DepthPicker, IndexTheBufferPickAndThePixelTest) {
-  for (const Case &c : kCases) {
+  for (const DepthCase &c : kDepthCases) {
     SCOPED_TRACE(c.name);
     for (bool haveDepth : {true, false}) {
       SCOPED_TRACE(haveDepth);

@@ -12,19 +12,9 @@
 #include "raster/s_triangle.h"
 #include "raster/s_shader.h"
 #include "tests/core/pickers/picker_fixture.h"
+#include "tests/core/pickers/picker_flags.h"
 
 namespace {
-
-using NameList = std::vector<std::string>;
-using Setup = std::function<void(RasterPickerContext &)>;
-
-constexpr uint32_t RGB = __GL_SHADE_RGB;
-constexpr uint32_t ITER = __GL_SHADE_ITERATE_COLOR;
-constexpr uint32_t DEPTH = __GL_SHADE_DEPTH_TEST | __GL_SHADE_DEPTH_ITER;
-constexpr uint32_t STENCIL = __GL_SHADE_STENCIL_TEST;
-constexpr uint32_t ALPHA = __GL_SHADE_ALPHA_TEST | __GL_SHADE_ALPHA;
-constexpr uint32_t STIPPLE = __GL_SHADE_LINE_STIPPLE;
-constexpr uint32_t DITHER = __GL_SHADE_DITHER;
 
 void ColorIndex8(RasterPickerContext &c) { c.SetColorIndex(8); }
 void Wide(RasterPickerContext &c) { c.gc()->state.line.aliasedWidth = 3; }
@@ -308,7 +298,7 @@ TEST(LinePicker, ListsStartsAndRepeats) {
 
 // ---- The render procedure ----
 
-struct RenderCase {
+struct LineRenderCase {
   const char *name;
   GLenum renderMode;
   uint32_t flags;
@@ -317,9 +307,7 @@ struct RenderCase {
   const char *unfogged;  // null: the slot is left alone
 };
 
-constexpr uint32_t FOG = __GL_SHADE_FOG | ITER;
-
-const RenderCase kRenders[] = {
+const LineRenderCase kLineRenders[] = {
     {"aliased", GL_RENDER, RGB, nullptr, "__glRenderAliasLine", nullptr},
     {"antialiased", GL_RENDER, RGB, Smooth, "__glRenderAntiAliasLine", nullptr},
     {"flat fog wraps the line", GL_RENDER, RGB | FOG, nullptr, "__glRenderFlatFogLine",
@@ -341,7 +329,7 @@ const RenderCase kRenders[] = {
 };
 
 TEST(LinePicker, TheRenderProcedureWaitsBehindTheTrapInEveryMode) {
-  for (const RenderCase &c : kRenders) {
+  for (const LineRenderCase &c : kLineRenders) {
     SCOPED_TRACE(c.name);
     RasterPickerContext ctx;
     GlContext *gc = ctx.gc();

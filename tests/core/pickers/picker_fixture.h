@@ -4,6 +4,7 @@
 // the pickers install so that lists compare readably.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ GLbool8 BackStoreSpan(GlContext *gc);
 GLbool8 BackStoreStippledSpan(GlContext *gc);
 GLbool8 FetchSpan(GlContext *gc);
 GLbool8 FetchStippledSpan(GlContext *gc);
+
+class RasterPickerContext;
+using NameList = std::vector<std::string>;
+// Brings a fixture to the state of a case.
+using Setup = std::function<void(RasterPickerContext &)>;
 
 class RasterPickerContext {
  public:

@@ -8,12 +8,9 @@
 #include "geometry/s_feedback.h"
 #include "raster/s_shader.h"
 #include "tests/core/pickers/picker_fixture.h"
+#include "tests/core/pickers/picker_flags.h"
 
 namespace {
-
-constexpr uint32_t RGB = __GL_SHADE_RGB;
-constexpr uint32_t FOG = __GL_SHADE_FOG | __GL_SHADE_ITERATE_COLOR;
-constexpr uint32_t SMOOTH = __GL_SHADE_SMOOTH_LIGHT | __GL_SHADE_ITERATE_COLOR;
 
 struct PointCase {
   const char *name;
@@ -25,7 +22,7 @@ struct PointCase {
   const char *unfogged;  // null: the slot is left alone
 };
 
-const PointCase kCases[] = {
+const PointCase kPointCases[] = {
     {"one pixel, untextured", GL_RENDER, RGB, false, 1, "__glRenderAliasedPoint1_NoTex", nullptr},
     {"one pixel, textured", GL_RENDER, RGB | __GL_SHADE_TEXTURE, false, 1,
      "__glRenderAliasedPoint1", nullptr},
@@ -47,7 +44,7 @@ const PointCase kCases[] = {
 };
 
 TEST(PointPicker, TheRenderProcedureWaitsBehindTheTrapInEveryMode) {
-  for (const PointCase &c : kCases) {
+  for (const PointCase &c : kPointCases) {
     SCOPED_TRACE(c.name);
     RasterPickerContext ctx;
     GlContext *gc = ctx.gc();

@@ -7,19 +7,9 @@
 #include "core/s_pick.h"
 #include "raster/s_shader.h"
 #include "tests/core/pickers/picker_fixture.h"
+#include "tests/core/pickers/picker_flags.h"
 
 namespace {
-
-using NameList = std::vector<std::string>;
-using Setup = std::function<void(RasterPickerContext &)>;
-
-constexpr uint32_t RGB = __GL_SHADE_RGB;
-constexpr uint32_t SMOOTH = __GL_SHADE_ITERATE_COLOR | __GL_SHADE_SMOOTH_LIGHT;
-constexpr uint32_t DEPTH = __GL_SHADE_DEPTH_TEST | __GL_SHADE_DEPTH_ITER;
-constexpr uint32_t OFFSET = __GL_SHADE_POLYGON_OFFSET;
-constexpr uint32_t STENCIL = __GL_SHADE_STENCIL_TEST;
-constexpr uint32_t ALPHA = __GL_SHADE_ALPHA_TEST | __GL_SHADE_ALPHA;
-constexpr uint32_t INDEX = __GL_SHADE_INDEX_TEST;
 
 struct SpanCase {
   const char *name;
@@ -37,7 +27,7 @@ void Blend(RasterPickerContext &c, GLenum src, GLenum dst) {
   c.gc()->state.raster.blendDst = dst;
 }
 
-const SpanCase kCases[] = {
+const SpanCase kSpanCases[] = {
     {"flat RGBA inside the window",
      RGB,
      nullptr,
@@ -308,7 +298,7 @@ const SpanCase kCases[] = {
 };
 
 TEST(SpanPicker, StagesFollowTheFragmentOrder) {
-  for (const SpanCase &c : kCases) {
+  for (const SpanCase &c : kSpanCases) {
     SCOPED_TRACE(c.name);
     RasterPickerContext ctx;
     ctx.SetFlags(c.flags);

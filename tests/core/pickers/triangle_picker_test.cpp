@@ -12,13 +12,9 @@
 #include "raster/s_triangle.h"
 #include "raster/s_shader.h"
 #include "tests/core/pickers/picker_fixture.h"
+#include "tests/core/pickers/picker_flags.h"
 
 namespace {
-
-constexpr uint32_t RGB = __GL_SHADE_RGB;
-constexpr uint32_t FOG = __GL_SHADE_FOG | __GL_SHADE_ITERATE_COLOR;
-constexpr uint32_t SMOOTH = __GL_SHADE_SMOOTH_LIGHT | __GL_SHADE_ITERATE_COLOR;
-constexpr uint32_t CULL = __GL_SHADE_CULL_FACE;
 
 // The face OpenGL gives a triangle from its window-space winding: with y
 // running up, counter-clockwise means a positive area; a drawable whose
@@ -90,7 +86,7 @@ TEST(TrianglePicker, PolygonModesAndTheCulledFace) {
   }
 }
 
-struct RenderCase {
+struct TriangleRenderCase {
   const char *name;
   GLenum renderMode;
   uint32_t flags;
@@ -105,7 +101,7 @@ struct RenderCase {
   bool asksFastRasterizer;
 };
 
-const RenderCase kRenders[] = {
+const TriangleRenderCase kTriangleRenders[] = {
     {"smooth fill", GL_RENDER, RGB | SMOOTH, GL_BACK, GL_FILL, GL_FILL, false,
      "__glRenderSmoothTriangle", "__glFillTriangle", nullptr, true},
     {"flat fill", GL_RENDER, RGB, GL_BACK, GL_FILL, GL_FILL, false, "__glRenderFlatTriangle",
@@ -139,7 +135,7 @@ const RenderCase kRenders[] = {
 };
 
 TEST(TrianglePicker, TheRenderProcedureWaitsBehindTheTrapInEveryMode) {
-  for (const RenderCase &c : kRenders) {
+  for (const TriangleRenderCase &c : kTriangleRenders) {
     SCOPED_TRACE(c.name);
     RasterPickerContext ctx;
     GlContext *gc = ctx.gc();

@@ -137,8 +137,6 @@ struct PointerRow {
 };
 
 GLshort gData[8];
-GLfloat gFeedback[8];
-GLuint gSelect[8];
 
 TEST_F(QueryTest, GetPointervGivesEachArrayAndBuffer) {
   const PointerRow rows[] = {

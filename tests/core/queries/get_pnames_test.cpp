@@ -18,8 +18,6 @@
 namespace query_test {
 namespace {
 
-using Values = std::vector<long double>;
-
 struct Row {
   std::string name;
   GLenum pname;
@@ -43,9 +41,7 @@ Row R(std::string name, GLenum pname, Kind kind, std::function<void(GlContext *)
   return {name, pname, kind, set, V(values), Nothing};
 }
 
-// Buffers the pointers and buffer rows hand over; they outlive every test.
-GLfloat gFeedback[64];
-GLuint gSelect[64];
+// An array the pointer rows hand over; it outlives every test.
 const GLshort gArray[64] = {};
 
 const GLfloat kMatrix[16] = {1.5f, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16.25f};
@@ -529,6 +525,8 @@ TEST_F(QueryTest, TakesExactlyThePnamesOfTheRows) {
     EXPECT_EQ(refused, !listed[pname]) << "pname 0x" << std::hex << pname;
   }
 }
+
+#undef NAME
 
 }  // namespace
 }  // namespace query_test

@@ -17,8 +17,6 @@
 namespace query_test {
 namespace {
 
-using Values = std::vector<long double>;
-
 class ObjectQuery : public QueryTest {
  protected:
   // Float and integer forms of one answer against the model; the double

@@ -4,6 +4,9 @@
 
 namespace query_test {
 
+GLfloat gFeedback[64];
+GLuint gSelect[64];
+
 GLenum QueryTest::TakeError() {
   GLenum e = gc->error;
   gc->error = GL_NO_ERROR;

@@ -12,6 +12,10 @@
 
 namespace query_test {
 
+// Buffers the tests hand to feedback and selection; they outlive every test.
+extern GLfloat gFeedback[64];
+extern GLuint gSelect[64];
+
 class QueryTest : public life_test::BoundContextTest {
  protected:
   void Bound() override { ValidatePending(); }

@@ -15,11 +15,14 @@
 
 namespace query_test {
 
+// Values as the model stages them.
+using Values = std::vector<long double>;
+
 enum class Kind { kFloat, kInt, kBool, kNormalized, kColor };
 
 struct Staged {
   Kind kind;
-  std::vector<long double> values;
+  Values values;
   // For kColor: the reciprocal colour scales, red, green, blue, alpha.
   float recip[4] = {1, 1, 1, 1};
 };

@@ -16,8 +16,6 @@
 namespace setters_test {
 namespace {
 
-const float kNaN = nanf("");
-
 struct FogCase {
   const char *name;
   void (*command)();
@@ -163,15 +161,15 @@ const FogCase kFog[] = {
 INSTANTIATE_TEST_SUITE_P(Entries, Fog, testing::ValuesIn(kFog), CaseName<FogCase>);
 
 // The values the vector entries read, by pname; the integer forms agree.
-struct SizeCase {
+struct CountCase {
   GLenum pname;
   GLint fog, light, lightModel, material;
 };
 
-class ParameterCounts : public testing::TestWithParam<SizeCase> {};
+class ParameterCounts : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ParameterCounts, OfEachFamily) {
-  const SizeCase &c = GetParam();
+  const CountCase &c = GetParam();
   EXPECT_EQ(__glFogfv_size(c.pname), c.fog);
   EXPECT_EQ(__glFogiv_size(c.pname), c.fog);
   EXPECT_EQ(__glLightfv_size(c.pname), c.light);
@@ -184,30 +182,31 @@ TEST_P(ParameterCounts, OfEachFamily) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pnames, ParameterCounts,
-    testing::Values(SizeCase{GL_FOG_INDEX, 1, -1, -1, -1}, SizeCase{GL_FOG_DENSITY, 1, -1, -1, -1},
-                    SizeCase{GL_FOG_START, 1, -1, -1, -1}, SizeCase{GL_FOG_END, 1, -1, -1, -1},
-                    SizeCase{GL_FOG_MODE, 1, -1, -1, -1}, SizeCase{GL_FOG_COLOR, 4, -1, -1, -1},
-                    SizeCase{GL_FOG_INDEX - 1, -1, -1, -1, -1},
-                    SizeCase{GL_FOG_COLOR + 1, -1, -1, -1, -1},
-                    SizeCase{GL_AMBIENT, -1, 4, -1, 4}, SizeCase{GL_DIFFUSE, -1, 4, -1, 4},
-                    SizeCase{GL_SPECULAR, -1, 4, -1, 4}, SizeCase{GL_POSITION, -1, 4, -1, -1},
-                    SizeCase{GL_SPOT_DIRECTION, -1, 3, -1, -1},
-                    SizeCase{GL_SPOT_EXPONENT, -1, 1, -1, -1},
-                    SizeCase{GL_SPOT_CUTOFF, -1, 1, -1, -1},
-                    SizeCase{GL_CONSTANT_ATTENUATION, -1, 1, -1, -1},
-                    SizeCase{GL_LINEAR_ATTENUATION, -1, 1, -1, -1},
-                    SizeCase{GL_QUADRATIC_ATTENUATION, -1, 1, -1, -1},
-                    SizeCase{GL_AMBIENT - 1, -1, -1, -1, -1},
-                    SizeCase{GL_QUADRATIC_ATTENUATION + 1, -1, -1, -1, -1},
-                    SizeCase{GL_LIGHT_MODEL_LOCAL_VIEWER, -1, -1, 1, -1},
-                    SizeCase{GL_LIGHT_MODEL_TWO_SIDE, -1, -1, 1, -1},
-                    SizeCase{GL_LIGHT_MODEL_AMBIENT, -1, -1, 4, -1},
-                    SizeCase{GL_LIGHT_MODEL_AMBIENT + 1, -1, -1, -1, -1},
-                    SizeCase{GL_EMISSION, -1, -1, -1, 4}, SizeCase{GL_SHININESS, -1, -1, -1, 1},
-                    SizeCase{GL_AMBIENT_AND_DIFFUSE, -1, -1, -1, 4},
-                    SizeCase{GL_COLOR_INDEXES, -1, -1, -1, 3},
-                    SizeCase{GL_INDEX_SHIFT, -1, -1, -1, -1},
-                    SizeCase{GL_INDEX_OFFSET, -1, -1, -1, -1}));
+    testing::Values(CountCase{GL_FOG_INDEX, 1, -1, -1, -1},
+                    CountCase{GL_FOG_DENSITY, 1, -1, -1, -1},
+                    CountCase{GL_FOG_START, 1, -1, -1, -1}, CountCase{GL_FOG_END, 1, -1, -1, -1},
+                    CountCase{GL_FOG_MODE, 1, -1, -1, -1}, CountCase{GL_FOG_COLOR, 4, -1, -1, -1},
+                    CountCase{GL_FOG_INDEX - 1, -1, -1, -1, -1},
+                    CountCase{GL_FOG_COLOR + 1, -1, -1, -1, -1},
+                    CountCase{GL_AMBIENT, -1, 4, -1, 4}, CountCase{GL_DIFFUSE, -1, 4, -1, 4},
+                    CountCase{GL_SPECULAR, -1, 4, -1, 4}, CountCase{GL_POSITION, -1, 4, -1, -1},
+                    CountCase{GL_SPOT_DIRECTION, -1, 3, -1, -1},
+                    CountCase{GL_SPOT_EXPONENT, -1, 1, -1, -1},
+                    CountCase{GL_SPOT_CUTOFF, -1, 1, -1, -1},
+                    CountCase{GL_CONSTANT_ATTENUATION, -1, 1, -1, -1},
+                    CountCase{GL_LINEAR_ATTENUATION, -1, 1, -1, -1},
+                    CountCase{GL_QUADRATIC_ATTENUATION, -1, 1, -1, -1},
+                    CountCase{GL_AMBIENT - 1, -1, -1, -1, -1},
+                    CountCase{GL_QUADRATIC_ATTENUATION + 1, -1, -1, -1, -1},
+                    CountCase{GL_LIGHT_MODEL_LOCAL_VIEWER, -1, -1, 1, -1},
+                    CountCase{GL_LIGHT_MODEL_TWO_SIDE, -1, -1, 1, -1},
+                    CountCase{GL_LIGHT_MODEL_AMBIENT, -1, -1, 4, -1},
+                    CountCase{GL_LIGHT_MODEL_AMBIENT + 1, -1, -1, -1, -1},
+                    CountCase{GL_EMISSION, -1, -1, -1, 4}, CountCase{GL_SHININESS, -1, -1, -1, 1},
+                    CountCase{GL_AMBIENT_AND_DIFFUSE, -1, -1, -1, 4},
+                    CountCase{GL_COLOR_INDEXES, -1, -1, -1, 3},
+                    CountCase{GL_INDEX_SHIFT, -1, -1, -1, -1},
+                    CountCase{GL_INDEX_OFFSET, -1, -1, -1, -1}));
 
 }  // namespace
 }  // namespace setters_test

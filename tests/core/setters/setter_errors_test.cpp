@@ -15,9 +15,6 @@
 namespace setters_test {
 namespace {
 
-const float kNaN = nanf("");
-const float kInf = INFINITY;
-
 struct ErrorCase {
   const char *name;
   void (*command)();

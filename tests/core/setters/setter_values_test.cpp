@@ -16,9 +16,6 @@
 namespace setters_test {
 namespace {
 
-const float kNaN = nanf("");
-const float kInf = INFINITY;
-
 struct StoreCase {
   const char *name;
   void (*command)();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdint.h>
 
 #include <string>
@@ -17,6 +18,10 @@
 #include "tests/core/context/life_fixture.h"
 
 namespace setters_test {
+
+// Values an entry must take or refuse without trapping.
+const float kNaN = nanf("");
+const float kInf = INFINITY;
 
 // Visuals the tests use besides the default (RGBA 5-6-5, double-buffered,
 // 16-bit depth, 8-bit stencil).

@@ -73,7 +73,6 @@ void RecordCopyPixels(GlContext *, GLint x, GLint y, GLsizei w, GLsizei h, GLenu
       Text(format));
 }
 
-int gValidations;
 void CountValidation(GlContext *) { ++gValidations; }
 
 // ---- The entries ----
@@ -291,8 +290,6 @@ struct ArgumentCase {
   GLenum error;
   std::vector<std::string> handed;
 };
-
-GlModes Rgba16() { return TestModes(); }
 
 const ArgumentCase kArgumentCases[] = {
     {"bitmap of negative width", Rgba16, GL_RENDER, [] { glBitmap(-1, 2, 0, 0, 0, 0, kBits); },

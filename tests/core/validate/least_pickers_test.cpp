@@ -21,18 +21,11 @@
 namespace validate_test {
 namespace {
 
-GlTextureObject gTexture;
-void UseTexture(GlContext *gc) {
-  gTexture = GlTextureObject{};
-  gc->texture.current = &gTexture;
-  gc->texture.active = 1;
-}
-void Light(GlContext *gc) { gc->state.enables.general |= __GL_LIGHTING_ENABLE; }
+void EnableLighting(GlContext *gc) { gc->state.enables.general |= __GL_LIGHTING_ENABLE; }
 void SphereMap(GlContext *gc, uint32_t enable, int coord) {
   gc->state.enables.texture |= enable;
   gc->texture.texCoordGen[coord].mode = GL_SPHERE_MAP;
 }
-GlModes Rgba16() { return TestModes(); }
 
 // ---- The vertex picker ----
 
@@ -77,39 +70,40 @@ const VertexCase kVertexCases[] = {
      __glSaveC},
     {"nothing to validate", Rgba16, [](GlContext *gc) { gc->vertexBuffer.frontNeeds = 0; },
      {Flat2D, I386, I386}, false, __glSaveC},
-    {"lighting", Rgba16, Light, {Flat2D, I386, I386}, true, __glSaveN},
+    {"lighting", Rgba16, EnableLighting, {Flat2D, I386, I386}, true, __glSaveN},
     {"colour index", ColorIndex8, [](GlContext *) {}, {Flat2D, I386, I386}, true, __glSaveCI},
-    {"colour index, lighting", ColorIndex8, Light, {Flat2D, I386, I386}, true, __glSaveN},
-    {"texture", Rgba16, UseTexture, {Flat2D, I386, I386}, true, __glSaveCT},
-    {"colour index, texture", ColorIndex8, UseTexture, {Flat2D, I386, I386}, true, __glSaveCIT},
+    {"colour index, lighting", ColorIndex8, EnableLighting, {Flat2D, I386, I386}, true, __glSaveN},
+    {"texture", Rgba16, UseNearestTexture, {Flat2D, I386, I386}, true, __glSaveCT},
+    {"colour index, texture", ColorIndex8, UseNearestTexture, {Flat2D, I386, I386}, true,
+     __glSaveCIT},
     {"lighting, texture", Rgba16,
      [](GlContext *gc) {
-       Light(gc);
-       UseTexture(gc);
+       EnableLighting(gc);
+       UseNearestTexture(gc);
      },
      {Flat2D, I386, I386}, true, __glSaveNT},
     {"sphere-mapped s", Rgba16,
      [](GlContext *gc) {
-       UseTexture(gc);
+       UseNearestTexture(gc);
        SphereMap(gc, __GL_TEXTURE_GEN_S_ENABLE, __GL_TEXGEN_S);
      },
      {Flat2D, I386, I386}, true, __glSaveCAll},
     {"lighting, sphere-mapped s", Rgba16,
      [](GlContext *gc) {
-       Light(gc);
-       UseTexture(gc);
+       EnableLighting(gc);
+       UseNearestTexture(gc);
        SphereMap(gc, __GL_TEXTURE_GEN_S_ENABLE, __GL_TEXGEN_S);
      },
      {Flat2D, I386, I386}, true, __glSaveNT},
     {"sphere-mapped t: the normal is saved", Rgba16,
      [](GlContext *gc) {
-       UseTexture(gc);
+       UseNearestTexture(gc);
        SphereMap(gc, __GL_TEXTURE_GEN_T_ENABLE, __GL_TEXGEN_T);
      },
      {Flat2D, I386, I386}, true, __glSaveCAll},
     {"colour index, sphere-mapped t", ColorIndex8,
      [](GlContext *gc) {
-       UseTexture(gc);
+       UseNearestTexture(gc);
        SphereMap(gc, __GL_TEXTURE_GEN_T_ENABLE, __GL_TEXGEN_T);
      },
      {Flat2D, I386, I386}, true, __glSaveCIAll},
@@ -177,7 +171,7 @@ struct ClipParamCase {
 };
 
 void TwoSided(GlContext *gc) {
-  Light(gc);
+  EnableLighting(gc);
   gc->state.light.model.twoSided = 1;
 }
 void FlatShading(GlContext *gc) { gc->state.light.shadingModel = GL_FLAT; }

@@ -12,22 +12,13 @@ namespace {
 constexpr uint32_t C = __GL_HAS_FRONT_COLOR, B = __GL_HAS_BACK_COLOR, T = __GL_HAS_TEXTURE,
                    N = __GL_HAS_NORMAL, E = __GL_HAS_EYE, F = __GL_HAS_FOG;
 
-GlTextureObject gTexture;
-
-void UseTexture(GlContext *gc) {
-  gTexture = GlTextureObject{};
-  gTexture.minFilter = gTexture.magFilter = GL_NEAREST;
-  gc->texture.current = &gTexture;
-  gc->texture.active = 1;
-}
-
 void Generate(GlContext *gc, uint32_t enable, int coord, GLenum mode) {
   gc->state.enables.texture |= enable;
   gc->texture.texCoordGen[coord].mode = mode;
 }
 
 void Flat(GlContext *gc) { gc->state.light.shadingModel = GL_FLAT; }
-void Light(GlContext *gc) {
+void LightWithLight0(GlContext *gc) {
   gc->state.enables.general |= __GL_LIGHTING_ENABLE;
   gc->state.enables.lights |= 0x1;  // light 0, directional
 }
@@ -44,21 +35,21 @@ const NeedsCase kNeedsCases[] = {
     {"flat lighting",
      [](GlContext *gc) {
        Flat(gc);
-       Light(gc);
+       LightWithLight0(gc);
      },
      0, N | C, N | C, 0},
-    {"smooth lighting", Light, 0, N | C, N | C, N | C},
+    {"smooth lighting", LightWithLight0, 0, N | C, N | C, N | C},
     {"local viewer",
      [](GlContext *gc) {
        Flat(gc);
-       Light(gc);
+       LightWithLight0(gc);
        gc->state.light.model.localViewer = 1;
      },
      0, N | E | C, N | E | C, 0},
     {"a positional light",
      [](GlContext *gc) {
        Flat(gc);
-       Light(gc);
+       LightWithLight0(gc);
        gc->state.enables.lights |= 0x4;
        gc->state.light.source[2].positionEye.w = 1.0f;
      },
@@ -66,7 +57,7 @@ const NeedsCase kNeedsCases[] = {
     {"a positional light that is off",
      [](GlContext *gc) {
        Flat(gc);
-       Light(gc);
+       LightWithLight0(gc);
        gc->state.light.source[2].positionEye.w = 1.0f;
      },
      0, N | C, N | C, 0},
@@ -80,14 +71,14 @@ const NeedsCase kNeedsCases[] = {
     {"two-sided, flat",
      [](GlContext *gc) {
        Flat(gc);
-       Light(gc);
+       LightWithLight0(gc);
        gc->state.light.model.twoSided = 1;
      },
      0, N | C, N | B, 0},
     {"two-sided, smooth: texture never in the smooth word",
      [](GlContext *gc) {
-       Light(gc);
-       UseTexture(gc);
+       LightWithLight0(gc);
+       UseNearestTexture(gc);
        gc->state.light.model.twoSided = 1;
      },
      T, T | N | C, T | N | B, N | C | B},
@@ -113,35 +104,35 @@ const NeedsCase kNeedsCases[] = {
     {"texture, flat",
      [](GlContext *gc) {
        Flat(gc);
-       UseTexture(gc);
+       UseNearestTexture(gc);
      },
      T, T, T, 0},
-    {"texture, smooth", UseTexture, T, T | C, T | C, C},
+    {"texture, smooth", UseNearestTexture, T, T | C, T | C, C},
     {"eye-linear s",
      [](GlContext *gc) {
        Flat(gc);
-       UseTexture(gc);
+       UseNearestTexture(gc);
        Generate(gc, __GL_TEXTURE_GEN_S_ENABLE, __GL_TEXGEN_S, GL_EYE_LINEAR);
      },
      T | E, T | E, T | E, 0},
     {"sphere-mapped s",
      [](GlContext *gc) {
        Flat(gc);
-       UseTexture(gc);
+       UseNearestTexture(gc);
        Generate(gc, __GL_TEXTURE_GEN_S_ENABLE, __GL_TEXGEN_S, GL_SPHERE_MAP);
      },
      T | E | N, T | E | N, T | E | N, 0},
     {"sphere-mapped t",
      [](GlContext *gc) {
        Flat(gc);
-       UseTexture(gc);
+       UseNearestTexture(gc);
        Generate(gc, __GL_TEXTURE_GEN_T_ENABLE, __GL_TEXGEN_T, GL_SPHERE_MAP);
      },
      T | E | N, T | E | N, T | E | N, 0},
     {"object-linear t",
      [](GlContext *gc) {
        Flat(gc);
-       UseTexture(gc);
+       UseNearestTexture(gc);
        Generate(gc, __GL_TEXTURE_GEN_T_ENABLE, __GL_TEXGEN_T, GL_OBJECT_LINEAR);
      },
      T, T, T, 0},
@@ -149,7 +140,7 @@ const NeedsCase kNeedsCases[] = {
     {"eye-linear r and q read the eye position",
      [](GlContext *gc) {
        Flat(gc);
-       UseTexture(gc);
+       UseNearestTexture(gc);
        Generate(gc, __GL_TEXTURE_GEN_R_ENABLE, __GL_TEXGEN_R, GL_EYE_LINEAR);
        Generate(gc, __GL_TEXTURE_GEN_Q_ENABLE, __GL_TEXGEN_Q, GL_EYE_LINEAR);
      },
@@ -157,7 +148,7 @@ const NeedsCase kNeedsCases[] = {
     {"object-linear r and q add nothing",
      [](GlContext *gc) {
        Flat(gc);
-       UseTexture(gc);
+       UseNearestTexture(gc);
        Generate(gc, __GL_TEXTURE_GEN_R_ENABLE, __GL_TEXGEN_R, GL_OBJECT_LINEAR);
        Generate(gc, __GL_TEXTURE_GEN_Q_ENABLE, __GL_TEXGEN_Q, GL_OBJECT_LINEAR);
      },
@@ -165,7 +156,7 @@ const NeedsCase kNeedsCases[] = {
     {"sphere map mode with generation off",
      [](GlContext *gc) {
        Flat(gc);
-       UseTexture(gc);
+       UseNearestTexture(gc);
        gc->texture.texCoordGen[__GL_TEXGEN_S].mode = GL_SPHERE_MAP;
      },
      T, T, T, 0},
@@ -178,7 +169,7 @@ const NeedsCase kNeedsCases[] = {
     {"vertex cache on, flat",
      [](GlContext *gc) {
        Flat(gc);
-       Light(gc);
+       LightWithLight0(gc);
        gc->vcache.enabled = 1;
      },
      0, N | C, N | C, N | C},
@@ -217,7 +208,7 @@ TEST_F(VertexNeeds, ValidationRecomputesThemForGenericAndLightingChanges) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.dirty);
     Use(TestModes());
-    Light(gc);
+    LightWithLight0(gc);
     gc->vertexBuffer.frontNeeds = 0xDEAD;
     gc->dirtyMask = c.dirty;
     gc->procs.pickAllProcs(gc);

@@ -139,8 +139,6 @@ struct PassCase {
   bool spansRepicked;
 };
 
-GlModes Rgba16() { return TestModes(); }
-
 const PassCase kPassCases[] = {
     {"nothing dirty", Rgba16, 0, 0, false, {}, false, false},
     {"generic", Rgba16, __GL_DIRTY_GENERIC, 0, false, kGeneric, true, true},

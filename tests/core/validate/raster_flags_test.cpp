@@ -9,17 +9,6 @@
 namespace validate_test {
 namespace {
 
-GlTextureObject gTexture;
-
-// A current texture with these filters.
-void UseTexture(GlContext *gc, GLenum minFilter, GLenum magFilter) {
-  gTexture = GlTextureObject{};
-  gTexture.minFilter = minFilter;
-  gTexture.magFilter = magFilter;
-  gc->texture.current = &gTexture;
-  gc->texture.active = 1;
-}
-
 struct FlagsCase {
   const char *what;
   GlModes (*modes)();
@@ -27,7 +16,6 @@ struct FlagsCase {
   uint32_t flags;
 };
 
-GlModes Rgba16() { return TestModes(); }
 void Nothing(GlContext *) {}
 void Enable(GlContext *gc, uint32_t bits) { gc->state.enables.general |= bits; }
 

@@ -17,6 +17,8 @@ std::vector<std::string> TakeCalls() {
   return calls;
 }
 
+GlModes Rgba16() { return TestModes(); }
+
 GlModes Rgba32() {
   GlModes m = TestModes();
   m.redBits = m.greenBits = m.blueBits = 8;
@@ -34,6 +36,22 @@ GlModes RgbaAlpha() {
 GlModes ColorIndex8() { return TestModes(false, true, 16, 8, false); }
 
 GlModes RgbaBare() { return TestModes(true, false, 0, 0, false); }
+
+namespace {
+GlTextureObject gTexture;
+}  // namespace
+
+void UseTexture(GlContext *gc, GLenum minFilter, GLenum magFilter) {
+  gTexture = GlTextureObject{};
+  gTexture.minFilter = minFilter;
+  gTexture.magFilter = magFilter;
+  gc->texture.current = &gTexture;
+  gc->texture.active = 1;
+}
+
+void UseNearestTexture(GlContext *gc) { UseTexture(gc, GL_NEAREST, GL_NEAREST); }
+
+int gValidations;
 
 void ValidateTest::TearDown() {
   BoundContextTest::TearDown();

@@ -25,10 +25,22 @@ extern void (*gWrappedReport)(const char *name);
 
 // Visuals the tests bind: TestModes() is 16-bit RGBA, double-buffered, with
 // depth, stencil and accumulation.
+GlModes Rgba16();         // TestModes()
 GlModes Rgba32();         // 8 bits a channel, 4 bytes a pixel
 GlModes RgbaAlpha();      // 16-bit RGB with 8 alpha bits
 GlModes ColorIndex8();    // 8-bit colour index, double-buffered, depth, stencil
 GlModes RgbaBare();       // 16-bit RGBA, single-buffered, nothing else
+
+// Makes a fresh texture object current with these filters. There is one
+// object for the whole program.
+void UseTexture(GlContext *gc, GLenum minFilter, GLenum magFilter);
+// A current texture read with GL_NEAREST both ways: no mipmaps, no level of
+// detail.
+void UseNearestTexture(GlContext *gc);
+
+// Validations counted by the recorders the tests install in place of the
+// validate procedure.
+extern int gValidations;
 
 class ValidateTest : public life_test::BoundContextTest {
  protected:

@@ -12,7 +12,6 @@
 namespace validate_test {
 namespace {
 
-int gValidations;
 void CountingValidate(GlContext *gc) {
   ++gValidations;
   __glGenericValidate(gc);
