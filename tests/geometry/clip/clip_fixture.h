@@ -23,6 +23,8 @@ void GLFASTCALL RecordTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex
 // Frustum code bits of a clip position (x < -w, x > w, ...), as the clip
 // check sets them.
 uint32_t FrustumCodes(const GLfloat clip[4]);
+// The clip code bits of a vertex's `has`.
+constexpr uint32_t kCodeBits = 0xFFFF0000u;
 
 class ClipTest : public life_test::BoundContextTest {
  protected:

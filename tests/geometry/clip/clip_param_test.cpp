@@ -19,8 +19,6 @@
 namespace clip_test {
 namespace {
 
-constexpr uint32_t kCodeBits = 0xFFFF0000u;
-
 // The members in table order with the parts their names spell.
 struct NamedMember {
   const char *name;

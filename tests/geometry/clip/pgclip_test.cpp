@@ -25,7 +25,6 @@ namespace clip_test {
 namespace {
 
 constexpr double kTol = 8.0 / (1 << 18);
-constexpr uint32_t kCodeBits = 0xFFFF0000u;
 const GlCoord kSentinel = {-7.0f, -7.0f, -7.0f, -7.0f};
 
 struct Corner {
@@ -255,7 +254,7 @@ void PolygonClip::Run(const Scenario &s, int memberIndex, bool fogBit) {
 }
 
 // Members that cover every colour kind, both fog forms and all texture kinds.
-const int kMembers[] = {0, 4, 9, 8, 12, 19, 22, 29, 26};
+const int kCoveringMembers[] = {0, 4, 9, 8, 12, 19, 22, 29, 26};
 
 void RunAll(PolygonClip *self, const Scenario &s);
 
@@ -343,7 +342,7 @@ Scenario Octagon(uint32_t mask, bool userPlanes) {
 }
 
 void RunAll(PolygonClip *self, const Scenario &s) {
-  for (int member : kMembers) {
+  for (int member : kCoveringMembers) {
     const bool hasFog = Decode(member).fog != 0;
     for (bool fogBit : {true, false}) {
       if (!hasFog && !fogBit) continue;

@@ -13,7 +13,7 @@ namespace {
 class Outcode : public WindowClipTest {};
 
 // Where a coordinate lies against one pair of bounds.
-enum Place { kBelow, kOnLow, kInside, kOnHigh, kAbove, kNaN, kMinusInf, kPlusInf };
+enum Place { kBelow, kOnLow, kInside, kOnHigh, kAbove, kNotANumber, kMinusInf, kPlusInf };
 
 struct AxisCase {
   Place place;
@@ -21,7 +21,7 @@ struct AxisCase {
 };
 const AxisCase kAxisCases[] = {
     {kBelow, true, false},    {kOnLow, false, false},  {kInside, false, false},
-    {kOnHigh, false, false},  {kAbove, false, true},   {kNaN, false, false},
+    {kOnHigh, false, false},  {kAbove, false, true},   {kNotANumber, false, false},
     {kMinusInf, true, false}, {kPlusInf, false, true},
 };
 
@@ -37,7 +37,7 @@ GLfloat At(Place place, GLfloat low, GLfloat high) {
       return high;
     case kAbove:
       return nextafterf(high, INFINITY);
-    case kNaN:
+    case kNotANumber:
       return NAN;
     case kMinusInf:
       return -INFINITY;

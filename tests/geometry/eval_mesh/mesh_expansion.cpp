@@ -1,6 +1,11 @@
 #include "tests/geometry/eval_mesh/mesh_expansion.h"
 
+#include "core/gl_api.h"
+
 namespace eval_test {
+
+void ApiCoord1(GLfloat u) { glEvalCoord1f(u); }
+void ApiCoord2(GLfloat u, GLfloat v) { glEvalCoord2f(u, v); }
 
 void ExpandMesh1(const Expansion &x, const GridAxis &u, GLenum mode, int64_t i1, int64_t i2) {
   x.begin(mode == GL_POINT ? GL_POINTS : GL_LINE_STRIP);

@@ -24,6 +24,10 @@ struct Expansion {
   void (*coord2)(GLfloat u, GLfloat v);
 };
 
+// The glEvalCoord entries, the coordinates of every expansion drawn.
+void ApiCoord1(GLfloat u);
+void ApiCoord2(GLfloat u, GLfloat v);
+
 void ExpandMesh1(const Expansion &x, const GridAxis &u, GLenum mode, int64_t i1, int64_t i2);
 void ExpandMesh2(const Expansion &x, const GridAxis &u, const GridAxis &v, GLenum mode,
                  int64_t i1, int64_t i2, int64_t j1, int64_t j2);

@@ -16,9 +16,7 @@ namespace {
 
 void Begin(GLenum mode) { glBegin(mode); }
 void End() { glEnd(); }
-void Coord1(GLfloat u) { glEvalCoord1f(u); }
-void Coord2(GLfloat u, GLfloat v) { glEvalCoord2f(u, v); }
-const Expansion kApi = {Begin, End, Coord1, Coord2};
+const Expansion kApi = {Begin, End, ApiCoord1, ApiCoord2};
 
 constexpr size_t kVertexFloats = 12;  // GL_4D_COLOR_TEXTURE in RGBA
 

@@ -17,9 +17,7 @@ namespace {
 GlContext *gGc = nullptr;
 void StreamBegin(GLenum mode) { gGc->dispatchState->Begin(mode); }
 void StreamEnd() { gGc->dispatchState->End(); }
-void Coord1(GLfloat u) { glEvalCoord1f(u); }
-void Coord2(GLfloat u, GLfloat v) { glEvalCoord2f(u, v); }
-const Expansion kNaive = {StreamBegin, StreamEnd, Coord1, Coord2};
+const Expansion kNaive = {StreamBegin, StreamEnd, ApiCoord1, ApiCoord2};
 
 struct MeshCase {
   const char *name;

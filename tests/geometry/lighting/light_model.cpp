@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void Normalize(double v[3]) {
   double len = sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   for (int i = 0; i < 3; i++) v[i] = len > 0 ? v[i] / len : 0.0;
@@ -94,7 +92,7 @@ LightModel ComputeModel(const GlContext *gc) {
     ModelLight ml{};
     ml.index = i;
     ml.spot = l.spotLightCutOffAngle != 180.0f;
-    ml.cosCutOff = cos(l.spotLightCutOffAngle * kPi / 180.0);
+    ml.cosCutOff = cos(l.spotLightCutOffAngle * M_PI / 180.0);
     ml.spotThreshold = ModelThreshold(l.spotLightExponent);
     ml.hasReciprocal = l.constantAttenuation != 0.0f;
     ml.reciprocal = ml.hasReciprocal ? 1.0 / l.constantAttenuation : 0.0;

@@ -89,7 +89,7 @@ const GlCoord kUp = {0, 0, 1, 0};
 const GlCoord kThird = {0, 0, 0.3f, 0};  // n.L 0.3: the index is 58.8
 void Nothing(LightContext &) {}
 
-const IndexCase kCases[] = {
+const IndexCase kIndexCases[] = {
     {"diffuse and specular luminances blend the indexes", Nothing, kEye, kUp, 0, kAll, 84},
     {"facing away: the ambient index", Nothing, kEye, {0, 0, -1, 0}, 0, kAll, 10},
     {"zero-length normal: the ambient index", Nothing, kEye, {0, 0, 0, 0}, 0, kAll, 10},
@@ -151,7 +151,7 @@ const IndexCase kCases[] = {
 };
 
 TEST(LitIndex, HandWorkedCases) {
-  for (const IndexCase &c : kCases) {
+  for (const IndexCase &c : kIndexCases) {
     SCOPED_TRACE(c.what);
     LightSetup setup;
     setup.colorIndex = true;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Single-precision sums and the normalisation's error, relative to the size
 // of the terms summed.
 constexpr double kRounding = 3e-5;
@@ -60,7 +59,7 @@ double CoefficientError(double n, double argumentError) {
   return TableTolerance(n) * 1.02 + std::max(n, 1.0) * argumentError;
 }
 
-bool Near(double a, double b, double within) { return fabs(a - b) <= within; }
+bool Within(double a, double b, double distance) { return fabs(a - b) <= distance; }
 
 const GlMaterial &Material(const GlContext *gc, int face) {
   return face == __GL_BACKFACE ? gc->state.light.back : gc->state.light.front;
@@ -121,10 +120,10 @@ Seen SeeLight(const GlContext *gc, int index, int face, const GlVertex &v, LitFo
   if (form == LitForm::kFull && l.spotLightCutOffAngle != 180.0f) {
     const Vec direction = Normalize({l.direction.x, l.direction.y, l.direction.z});
     const double sd = -Dot(L, direction);
-    const double cosCutOff = cos(l.spotLightCutOffAngle * kPi / 180.0);
+    const double cosCutOff = cos(l.spotLightCutOffAngle * M_PI / 180.0);
     const double threshold = Threshold(l.spotLightExponent);
     s.present = sd > 0 && sd >= cosCutOff && sd >= threshold;
-    s.edge = Near(sd, 0, kEdge) || Near(sd, cosCutOff, kEdge) || Near(sd, threshold, kEdge);
+    s.edge = Within(sd, 0, kEdge) || Within(sd, cosCutOff, kEdge) || Within(sd, threshold, kEdge);
     const double coef = Power(sd, l.spotLightExponent, threshold);
     a *= s.present ? coef : 0.0;
     s.spotError = CoefficientError(l.spotLightExponent, kEdge);
@@ -134,16 +133,16 @@ Seen SeeLight(const GlContext *gc, int index, int face, const GlVertex &v, LitFo
 
   s.dL = Dot(n, L);
   s.h = Dot(n, H);
-  s.dLEdge = Near(s.dL, 0, edge);
+  s.dLEdge = Within(s.dL, 0, edge);
   const double threshold = Threshold(m.specularExponent);
-  s.hEdge = Near(s.h, threshold, edge);
+  s.hEdge = Within(s.h, threshold, edge);
   s.coef = Power(s.h, m.specularExponent, threshold);
   s.coefError = CoefficientError(m.specularExponent, edge);
   if (s.hEdge) s.coefError += Power(std::min(1.0, threshold + 2 * edge), m.specularExponent, 0.0);
   return s;
 }
 
-double Clamp(double v, double top) { return !(v > 0) ? 0.0 : v > top ? top : v; }
+double ClampNaNToZero(double v, double top) { return !(v > 0) ? 0.0 : v > top ? top : v; }
 
 // The shift and offset of an index in 24.8 fixed point, as the procedures do.
 double ShiftAndOffset(double index, double shiftValue, double offsetValue) {
@@ -219,10 +218,10 @@ LitRGBA ModelLitRGBA(const GlContext *gc, int face, const GlVertex &v, LitForm f
   LitRGBA out;
   for (int c = 0; c < 3; c++) {
     const double e = error[c] + kRounding * size[c] + 1e-6 * scales[c];
-    out.c[c] = {Clamp(sum[c] - e, scales[c]), Clamp(sum[c] + e, scales[c]),
-                Clamp(sum[c], scales[c])};
+    out.c[c] = {ClampNaNToZero(sum[c] - e, scales[c]), ClampNaNToZero(sum[c] + e, scales[c]),
+                ClampNaNToZero(sum[c], scales[c])};
   }
-  out.alpha = Clamp(double(m.diffuse.a) * k.alphaScale, k.alphaScale);
+  out.alpha = ClampNaNToZero(double(m.diffuse.a) * k.alphaScale, k.alphaScale);
   return out;
 }
 

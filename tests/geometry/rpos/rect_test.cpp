@@ -72,7 +72,7 @@ void Arrays(Entry entry, double x1, double y1, double x2, double y2) {
   {"glRect" #suffix "v",                                                            \
    [](double a, double b, double c, double d) { Arrays<T>(glRect##suffix##v, a, b, c, d); }, \
    integral}
-const RectForm kForms[] = {
+const RectForm kRectForms[] = {
     FORMS(d, GLdouble, false),
     FORMS(f, GLfloat, false),
     FORMS(i, GLint, true),
@@ -124,7 +124,7 @@ const Corners kCorners[] = {
 // The four vertices in order, through the dispatch table, and the polygon
 // that reaches the clipper turns as the corners say.
 TEST_F(RectTest, FourVerticesThroughTheDispatchWithTheirWinding) {
-  for (const RectForm &f : kForms) {
+  for (const RectForm &f : kRectForms) {
     for (const Corners &c : kCorners) {
       const bool whole = c.x1 == int(c.x1) && c.y1 == int(c.y1) && c.x2 == int(c.x2) &&
                          c.y2 == int(c.y2);
@@ -154,7 +154,7 @@ TEST_F(RectTest, FourVerticesThroughTheDispatchWithTheirWinding) {
 
 // Inside glBegin/glEnd every form is refused: nothing reaches the dispatch.
 TEST_F(RectTest, RefusedInsideBegin) {
-  for (const RectForm &f : kForms) {
+  for (const RectForm &f : kRectForms) {
     SCOPED_TRACE(f.name);
     gCalls.clear();
     gPolygons.clear();

@@ -57,14 +57,14 @@ void Perform(const Op &op) {
   glEnd();
 }
 
-struct Scene {
+struct SelectionScene {
   const char *name;
   std::vector<Op> ops;
   std::vector<GLuint> records;
   GLint hits;
 };
 
-const Scene kScenes[] = {
+const SelectionScene kSelectionScenes[] = {
     {"a point under two names", {{Push, 5}, {Push, 7}, {Point, 0, {kNear}}}, {2, N, N, 5, 7}, 1},
     {"no name, far point", {{Point, 0, {kFar}}}, {0, F, F}, 1},
     {"two triangles add to one record",
@@ -93,7 +93,7 @@ class Selection : public SelectFeedbackTest {};
 TEST_F(Selection, HitRecordsAreTheSameForEveryDepthWidth) {
   for (uint32_t depthBits : {16u, 24u, 32u}) {
     UseContext(true, depthBits);
-    for (const Scene &scene : kScenes) {
+    for (const SelectionScene &scene : kSelectionScenes) {
       std::vector<GLuint> buffer(64, 0xDEADBEEFu);
       glSelectBuffer(GLsizei(buffer.size()), buffer.data());
       glRenderMode(GL_SELECT);

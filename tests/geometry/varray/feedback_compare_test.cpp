@@ -28,7 +28,7 @@ using feedback_records::SameRecords;
 using feedback_records::Text;
 using feedback_records::VertexSet;
 
-constexpr int kElements = 60;
+constexpr int kFeedbackElements = 60;
 constexpr GLsizei kBufferSize = 1 << 16;
 
 // Every element's texture coordinates are (s, s + 1, s + 2, s + 3), and so
@@ -86,12 +86,12 @@ class FeedbackCompare : public SceneTest {
   size_t records = 0;  // the immediate path reported
 
   void Arrays(double radius) {
-    position.assign(4 * kElements, 0);
-    color.assign(4 * kElements, 0);
-    index.assign(kElements, 0);
-    texture.assign(4 * kElements, 0);
-    for (int i = 0; i < kElements; ++i) {
-      const double a = 2 * M_PI * i / kElements;
+    position.assign(4 * kFeedbackElements, 0);
+    color.assign(4 * kFeedbackElements, 0);
+    index.assign(kFeedbackElements, 0);
+    texture.assign(4 * kFeedbackElements, 0);
+    for (int i = 0; i < kFeedbackElements; ++i) {
+      const double a = 2 * M_PI * i / kFeedbackElements;
       const double r = radius * (i % 3 == 1 ? 0.6 : 1.0);
       position[4 * i] = GLfloat(32 + 1.3 * r * cos(a));
       position[4 * i + 1] = GLfloat(24 + r * sin(a));

@@ -94,11 +94,11 @@ TEST_F(BatchBuffer, GrowsInWholeStepsAndPointsTheCursorBeforeIt) {
 }
 
 // glArrayElement calls the enabled arrays' entries, vertex last.
-std::vector<std::pair<std::string, const void *>> gCalls;
+std::vector<std::pair<std::string, const void *>> gElementCalls;
 template <int Tag>
 void GLENTRY Rec(const void *p) {
   static const char *const kNames[] = {"normal", "color", "texture", "index", "edge", "vertex"};
-  gCalls.emplace_back(kNames[Tag], p);
+  gElementCalls.emplace_back(kNames[Tag], p);
 }
 
 
@@ -140,23 +140,23 @@ TEST_F(ArrayElement, CallsTheEnabledArraysInTheirOrder) {
                      GL_TEXTURE_COORD_ARRAY, GL_EDGE_FLAG_ARRAY})
       glDisableClientState(a);
     for (GLenum a : c.arrays) glEnableClientState(a);
-    gCalls.clear();
+    gElementCalls.clear();
     glArrayElement(3);
     std::vector<std::pair<std::string, const void *>> want;
     for (int i : c.expected) want.push_back(all[i]);
-    EXPECT_EQ(gCalls, want);
+    EXPECT_EQ(gElementCalls, want);
     // No Begin check: inside glBegin/glEnd the same calls, no error.
-    gCalls.clear();
+    gElementCalls.clear();
     gc->beginMode = __GL_IN_BEGIN;
     glArrayElementEXT(3);
     gc->beginMode = __GL_NOT_IN_BEGIN;
-    EXPECT_EQ(gCalls, want);
+    EXPECT_EQ(gElementCalls, want);
     EXPECT_EQ(TakeError(), GLenum(GL_NO_ERROR));
   }
   // The list-compile table's forms are the same calls.
-  gCalls.clear();
+  gElementCalls.clear();
   gc->listCompDispatch.ArrayElement(3);
-  EXPECT_EQ(gCalls, (std::vector<std::pair<std::string, const void *>>{all[2]}));
+  EXPECT_EQ(gElementCalls, (std::vector<std::pair<std::string, const void *>>{all[2]}));
 }
 
 // Arrays that never had a pointer call nothing.

@@ -29,7 +29,7 @@ double UI(double c) { return c * kUInt; }
 
 void RecordApplyColor(GlContext *) { Calls().push_back("applyColor"); }
 
-const GlColor kEarlierColor = {-5, -5, -5, -5};
+const GlColor kEarlierUserColor = {-5, -5, -5, -5};
 
 class Entries : public VertexTest {
  protected:
@@ -38,7 +38,7 @@ class Entries : public VertexTest {
     gc->procs.applyColor = RecordApplyColor;
   }
   void Fresh() {
-    gc->state.current.userColor = kEarlierColor;
+    gc->state.current.userColor = kEarlierUserColor;
     gc->vcache.colorChanged = 0;
     TakeCalls();
   }
@@ -185,20 +185,21 @@ TEST_F(Entries, EveryIndexFormStoresTheIndexByValue) {
     EXPECT_EQ(gc->state.current.index, c.want);
     EXPECT_EQ(gc->vcache.colorChanged, 1);
     EXPECT_TRUE(TakeCalls().empty()) << "no procedure is called";
-    EXPECT_EQ(memcmp(&gc->state.current.userColor, &kEarlierColor, sizeof kEarlierColor), 0);
+    EXPECT_EQ(
+        memcmp(&gc->state.current.userColor, &kEarlierUserColor, sizeof kEarlierUserColor), 0);
   }
 }
 
 // ---- glNormal ----
 
-struct NormalCase {
+struct NormalEntryCase {
   const char *what;
   void (*call)();
   double want[3];
 };
 
 // clang-format off
-const NormalCase kNormalCases[] = {
+const NormalEntryCase kNormalEntryCases[] = {
     {"Normal3b", [] { glNormal3b(127, 0, -128); }, {1, B(0), -1}},
     {"Normal3bv", [] { const GLbyte v[] = {-1, 64, 3}; glNormal3bv(v); }, {B(-1), B(64), B(3)}},
     {"Normal3s", [] { glNormal3s(32767, -32768, 0); }, {1, -1, S(0)}},
@@ -216,7 +217,7 @@ const NormalCase kNormalCases[] = {
 // clang-format on
 
 TEST_F(Entries, EveryNormalFormStoresTheNormalAsGiven) {
-  for (const NormalCase &c : kNormalCases) {
+  for (const NormalEntryCase &c : kNormalEntryCases) {
     SCOPED_TRACE(c.what);
     Fresh();
     c.call();

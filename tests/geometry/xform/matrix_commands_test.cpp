@@ -17,8 +17,6 @@
 
 namespace {
 
-const double kTolerance = 1e-5;
-
 enum Kind {
   kMode, kIdentity, kLoad, kLoadD, kMult, kMultD, kRotate, kRotateD, kScale, kScaleD,
   kTranslate, kTranslateD, kFrustum, kOrtho, kPush, kPop, kLoadIdentityValues
@@ -179,8 +177,6 @@ TEST_P(MatrixSequence, MatchesTheModelAndTypes) {
   EXPECT_EQ(tm.modelView->mvp.matrixType, c.compositeType);
 }
 
-const GLenum MV = GL_MODELVIEW, P = GL_PROJECTION, T = GL_TEXTURE;
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, MatrixSequence,
     testing::Values(
@@ -253,15 +249,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Stack depths --------------------------------------------------------------------------
 
-struct DepthCase {
+struct StackDepthCase {
   GLenum mode;
   int depth;
 };
 
-class StackDepth : public testing::TestWithParam<DepthCase> {};
+class StackDepth : public testing::TestWithParam<StackDepthCase> {};
 
 TEST_P(StackDepth, OverflowsAtItsDepthAndUnderflowsAtTheBottom) {
-  const DepthCase &c = GetParam();
+  const StackDepthCase &c = GetParam();
   XformContext x;
   glMatrixMode(c.mode);
   for (int i = 1; i < c.depth; ++i) {
@@ -286,8 +282,9 @@ TEST_P(StackDepth, OverflowsAtItsDepthAndUnderflowsAtTheBottom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, StackDepth,
-                         testing::Values(DepthCase{GL_MODELVIEW, 32}, DepthCase{GL_PROJECTION, 2},
-                                         DepthCase{GL_TEXTURE, 10}));
+                         testing::Values(StackDepthCase{GL_MODELVIEW, 32},
+                                         StackDepthCase{GL_PROJECTION, 2},
+                                         StackDepthCase{GL_TEXTURE, 10}));
 
 // ---- Precision the commands promise --------------------------------------------------------
 

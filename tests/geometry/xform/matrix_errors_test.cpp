@@ -18,8 +18,6 @@
 
 namespace {
 
-const double kNaN = nan("");
-
 struct Snapshot {
   std::vector<uint8_t> bytes;
   explicit Snapshot(GlContext *gc) {

@@ -13,10 +13,9 @@
 
 #include "geometry/s_xform.h"
 #include "tests/geometry/xform/matrix_reference.h"
+#include "tests/geometry/xform/xform_fixture.h"
 
 namespace {
-
-const float kNaN = nanf("");
 
 GlMatrix Make(const std::array<float, 16> &values, uint32_t type) {
   GlMatrix m;

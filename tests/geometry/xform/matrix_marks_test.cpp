@@ -12,8 +12,6 @@
 
 namespace {
 
-const GLenum MV = GL_MODELVIEW, P = GL_PROJECTION, T = GL_TEXTURE;
-
 // Model-view changes ask for validation with the transform bit and leave the
 // inverse transpose stale (loading the identity computes it at once);
 // projection and texture changes mark nothing; a change of either the

@@ -14,8 +14,6 @@
 
 namespace {
 
-const double kTolerance = 1e-5;
-
 // Every model-view element whose stamp equals the top projection's must have
 // a composite made with that projection; the top one always.
 void ExpectCompositesCurrent(XformContext &x) {

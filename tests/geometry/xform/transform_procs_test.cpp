@@ -14,10 +14,9 @@
 #include "core/context.h"
 #include "geometry/s_xform.h"
 #include "tests/geometry/xform/matrix_reference.h"
+#include "tests/geometry/xform/xform_fixture.h"
 
 namespace {
-
-const float kNaN = nanf("");
 
 // The pickers read only the context's processor features: none here (the
 // x87 and 3DNow! choices are tested with those forms).

@@ -6,6 +6,7 @@
 // (the viewport one updates the mapping as the real one does).
 #pragma once
 
+#include <math.h>
 #include <stdint.h>
 
 #include "core/context.h"
@@ -22,6 +23,12 @@ struct DrawableSize {
 const DrawableSize kNormal{640, 480, false}, kTopDown{640, 480, true};
 // What the fixture sets as the viewport epsilon: 2^-11 for the bias 6144.
 constexpr float kViewportEpsilon = 1.0f / 2048;
+// The relative error allowed between a command's matrix and the reference's.
+const double kTolerance = 1e-5;
+// A quiet NaN, for arguments and for seeding elements nothing may read.
+const float kNaN = nanf("");
+// The matrix modes, short, for the tables of command sequences.
+const GLenum MV = GL_MODELVIEW, P = GL_PROJECTION, T = GL_TEXTURE;
 
 class XformContext {
  public:

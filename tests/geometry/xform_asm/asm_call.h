@@ -47,6 +47,8 @@ inline float FloatOf(uint32_t u) {
   memcpy(&f, &u, 4);
   return f;
 }
+// What outputs are filled with before a call, to see what a routine left alone.
+const float kGuard = -12345.0f;
 // The distance between adjacent floats at the magnitude of |f| (the
 // smallest normal's step below it, the smallest step at 0).
 double UlpOf(double f);

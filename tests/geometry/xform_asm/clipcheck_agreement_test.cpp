@@ -32,7 +32,6 @@ void PrintTo(const Check &check, std::ostream *os) { *os << check.name; }
 const float kInf = INFINITY;
 const float kNaN = FloatOf(0x7FC00000u);
 const float kNegativeNaN = FloatOf(0xFFC00000u);
-const float kGuard = -12345.0f;
 const uint32_t kHasBefore = __GL_HAS_SIZE3 | __GL_HAS_EDGEFLAG_BOUNDARY | __GL_HAS_FRONT_COLOR;
 
 // Runs one check on a vertex with these clip coordinates and compares

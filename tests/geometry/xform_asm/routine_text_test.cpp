@@ -38,6 +38,7 @@ const Opening kOpenings[] = {
     {ROUTINE(K3DNormalizeCoord), kFemms},       {ROUTINE(__glK3DClipCheckFrustum), kFemms},
     {ROUTINE(__glI386ClipCheckFrustum), kPushEbxEsi},
 };
+#undef ROUTINE
 
 std::string Hex(const uint8_t *p, size_t n) {
   std::string s;

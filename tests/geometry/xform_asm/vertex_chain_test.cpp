@@ -34,7 +34,7 @@ const Chain kChains[] = {
 void PrintTo(const Chain &chain, std::ostream *os) { *os << chain.name; }
 
 const uint32_t kSizeClass[] = {__GL_HAS_SIZE2, __GL_HAS_SIZE3, __GL_HAS_SIZE4};
-const float kWs[] = {1, 2, 0.5f, -1, 1.5f};
+const float kChainWs[] = {1, 2, 0.5f, -1, 1.5f};
 
 // How far a window coordinate may be from the model: the transform's error
 // in c and w carried through c / w and the scale, and the check's own
@@ -135,7 +135,7 @@ TEST_P(VertexChain, EveryTypeAndSizeAgreesWithDoublePrecision) {
         EXPECT_EQ(ctx.gc->procs.clipCheck[1], GetParam().frustum);
         EXPECT_EQ(ctx.gc->procs.clipCheck[2], GetParam().frustum);
         for (int n = 0; n < 40; ++n) {
-          const float in[4] = {d(rng), d(rng), d(rng), kWs[n % 5]};
+          const float in[4] = {d(rng), d(rng), d(rng), kChainWs[n % 5]};
           SCOPED_TRACE(testing::Message() << "vertex " << n);
           ExpectVertex(installed, in, size);
           if (HasFailure()) return;

@@ -57,8 +57,7 @@ testing::AssertionResult Near(float got, double expected, double tolerance) {
                                      << ") is not within " << tolerance << " of " << expected;
 }
 
-const float kGuard = -12345.0f;
-const float kWs[] = {1, 2, 0, -0.5f, 0.375f, -0.0f};
+const float kFormWs[] = {1, 2, 0, -0.5f, 0.375f, -0.0f};
 
 class XformForms : public testing::TestWithParam<FormCase> {};
 
@@ -73,7 +72,7 @@ TEST_P(XformForms, MatchTheReferenceWithinTheirRounding) {
     TestMatrix t = MakeMatrix(type, form.type, rng);
     // z translations on either side of the depth range's edge.
     if (type < __GL_MT_IDENTITY && round < 2) SetElement(&t, 14, round == 0 ? 0.5f : 1.5f);
-    const float in[4] = {d(rng), d(rng), d(rng), kWs[round % 6]};
+    const float in[4] = {d(rng), d(rng), d(rng), kFormWs[round % 6]};
     float out[6];
     for (float &f : out) f = kGuard;
     CallChecked(reinterpret_cast<const void *>(form.proc),

@@ -22,6 +22,7 @@ const XformForm kXformForms[] = {
     FORM(__glK3DXForm4_2DW, Isa::K3D, 2, 4),     FORM(__glK3DXForm2_2DNRW, Isa::K3D, 3, 2),
     FORM(__glK3DXForm3_2DNRW, Isa::K3D, 3, 3),   FORM(__glK3DXForm4_2DNRW, Isa::K3D, 3, 4),
 };
+#undef FORM
 const int kXformFormCount = int(sizeof kXformForms / sizeof kXformForms[0]);
 
 namespace {
