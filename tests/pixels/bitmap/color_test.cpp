@@ -13,11 +13,11 @@ namespace bitmap_test {
 namespace {
 
 // Rows from the bottom: a frame, set bits in columns 0 and 7 only inside.
-const GLubyte kBits[4] = {0xFF, 0x81, 0x81, 0xFF};
+const GLubyte kFrameBits[4] = {0xFF, 0x81, 0x81, 0xFF};
 
 int SetBits() {
   int n = 0;
-  for (GLubyte b : kBits) n += __builtin_popcount(b);
+  for (GLubyte b : kFrameBits) n += __builtin_popcount(b);
   return n;
 }
 
@@ -27,7 +27,7 @@ class BitmapColors : public BitmapTest {
   void ExpectDrawn(uint32_t value, uint32_t fill) {
     for (int row = 0; row < 4; row++)
       for (int col = 0; col < 8; col++) {
-        const bool set = kBits[row] & (0x80 >> col);
+        const bool set = kFrameBits[row] & (0x80 >> col);
         EXPECT_EQ(Shown(10 + col, 12 + row), set ? value : fill) << col << ", " << row;
       }
   }
@@ -53,7 +53,7 @@ TEST_F(BitmapColors, RgbColoursStoreAsTheFragmentStoreRoundsThem) {
       glColor3f(c.r, c.g, c.b);
       glRasterPos2f(10, 12);
       Pin(r);
-      glBitmap(8, 4, 0, 0, 0, 0, kBits);
+      glBitmap(8, 4, 0, 0, 0, 0, kFrameBits);
       ExpectDrawn(c.pixel, 0x5A5A);
     }
 }
@@ -71,7 +71,7 @@ TEST_F(BitmapColors, IndexesStoreAsTheFragmentStoreRoundsThem) {
       glIndexf(c.index);
       glRasterPos2f(10, 12);
       Pin(r);
-      glBitmap(8, 4, 0, 0, 0, 0, kBits);
+      glBitmap(8, 4, 0, 0, 0, 0, kFrameBits);
       ExpectDrawn(c.pixel, 0x5A);
     }
 }
@@ -110,7 +110,7 @@ TEST_F(BitmapColors, TexturedAndFoggedBitmapsTakeOneColour) {
     gc->procs.textureRaster = Hooks::Texture;
     gc->procs.fogFragment = Hooks::Fog;
     Hooks::textured = Hooks::fogged = 0;
-    glBitmap(8, 4, 0, 0, 0, 0, kBits);
+    glBitmap(8, 4, 0, 0, 0, 0, kFrameBits);
     EXPECT_EQ(Hooks::textured, 1);
     EXPECT_EQ(Hooks::fogged, 1);
     EXPECT_EQ(Hooks::s, 0.25f);
@@ -129,7 +129,7 @@ TEST_F(BitmapColors, GenericFragmentsAllCarryTheTexturedColour) {
   gc->polygon.shader.modeFlags |= __GL_SHADE_TEXTURE;
   gc->procs.textureRaster = Hooks::Texture;
   Hooks::textured = 0;
-  glBitmap(8, 4, 0, 0, 0, 0, kBits);
+  glBitmap(8, 4, 0, 0, 0, 0, kFrameBits);
   EXPECT_EQ(Hooks::textured, 1);
   ASSERT_EQ(int(Recorded().size()), SetBits());
   for (const draw_test::Recorded &f : Recorded()) {

@@ -15,7 +15,7 @@
 namespace bitmap_test {
 namespace {
 
-const GLubyte kBits[8] = {0xFF, 0x81, 0xFF, 0x81, 0xFF, 0x81, 0xFF, 0x81};
+const GLubyte kStripedBits[8] = {0xFF, 0x81, 0xFF, 0x81, 0xFF, 0x81, 0xFF, 0x81};
 
 class BitmapModes : public BitmapTest {
  protected:
@@ -40,8 +40,8 @@ TEST_F(BitmapModes, MovesTheRasterPositionByItsStep) {
   } cases[] = {
       {"empty", false, 0, 0, nullptr, 7},
       {"empty, top-down", true, 0, 0, nullptr, -7},
-      {"drawn", false, 8, 4, kBits, 7},
-      {"drawn, top-down", true, 8, 4, kBits, -7},
+      {"drawn", false, 8, 4, kStripedBits, 7},
+      {"drawn, top-down", true, 8, 4, kStripedBits, -7},
       {"no bits for a non-empty bitmap", false, 8, 4, nullptr, 7},
   };
   for (const auto &c : cases) {
@@ -90,7 +90,7 @@ TEST_F(BitmapModes, RenderModesDecideWhatHappens) {
     for (Renderer r : {Renderer(__glRenderBitmap), __glRenderBitmap_FastRGB16}) {
       Pin(r);
       const std::vector<float> start = RasterPosition();
-      glBitmap(8, 4, 0, 0, 5, 7, kBits);
+      glBitmap(8, 4, 0, 0, 5, 7, kStripedBits);
       const std::vector<float> end = RasterPosition();
       EXPECT_EQ(end[0], start[0] + (c.moves ? 5 : 0));
       EXPECT_EQ(end[1], start[1] + (c.moves ? 7 : 0));
@@ -124,16 +124,16 @@ TEST_F(BitmapModes, RefusedCallsLeaveEverything) {
       {"inside glBegin",
        [] {
          glBegin(GL_POINTS);
-         glBitmap(8, 4, 0, 0, 5, 7, kBits);
+         glBitmap(8, 4, 0, 0, 5, 7, kStripedBits);
          glEnd();
        },
        GL_INVALID_OPERATION},
-      {"negative width", [] { glBitmap(-1, 4, 0, 0, 5, 7, kBits); }, GL_INVALID_VALUE},
-      {"negative height", [] { glBitmap(8, -4, 0, 0, 5, 7, kBits); }, GL_INVALID_VALUE},
+      {"negative width", [] { glBitmap(-1, 4, 0, 0, 5, 7, kStripedBits); }, GL_INVALID_VALUE},
+      {"negative height", [] { glBitmap(8, -4, 0, 0, 5, 7, kStripedBits); }, GL_INVALID_VALUE},
       {"no memory for the temporary",
        [] {
          CountingImports::failAllocation(1);
-         glBitmap(8, 4, 0, 0, 5, 7, kBits);
+         glBitmap(8, 4, 0, 0, 5, 7, kStripedBits);
          CountingImports::failAllocation(0);
        },
        GL_OUT_OF_MEMORY},
@@ -141,11 +141,11 @@ TEST_F(BitmapModes, RefusedCallsLeaveEverything) {
        [] {
          glPixelStorei(GL_UNPACK_SKIP_ROWS, 0x7FFFFFF);
          glPixelStorei(GL_UNPACK_ROW_LENGTH, 0x7FFFFFF);
-         glBitmap(8, 4, 0, 0, 5, 7, kBits);
+         glBitmap(8, 4, 0, 0, 5, 7, kStripedBits);
        },
        GL_INVALID_VALUE},
       {"a temporary beyond 2^31 bytes",
-       [] { glBitmap(0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 5, 7, kBits); }, GL_OUT_OF_MEMORY},
+       [] { glBitmap(0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 5, 7, kStripedBits); }, GL_OUT_OF_MEMORY},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,14 +202,14 @@ TEST_F(BitmapModes, LocksTheRenderBuffersOnceAroundTheBits) {
     Pin(r);
     const uint32_t mask = gc->renderBufferMask;
     draw_test::LockRecorder locks(gc);
-    glBitmap(8, 4, 0, 0, 5, 7, kBits);
+    glBitmap(8, 4, 0, 0, 5, 7, kStripedBits);
     EXPECT_EQ(locks.Masks(), (std::vector<uint32_t>{mask, mask | locks.kUnlock}));
     locks.Masks().clear();
     glBitmap(0, 0, 0, 0, 5, 7, nullptr);
     glBitmap(8, 4, 0, 0, 5, 7, nullptr);
     EXPECT_TRUE(locks.Masks().empty());
     // Clipped whole: still balanced.
-    glBitmap(8, 4, 500, 0, 5, 7, kBits);
+    glBitmap(8, 4, 500, 0, 5, 7, kStripedBits);
     EXPECT_EQ(locks.Depth(), 0);
   }
 }

@@ -88,8 +88,6 @@ const Rect kRects[] = {
     {"left of it", -40, 5, 32},
     {"right of it", 64, 5, 8},
 };
-const GLenum kBases[] = {GL_RGBA, GL_RGB, GL_ALPHA, GL_LUMINANCE, GL_INTENSITY,
-                         GL_LUMINANCE_ALPHA};
 
 TEST_F(TableCopy, EqualsTheReadRowOnBothRowOrders) {
   for (bool topDown : {false, true}) {

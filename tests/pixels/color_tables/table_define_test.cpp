@@ -19,8 +19,6 @@
 namespace table_test {
 namespace {
 
-const GLenum kBases[] = {GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA,
-                         GL_INTENSITY, GL_RGB, GL_RGBA};
 const GLenum kFormats[] = {GL_RED,       GL_GREEN,           GL_BLUE,   GL_ALPHA,
                            GL_RGB,       GL_RGBA,            GL_BGR_EXT, GL_BGRA_EXT,
                            GL_ABGR_EXT,  GL_LUMINANCE,       GL_LUMINANCE_ALPHA};

@@ -21,6 +21,9 @@ namespace table_test {
 constexpr GLenum GL_ALPHA8 = 0x803C, GL_ALPHA12 = 0x803D, GL_LUMINANCE6_ALPHA2 = 0x8044,
                  GL_INTENSITY8 = 0x804B, GL_RGB5 = 0x8050, GL_RGB10_A2 = 0x8059;
 constexpr GLenum kNoTarget = 0x806F;
+// The base formats a table can be given.
+constexpr GLenum kBases[] = {GL_ALPHA,     GL_LUMINANCE, GL_LUMINANCE_ALPHA,
+                             GL_INTENSITY, GL_RGB,       GL_RGBA};
 
 class TableTest : public draw_test::DrawTest {
  protected:

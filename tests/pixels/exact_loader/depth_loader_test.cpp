@@ -9,8 +9,7 @@
 namespace exact_test {
 namespace {
 
-constexpr int kW = 40, kH = 24;
-constexpr int kImageW = 16, kImageH = 8, kPixels = kImageW * kImageH;
+constexpr int kDepthImageW = 16, kDepthImageH = 8, kDepthPixels = kDepthImageW * kDepthImageH;
 
 struct DepthCase {
   const char *name;
@@ -56,15 +55,16 @@ class DepthLoader : public LoaderWindows, public testing::WithParamInterface<Dep
   std::vector<GLuint> DrawAndRead(const std::vector<GLuint> &words, int z = 1) {
     glRasterPos2i(4, 4);
     glPixelZoom(GLfloat(z), GLfloat(z));
-    glDrawPixels(kImageW, kImageH, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, words.data());
+    glDrawPixels(kDepthImageW, kDepthImageH, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, words.data());
     glPixelZoom(1, 1);
-    std::vector<GLuint> block(static_cast<size_t>(kPixels * z * z));
-    glReadPixels(4, 4, kImageW * z, kImageH * z, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    std::vector<GLuint> block(static_cast<size_t>(kDepthPixels * z * z));
+    glReadPixels(4, 4, kDepthImageW * z, kDepthImageH * z, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  block.data());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     std::vector<GLuint> back;
-    for (int j = 0; j < kImageH; j++)
-      for (int i = 0; i < kImageW; i++) back.push_back(block[size_t((j * z) * kImageW * z + i * z)]);
+    for (int j = 0; j < kDepthImageH; j++)
+      for (int i = 0; i < kDepthImageW; i++)
+        back.push_back(block[size_t((j * z) * kDepthImageW * z + i * z)]);
     return back;
   }
   HGLRC rc_ = nullptr;
@@ -75,7 +75,7 @@ class DepthLoader : public LoaderWindows, public testing::WithParamInterface<Dep
 std::vector<GLuint> Words() {
   std::vector<GLuint> w = {0, 1, 0xFFFFFFFFu, 0xFFFFFFFEu, 0x80000000u, 0x7FFFFFFFu};
   uint32_t x = 0x2545F491u;
-  while (w.size() < size_t(kPixels)) {
+  while (w.size() < size_t(kDepthPixels)) {
     x ^= x << 13, x ^= x >> 17, x ^= x << 5;
     w.push_back(x);
   }
@@ -91,7 +91,7 @@ TEST_P(DepthLoader, EveryValueTheBufferHoldsComesBackUnchanged) {
     // Drawn again, read again: the same words.
     const std::vector<GLuint> again = DrawAndRead(held, z);
     int wrong = 0;
-    for (int k = 0; k < kPixels; k++)
+    for (int k = 0; k < kDepthPixels; k++)
       if (again[size_t(k)] != held[size_t(k)] && wrong++ < 4)
         ADD_FAILURE() << std::hex << "word " << words[size_t(k)] << " read " << held[size_t(k)]
                       << " then " << again[size_t(k)];
@@ -105,8 +105,9 @@ TEST_P(DepthLoader, ClearedValuesComeBackUnchanged) {
     SCOPED_TRACE(testing::Message() << "depth " << depth);
     glClearDepth(depth);
     glClear(GL_DEPTH_BUFFER_BIT);
-    std::vector<GLuint> held(static_cast<size_t>(kPixels));
-    glReadPixels(4, 4, kImageW, kImageH, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, held.data());
+    std::vector<GLuint> held(static_cast<size_t>(kDepthPixels));
+    glReadPixels(4, 4, kDepthImageW, kDepthImageH, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 held.data());
     EXPECT_EQ(DrawAndRead(held), held);
   }
   glClearDepth(1.0);
@@ -118,7 +119,7 @@ TEST_P(DepthLoader, DrawnWordsReadBackWithinAStepInOrder) {
   const std::vector<GLuint> held = DrawAndRead(words);
   // One step of the buffer in words; the 32-bit buffer keeps 31 bits.
   const uint64_t step = uint64_t(1) << (32 - std::min(GetParam().bits, 31));
-  for (int k = 0; k < kPixels; k++) {
+  for (int k = 0; k < kDepthPixels; k++) {
     const int64_t error = int64_t(held[size_t(k)]) - int64_t(words[size_t(k)]);
     EXPECT_LE(uint64_t(error < 0 ? -error : error), step)
         << std::hex << "word " << words[size_t(k)] << " read " << held[size_t(k)];
@@ -127,7 +128,7 @@ TEST_P(DepthLoader, DrawnWordsReadBackWithinAStepInOrder) {
   EXPECT_GE(held[2], uint32_t(0xFFFFFFFFu - step + 1));
   // Larger words never read back smaller.
   std::vector<std::pair<GLuint, GLuint>> pairs;
-  for (int k = 0; k < kPixels; k++) pairs.push_back({words[size_t(k)], held[size_t(k)]});
+  for (int k = 0; k < kDepthPixels; k++) pairs.push_back({words[size_t(k)], held[size_t(k)]});
   std::sort(pairs.begin(), pairs.end());
   for (size_t k = 1; k < pairs.size(); k++)
     EXPECT_LE(pairs[k - 1].second, pairs[k].second) << std::hex << "words " << pairs[k - 1].first

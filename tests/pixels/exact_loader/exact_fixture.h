@@ -13,6 +13,9 @@
 
 namespace exact_test {
 
+// The size of the test windows.
+constexpr int kW = 40, kH = 24;
+
 // One client integer type: element bytes and signedness.
 struct IntType {
   GLenum type;

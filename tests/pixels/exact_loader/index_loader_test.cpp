@@ -8,8 +8,7 @@
 namespace exact_test {
 namespace {
 
-constexpr int kW = 40, kH = 24;
-constexpr int kImageW = 4, kImageH = 3, kPixels = kImageW * kImageH;
+constexpr int kIndexImageW = 4, kIndexImageH = 3, kIndexPixels = kIndexImageW * kIndexImageH;
 
 // The pixel transfer of a case; a mapped case looks every index up in a
 // 256-entry map of large values.
@@ -50,7 +49,7 @@ void SetTransfer(const Transfer *t, bool stencil) {
 uint32_t RawSource(int k) { return 0x12345678u + 0x01030507u * uint32_t(k); }
 std::vector<uint8_t> SourceImage(const IntType &t) {
   std::vector<uint8_t> image;
-  for (int k = 0; k < kPixels; k++) PutElement(t, RawSource(k), &image);
+  for (int k = 0; k < kIndexPixels; k++) PutElement(t, RawSource(k), &image);
   return image;
 }
 uint32_t SourceValue(const IntType &t, int k) {
@@ -79,13 +78,13 @@ std::vector<GLubyte> ReadBytes(const Kind &kind, int x, int y, int w, int h) {
 // image pixel k under each pixel.
 template <typename Want>
 void ExpectBlock(const Kind &kind, int x, int y, int z, Want want) {
-  const std::vector<GLubyte> got = ReadBytes(kind, x, y, kImageW * z, kImageH * z);
+  const std::vector<GLubyte> got = ReadBytes(kind, x, y, kIndexImageW * z, kIndexImageH * z);
   int wrong = 0;
-  for (int row = 0; row < kImageH * z; row++)
-    for (int col = 0; col < kImageW * z; col++) {
-      const int k = (row / z) * kImageW + col / z;
+  for (int row = 0; row < kIndexImageH * z; row++)
+    for (int col = 0; col < kIndexImageW * z; col++) {
+      const int k = (row / z) * kIndexImageW + col / z;
       const uint32_t expected = want(k) & 0xFFu;
-      const GLubyte v = got[size_t(row * kImageW * z + col)];
+      const GLubyte v = got[size_t(row * kIndexImageW * z + col)];
       if (v != expected && wrong++ < 3)
         ADD_FAILURE() << "pixel " << col << ", " << row << ": " << std::hex << int(v) << ", want "
                       << expected;
@@ -106,7 +105,7 @@ void DrawEveryType(const Kind &kind) {
         glRasterPos2i(3, 4);
         glPixelZoom(GLfloat(z), GLfloat(z));
         const std::vector<uint8_t> image = SourceImage(t);
-        glDrawPixels(kImageW, kImageH, kind.format, t.type, image.data());
+        glDrawPixels(kIndexImageW, kIndexImageH, kind.format, t.type, image.data());
         glPixelZoom(1, 1);
         SetTransfer(nullptr, kind.stencil);
         ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -116,11 +115,11 @@ void DrawEveryType(const Kind &kind) {
 
 // Fills the image's block at (x, y) with Stored(k), untransferred.
 void FillStored(const Kind &kind, int x, int y) {
-  std::vector<GLubyte> image(kPixels);
-  for (int k = 0; k < kPixels; k++) image[size_t(k)] = Stored(k);
+  std::vector<GLubyte> image(kIndexPixels);
+  for (int k = 0; k < kIndexPixels; k++) image[size_t(k)] = Stored(k);
   SetTransfer(nullptr, kind.stencil);
   glRasterPos2i(x, y);
-  glDrawPixels(kImageW, kImageH, kind.format, GL_UNSIGNED_BYTE, image.data());
+  glDrawPixels(kIndexImageW, kIndexImageH, kind.format, GL_UNSIGNED_BYTE, image.data());
 }
 
 // Reads the stored block back as every type under every transfer.
@@ -130,11 +129,11 @@ void ReadEveryType(const Kind &kind) {
     for (const Transfer &tr : kTransfers) {
       SCOPED_TRACE(testing::Message() << t.name << ", " << tr.name);
       SetTransfer(&tr, kind.stencil);
-      std::vector<uint8_t> out(size_t(kPixels * t.bytes), 0xEE);
-      glReadPixels(5, 6, kImageW, kImageH, kind.format, t.type, out.data());
+      std::vector<uint8_t> out(size_t(kIndexPixels * t.bytes), 0xEE);
+      glReadPixels(5, 6, kIndexImageW, kIndexImageH, kind.format, t.type, out.data());
       SetTransfer(nullptr, kind.stencil);
       ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-      for (int k = 0; k < kPixels; k++)
+      for (int k = 0; k < kIndexPixels; k++)
         EXPECT_EQ(GetElement(t, out.data() + k * t.bytes), IndexElement(t, Apply(tr, Stored(k))))
             << "pixel " << k;
     }
@@ -150,7 +149,7 @@ void CopyEveryTransfer(const Kind &kind) {
       SetTransfer(&tr, kind.stencil);
       glRasterPos2i(20, 9);
       glPixelZoom(GLfloat(z), GLfloat(z));
-      glCopyPixels(1, 1, kImageW, kImageH, kind.copyType);
+      glCopyPixels(1, 1, kIndexImageW, kIndexImageH, kind.copyType);
       glPixelZoom(1, 1);
       SetTransfer(nullptr, kind.stencil);
       ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -192,12 +191,12 @@ TEST_F(IndexLoader, TheScreenShowsTheLowBitsOfLargeIndices) {
   glClearIndex(0);
   glClear(GL_COLOR_BUFFER_BIT);
   glRasterPos2i(3, 4);
-  glDrawPixels(kImageW, kImageH, GL_COLOR_INDEX, t.type, image.data());
+  glDrawPixels(kIndexImageW, kIndexImageH, GL_COLOR_INDEX, t.type, image.data());
   glFinish();
   std::vector<unsigned> shown(size_t(kW * kH));
   ASSERT_TRUE(DesktopReadWindow(hwnd_, 0, 0, kW, kH, shown.data()));
-  for (int k = 0; k < kPixels; k++) {
-    const int x = 3 + k % kImageW, y = 4 + k / kImageW;
+  for (int k = 0; k < kIndexPixels; k++) {
+    const int x = 3 + k % kIndexImageW, y = 4 + k / kIndexImageW;
     const unsigned red = (shown[size_t((kH - 1 - y) * kW + x)] >> 16) & 0xFFu;
     EXPECT_EQ(red, SourceValue(t, k) & 0xFFu) << "pixel " << k;
   }
@@ -226,12 +225,12 @@ TEST_P(IndexToColourLoader, TheMapsSeeEveryLowBit) {
       SetTransfer(&tr, false);
       glRasterPos2i(3, 4);
       const std::vector<uint8_t> image = SourceImage(t);
-      glDrawPixels(kImageW, kImageH, GL_COLOR_INDEX, t.type, image.data());
+      glDrawPixels(kIndexImageW, kIndexImageH, GL_COLOR_INDEX, t.type, image.data());
       SetTransfer(nullptr, false);
-      std::vector<GLubyte> rgb(size_t(kPixels * 3));
-      glReadPixels(3, 4, kImageW, kImageH, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+      std::vector<GLubyte> rgb(size_t(kIndexPixels * 3));
+      glReadPixels(3, 4, kIndexImageW, kIndexImageH, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
       ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-      for (int k = 0; k < kPixels; k++) {
+      for (int k = 0; k < kIndexPixels; k++) {
         const uint32_t n = Apply(tr, SourceValue(t, k));
         for (int c = 0; c < 3; c++)
           EXPECT_EQ(rgb[size_t(3 * k + c)], (n >> c) & 1 ? 255 : 0)

@@ -26,7 +26,7 @@ void AlphaTest() { glEnable(GL_ALPHA_TEST); }
 void DitherAlphaTest() { glEnable(GL_DITHER), glEnable(GL_ALPHA_TEST); }
 
 constexpr GlDrawPixelsKernel kRGB16 = __glDrawPixels_FastRGB16;
-constexpr GlDrawPixelsKernel kDither = __glDrawPixels_FastRGB16_Dither;
+constexpr GlDrawPixelsKernel kRGB16Dither = __glDrawPixels_FastRGB16_Dither;
 constexpr GlDrawPixelsKernel kRGBA = __glDrawPixels_FastRGBAubyte16;
 constexpr GlDrawPixelsKernel kAtest = __glDrawPixels_FastRGBA16_Atest;
 constexpr GlDrawPixelsKernel kCI8 = __glDrawPixels_FastCI8;
@@ -94,7 +94,7 @@ const Row kRows[] = {
     {"depth scale is no colour transfer", "5-6-5", [] { glPixelTransferf(GL_DEPTH_SCALE, 0.5f); },
      GL_RGB, GL_UNSIGNED_BYTE, kRGB16},
     // Dither and alpha test.
-    {"dither rgb", "5-6-5", Dither, GL_RGB, GL_UNSIGNED_BYTE, kDither},
+    {"dither rgb", "5-6-5", Dither, GL_RGB, GL_UNSIGNED_BYTE, kRGB16Dither},
     {"dither rgba", "5-6-5", Dither, GL_RGBA, GL_UNSIGNED_BYTE, kRGBA},
     {"dither bgra", "5-6-5", Dither, GL_BGRA_EXT, GL_UNSIGNED_BYTE, kGeneric},
     {"dither and alpha test rgb", "5-6-5", DitherAlphaTest, GL_RGB, GL_UNSIGNED_BYTE, kGeneric},

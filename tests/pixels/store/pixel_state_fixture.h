@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <math.h>
 
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "tests/core/context/life_fixture.h"
 
 namespace pixel_state_test {
+
+// Not a number, given to the setters and stored by some of them.
+const double kNaN = nan("");
 
 class PixelStateTest : public life_test::BoundContextTest {
  protected:

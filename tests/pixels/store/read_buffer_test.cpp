@@ -15,7 +15,7 @@ struct ReadCase {
   GLenum read;  // the buffer read, on success
 };
 
-const ReadCase kCases[] = {
+const ReadCase kReadCases[] = {
     {GL_FRONT_LEFT, true, GL_NO_ERROR, GL_FRONT},
     {GL_FRONT, true, GL_NO_ERROR, GL_FRONT},
     {GL_LEFT, true, GL_NO_ERROR, GL_FRONT},
@@ -40,7 +40,7 @@ TEST_F(PixelStateTest, ReadBufferResolvesTheRequest) {
   for (bool doubleBuffered : {true, false}) {
     Use(TestModes(true, doubleBuffered));
     const GLenum initial = doubleBuffered ? GL_BACK : GL_FRONT;
-    for (const ReadCase &c : kCases) {
+    for (const ReadCase &c : kReadCases) {
       if (c.doubleBuffered != doubleBuffered) continue;
       SCOPED_TRACE(Hex(c.mode) + (doubleBuffered ? " double" : " single"));
       gc->pixel.readBuffer = gc->pixel.readBufferReturn = initial;

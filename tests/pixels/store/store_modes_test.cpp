@@ -8,8 +8,6 @@
 namespace pixel_state_test {
 namespace {
 
-const double kNaN = nan("");
-
 struct StoreCase {
   GLenum pname;
   bool asFloat;  // through glPixelStoref
@@ -39,7 +37,7 @@ bool Same(const GlPixelStoreModes &a, const GlPixelStoreModes &b) {
          a.skipRows == b.skipRows && a.skipPixels == b.skipPixels && a.alignment == b.alignment;
 }
 
-const StoreCase kCases[] = {
+const StoreCase kStoreCases[] = {
     // Alignment: 1, 2, 4, 8 only.
     {GL_UNPACK_ALIGNMENT, false, 3, GL_INVALID_VALUE, 4},
     {GL_UNPACK_ALIGNMENT, false, 8, GL_NO_ERROR, 8},
@@ -84,7 +82,7 @@ bool Known(GLenum pname) {
 }
 
 TEST_F(PixelStateTest, PixelStoreSetsOneFieldOfOneBlock) {
-  for (const StoreCase &c : kCases) {
+  for (const StoreCase &c : kStoreCases) {
     SCOPED_TRACE(Hex(c.pname) + (c.asFloat ? " float " : " int ") + std::to_string(c.param));
     gc->pixel.packModes = kPreset;
     gc->pixel.unpackModes = kPreset;

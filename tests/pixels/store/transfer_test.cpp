@@ -9,8 +9,6 @@
 namespace pixel_state_test {
 namespace {
 
-const double kNaN = nan("");
-
 // The value a name sets, read from the record directly.
 double Field(const GlPixelTransferMode &t, GLenum pname) {
   switch (pname) {
@@ -50,7 +48,7 @@ struct TransferCase {
   double stored;  // NaN: stored as given
 };
 
-const TransferCase kCases[] = {
+const TransferCase kTransferCases[] = {
     // The zooms have their own entry.
     {GL_ZOOM_X, true, 2, GL_INVALID_ENUM, 0},
     {GL_ZOOM_Y, false, 2.0, GL_INVALID_ENUM, 0},
@@ -86,7 +84,7 @@ const TransferCase kCases[] = {
 };
 
 TEST_F(PixelStateTest, PixelTransferSetsItsNamesAndRefusesTheZooms) {
-  for (const TransferCase &c : kCases) {
+  for (const TransferCase &c : kTransferCases) {
     SCOPED_TRACE(Hex(c.pname) + (c.asInt ? " int " : " float ") + std::to_string(c.param));
     __glInitPixelState(gc);
     const GlPixelTransferMode before = gc->pixel.transferMode;

@@ -15,7 +15,7 @@
 namespace tex_draw_test {
 namespace {
 
-constexpr int32_t kWidth = 64, kHeight = 48, kSide = 64;
+constexpr int32_t kTextureSide = 64;
 
 struct Line {
   const char *name;
@@ -38,7 +38,7 @@ const float kOffsets[] = {0, 0.375f, -5.25f, 37};
 
 double ClosedForm(const Line &l) {
   const double dx = l.x1 - l.x0, dy = l.y1 - l.y0;
-  const double su = double(l.ds) * kSide, tv = double(l.dt) * kSide;
+  const double su = double(l.ds) * kTextureSide, tv = double(l.dt) * kTextureSide;
   return (su * su + tv * tv) / (dx * dx + dy * dy);
 }
 
@@ -46,7 +46,7 @@ double ClosedForm(const Line &l) {
 ModelTexture Levels() {
   ModelTexture tex;
   tex.minFilter = GL_NEAREST_MIPMAP_NEAREST, tex.magFilter = GL_NEAREST;
-  for (int32_t k = 0, side = kSide; side >= 1; k++, side /= 2)
+  for (int32_t k = 0, side = kTextureSide; side >= 1; k++, side /= 2)
     tex.levels.push_back(MakeLevel(side, side, [k](int32_t, int32_t) {
       return Texel{uint8_t(35 * k), uint8_t(255 - 35 * k), uint8_t(100 + 20 * k), 255};
     }));

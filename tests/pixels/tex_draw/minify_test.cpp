@@ -10,14 +10,14 @@
 namespace tex_draw_test {
 namespace {
 
-constexpr int32_t kSide = 64;
+constexpr int32_t kChainSide = 64;
 
 // Every level different and every texel of a level different from its
 // neighbours, so a wrong level or a shifted texel shows.
 ModelTexture Chain(GLenum minFilter, GLenum magFilter) {
   ModelTexture tex;
   tex.minFilter = minFilter, tex.magFilter = magFilter;
-  for (int32_t k = 0, side = kSide; side >= 1; k++, side /= 2)
+  for (int32_t k = 0, side = kChainSide; side >= 1; k++, side /= 2)
     tex.levels.push_back(MakeLevel(side, side, [k](int32_t row, int32_t col) {
       return Texel{uint8_t(40 * k + 5 * (col % 8)), uint8_t(7 * row + 3 * col),
                    uint8_t(250 - 30 * k - (row % 4) * 9), uint8_t(255 - 20 * k - col % 3)};
@@ -52,16 +52,16 @@ class Minify : public TexDrawTest {};
 
 TEST_F(Minify, AQuadShrunkByTwoToTheKShowsLevelK) {
   for (const ColorFormat &f : kRgbFormats) {
-    ASSERT_TRUE(Open(f, kSide, kSide));
+    ASSERT_TRUE(Open(f, kChainSide, kChainSide));
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     for (const FilterCase &fc : kFilters) {
       const ModelTexture tex = Chain(fc.minFilter, fc.magFilter);
       Load(tex);
-      for (int32_t k = 0; (kSide >> k) >= 2; k++) {
+      for (int32_t k = 0; (kChainSide >> k) >= 2; k++) {
         SCOPED_TRACE(testing::Message() << f.name << ", filters 0x" << std::hex << fc.minFilter
                                         << "/0x" << fc.magFilter << std::dec << ", level " << k);
-        const int32_t side = kSide >> k;
+        const int32_t side = kChainSide >> k;
         Clear();
         Quad(side);
         ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -76,7 +76,7 @@ TEST_F(Minify, AQuadShrunkByTwoToTheKShowsLevelK) {
                             << Show(want);
           }
         EXPECT_EQ(wrong, 0);
-        if (side < kSide) {
+        if (side < kChainSide) {
           EXPECT_EQ(colorMemory->Read(side, 0), cleared);
           EXPECT_EQ(colorMemory->Read(0, side), cleared);
         }

@@ -12,15 +12,15 @@
 namespace tex_draw_test {
 namespace {
 
-constexpr int32_t kSide = 8, kScale = 4, kWindow = kSide * kScale;
+constexpr int32_t kImageSide = 8, kScale = 4, kWindow = kImageSide * kScale;
 
-struct Case {
+struct TableCase {
   const char *name;
   GLenum tableFormat;
   GLenum filter;
 };
 
-const Case kCases[] = {
+const TableCase kTableCases[] = {
     {"RGBA table, nearest", GL_RGBA, GL_NEAREST},
     {"RGBA table, linear", GL_RGBA, GL_LINEAR},
     {"RGB table, nearest", GL_RGB, GL_NEAREST},
@@ -40,12 +40,13 @@ TEST_F(Paletted, IndicesSampleThroughTheColourTable) {
     table.insert(table.end(), {GLubyte(16 * i + 3), GLubyte(250 - 13 * i), GLubyte(90 + 71 * i),
                                GLubyte(255 - 9 * i)});
   std::vector<GLubyte> indices;
-  for (int32_t row = 0; row < kSide; row++)
-    for (int32_t col = 0; col < kSide; col++) indices.push_back(GLubyte((5 * row + 3 * col) % 16));
+  for (int32_t row = 0; row < kImageSide; row++)
+    for (int32_t col = 0; col < kImageSide; col++)
+      indices.push_back(GLubyte((5 * row + 3 * col) % 16));
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, kSide, kSide, 0, GL_COLOR_INDEX,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, kImageSide, kImageSide, 0, GL_COLOR_INDEX,
                GL_UNSIGNED_BYTE, indices.data());
-  for (const Case &c : kCases) {
+  for (const TableCase &c : kTableCases) {
     SCOPED_TRACE(c.name);
     const bool alpha = c.tableFormat == GL_RGBA;
     std::vector<GLubyte> entries;
@@ -59,8 +60,8 @@ TEST_F(Paletted, IndicesSampleThroughTheColourTable) {
     // alpha in the table the fragment keeps its own.
     ModelTexture tex;
     tex.minFilter = tex.magFilter = c.filter;
-    tex.levels.push_back(MakeLevel(kSide, kSide, [&](int32_t row, int32_t col) {
-      const GLubyte *e = &table[4 * indices[size_t(row * kSide + col)]];
+    tex.levels.push_back(MakeLevel(kImageSide, kImageSide, [&](int32_t row, int32_t col) {
+      const GLubyte *e = &table[4 * indices[size_t(row * kImageSide + col)]];
       return Texel{e[0], e[1], e[2], alpha ? e[3] : GLubyte(153)};
     }));
     Clear();

@@ -20,7 +20,7 @@
 namespace tex_draw_test {
 namespace {
 
-constexpr int32_t kWidth = 64, kHeight = 48, kSide = 32;
+constexpr int32_t kNoiseSide = 32;
 
 // Window position, clip w and texture coordinates of a vertex.
 struct Corner {
@@ -40,7 +40,7 @@ ModelTexture Noise(GLenum minFilter, GLenum magFilter, GLenum wrap) {
     return uint8_t(seed >> 16);
   };
   const bool mipmapped = minFilter != GL_NEAREST && minFilter != GL_LINEAR;
-  for (int32_t side = kSide; side >= 1; side /= 2) {
+  for (int32_t side = kNoiseSide; side >= 1; side /= 2) {
     tex.levels.push_back(MakeLevel(side, side, [&](int32_t, int32_t) {
       return Texel{next(), next(), next(), uint8_t(next() | 0x80)};
     }));
@@ -139,12 +139,12 @@ void ModelRange(const ModelTexture &tex, const Reference &r, Texel *low, Texel *
       }
 }
 
-struct Case {
+struct SamplingCase {
   const char *name;
   GLenum minFilter, magFilter, wrap;
 };
 
-const Case kCases[] = {
+const SamplingCase kSamplingCases[] = {
     {"linear mipmap linear, repeat", GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT},
     {"nearest mipmap linear, clamp", GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST, GL_CLAMP},
     {"linear mipmap nearest, linear magnification", GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR,
@@ -167,8 +167,8 @@ TEST_F(Perspective, MipmappedTriangleMatchesTheReferencePixelByPixel) {
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   glEnable(GL_TEXTURE_2D);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  const PerspectiveTriangle tri(kCorners, kSide, kSide);
-  for (const Case &c : kCases) {
+  const PerspectiveTriangle tri(kCorners, kNoiseSide, kNoiseSide);
+  for (const SamplingCase &c : kSamplingCases) {
     SCOPED_TRACE(c.name);
     const ModelTexture tex = Noise(c.minFilter, c.magFilter, c.wrap);
     Load(tex);

@@ -12,7 +12,7 @@
 namespace tex_draw_test {
 namespace {
 
-constexpr int32_t kWidth = 32, kHeight = 24, kSide = 8;
+constexpr int32_t kSmallWidth = 32, kSmallHeight = 24, kSide = 8;
 
 // Texel (row, col) of level 0 unlike every other; later levels black, so
 // that sampling a wrong level shows too.
@@ -30,14 +30,14 @@ ModelTexture Distinct(GLenum minFilter, GLenum magFilter) {
   return tex;
 }
 
-struct Case {
+struct TexelCase {
   const char *name;
   GLenum minFilter, magFilter;
   float s, t, q;  // at the raster position
   int32_t row, col;  // the texel they name
 };
 
-const Case kCases[] = {
+const TexelCase kTexelCases[] = {
     {"nearest at a texel's middle", GL_NEAREST, GL_NEAREST, 0.3125f, 0.6875f, 1, 5, 2},
     {"divided by q", GL_NEAREST, GL_NEAREST, 0.6875f, 0.3125f, 2, 2, 5},
     {"linear at a texel's middle", GL_LINEAR, GL_LINEAR, 0.5625f, 0.1875f, 1, 1, 4},
@@ -47,7 +47,7 @@ const Case kCases[] = {
 
 class RasterTexel : public TexDrawTest {
  protected:
-  void Prepare(const Case &c, const ModelTexture &tex) {
+  void Prepare(const TexelCase &c, const ModelTexture &tex) {
     Load(tex);
     Clear();
     glTexCoord4f(c.s * c.q, c.t * c.q, 0, c.q);
@@ -72,9 +72,9 @@ TEST_F(RasterTexel, DrawPixelsTakesTheTexelAtTheRasterPosition) {
   for (int32_t i = 0; i < 3 * kSide; i++)
     image.insert(image.end(), {GLubyte(i * 10), GLubyte(255), GLubyte(255 - i * 10), 255});
   for (const ColorFormat &f : kRgbFormats) {
-    ASSERT_TRUE(Open(f, kWidth, kHeight));
+    ASSERT_TRUE(Open(f, kSmallWidth, kSmallHeight));
     glEnable(GL_TEXTURE_2D);
-    for (const Case &c : kCases) {
+    for (const TexelCase &c : kTexelCases) {
       SCOPED_TRACE(testing::Message() << f.name << ", " << c.name);
       const ModelTexture tex = Distinct(c.minFilter, c.magFilter);
       const Texel texel = tex.levels[0].At(c.row, c.col);
@@ -105,12 +105,12 @@ TEST_F(RasterTexel, BitmapTakesTheTexelAtTheRasterPosition) {
   // Rows of 8 bits: a checker of set and clear pixels.
   const GLubyte bits[3] = {0xAA, 0x55, 0xAA};
   for (const ColorFormat &f : kRgbFormats) {
-    ASSERT_TRUE(Open(f, kWidth, kHeight));
+    ASSERT_TRUE(Open(f, kSmallWidth, kSmallHeight));
     glEnable(GL_TEXTURE_2D);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // White: modulate gives the texel as well.
     glColor4f(1, 1, 1, 1);
-    for (const Case &c : kCases)
+    for (const TexelCase &c : kTexelCases)
       for (GLenum mode : {GL_REPLACE, GL_MODULATE}) {
         SCOPED_TRACE(testing::Message() << f.name << ", " << c.name << ", "
                                         << (mode == GL_REPLACE ? "replace" : "modulate"));

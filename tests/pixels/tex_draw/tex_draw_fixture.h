@@ -19,6 +19,9 @@ namespace tex_draw_test {
 
 using Channels = std::array<uint32_t, 4>;  // R, G, B, A in the format's units
 
+// The window of the scenes that need room.
+constexpr int32_t kWidth = 64, kHeight = 48;
+
 class TexDrawTest : public life_test::MemoryWindowTest {
  protected:
   // Binds a new context of this format to a width x height window; false

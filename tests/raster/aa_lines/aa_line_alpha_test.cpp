@@ -17,7 +17,8 @@
 
 namespace {
 
-using fragment_stages::kBias;
+// Where the stage fixture puts window (0, 0).
+constexpr int32_t kStageBias = fragment_stages::kBias;
 using Pixel = std::pair<int32_t, int32_t>;
 
 std::set<Pixel> gStored;
@@ -29,7 +30,7 @@ GLbool8 RecordStore(GlContext *gc) {
   line_walk::Dda dda(gc->line);
   for (int32_t k = 0; k < sh.length; k++, dda.Step())
     if (!Stippled || (sh.stipplePat[k >> 5] & (0x80000000u >> (k & 31))))
-      gStored.insert({dda.x - kBias, dda.y - kBias});
+      gStored.insert({dda.x - kStageBias, dda.y - kStageBias});
   return 0;
 }
 
@@ -54,7 +55,7 @@ TEST(AALineAlphaTest, RejectedPixelsLeaveDepthAndStencilAlone) {
   gc->spanStipple = ctx.words().data();
   gc->transform.viewportInside = 1;
   int32_t *box = gc->transform.clipBox;
-  box[0] = box[1] = kBias, box[2] = kBias + 40, box[3] = kBias + 20;
+  box[0] = box[1] = kStageBias, box[2] = kStageBias + 40, box[3] = kStageBias + 20;
   gc->state.enables.general |= __GL_LINE_SMOOTH_ENABLE;
   gc->state.line.smoothWidth = 3.0f;
   gc->state.line.stippleRepeat = 1;
@@ -72,8 +73,8 @@ TEST(AALineAlphaTest, RejectedPixelsLeaveDepthAndStencilAlone) {
   const std::vector<uint8_t> depthBefore(depth->base, depth->base + depth->size);
   gStored.clear();
   GlVertex a{}, b{};
-  a.window = {float(kBias + 3.3), float(kBias + 4.6), 0.25f, 1.0f};
-  b.window = {float(kBias + 35.8), float(kBias + 14.1), 0.25f, 1.0f};
+  a.window = {float(kStageBias + 3.3), float(kStageBias + 4.6), 0.25f, 1.0f};
+  b.window = {float(kStageBias + 35.8), float(kStageBias + 14.1), 0.25f, 1.0f};
   a.colors[0] = b.colors[0] = {200, 100, 50, 255};
   a.color = &a.colors[0], b.color = &b.colors[0];
   __glRenderAntiAliasLine(gc, &a, &b);

@@ -84,7 +84,7 @@ const Format kFormats[] = {
     {"3-3-2, alpha 1", {7, 7, 3, 1}},
 };
 
-const GLenum kOps[] = {GL_ACCUM, GL_LOAD, GL_RETURN, GL_MULT, GL_ADD};
+const GLenum kAccumOps[] = {GL_ACCUM, GL_LOAD, GL_RETURN, GL_MULT, GL_ADD};
 const GLfloat kValues[] = {1.0f, 0.5f, -0.3f, 2.0f, 0.0f, -1.0f, 0.125f, 3.7f, -2.5f, 1e-3f};
 
 // Random sequences of every operation over random boxes, each compared in
@@ -111,7 +111,7 @@ TEST(Accum, EveryOperationAgreesWithTheReference) {
     }
     accum.picture = [&](int32_t x, int32_t y) { return picture[size_t(y) * kW + x]; };
     for (int step = 0; step < 600; step++) {
-      const GLenum op = kOps[rng() % 5];
+      const GLenum op = kAccumOps[rng() % 5];
       const GLfloat value = kValues[rng() % (sizeof kValues / sizeof kValues[0])];
       int32_t box[4] = {0, 0, kW, kH};
       if (rng() % 3 == 0) {

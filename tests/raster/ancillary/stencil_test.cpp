@@ -79,7 +79,7 @@ uint32_t ReferenceOp(GLenum op, uint32_t ref, uint32_t writeMask, uint32_t bits,
 
 const GLenum kFunctions[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
                              GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-const GLenum kOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT};
+const GLenum kStencilOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT};
 
 TEST(StencilMaps, TheTestAgreesWithTheRulesForEveryStoredValue) {
   struct Masks {
@@ -126,7 +126,7 @@ TEST(StencilMaps, EachOperationAgreesWithTheRulesForEveryStoredValue) {
     GlStencilBuffer *sfb = stencil.sfb();
     GlStencilState &s = ctx.gc()->state.stencil;
     const uint32_t count = 1u << set.bits;
-    for (GLenum op : kOps) {
+    for (GLenum op : kStencilOps) {
       SCOPED_TRACE(std::to_string(set.bits) + " bits, op " + std::to_string(op) +
                    ", reference " + std::to_string(set.ref) + ", write mask " +
                    std::to_string(set.writeMask));

@@ -15,16 +15,16 @@
 namespace life_test {
 namespace {
 
-std::vector<std::string> gLog;
+std::vector<std::string> gClearLog;
 GlContext *gBound;
 
-void NoteWait(GlContext *) { gLog.push_back("waitIdle"); }
+void NoteWait(GlContext *) { gClearLog.push_back("waitIdle"); }
 void NoteColor(GlColorBuffer *cfb) {
-  gLog.push_back(cfb == gBound->front ? "front" : cfb == gBound->back ? "back" : "?");
+  gClearLog.push_back(cfb == gBound->front ? "front" : cfb == gBound->back ? "back" : "?");
 }
-void NoteAccum(GlAccumBuffer *) { gLog.push_back("accum"); }
-void NoteStencil(GlStencilBuffer *) { gLog.push_back("stencil"); }
-void NoteDepth(GlDepthBuffer *) { gLog.push_back("depth"); }
+void NoteAccum(GlAccumBuffer *) { gClearLog.push_back("accum"); }
+void NoteStencil(GlStencilBuffer *) { gClearLog.push_back("stencil"); }
+void NoteDepth(GlDepthBuffer *) { gClearLog.push_back("depth"); }
 
 constexpr GLbitfield kAll =
     GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
@@ -167,9 +167,9 @@ TEST_F(Clear, ClearsTheBuffersNamedInTheirOrder) {
     gc->state.raster.drawBuffer = c.drawBuffer;
     gc->renderMode = c.renderMode;
     gc->beginMode = c.beginMode;
-    gLog.clear();
+    gClearLog.clear();
     glClear(c.mask);
-    EXPECT_EQ(gLog, c.log);
+    EXPECT_EQ(gClearLog, c.log);
     gc->beginMode = __GL_NOT_IN_BEGIN;
     gc->renderMode = GL_RENDER;
     EXPECT_EQ(glGetError(), c.error);

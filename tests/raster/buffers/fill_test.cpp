@@ -16,7 +16,7 @@
 namespace raster_buffers_test {
 namespace {
 
-constexpr uint8_t kUntouched = 0xA5;
+constexpr uint8_t kUntouchedByte = 0xA5;
 constexpr size_t kGuard = 32;
 
 struct FillKind {
@@ -52,7 +52,7 @@ struct Block {
 // The memory the fill should leave: `value`'s low `unit` bytes (lowest
 // address first) in every unit of every row, nothing else changed.
 std::vector<uint8_t> Reference(const FillKind &kind, const Block &b, uint32_t value, size_t size) {
-  std::vector<uint8_t> bytes(size, kUntouched);
+  std::vector<uint8_t> bytes(size, kUntouchedByte);
   if (b.width <= 0 || b.height <= 0) return bytes;
   size_t at = kGuard + b.offset;
   for (int32_t y = 0; y < b.height; y++) {
@@ -85,7 +85,7 @@ class BlockFills : public life_test::LifeTest {
     std::vector<uint64_t> words((SizeFor(kind, b) + 7) / 8);
     uint8_t *bytes = reinterpret_cast<uint8_t *>(words.data());
     const size_t size = SizeFor(kind, b);
-    memset(bytes, kUntouched, size);
+    memset(bytes, kUntouchedByte, size);
     gc->constants.cpuFlags = mmx ? __GL_CPU_MMX : 0;
     kind.fill(gc, bytes + kGuard + b.offset, b.width, b.height, b.skip, value);
     return std::vector<uint8_t>(bytes, bytes + size);
@@ -148,7 +148,7 @@ TEST_F(BlockFills, EmptyAndNegativeBlocksWriteNothing) {
     for (const FillKind &kind : kKinds)
       for (const Block &b : blocks) {
         const std::vector<uint8_t> got = Run(kind, b, 0x11223344u, mmx);
-        EXPECT_EQ(got, std::vector<uint8_t>(got.size(), kUntouched))
+        EXPECT_EQ(got, std::vector<uint8_t>(got.size(), kUntouchedByte))
             << Describe(kind, b, 0x11223344u, mmx);
       }
   }

@@ -17,7 +17,7 @@
 namespace life_test {
 namespace {
 
-std::vector<std::string> gLog;
+std::vector<std::string> gWindowLog;
 
 class BoundWindow : public LifeTest {
  protected:
@@ -27,7 +27,7 @@ class BoundWindow : public LifeTest {
     UseWindow(window.get());
     gc = CreateBound(modes);
     ASSERT_NE(gc, nullptr);
-    gLog.clear();
+    gWindowLog.clear();
   }
   void TearDown() override {
     if (gc) {
@@ -101,7 +101,7 @@ TEST_F(BoundWindow, BuffersAreResizedInOrderUntilOneRefuses) {
     for (int i = 0; i < 5; i++) {
       kept[i] = records[i]->resize;
       records[i]->resize = [](GlBuffer *, int32_t, int32_t, int32_t, int32_t, uint32_t bit) {
-        gLog.push_back(std::to_string(bit));
+        gWindowLog.push_back(std::to_string(bit));
         return GLbool8(bit != refuses);
       };
     }
@@ -110,7 +110,7 @@ TEST_F(BoundWindow, BuffersAreResizedInOrderUntilOneRefuses) {
     gc->procs.applyScissor = [](GlContext *) { return GLbool8(1); };
     EXPECT_EQ(__glChangeWindowSize(gc, 0, 0, 320, 240) != 0, c.refuses == 0);
     gc->procs.applyScissor = applyScissor;
-    EXPECT_EQ(gLog, c.asked);
+    EXPECT_EQ(gWindowLog, c.asked);
     EXPECT_EQ(gc->constants.width, c.refuses ? 640 : 320);
     EXPECT_EQ(gc->constants.height, c.refuses ? 480 : 240);
     for (int i = 0; i < 5; i++) records[i]->resize = kept[i];
@@ -170,16 +170,16 @@ TEST_F(BoundWindow, ANewSizeRecomputesTheClipBoxThenAppliesTheScissor) {
   };
   auto computeClipBox = gc->procs.computeClipBox;
   auto applyScissor = gc->procs.applyScissor;
-  gc->procs.computeClipBox = [](GlContext *) { gLog.push_back("computeClipBox"); };
+  gc->procs.computeClipBox = [](GlContext *) { gWindowLog.push_back("computeClipBox"); };
   gc->procs.applyScissor = [](GlContext *) {
-    gLog.push_back("applyScissor");
+    gWindowLog.push_back("applyScissor");
     return GLbool8(1);
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    gLog.clear();
+    gWindowLog.clear();
     EXPECT_TRUE(__glChangeWindowSize(gc, 0, 0, c.width, c.height));
-    EXPECT_EQ(gLog, c.calls);
+    EXPECT_EQ(gWindowLog, c.calls);
   }
   gc->procs.computeClipBox = computeClipBox;
   gc->procs.applyScissor = applyScissor;
@@ -284,13 +284,13 @@ TEST(FreePrivate, GivesBackEachBuffersDataInOrder) {
           GlDrawableBuffer *all[] = {&current->front, &current->back, &current->accum,
                                      &current->depth, &current->stencil};
           for (int j = 0; j < 5; j++)
-            if (b == all[j] && drawable == current) gLog.push_back(names[j]);
+            if (b == all[j] && drawable == current) gWindowLog.push_back(names[j]);
         };
     int word;
     d->corePrivate = &word;
-    gLog.clear();
+    gWindowLog.clear();
     __glFreePrivate(d);
-    EXPECT_EQ(gLog, c.freed);
+    EXPECT_EQ(gWindowLog, c.freed);
     EXPECT_EQ(d->corePrivate, nullptr);
     for (GlDrawableBuffer *slot : slots) slot->freePrivate = nullptr;
   }

@@ -16,14 +16,14 @@ struct IndexState {
   GLenum op;
 };
 
-const std::vector<GlRect> kPartlyHidden = {{1, 0, 5, 6}, {7, 3, 11, 6}};
+const std::vector<GlRect> kPartlyHiddenIndex = {{1, 0, 5, 6}, {7, 3, 11, 6}};
 
 void Apply(BoundColorBuffer &b, const IndexState &st) {
   GlContext *gc = b.gc();
   gc->state.raster.writeMask = st.writeMask;
   gc->state.raster.logicOp = st.op;
   if (st.none) gc->state.raster.drawBuffer = GL_NONE;
-  if (st.front) b.SetVisible(kPartlyHidden);
+  if (st.front) b.SetVisible(kPartlyHiddenIndex);
   uint32_t flags = 0;
   if (st.dither) flags |= __GL_SHADE_DITHER;
   if (st.logicOp) flags |= __GL_SHADE_LOGIC_OP;
@@ -37,7 +37,7 @@ ModelState ModelOf(const IndexState &st) {
   s.dither = st.dither, s.logicOp = st.logicOp, s.front = st.front, s.none = st.none;
   s.op = st.op;
   s.indexWriteMask = st.writeMask;
-  if (st.front) s.visible = kPartlyHidden;
+  if (st.front) s.visible = kPartlyHiddenIndex;
   return s;
 }
 

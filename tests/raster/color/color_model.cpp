@@ -32,6 +32,10 @@ double Offset(const ColorFormat &f, const ModelState &s, int32_t x, int32_t y) {
 
 uint32_t ModelDither(int32_t x, int32_t y) { return kDither[y & 3][x & 3]; }
 
+void HalfBlend(GlContext *, GlColorBuffer *, const GlFragment *frag, GlColor *out) {
+  *out = {frag->color.r * 0.5f, frag->color.g * 0.5f, frag->color.b * 0.5f, frag->color.a * 0.5f};
+}
+
 uint32_t ModelLogicOp(GLenum op, uint32_t s, uint32_t d) {
   const uint32_t table = op - GL_CLEAR;
   uint32_t out = 0;

@@ -61,6 +61,7 @@ std::string NameOf(const void *proc) {
       P(__glReturnSpan),
       P(__glFetchSpan),
   };
+#undef P
   if (proc == nullptr) return "null";
   auto it = table.find(proc);
   return it == table.end() ? "?" : it->second;

@@ -15,11 +15,7 @@ namespace {
 constexpr int32_t kWidth = 75, kHeight = 4;
 constexpr GLenum kXor = GL_CLEAR + 6, kEquiv = GL_CLEAR + 9;
 
-void HalfBlend(GlContext *, GlColorBuffer *, const GlFragment *frag, GlColor *out) {
-  *out = {frag->color.r * 0.5f, frag->color.g * 0.5f, frag->color.b * 0.5f, frag->color.a * 0.5f};
-}
-
-const std::vector<GlRect> kPartlyHidden = {{0, 0, 10, kHeight}, {17, 1, 40, 3}, {52, 0, 75, 2}};
+const std::vector<GlRect> kPartlyHiddenSpan = {{0, 0, 10, kHeight}, {17, 1, 40, 3}, {52, 0, 75, 2}};
 
 struct SpanState {
   const char *what;
@@ -45,7 +41,7 @@ ModelState ModelOf(const SpanState &st) {
   s.dither = st.dither, s.logicOp = st.logicOp, s.blend = st.blend, s.front = st.front;
   s.op = st.op;
   for (int i = 0; i < 4; i++) s.write[i] = (st.colourMask >> i) & 1;
-  if (st.front) s.visible = kPartlyHidden;
+  if (st.front) s.visible = kPartlyHiddenSpan;
   return s;
 }
 
@@ -55,7 +51,7 @@ void Apply(BoundColorBuffer &b, const SpanState &st) {
   r.rMask = st.colourMask & 1, r.gMask = (st.colourMask >> 1) & 1;
   r.bMask = (st.colourMask >> 2) & 1, r.aMask = (st.colourMask >> 3) & 1;
   r.logicOp = st.op;
-  b.SetVisible(st.front ? kPartlyHidden : std::vector<GlRect>{{0, 0, kWidth, kHeight}});
+  b.SetVisible(st.front ? kPartlyHiddenSpan : std::vector<GlRect>{{0, 0, kWidth, kHeight}});
   gc->procs.blend.blend = HalfBlend;
   uint32_t flags = __GL_SHADE_RGB;
   if (st.dither) flags |= __GL_SHADE_DITHER;
@@ -234,7 +230,7 @@ TEST(RgbSpan, BackBufferPixelsAreNeverHidden) {
       BoundColorBuffer b(f, kWidth, kHeight, false);
       GlContext *gc = b.gc();
       gc->state.raster.drawBuffer = GL_FRONT_AND_BACK;
-      b.SetVisible(kPartlyHidden);
+      b.SetVisible(kPartlyHiddenSpan);
       b.SetFlags(__GL_SHADE_RGB | __GL_SHADE_FRONT_BUFFER | (dither ? __GL_SHADE_DITHER : 0));
       b.cfb()->pick(gc, b.cfb());
       ModelState s;

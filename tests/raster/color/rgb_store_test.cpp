@@ -11,10 +11,10 @@ namespace {
 
 int gBlendCalls = 0;
 
-// The test's blend: every component halved.
-void HalfBlend(GlContext *, GlColorBuffer *, const GlFragment *frag, GlColor *out) {
+// The model's blend, counted.
+void CountedHalfBlend(GlContext *gc, GlColorBuffer *cfb, const GlFragment *frag, GlColor *out) {
   gBlendCalls++;
-  *out = {frag->color.r * 0.5f, frag->color.g * 0.5f, frag->color.b * 0.5f, frag->color.a * 0.5f};
+  HalfBlend(gc, cfb, frag, out);
 }
 
 uint32_t FlagsOf(const ModelState &s) {
@@ -26,7 +26,7 @@ uint32_t FlagsOf(const ModelState &s) {
   return flags;
 }
 
-const std::vector<GlRect> kPartlyHidden = {{0, 0, 4, 6}, {6, 2, 11, 5}};
+const std::vector<GlRect> kPartlyHiddenRgb = {{0, 0, 4, 6}, {6, 2, 11, 5}};
 
 // Applies the model's state to the bound buffer and picks.
 void Apply(BoundColorBuffer &b, const ModelState &s) {
@@ -37,7 +37,7 @@ void Apply(BoundColorBuffer &b, const ModelState &s) {
   r.logicOp = s.op;
   if (s.none) r.drawBuffer = GL_NONE;
   b.SetVisible(s.visible.empty() ? std::vector<GlRect>{{0, 0, b.width(), b.height()}} : s.visible);
-  gc->procs.blend.blend = HalfBlend;
+  gc->procs.blend.blend = CountedHalfBlend;
   b.SetFlags(FlagsOf(s));
   b.cfb()->pick(gc, b.cfb());
 }
@@ -125,7 +125,7 @@ TEST(RgbStore, BlendingOwnershipAndNoDrawBuffer) {
       BoundColorBuffer b(f);
       ModelState s;
       s.blend = c.blend, s.front = c.front, s.none = c.none;
-      if (c.front) s.visible = kPartlyHidden;
+      if (c.front) s.visible = kPartlyHiddenRgb;
       Apply(b, s);
       gBlendCalls = 0;
       StoreAndCompare(b, s, 7, 50);

@@ -39,7 +39,7 @@ std::vector<int64_t> StoredDepths(int bits) {
 
 // ---- One unit is one step of the depth buffer ----
 
-struct StepCase {
+struct UnitCase {
   const char *name;
   const char *driver;  // null: the SiS device's library
   int depthBits;
@@ -49,7 +49,7 @@ struct StepCase {
 
 constexpr double kNearZero = 1.0 / 1024;
 
-const StepCase kStepCases[] = {
+const UnitCase kUnitCases[] = {
     {"SiS16", nullptr, 16, {0.25, 0.5, 0.875}},
     {"SiS24", nullptr, 24, {kNearZero, 0.25, 0.5}},
     {"SiS32", nullptr, 32, {kNearZero, 2 * kNearZero, 3 * kNearZero}},
@@ -58,7 +58,7 @@ const StepCase kStepCases[] = {
     {"Soft32", VLX_SOFT_DRIVER_PATH, 32, {kNearZero, 2 * kNearZero, 3 * kNearZero}},
 };
 
-class OffsetUnits : public OffsetLoader, public testing::WithParamInterface<StepCase> {
+class OffsetUnits : public OffsetLoader, public testing::WithParamInterface<UnitCase> {
  protected:
   // A flat grey square over the whole window at window depth d, moved by
   // `units` of offset (0: the offset disabled), tested by `func`.
@@ -102,7 +102,7 @@ class OffsetUnits : public OffsetLoader, public testing::WithParamInterface<Step
 };
 
 TEST_P(OffsetUnits, OneUnitMovesAPolygonByOneStep) {
-  const StepCase &c = GetParam();
+  const UnitCase &c = GetParam();
   Open(c.driver, c.depthBits);
   for (double d : c.depths) {
     SCOPED_TRACE(testing::Message() << "window depth " << d);
@@ -129,8 +129,8 @@ TEST_P(OffsetUnits, OneUnitMovesAPolygonByOneStep) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, OffsetUnits, testing::ValuesIn(kStepCases),
-                         [](const testing::TestParamInfo<StepCase> &info) {
+INSTANTIATE_TEST_SUITE_P(Widths, OffsetUnits, testing::ValuesIn(kUnitCases),
+                         [](const testing::TestParamInfo<UnitCase> &info) {
                            return std::string(info.param.name);
                          });
 

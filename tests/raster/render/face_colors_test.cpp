@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Case {
+struct FaceColorCase {
   const char *name;
   Render render;
   uint32_t flags;
@@ -21,7 +21,7 @@ struct Case {
   const char *during;     // colour pointers of a b c p during it
 };
 
-const Case kCases[] = {
+const FaceColorCase kFaceColorCases[] = {
     // The general procedure, smooth shading: every vertex its own set.
     {"smooth front", __glRenderTriangle, SMOOTH | TWO, false, 'c', GL_FILL, "fill a b c",
      "a0 b0 c0 p0"},
@@ -63,7 +63,7 @@ const Case kCases[] = {
 };
 
 TEST(RenderFaceColors, FaceSetDuringTheCallFrontSetsAfterIt) {
-  for (const Case &c : kCases) {
+  for (const FaceColorCase &c : kFaceColorCases) {
     SCOPED_TRACE(c.name);
     RenderBench bench;
     bench.SetFlags(__GL_SHADE_RGB | c.flags);

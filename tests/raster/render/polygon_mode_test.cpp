@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Case {
+struct ModeCase {
   const char *name;
   GLenum frontMode, backMode;
   bool back;
@@ -19,7 +19,7 @@ struct Case {
   std::vector<std::string> calls;
 };
 
-const Case kCases[] = {
+const ModeCase kModeCases[] = {
     {"lines, every edge", GL_LINE, GL_FILL, false, "abc", {"line a b", "line b c", "line c a"}},
     {"lines, a's edge hidden", GL_LINE, GL_FILL, false, "bc", {"line b c", "line c a"}},
     {"lines, b's edge hidden", GL_LINE, GL_FILL, false, "ac", {"line a b", "line c a"}},
@@ -38,7 +38,7 @@ const Case kCases[] = {
 };
 
 TEST(RenderPolygonModes, EdgesAndCornersByEdgeFlag) {
-  for (const Case &c : kCases) {
+  for (const ModeCase &c : kModeCases) {
     for (bool smooth : {true, false}) {
       SCOPED_TRACE(testing::Message() << c.name << (smooth ? ", smooth" : ", flat"));
       RenderBench bench;

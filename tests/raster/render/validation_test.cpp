@@ -18,7 +18,7 @@ constexpr uint32_t EYE = __GL_HAS_EYE;
 constexpr uint32_t FOG = __GL_HAS_FOG;
 constexpr uint32_t S2 = __GL_HAS_SIZE2, S3 = __GL_HAS_SIZE3, S4 = __GL_HAS_SIZE4;
 
-struct Case {
+struct NeedsCase {
   const char *name;
   Render render;
   uint32_t flags;
@@ -29,7 +29,7 @@ struct Case {
   std::vector<std::string> calls;
 };
 
-const Case kCases[] = {
+const NeedsCase kNeedsCases[] = {
     {"smooth: base and face needs, only what is missing",
      __glRenderSmoothTriangle, SMOOTH, false, 'c', TEX, TEX | FRONT | NORMAL, TEX | BACK | NORMAL,
      {S3, S4 | TEX | FRONT | NORMAL, 0, S2},
@@ -77,7 +77,7 @@ const Case kCases[] = {
 };
 
 TEST(RenderValidation, MasksOrderAndSizeClass) {
-  for (const Case &c : kCases) {
+  for (const NeedsCase &c : kNeedsCases) {
     SCOPED_TRACE(c.name);
     RenderBench bench;
     bench.SetFlags(__GL_SHADE_RGB | c.flags);
