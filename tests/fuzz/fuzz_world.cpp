@@ -8,8 +8,6 @@ namespace {
 constexpr size_t kMostDrawables = 6;
 constexpr size_t kMostContexts = 5;
 
-std::string Num(long v) { return std::to_string(v); }
-
 }  // namespace
 
 FuzzWorld::FuzzWorld(int displayBits, FuzzMemory &memory, FuzzSwitches &switches, uint64_t seed)

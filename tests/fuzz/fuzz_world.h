@@ -64,6 +64,8 @@ class FuzzWorld {
   void SetDisplay(int bits);
 
  private:
+  // A number as the action descriptions write it.
+  static std::string Num(long v) { return std::to_string(v); }
   int NewWindow(FuzzRng &rng);
   int NewMemory(FuzzRng &rng);
   void DestroyDrawable(size_t i);

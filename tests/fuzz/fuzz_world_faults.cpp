@@ -9,8 +9,6 @@
 
 namespace {
 
-std::string Num(long v) { return std::to_string(v); }
-
 // Calls that give something back.
 const char *const kReleaseCalls[] = {
     "ReleaseDC", "DeleteObject", "DeleteDC", "FreeLibrary", "UnhookWindowsHookEx", "GlobalFree",

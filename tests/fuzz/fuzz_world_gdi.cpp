@@ -8,12 +8,6 @@
 #include "tests/fuzz/fuzz_extent.h"
 #include "tests/fuzz/fuzz_world.h"
 
-namespace {
-
-std::string Num(long v) { return std::to_string(v); }
-
-}  // namespace
-
 HDC FuzzWorld::SomeDC(FuzzRng &rng) {
   if (drawables_.empty()) return nullptr;
   return drawables_[rng.Below(uint32_t(drawables_.size()))].hdc;

@@ -18,12 +18,6 @@ struct FuzzWorld::JobTools {
   FuzzCalls calls{memory};
 };
 
-namespace {
-
-std::string Num(long v) { return std::to_string(v); }
-
-}  // namespace
-
 // What one job is given and what it brings back.
 struct FuzzJob {
   enum class JobEnd { kRelease, kLeaveCurrent, kDelete };

@@ -2,21 +2,8 @@
 // runs: the SiS viewport procedures are the core's.
 #include <gtest/gtest.h>
 
-#include "sis/sis_context_ops.h"
 #include "tests/core/backend/viewport_scenarios.h"
-#include "tests/sis/context/sis_fixture.h"
-
-namespace sis_test {
-namespace {
-
-class SiSBackEnd : public SiSLifeTest {
- protected:
-  GlContext *CreateContext(const GlModes &modes) { return CreateSiS(modes); }
-  static void CheckViewport(GlContext *gc) { sis::CheckViewport(gc); }
-};
-
-}  // namespace
-}  // namespace sis_test
+#include "tests/sis/context/sis_back_end.h"
 
 namespace viewport_scenarios {
 INSTANTIATE_TYPED_TEST_SUITE_P(SiS, ViewportScenarios, sis_test::SiSBackEnd);

@@ -28,7 +28,7 @@ constexpr GLint kScissor[4] = {7, 5, 21, 17};
 constexpr uint32_t kWindowPixels = uint32_t(kWidth * kHeight);
 constexpr uint32_t kScissorPixels = uint32_t(kScissor[2] * kScissor[3]);
 
-const ClearCase kCases[] = {
+const ClearCase kClearCases[] = {
     {"depth", GL_DEPTH_BUFFER_BIT, false, false, true, {kWindowPixels}},
     {"depth_while_testing", GL_DEPTH_BUFFER_BIT, true, false, true, {kWindowPixels}},
     {"depth_scissored", GL_DEPTH_BUFFER_BIT, true, true, true, {kScissorPixels}},
@@ -52,7 +52,7 @@ void Triangle(float x0, float y0, float x1, float y1, float x2, float y2, float 
 // 0.4, then a green probe at window depth 0.6, which shows only where the
 // depth is above it. Pure colours reach both devices exactly.
 void DrawClear(const hwstates::StateRow &row, int32_t width, int32_t height) {
-  const ClearCase &c = kCases[row.a];
+  const ClearCase &c = kClearCases[row.a];
   BeginPixelFrame(width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glShadeModel(GL_FLAT);
   glEnable(GL_DEPTH_TEST);
@@ -75,8 +75,8 @@ void DrawClear(const hwstates::StateRow &row, int32_t width, int32_t height) {
 }
 
 TEST(DepthClear, EachClearReachesTheTwoDEngine) {
-  for (uint32_t i = 0; i < sizeof kCases / sizeof kCases[0]; i++) {
-    const ClearCase &c = kCases[i];
+  for (uint32_t i = 0; i < sizeof kClearCases / sizeof kClearCases[0]; i++) {
+    const ClearCase &c = kClearCases[i];
     SCOPED_TRACE(c.name);
     const hwstates::StateRow row = {std::string("clear_") + c.name, hwstates::kFills, true,
                                     DrawClear, i, 0, 0, false};

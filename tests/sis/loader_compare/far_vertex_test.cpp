@@ -12,7 +12,7 @@
 namespace loadercmp {
 namespace {
 
-constexpr GLint kFar = 30000000;
+constexpr GLint kFarCoordinate = 30000000;
 
 struct FarCase {
   const char *name;
@@ -20,19 +20,19 @@ struct FarCase {
   GLint x, y;     // the viewport's corner for the far primitive
 };
 
-const FarCase kCases[] = {
-    {"line_right", hwstates::kLines, kFar, 0},
-    {"line_left", hwstates::kLines, -kFar, 0},
-    {"line_up", hwstates::kLines, 0, kFar},
-    {"line_down", hwstates::kLines, 0, -kFar},
-    {"triangle_right", hwstates::kTriangles, kFar, 0},
-    {"triangle_left", hwstates::kTriangles, -kFar, 0},
-    {"triangle_up", hwstates::kTriangles, 0, kFar},
-    {"triangle_down", hwstates::kTriangles, 0, -kFar},
-    {"point_right", hwstates::kPoints, kFar, 0},
-    {"point_left", hwstates::kPoints, -kFar, 0},
-    {"point_up", hwstates::kPoints, 0, kFar},
-    {"point_down", hwstates::kPoints, 0, -kFar},
+const FarCase kFarCases[] = {
+    {"line_right", hwstates::kLines, kFarCoordinate, 0},
+    {"line_left", hwstates::kLines, -kFarCoordinate, 0},
+    {"line_up", hwstates::kLines, 0, kFarCoordinate},
+    {"line_down", hwstates::kLines, 0, -kFarCoordinate},
+    {"triangle_right", hwstates::kTriangles, kFarCoordinate, 0},
+    {"triangle_left", hwstates::kTriangles, -kFarCoordinate, 0},
+    {"triangle_up", hwstates::kTriangles, 0, kFarCoordinate},
+    {"triangle_down", hwstates::kTriangles, 0, -kFarCoordinate},
+    {"point_right", hwstates::kPoints, kFarCoordinate, 0},
+    {"point_left", hwstates::kPoints, -kFarCoordinate, 0},
+    {"point_up", hwstates::kPoints, 0, kFarCoordinate},
+    {"point_down", hwstates::kPoints, 0, -kFarCoordinate},
 };
 
 // One primitive of the kind across the window's pixel grid, or a smaller
@@ -62,7 +62,7 @@ void Primitive(uint32_t kind, bool small) {
 }
 
 void DrawFarAndNear(const hwstates::StateRow &row, int32_t width, int32_t height) {
-  const FarCase &c = kCases[row.a];
+  const FarCase &c = kFarCases[row.a];
   BeginPixelFrame(width, height, GL_COLOR_BUFFER_BIT);
   glViewport(c.x, c.y, width, height);
   glColor3f(1.0f, 0.2f, 0.1f);
@@ -79,8 +79,8 @@ uint32_t OnChip(const ChipWork &work, uint32_t kind) {
 }
 
 TEST(FarVertex, PrimitivesBeyondTheChipsRangeAreDrawnInSoftware) {
-  for (uint32_t i = 0; i < sizeof kCases / sizeof kCases[0]; i++) {
-    const FarCase &c = kCases[i];
+  for (uint32_t i = 0; i < sizeof kFarCases / sizeof kFarCases[0]; i++) {
+    const FarCase &c = kFarCases[i];
     SCOPED_TRACE(c.name);
     const hwstates::StateRow row = {std::string("far_") + c.name, c.kind, false, DrawFarAndNear,
                                     i, 0, 0, false};

@@ -30,8 +30,8 @@
 namespace loadercmp {
 namespace {
 
-constexpr int kSide = 128, kLevels = 6;  // 32 x 32 down to 1 x 1
-constexpr double kFovY = 60, kNear = 1, kFar = 30000, kBack = 3.6;
+constexpr int kProbeSide = 128, kLevels = 6;  // 32 x 32 down to 1 x 1
+constexpr double kFovY = 60, kNear = 1, kFarPlane = 30000, kBack = 3.6;
 // Level k's colour: exact in 5-6-5.
 constexpr uint32_t kLevelRgb[kLevels] = {0xFF0000, 0x00FF00, 0x0000FF,
                                          0xFFFF00, 0xFF00FF, 0x00FFFF};
@@ -40,7 +40,7 @@ constexpr uint32_t kLevelRgb[kLevels] = {0xFF0000, 0x00FF00, 0x0000FF,
 struct StripCorner {
   double x, y, z, s, t;
 };
-constexpr StripCorner kStrip[4] = {{-2, -1, 0, 0, 0},
+constexpr StripCorner kProbeStrip[4] = {{-2, -1, 0, 0, 0},
                                    {-2, 1, 0, 0, 8},
                                    {2000, 1, -6000, 8, 8},
                                    {2000, -1, -6000, 8, 0}};
@@ -51,8 +51,8 @@ constexpr StripCorner kStrip[4] = {{-2, -1, 0, 0, 0},
 bool Texels(double wx, double wy, double *u, double *v) {
   const double f = 1 / tan(kFovY / 2 * M_PI / 180);
   // Eye-space ray direction (dx, dy, -1); object point = eye point + (0, 0, 3.6).
-  const double dx = (wx - kSide / 2.0) / (kSide / 2.0) / f;
-  const double dy = (wy - kSide / 2.0) / (kSide / 2.0) / f;
+  const double dx = (wx - kProbeSide / 2.0) / (kProbeSide / 2.0) / f;
+  const double dy = (wy - kProbeSide / 2.0) / (kProbeSide / 2.0) / f;
   // k dx = -2 + 2002 a and -k = -6000 a - 3.6, so k = 6000 a + 3.6.
   const double a = (2 + 3.6 * dx) / (2002 - 6000 * dx);
   const double k = 6000 * a + 3.6;
@@ -83,14 +83,14 @@ std::pair<int, int> AllowedLevels(double wx, double wy) {
 }
 
 void DrawProbe() {
-  glViewport(0, 0, kSide, kSide);
+  glViewport(0, 0, kProbeSide, kProbeSide);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_DITHER);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   const double top = kNear * tan(kFovY / 2 * M_PI / 180);
-  glFrustum(-top, top, -top, top, kNear, kFar);  // gluPerspective(60, 1, 1, 30000)
+  glFrustum(-top, top, -top, top, kNear, kFarPlane);  // gluPerspective(60, 1, 1, 30000)
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glTranslatef(0, 0, -3.6f);
@@ -110,8 +110,8 @@ void DrawProbe() {
   glEnable(GL_TEXTURE_2D);
   glBegin(GL_TRIANGLES);
   for (int k : {0, 1, 2, 0, 2, 3}) {
-    glTexCoord2d(kStrip[k].s, kStrip[k].t);
-    glVertex3d(kStrip[k].x, kStrip[k].y, kStrip[k].z);
+    glTexCoord2d(kProbeStrip[k].s, kProbeStrip[k].t);
+    glVertex3d(kProbeStrip[k].x, kProbeStrip[k].y, kProbeStrip[k].z);
   }
   glEnd();
 }
@@ -129,19 +129,19 @@ bool Draw(Frame *frame, std::string *why) {
   if (!hwstates::SetDisplay(16)) return *why = "no 16-bit display", false;
   PlatformSiS6326ClearViolations();
   const size_t start = PlatformSiS6326Drawn(nullptr, 0);
-  HWND hwnd = DesktopCreateWindow(16, 16, kSide, kSide);
+  HWND hwnd = DesktopCreateWindow(16, 16, kProbeSide, kProbeSide);
   if (!hwnd) return *why = "no window", false;
   HDC hdc = GetDC(hwnd);
   PIXELFORMATDESCRIPTOR got;
   HGLRC rc = nullptr;
   bool ok = hdc && SetDepthFormat16(hdc, &got) && (rc = wglCreateContext(hdc)) != nullptr &&
             wglMakeCurrent(hdc, rc);
-  std::vector<uint32_t> argb(size_t(kSide) * kSide);
+  std::vector<uint32_t> argb(size_t(kProbeSide) * kProbeSide);
   if (ok) {
     frame->vendor = reinterpret_cast<const char *>(glGetString(GL_VENDOR));
     DrawProbe();
     ok = glGetError() == GL_NO_ERROR && SwapBuffers(hdc) &&
-         DesktopReadWindow(hwnd, 0, 0, kSide, kSide, argb.data());
+         DesktopReadWindow(hwnd, 0, 0, kProbeSide, kProbeSide, argb.data());
   }
   if (!ok) *why = "could not draw (last error " + std::to_string(GetLastError()) + ")";
   wglMakeCurrent(nullptr, nullptr);
@@ -162,7 +162,7 @@ bool Draw(Frame *frame, std::string *why) {
 // The level whose colour pixel (x, y) (window coordinates, y up) shows; -1
 // for none.
 int LevelAt(const Frame &f, int x, int y) {
-  const uint16_t p = f.pixels[size_t(kSide - 1 - y) * kSide + size_t(x)];
+  const uint16_t p = f.pixels[size_t(kProbeSide - 1 - y) * kProbeSide + size_t(x)];
   for (int k = 0; k < kLevels; k++) {
     const uint32_t c = kLevelRgb[k];
     const uint16_t want =
@@ -194,7 +194,7 @@ TEST(MipmapLevel, AStripRunningIntoTheDistanceKeepsOpenGLsLevels) {
   EXPECT_EQ(soft.texturedTriangles, 0u);
   // The middle row, where OpenGL's bounds leave one level at all but x = 64
   // (lambda 3.49 to 3.51: level 3 or 4).
-  const int y = kSide / 2;
+  const int y = kProbeSide / 2;
   for (int x = 16; x <= 96; x += 16) {
     const auto [low, high] = AllowedLevels(x + 0.5, y + 0.5);
     for (const Frame *f : {&sis, &soft}) {
@@ -204,8 +204,8 @@ TEST(MipmapLevel, AStripRunningIntoTheDistanceKeepsOpenGLsLevels) {
           << " to " << high;
     }
   }
-  const SiS6326Frame hw{sis.pixels.data(), kSide, kSide, kSide * 2, 0x11};
-  const SiS6326Frame sw{soft.pixels.data(), kSide, kSide, kSide * 2, 0x11};
+  const SiS6326Frame hw{sis.pixels.data(), kProbeSide, kProbeSide, kProbeSide * 2, 0x11};
+  const SiS6326Frame sw{soft.pixels.data(), kProbeSide, kProbeSide, kProbeSide * 2, 0x11};
   SiS6326Comparison c{};
   EXPECT_TRUE(PlatformSiS6326Compare(&hw, &sw, nullptr, nullptr, &c))
       << hwstates::DescribeComparison(c);

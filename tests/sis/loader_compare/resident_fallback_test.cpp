@@ -13,22 +13,22 @@
 namespace loadercmp {
 namespace {
 
-constexpr int kSide = 16;
+constexpr int kTextureSide = 16;
 
 void TexturedSquare(float x, float y) {
   glBegin(GL_QUADS);
   glTexCoord2f(0, 0), glVertex2f(x, y);
-  glTexCoord2f(1, 0), glVertex2f(x + kSide, y);
-  glTexCoord2f(1, 1), glVertex2f(x + kSide, y + kSide);
-  glTexCoord2f(0, 1), glVertex2f(x, y + kSide);
+  glTexCoord2f(1, 0), glVertex2f(x + kTextureSide, y);
+  glTexCoord2f(1, 1), glVertex2f(x + kTextureSide, y + kTextureSide);
+  glTexCoord2f(0, 1), glVertex2f(x, y + kTextureSide);
   glEnd();
 }
 
 // A row of textured points, one on each texel centre of the texture's row t.
 void TexturedPoints(float x, float y, int t) {
   glBegin(GL_POINTS);
-  for (int s = 0; s < kSide; s++) {
-    glTexCoord2f((float(s) + 0.5f) / kSide, (float(t) + 0.5f) / kSide);
+  for (int s = 0; s < kTextureSide; s++) {
+    glTexCoord2f((float(s) + 0.5f) / kTextureSide, (float(t) + 0.5f) / kTextureSide);
     glVertex2f(x + float(s) + 0.5f, y + 0.5f);
   }
   glEnd();
@@ -44,14 +44,15 @@ enum Kind : uint32_t { kSquares, kPoints };
 // validation.
 void DrawLosingTexture(const hwstates::StateRow &row, int32_t width, int32_t height) {
   BeginPixelFrame(width, height, GL_COLOR_BUFFER_BIT);
-  GLubyte texels[kSide * kSide * 4];
-  for (int i = 0; i < kSide * kSide; i++) {
+  GLubyte texels[kTextureSide * kTextureSide * 4];
+  for (int i = 0; i < kTextureSide * kTextureSide; i++) {
     texels[4 * i] = GLubyte(i * 13);
     texels[4 * i + 1] = GLubyte(255 - i);
-    texels[4 * i + 2] = GLubyte((i / kSide) * 16);
+    texels[4 * i + 2] = GLubyte((i / kTextureSide) * 16);
     texels[4 * i + 3] = 255;
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSide, kTextureSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -66,7 +67,7 @@ void DrawLosingTexture(const hwstates::StateRow &row, int32_t width, int32_t hei
   PlatformArmFault({"CreateSurface", "texture", 0, 0, 0});
   glClear(GL_COLOR_BUFFER_BIT);
   if (row.a == kPoints)
-    for (int t = 0; t < kSide; t++) TexturedPoints(20, float(10 + t), t);
+    for (int t = 0; t < kTextureSide; t++) TexturedPoints(20, float(10 + t), t);
   else
     TexturedSquare(20, 10);
   glDisable(GL_TEXTURE_2D);
@@ -76,16 +77,17 @@ void DrawLosingTexture(const hwstates::StateRow &row, int32_t width, int32_t hei
   glEnd();
 }
 
-struct Case {
+struct FallbackCase {
   const char *name;
   Kind kind;
   uint32_t chipTextured;  // textured primitives of the first drawing
   uint32_t chipTriangles;  // triangles of the first drawing and the last
 };
-const Case kCases[] = {{"squares", kSquares, 2, 3}, {"points", kPoints, kSide, 1}};
+const FallbackCase kFallbackCases[] = {{"squares", kSquares, 2, 3},
+                                       {"points", kPoints, kTextureSide, 1}};
 
 TEST(ResidentFallback, ALockWithoutItsTextureDrawsInSoftware) {
-  for (const Case &c : kCases) {
+  for (const FallbackCase &c : kFallbackCases) {
     SCOPED_TRACE(c.name);
     const hwstates::StateRow row = {std::string("losing_texture_") + c.name, hwstates::kTriangles,
                                     false, DrawLosingTexture, c.kind, 0, 0, false};

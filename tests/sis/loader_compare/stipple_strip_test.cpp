@@ -33,7 +33,7 @@ struct StippleCase {
   BYTE chip;
 };
 
-const StippleCase kCases[] = {
+const StippleCase kStippleCases[] = {
     {"repeat1_flat", 1, 0xF0F3, false, false, kChipPlain},
     {"repeat1_smooth", 1, 0x3F1D, true, false, kChipPlain},
     {"repeat3_flat", 3, 0xF0F3, false, false, kChipPlain},
@@ -50,7 +50,7 @@ void Vertices(const Point *p, int n, float hue) {
 }
 
 void DrawStipples(const hwstates::StateRow &row, int32_t width, int32_t height) {
-  const StippleCase &c = kCases[row.a];
+  const StippleCase &c = kStippleCases[row.a];
   BeginPixelFrame(width, height, GL_COLOR_BUFFER_BIT);
   glShadeModel(c.smooth ? GL_SMOOTH : GL_FLAT);
   if (c.fog) {
@@ -76,8 +76,8 @@ void DrawStipples(const hwstates::StateRow &row, int32_t width, int32_t height) 
 
 TEST(StippleStrip, EverySegmentCarriesThePatternOn) {
   constexpr uint32_t kSegments = 6 + 5 + 1;
-  for (uint32_t i = 0; i < sizeof kCases / sizeof kCases[0]; i++) {
-    const StippleCase &c = kCases[i];
+  for (uint32_t i = 0; i < sizeof kStippleCases / sizeof kStippleCases[0]; i++) {
+    const StippleCase &c = kStippleCases[i];
     SCOPED_TRACE(c.name);
     const hwstates::StateRow row = {std::string("stipple_") + c.name, hwstates::kLines, false,
                                     DrawStipples, i, 0, 0, false};

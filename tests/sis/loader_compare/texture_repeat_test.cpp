@@ -30,7 +30,7 @@ constexpr float kTinyNegative = -1.0f / (1 << 30);  // 1 + it rounds to 1
 
 // Pixel centres never fall on a texel boundary: every sample is one texel
 // on both devices.
-const RepeatCase kCases[] = {
+const RepeatCase kRepeatCases[] = {
     {"repeat_minus_one_to_one", GL_QUADS, GL_REPEAT, GL_NEAREST, GL_NEAREST, 4, 0, 32, -1, -1, 1, 1, true},
     {"repeat_all_negative", GL_QUADS, GL_REPEAT, GL_NEAREST, GL_NEAREST, 4, 0, 32, -3.5f, -2, -1.5f, 0, true},
     {"repeat_far_below_zero", GL_QUADS, GL_REPEAT, GL_NEAREST, GL_NEAREST, 4, 0, 32, -1001, -750, -999, -748, true},
@@ -67,7 +67,7 @@ void LoadTexture(bool mipmaps) {
 }
 
 void DrawRepeat(const hwstates::StateRow &row, int32_t width, int32_t height) {
-  const RepeatCase &c = kCases[row.a];
+  const RepeatCase &c = kRepeatCases[row.a];
   BeginPixelFrame(width, height, GL_COLOR_BUFFER_BIT);
   LoadTexture(c.minFilter != GL_NEAREST && c.minFilter != GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(c.minFilter));
@@ -105,8 +105,8 @@ void DrawRepeat(const hwstates::StateRow &row, int32_t width, int32_t height) {
 }
 
 TEST(TextureRepeat, NegativeCoordinatesTakeOpenGLsTexels) {
-  for (uint32_t i = 0; i < sizeof kCases / sizeof kCases[0]; i++) {
-    const RepeatCase &c = kCases[i];
+  for (uint32_t i = 0; i < sizeof kRepeatCases / sizeof kRepeatCases[0]; i++) {
+    const RepeatCase &c = kRepeatCases[i];
     SCOPED_TRACE(c.name);
     const uint32_t kind = c.primitive == GL_POINTS  ? hwstates::kPoints
                           : c.primitive == GL_LINES ? hwstates::kLines

@@ -11,10 +11,12 @@ namespace {
 
 using sisprim::Block;
 using sisprim::PrimitiveTest;
+using sisprim::kRed;
+using sisprim::kRedWord;
 using sisprim::Vertex;
 
-constexpr GlColor kRed = {255, 0, 0, 255}, kBlue = {0, 0, 255, 128};
-constexpr uint32_t kRedWord = 0xFFFF0000, kBlueWord = 0x800000FF;
+constexpr GlColor kHalfBlue = {0, 0, 255, 128};
+constexpr uint32_t kHalfBlueWord = 0x800000FF;
 
 class HardwareLine : public PrimitiveTest {
  protected:
@@ -64,26 +66,26 @@ TEST_F(HardwareLine, TheCommandNamesAxisDirectionAndShading) {
 }
 
 TEST_F(HardwareLine, BlocksCarryBothEndsLessTheBiasAndHalfAPixelInX) {
-  GlVertex a = Vertex(10.25f, 20.75f, 0.25f, kRed), b = Vertex(30.5f, 22.0f, 0.75f, kBlue);
+  GlVertex a = Vertex(10.25f, 20.75f, 0.25f, kRed), b = Vertex(30.5f, 22.0f, 0.75f, kHalfBlue);
   std::vector<SiS6326Event> p = Primitives(Draw(a, b, true));
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].written[0], 0x1Fu);
   EXPECT_EQ(p[0].written[1], 0x1Fu);
   ExpectBlock(p[0], 0, {0, 0.25f, 9.75f, 20.75f, kRedWord});
-  ExpectBlock(p[0], 1, {0, 0.75f, 30.0f, 22.0f, kBlueWord});
+  ExpectBlock(p[0], 1, {0, 0.75f, 30.0f, 22.0f, kHalfBlueWord});
 }
 
 TEST_F(HardwareLine, AFlatLineSendsItsSecondEndsColourInBothBlocks) {
-  GlVertex a = Vertex(10, 20, 0.5f, kRed), b = Vertex(30, 20, 0.5f, kBlue);
+  GlVertex a = Vertex(10, 20, 0.5f, kRed), b = Vertex(30, 20, 0.5f, kHalfBlue);
   // The front end aimed the second end at its back colours.
   b.color = &b.colors[__GL_BACKFACE];
-  b.colors[__GL_BACKFACE] = kBlue;
+  b.colors[__GL_BACKFACE] = kHalfBlue;
   GlColor *const aimedA = a.color, *const aimedB = b.color;
   __glSiSRenderFlatLine(gc(), &a, &b);
   std::vector<SiS6326Event> p = Primitives(Events());
   ASSERT_EQ(p.size(), 1u);
-  EXPECT_EQ(p[0].vertex[0][4], kBlueWord);
-  EXPECT_EQ(p[0].vertex[1][4], kBlueWord);
+  EXPECT_EQ(p[0].vertex[0][4], kHalfBlueWord);
+  EXPECT_EQ(p[0].vertex[1][4], kHalfBlueWord);
   EXPECT_EQ(a.color, aimedA);
   EXPECT_EQ(b.color, aimedB);
 }
@@ -95,7 +97,7 @@ TEST_F(HardwareLine, TheDepthFormsSendWhatThePlainFormsSend) {
   } const forms[] = {{__glSiSRenderFlatLine, __glSiSRenderFlatDepthLine},
                      {__glSiSRenderSmoothLine, __glSiSRenderSmoothDepthLine}};
   for (const Form &f : forms) {
-    GlVertex a = Vertex(3, 4, 0.1f, kRed), b = Vertex(40, 9, 0.9f, kBlue);
+    GlVertex a = Vertex(3, 4, 0.1f, kRed), b = Vertex(40, 9, 0.9f, kHalfBlue);
     f.plain(gc(), &a, &b);
     std::vector<SiS6326Event> plain = Primitives(Events());
     f.depth(gc(), &a, &b);
@@ -117,14 +119,14 @@ TEST_F(HardwareLine, OrderingChipsSendTheUpperVertexFirst) {
     SCOPED_TRACE(testing::Message() << "chip code 0x" << std::hex << c.chip);
     sis()->chipCode = c.chip;
     // Given bottom-first.
-    GlVertex lower = Vertex(10, 30, 0.25f, kRed), upper = Vertex(12, 10, 0.75f, kBlue);
+    GlVertex lower = Vertex(10, 30, 0.25f, kRed), upper = Vertex(12, 10, 0.75f, kHalfBlue);
     for (bool smooth : {false, true}) {
       std::vector<SiS6326Event> p = Primitives(Draw(lower, upper, smooth));
       ASSERT_EQ(p.size(), 1u);
       const uint32_t up = smooth ? 0x101381 : 0xC1381, down = smooth ? 0x110381 : 0x50381;
       EXPECT_EQ(p[0].value, c.reversed ? up : down);
-      const Block first = {0, 0.25f, 9.5f, 30.0f, smooth ? kRedWord : kBlueWord};
-      const Block second = {0, 0.75f, 11.5f, 10.0f, kBlueWord};
+      const Block first = {0, 0.25f, 9.5f, 30.0f, smooth ? kRedWord : kHalfBlueWord};
+      const Block second = {0, 0.75f, 11.5f, 10.0f, kHalfBlueWord};
       ExpectBlock(p[0], 0, c.reversed ? second : first);
       ExpectBlock(p[0], 1, c.reversed ? first : second);
     }

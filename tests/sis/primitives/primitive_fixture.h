@@ -17,6 +17,10 @@ constexpr int32_t kBias = 6144;
 constexpr uint32_t kFarZ = 0x3F800000;  // 1.0: the far plane, which the clear to 1.0 also stores
 constexpr uint32_t kChipPlain = 0x23, kChipOrdered = 0x26, kChipOrderedOld = 0x1C;
 
+// Opaque red and the colour word the chip is sent for it.
+constexpr GlColor kRed = {255, 0, 0, 255};
+constexpr uint32_t kRedWord = 0xFFFF0000;
+
 inline uint32_t Word(float f) {
   uint32_t w;
   memcpy(&w, &f, sizeof w);

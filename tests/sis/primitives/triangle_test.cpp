@@ -12,12 +12,14 @@
 namespace {
 
 using sisprim::Block;
+using sisprim::kRed;
+using sisprim::kRedWord;
 using sisprim::PrimitiveTest;
 using sisprim::Vertex;
 using sisprim::Word;
 
-constexpr GlColor kRed = {255, 0, 0, 255}, kGreen = {0, 255, 0, 255}, kBlue = {0, 0, 255, 255};
-constexpr uint32_t kRedWord = 0xFFFF0000, kGreenWord = 0xFF00FF00, kBlueWord = 0xFF0000FF;
+constexpr GlColor kGreen = {0, 255, 0, 255}, kBlue = {0, 0, 255, 255};
+constexpr uint32_t kGreenWord = 0xFF00FF00, kBlueWord = 0xFF0000FF;
 
 using FillProc = void(GLFASTCALL *)(GlContext *, GlVertex *, GlVertex *, GlVertex *);
 

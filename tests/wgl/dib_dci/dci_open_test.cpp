@@ -34,12 +34,7 @@ TEST_F(DciOpen, TheSecondOpenOnlyCounts) {
   EXPECT_EQ(wgl::cDCICount, 0);
 }
 
-struct OpenFailure {
-  PlatformFault fault;
-  const char *message;  // none: the failure is silent
-};
-
-const OpenFailure kFailures[] = {
+const FaultCase kOpenFailures[] = {
     {{"LoadLibraryA", "DCIMAN32.DLL", 0, 0, 0}, nullptr},
     {{"GetProcAddress", "DCIEndAccess", 0, 0, 0}, "__wglInitializeDCI: GetProcAddress failed"},
     {{"DCIOpenProvider", nullptr, 0, 0, 0}, "__wglInitializeDCI: DCIOpenProvider failed"},
@@ -47,7 +42,7 @@ const OpenFailure kFailures[] = {
 };
 
 TEST_F(DciOpen, FailuresReportAndUndoTheOpen) {
-  for (const OpenFailure &c : kFailures) {
+  for (const FaultCase &c : kOpenFailures) {
     SCOPED_TRACE(c.fault.call);
     PlatformClearDebugOutput();
     PlatformArmFault(c.fault);

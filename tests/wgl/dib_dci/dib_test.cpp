@@ -142,19 +142,14 @@ TEST_F(DibKind, ColourTablePerDepth) {
   EXPECT_EQ(gLiveBlocks, 0);
 }
 
-struct FailureCase {
-  PlatformFault fault;
-  const char *message;
-};
-
 TEST_F(DibKind, AFailedReCreationLeavesAnEmptyBufferAndNoLeak) {
-  const FailureCase cases[] = {
+  const FaultCase cases[] = {
       {{"CreateDIBSection", nullptr, 0, 1, 0}, "DIB: Update: CreateDIBSection failed: 0x8 0x0"},
       {{"CreateCompatibleDC", nullptr, 0, 1, 0}, "DIB: Update: CreateCompatibleDC failed"},
       // The first SelectObject puts the old bitmap back; the second fails.
       {{"SelectObject", nullptr, 1, 1, 0}, "DIB: Update: SelectObject failed"},
   };
-  for (const FailureCase &c : cases) {
+  for (const FaultCase &c : cases) {
     SCOPED_TRACE(c.message);
     PlatformClearDebugOutput();
     GlDrawableBuffer *b = Slot('b');
@@ -196,11 +191,11 @@ TEST_F(DibKind, AllocationFailuresReport) {
 }
 
 TEST_F(DibKind, FreeReportsGdiFailuresAndGoesOn) {
-  const FailureCase cases[] = {
+  const FaultCase cases[] = {
       {{"DeleteObject", nullptr, 0, 1, 0}, "DIB: Free: DeleteObject failed"},
       {{"DeleteDC", nullptr, 0, 1, 0}, "DIB: Free: DeleteDC failed"},
   };
-  for (const FailureCase &c : cases) {
+  for (const FaultCase &c : cases) {
     SCOPED_TRACE(c.message);
     PlatformClearDebugOutput();
     GlDrawableBuffer *b = Slot('s');

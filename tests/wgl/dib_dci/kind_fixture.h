@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/control.h"
 #include "tests/platform/windows/desktop_fixture.h"
 #include "wgl/wgl_dci.h"
 #include "wgl/wgl_dib.h"
@@ -50,6 +51,12 @@ class KindTest : public DesktopTest {
 // error line for `text`.
 std::string DebugOutput();
 bool ReportedError(const char *text);
+
+// A platform call made to fail and the error line it leaves (none: silent).
+struct FaultCase {
+  PlatformFault fault;
+  const char *message;
+};
 
 // RGBA modes of a visual: colour bits, depth bits, stencil bits, double buffer.
 GlModes Modes(uint32_t colorBits, uint32_t depthBits, uint32_t stencilBits, bool doubleBuffer);

@@ -86,14 +86,14 @@ TEST_F(MemKind, EveryUpdateReallocatesAndReportsAChange) {
   EXPECT_EQ(gLiveBlocks, 0);
 }
 
-struct FailureCase {
+struct MemFailureCase {
   bool existing;  // a block exists, so the update reallocates
   int32_t width, height;
   bool allocatorFails;
   const char *message;
 };
 
-const FailureCase kFailures[] = {
+const MemFailureCase kMemFailures[] = {
     {false, 10, 10, true, "Mem: Update: Malloc failed"},
     {true, 20, 20, true, "Mem: Update: Realloc failed"},
     // Sizes no 32-bit block holds are refused, not wrapped.
@@ -103,7 +103,7 @@ const FailureCase kFailures[] = {
 };
 
 TEST_F(MemKind, FailuresReportAndKeepTheOldBlock) {
-  for (const FailureCase &c : kFailures) {
+  for (const MemFailureCase &c : kMemFailures) {
     SCOPED_TRACE(c.message);
     PlatformClearDebugOutput();
     GlDrawableBuffer *b = Slot('b');

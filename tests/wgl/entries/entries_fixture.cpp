@@ -72,6 +72,8 @@ void GLENTRY IgnoreTable(const GlDispatchState *) {}
 
 const PIXELFORMATDESCRIPTOR &TestDescriptor(int format) { return kFormats[format - 1]; }
 
+void GLENTRY NoTable(const GlDispatchState *) {}
+
 void ClearErrors() {
   SetLastError(0);
   PlatformClearDebugOutput();

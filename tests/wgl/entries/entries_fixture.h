@@ -38,6 +38,10 @@ extern DeviceSwitches gSwitches;
 
 const PIXELFORMATDESCRIPTOR &TestDescriptor(int format);
 
+// The set-table procedure the tests hand to the entries and look for in the
+// records afterwards (the fixture's own binds hand another).
+void GLENTRY NoTable(const GlDispatchState *);
+
 // Runs `handle` bound to `hdc` on a thread of its own until destroyed.
 class OtherThreadBinding {
  public:

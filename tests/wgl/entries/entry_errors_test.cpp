@@ -48,8 +48,6 @@ class EntryErrors : public EntriesTest {
   }
 };
 
-void GLENTRY NoTable(const GlDispatchState *) {}
-
 uintptr_t Bound(const GlDispatchState *table) { return table != nullptr; }
 
 TEST_F(EntryErrors, CreateAndDelete) {

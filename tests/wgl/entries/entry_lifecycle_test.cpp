@@ -34,8 +34,6 @@ bool GlobalLockIsFree() {
   return taken && __wglLock.depth == 0;
 }
 
-void GLENTRY NoTable(const GlDispatchState *) {}
-
 using Lifecycle = EntriesTest;
 
 TEST_F(Lifecycle, HandlesCountEveryAttemptAndAreNeverReused) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kW = 40, kH = 30;
+constexpr int kRoutineW = 40, kRoutineH = 30;
 
 struct LargeState {
   const char *name;
@@ -70,7 +70,7 @@ TEST_P(LargestRoutines, DrawWithoutEndingTheProcess) {
     SCOPED_TRACE(::testing::Message() << display << "-bit display");
     SetDisplay(display);
     GlWindow w;
-    ASSERT_TRUE(OpenWindow(40, 40, kW, kH, true, display == 8 ? 16 : 16, &w));
+    ASSERT_TRUE(OpenWindow(40, 40, kRoutineW, kRoutineH, true, display == 8 ? 16 : 16, &w));
     for (const LargeState &s : States()) {
       SCOPED_TRACE(s.name);
       glPushAttrib(GL_ALL_ATTRIB_BITS);

@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr int kW = 32, kH = 24;
+constexpr int kReachW = 32, kReachH = 24;
 
 class PixelReach : public HostileTest {
  protected:
   void SetUp() override {
     HostileTest::SetUp();
-    ASSERT_TRUE(OpenWindow(20, 20, kW, kH, false, 16, &window_));
-    glViewport(0, 0, kW, kH);
+    ASSERT_TRUE(OpenWindow(20, 20, kReachW, kReachH, false, 16, &window_));
+    glViewport(0, 0, kReachW, kReachH);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, kW, 0, kH, -1, 1);
+    glOrtho(0, kReachW, 0, kReachH, -1, 1);
     glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glFinish();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kW = 32, kH = 24;
+constexpr int kSharedW = 32, kSharedH = 24;
 
 // A triangle with the texture, defined first unless `define` is false (a
 // texture another context has bound is not ours to redefine).
@@ -47,7 +47,7 @@ TEST_P(LeavingShareGroup, ObjectsTakenAlongLeaveTheFirstGroupsLists) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     GlWindow w;
-    ASSERT_TRUE(OpenWindow(20, 20, kW, kH, true, 16, &w));
+    ASSERT_TRUE(OpenWindow(20, 20, kSharedW, kSharedH, true, 16, &w));
     HGLRC stays = w.context;
     HGLRC leaves = wglCreateContext(w.hdc), other = wglCreateContext(w.hdc);
     ASSERT_TRUE(leaves != nullptr && other != nullptr);
@@ -73,8 +73,8 @@ TEST_P(LeavingShareGroup, ObjectsTakenAlongLeaveTheFirstGroupsLists) {
     glDeleteTextures(2, names);
     glDisable(GL_TEXTURE_2D);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    DrawAndShow(w, kW, kH);
-    EXPECT_TRUE(ShowsScene(w, kW, kH));
+    DrawAndShow(w, kSharedW, kSharedH);
+    EXPECT_TRUE(ShowsScene(w, kSharedW, kSharedH));
   }
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kW = 48, kH = 32;
+constexpr int kChangeW = 48, kChangeH = 32;
 
 typedef void (*ColorTableProc)(GLenum, GLenum, GLsizei, GLenum, GLenum, const GLvoid *);
 
@@ -181,10 +181,10 @@ class StateChange : public HostileTest {
     HGLRC rc = wglCreateContext(w.hdc);
     EXPECT_NE(rc, nullptr);
     EXPECT_TRUE(wglMakeCurrent(w.hdc, rc));
-    glViewport(0, 0, kW, kH);
+    glViewport(0, 0, kChangeW, kChangeH);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, kW, 0, kH, -1, 1);
+    glOrtho(0, kChangeW, 0, kChangeH, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDrawBuffer(GL_FRONT_AND_BACK);
@@ -197,17 +197,17 @@ class StateChange : public HostileTest {
     c.change();
     SecondFan();
     glFinish();
-    std::vector<GLubyte> pixels(size_t(kW * kH * 4), 0);
+    std::vector<GLubyte> pixels(size_t(kChangeW * kChangeH * 4), 0);
     glReadBuffer(c.read);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, kChangeW, kChangeH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
     EXPECT_TRUE(wglDeleteContext(rc));
     // The fan's side only.
     std::vector<GLubyte> right;
-    for (int y = 0; y < kH; y++)
-      right.insert(right.end(), pixels.begin() + (y * kW + 24) * 4,
-                   pixels.begin() + (y * kW + kW) * 4);
+    for (int y = 0; y < kChangeH; y++)
+      right.insert(right.end(), pixels.begin() + (y * kChangeW + 24) * 4,
+                   pixels.begin() + (y * kChangeW + kChangeW) * 4);
     return right;
   }
 };
@@ -217,7 +217,7 @@ TEST_P(StateChange, TheSecondTriangleDrawsAsInAFreshContext) {
     if (!Soft() && display != 16) continue;
     SetDisplay(display);
     GlWindow w;
-    ASSERT_TRUE(OpenWindow(50, 50, kW, kH, true, 16, &w));
+    ASSERT_TRUE(OpenWindow(50, 50, kChangeW, kChangeH, true, 16, &w));
     wglMakeCurrent(nullptr, nullptr);
     for (const Change &c : Changes()) {
       SCOPED_TRACE(::testing::Message() << c.name << ", " << display << "-bit display");
