@@ -19,6 +19,10 @@ add_compile_options(-msse2 -mfpmath=sse -mincoming-stack-boundary=2 -fno-strict-
 # The build type's own flags (-O2 -g -DNDEBUG for RelWithDebInfo, -g for
 # Debug, or what the cache was given) become the code's options; CMake's
 # per-type variables are emptied so they reach no test program.
+get_property(vlx_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(vlx_multi_config)
+  message(FATAL_ERROR "One build type a build folder: use a single-configuration generator")
+endif()
 string(TOUPPER "${CMAKE_BUILD_TYPE}" vlx_build_type)
 separate_arguments(VLX_CODE_OPTIONS UNIX_COMMAND "${CMAKE_CXX_FLAGS_${vlx_build_type}}")
 foreach(lang C CXX)
@@ -32,7 +36,8 @@ endforeach()
 # folder is left out of the hash. The compiler's own dependency lists stand
 # in for a preprocessor run on every compile.
 find_program(VLX_CCACHE ccache)
-if(VLX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+# A plain ccache launcher given to the cache takes the settings too.
+if(VLX_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$"))
   set(vlx_launcher env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true CCACHE_DEPEND=true
       ${VLX_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${vlx_launcher})
@@ -107,8 +112,10 @@ endif()
 # tables (for stacks and debuggers) rather than full debug information, frame
 # pointers for the page-guard heap's stacks, assertions on, and no
 # sanitizer, whose checks belong to the driver's code they call. So the
-# sanitizer build's test objects are the normal build's, and ccache (below)
-# hands them over instead of compiling them twice.
+# sanitizer build's test objects are the normal build's, and ccache (above)
+# hands them over instead of compiling them twice. An inline function of a
+# driver header that a test also compiles may keep the test's unchecked
+# copy at link time; the driver's own code is checked throughout.
 set(VLX_TEST_OPTIONS -O2 -g1 -fno-omit-frame-pointer)
 
 # Warnings for our own code only (googletest keeps its own).

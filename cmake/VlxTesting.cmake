@@ -86,7 +86,9 @@ function(vlx_build_paths target)
   set(rest ${ARGN})
   while(rest)
     list(POP_FRONT rest name value)
-    string(TOLOWER "vlx_build_path_${name}" symbol)
+    # The target's name in the symbol: a program may link another target's
+    # paths beside its own.
+    string(TOLOWER "vlx_build_path_${target}_${name}" symbol)
     target_compile_definitions(${target} PRIVATE ${name}=${symbol})
     string(APPEND declarations "extern const char ${symbol}[];\n")
     string(APPEND definitions "const char ${symbol}[] = \"${value}\";\n")

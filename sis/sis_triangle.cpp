@@ -65,7 +65,7 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
       return;
     }
   }
-  if (kMoved) {
+  if constexpr (kMoved) {
     sis::SoftMovedTriangle(gc, a, b, c);
     return;
   }

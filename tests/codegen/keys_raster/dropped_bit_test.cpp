@@ -31,11 +31,11 @@ class DroppedKeyBit : public KeyCheck {
   // The part's findings, at least one, each naming `field` among the
   // differences of its two states.
   static void ExpectNamed(const Findings &findings, Part part, const char *field) {
-    const std::vector<Finding> &caught = findings.found[int(part)];
+    const std::vector<RasterFinding> &caught = findings.found[int(part)];
     EXPECT_FALSE(caught.empty()) << "not caught in " << findings.statesDrawn << " states";
     const int d = DimensionNamed(field);
     ASSERT_GE(d, 0) << field;
-    for (const Finding &f : caught) {
+    for (const RasterFinding &f : caught) {
       EXPECT_NE(f.first.v[size_t(d)], f.second.v[size_t(d)])
           << "the finding does not name " << field << ":\n" << f.text;
     }

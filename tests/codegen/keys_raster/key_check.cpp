@@ -201,7 +201,7 @@ void KeyCheck::CheckRoutine(const Routine &r, const RasterState &s, size_t index
             std::to_string(FirstDifference(a->bytes, b->bytes)) +
             (a->refused != b->refused ? ", one refused" : "") + ")";
   seen.reported = true;
-  std::vector<Finding> &reports = findings_->found[int(part)];
+  std::vector<RasterFinding> &reports = findings_->found[int(part)];
   if (reports.size() >= kReportsPerPart) return;
   reports.push_back({std::string(CacheName(r.cache)) + " key " + Hex(r.key1) + " " + Hex(r.key2) +
                        ": " + what + "\n    " + Where(seen.index, index) +
@@ -237,7 +237,7 @@ void KeyCheck::CheckPick(const Picked &p, const RasterState &s, size_t index) {
   Picked again;
   Generate(seen.state, &again);
   const bool repeats = !(again == p);
-  std::vector<Finding> &reports = findings_->found[int(Part::kPicker)];
+  std::vector<RasterFinding> &reports = findings_->found[int(Part::kPicker)];
   if (reports.size() >= kReportsPerPart) return;
   reports.push_back(
       {std::string("different procedures for states that differ only in values read while "
@@ -262,7 +262,7 @@ void KeyCheck::CheckFill(const RasterState &s, size_t index) {
   }
   findings_->groupsCompared[int(Part::kFill)]++;
   if (code == fill_) return;
-  std::vector<Finding> &reports = findings_->found[int(Part::kFill)];
+  std::vector<RasterFinding> &reports = findings_->found[int(Part::kFill)];
   if (reports.size() >= kReportsPerPart) return;
   reports.push_back({"the fill differs (first differing byte " +
                        std::to_string(FirstDifference(code, fill_)) + ")\n    " + Name(choice_) +

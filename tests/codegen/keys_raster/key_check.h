@@ -39,13 +39,13 @@ const char *PartName(Part p);
 // One finding: its text (what differed, where, and the states' differences)
 // and the two states it names. The fill's compares each state with the
 // first one drawn.
-struct Finding {
+struct RasterFinding {
   std::string text;
   RasterState first, second;
 };
 
 struct Findings {
-  std::vector<Finding> found[int(Part::kCount)];
+  std::vector<RasterFinding> found[int(Part::kCount)];
   // Routines (or picks, or fills) compared with another state's under the
   // same key (summary, or none).
   uint32_t groupsCompared[int(Part::kCount)] = {};

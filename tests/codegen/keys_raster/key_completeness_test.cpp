@@ -42,7 +42,7 @@ class RasterKeys : public KeyCheck {
              findings.groupsCompared[p]);
       // A part never compared would pass whatever it did.
       EXPECT_GT(findings.groupsCompared[p], 0u) << PartName(Part(p));
-      for (const Finding &f : findings.found[p]) ADD_FAILURE() << PartName(Part(p)) << ": " << f.text;
+      for (const RasterFinding &f : findings.found[p]) ADD_FAILURE() << PartName(Part(p)) << ": " << f.text;
     }
   }
 };
