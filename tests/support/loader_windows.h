@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -65,8 +66,37 @@ class LoaderWindows : public testing::Test {
   HDC hdc_[2] = {};
 };
 
+// The windows, with a context current on the first, drawing in pixel
+// coordinates; `driver` names the driver library to load (null: the one
+// the loader finds, the SiS device's).
+class LoaderContext : public LoaderWindows {
+ protected:
+  void OpenContext(int width, int height, int depthBits = 0, int stencilBits = 0,
+                   int displayBits = 16, const char *driver = nullptr) {
+    if (driver != nullptr) {
+      setenv("VLX_GL_DRIVER", driver, 1);
+      setDriver_ = true;
+    }
+    OpenWindows(width, height, depthBits, stencilBits, displayBits);
+    rc_ = wglCreateContext(hdc_[0]);
+    ASSERT_NE(rc_, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
+    UsePixelCoordinates(width, height);
+  }
+  void TearDown() override {
+    wglMakeCurrent(nullptr, nullptr);
+    if (rc_ != nullptr) wglDeleteContext(rc_);
+    LoaderWindows::TearDown();
+    if (setDriver_) unsetenv("VLX_GL_DRIVER");
+  }
+
+  HGLRC rc_ = nullptr;
+
+ private:
+  bool setDriver_ = false;
+};
+
 #ifdef VLX_SOFT_DRIVER_PATH
-#include <stdlib.h>
 
 // The two driver libraries a test runs on.
 struct LoaderDevice {
@@ -79,28 +109,15 @@ inline std::string LoaderDeviceName(const testing::TestParamInfo<LoaderDevice> &
   return info.param.name;
 }
 
-// A context current on the first of the windows, on the device of the
-// parameter, drawing in pixel coordinates with packed rows.
-class LoaderDeviceContext : public LoaderWindows,
+// A context on the device of the parameter, with packed rows.
+class LoaderDeviceContext : public LoaderContext,
                             public testing::WithParamInterface<LoaderDevice> {
  protected:
   void Open(int width, int height, int depthBits = 16, int stencilBits = 8) {
-    if (GetParam().driver != nullptr) setenv("VLX_GL_DRIVER", GetParam().driver, 1);
-    OpenWindows(width, height, depthBits, stencilBits);
-    rc_ = wglCreateContext(hdc_[0]);
-    ASSERT_NE(rc_, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
-    UsePixelCoordinates(width, height);
+    OpenContext(width, height, depthBits, stencilBits, 16, GetParam().driver);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
   }
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc_ != nullptr) wglDeleteContext(rc_);
-    LoaderWindows::TearDown();
-    unsetenv("VLX_GL_DRIVER");
-  }
-  HGLRC rc_ = nullptr;
 };
 
 // One desktop window with an 8-bit colour-index format, for tests that
@@ -175,22 +192,3 @@ inline void ExpectLockedAround(const std::string &record, const std::string &kin
   EXPECT_NE(record.find("unlock " + kind + "\n", lock), std::string::npos) << record;
 }
 
-// The windows, with a context current on the first, drawing in pixel
-// coordinates.
-class LoaderContext : public LoaderWindows {
- protected:
-  void OpenContext(int width, int height) {
-    OpenWindows(width, height, 0);
-    rc_ = wglCreateContext(hdc_[0]);
-    ASSERT_NE(rc_, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
-    UsePixelCoordinates(width, height);
-  }
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc_ != nullptr) wglDeleteContext(rc_);
-    LoaderWindows::TearDown();
-  }
-
-  HGLRC rc_ = nullptr;
-};

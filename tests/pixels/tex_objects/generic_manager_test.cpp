@@ -8,7 +8,6 @@
 #include "pixels/px_texture_manager.h"
 #include "tests/pixels/tex_objects/tex_object_fixture.h"
 #include "tests/support/counting_imports.h"
-#include "wgl/wgl_soft_device.h"
 
 namespace tex_generic_manager_test {
 namespace {
@@ -20,17 +19,12 @@ using CreateLevelProc = uint8_t *(*)(GlContext *, GlTextureObject *, GLint, GLen
 // has its own).
 class GenericManager : public TexObjectTest {
  protected:
-  void SetUp() override {
-    saved = __glDevice;
-    __glDevice = &__glSoftDevice;
-    TexObjectTest::SetUp();
-  }
   void TearDown() override {
     for (GlTextureObject *tex : made) Free(tex);
     TexObjectTest::TearDown();
-    __glDevice = saved;
   }
-  GlDevice *saved = nullptr;
+  // Made before the context, gone after it.
+  SoftDeviceScope soft_;
   GlTextureObject *Make(int32_t index, GLuint name = 0) {
     GlTextureObject *tex = tx().createTexture(gc, name, index);
     if (tex != nullptr) made.push_back(tex);

@@ -31,17 +31,26 @@ const GLubyte *Bytes() {
 struct Command {
   const char *name;
   void (*call)();
+  // Whether the object shows the command's effect; null where nothing
+  // tells (a copy of what the texels already hold).
+  bool (*applied)(const GlTextureObject &tex);
 };
 
 const Command kCommands[] = {
     {"TexImage2D",
-     [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, Bytes()); }},
-    {"CopyTexImage2D", [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 8, 8, 0); }},
-    {"CopyTexSubImage2D", [] { glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 2, 2); }},
-    {"TexParameteri", [] { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP); }},
+     [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, Bytes()); },
+     [](const GlTextureObject &tex) { return tex.levels[0]->width == 8; }},
+    {"CopyTexImage2D", [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 8, 8, 0); },
+     [](const GlTextureObject &tex) { return tex.levels[0]->width == 8; }},
+    {"CopyTexSubImage2D", [] { glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 2, 2); },
+     nullptr},
+    {"TexParameteri", [] { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP); },
+     [](const GlTextureObject &tex) { return tex.wrapS == GL_CLAMP; }},
     {"ColorTableEXT",
-     [] { glColorTableEXT(GL_TEXTURE_2D, GL_RGBA, 256, GL_RGBA, GL_UNSIGNED_BYTE, Bytes()); }},
-    {"CopyColorTableEXT", [] { glCopyColorTableEXT(GL_TEXTURE_2D, GL_RGB, 0, 0, 16); }},
+     [] { glColorTableEXT(GL_TEXTURE_2D, GL_RGBA, 256, GL_RGBA, GL_UNSIGNED_BYTE, Bytes()); },
+     [](const GlTextureObject &tex) { return tex.colorTable.width == 256; }},
+    {"CopyColorTableEXT", [] { glCopyColorTableEXT(GL_TEXTURE_2D, GL_RGB, 0, 0, 16); },
+     [](const GlTextureObject &tex) { return tex.colorTable.internalFormat == GLenum(GL_RGB); }},
 };
 
 // Who else has a part in the object when the first context runs the command.
@@ -132,6 +141,8 @@ TEST_P(TexHeldElsewhere, RefusedWhileAnotherContextHoldsTheObject) {
       EXPECT_EQ(tex->wrapS, wrap);
     } else {
       EXPECT_EQ(error, GLenum(GL_NO_ERROR));
+      const auto applied = GetParam().command.applied;
+      if (applied != nullptr) EXPECT_TRUE(applied(*tex)) << "the command went ahead";
     }
     ASSERT_TRUE(Release(gcs[0]));
   });

@@ -80,29 +80,16 @@ const Setting kSettings[] = {
 };
 void PrintTo(const Setting &s, std::ostream *os) { *os << s.name; }
 
-class AlphaReference : public LoaderWindows, public testing::WithParamInterface<Setting> {
+class AlphaReference : public LoaderContext, public testing::WithParamInterface<Setting> {
  protected:
   void SetUp() override {
-    if (GetParam().driver != nullptr) setenv("VLX_GL_DRIVER", GetParam().driver, 1);
-    OpenWindows(kWidth, kHeight, 0, 0, GetParam().displayBits);
-    rc_ = wglCreateContext(hdc_[0]);
-    ASSERT_NE(rc_, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
-    UsePixelCoordinates(kWidth, kHeight);
+    OpenContext(kWidth, kHeight, 0, 0, GetParam().displayBits, GetParam().driver);
     if (GetParam().dither) glEnable(GL_DITHER);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glClearColor(0, 0, 0, 0);
     glEnable(GL_ALPHA_TEST);
   }
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc_ != nullptr) wglDeleteContext(rc_);
-    LoaderWindows::TearDown();
-    unsetenv("VLX_GL_DRIVER");
-  }
   bool OnChip() const { return GetParam().driver == nullptr; }
-
-  HGLRC rc_ = nullptr;
 };
 
 // A cell's corner: kinds along x, fragment alphas along y.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sis6326/sis6326.h"
+#include "tests/support/chip_record.h"
 #include "tests/support/loader_windows.h"
 
 namespace offset_loader {
@@ -27,13 +28,9 @@ inline std::vector<GLubyte> ReadColours() {
   return rgba;
 }
 
-// How many primitives the SiS chip has drawn (its clears left out).
-inline size_t ChipPrimitives() {
-  std::vector<SiS6326Drawn> drawn(PlatformSiS6326Drawn(nullptr, 0));
-  drawn.resize(PlatformSiS6326Drawn(drawn.data(), drawn.size()));
-  size_t primitives = 0;
-  for (const SiS6326Drawn &d : drawn) primitives += d.kind == SIS6326_EVENT_PRIMITIVE && !d.refused;
-  return primitives;
+// Whether the SiS chip has drawn a primitive since record entry `from`.
+inline bool ChipDrewPrimitives(size_t from) {
+  return ChipKindsDrawn(from) & (kChipTriangles | kChipLines | kChipPoints);
 }
 
 // The largest stored depth of each width: a 24-bit buffer stores up to

@@ -13,7 +13,7 @@
 
 namespace {
 
-using offset_loader::ChipPrimitives;
+using offset_loader::ChipDrewPrimitives;
 using offset_loader::kSize;
 using offset_loader::ObjectZ;
 using offset_loader::OffsetLoader;
@@ -202,10 +202,10 @@ TEST_P(OffsetModes, MovesAsTheFilledPolygon) {
   std::vector<GLubyte> plainColours, movedColours;
   std::vector<GLuint> plain, moved;
   Draw(false, &plainColours, &plain);
-  const size_t before = ChipPrimitives();
+  const size_t before = PlatformSiS6326Drawn(nullptr, 0);
   Draw(true, &movedColours, &moved);
   // The SiS device draws the outlines and corners on the chip.
-  EXPECT_EQ(ChipPrimitives() > before, c.driver == nullptr);
+  EXPECT_EQ(ChipDrewPrimitives(before), c.driver == nullptr);
   EXPECT_EQ(movedColours, plainColours) << "the offset moves depth, not pixels";
   int drawn = 0;
   for (int i = 0; i < kSize * kSize; ++i) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-using offset_loader::ChipPrimitives;
+using offset_loader::ChipDrewPrimitives;
 using offset_loader::kSize;
 using offset_loader::ObjectZ;
 using offset_loader::OffsetLoader;
@@ -139,9 +139,9 @@ TEST_P(OffsetSteps, UnitsMoveByWholeSteps) {
   const StepCase &c = GetParam();
   Open(c.driver, c.depthBits);
   for (double d : kDepths) {
-    const size_t before = ChipPrimitives();
+    const size_t before = PlatformSiS6326Drawn(nullptr, 0);
     const std::vector<int64_t> plain = Draw(d, d, false);
-    EXPECT_EQ(ChipPrimitives() > before, c.driver == nullptr && c.depthBits != 24);
+    EXPECT_EQ(ChipDrewPrimitives(before), c.driver == nullptr && c.depthBits != 24);
     for (GLfloat units : kUnits) {
       SCOPED_TRACE(testing::Message() << "window depth " << d << ", units " << units);
       ExpectMoved(plain, Draw(d, d, true, 0.0f, units), units, 0.0);

@@ -27,8 +27,8 @@ namespace scene_test {
 // truncation that drifts up to one stored unit a pixel over the 32 pixels
 // of a word before the value is taken afresh, and window z is a float.
 constexpr double kDepthDrift = 34;
-// Alpha within this of the reference may fall on either side of the alpha
-// table's entry (256 entries, truncated).
+// Alpha within this of the reference may fall on either side of it once
+// both are rounded to the alpha table's nearest entry (256 entries).
 constexpr double kAlphaEpsilon = 1.5 / 255;
 
 // GL window coordinates: x right, y up from the window's bottom row, z in

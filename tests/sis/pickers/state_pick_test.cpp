@@ -186,6 +186,9 @@ TEST_F(BufferPick, TheAlphaWord) {
   gl().AlphaFunc(GL_LESS, 100.3f / 255);
   Validate();
   EXPECT_EQ(sis()->work.alphaTest, 100u << 16 | 1u << 24);
+  gl().AlphaFunc(GL_LESS, 100.7f / 255);
+  Validate();
+  EXPECT_EQ(sis()->work.alphaTest, 101u << 16 | 1u << 24);
   gl().AlphaFunc(GL_ALWAYS, 1.0f);
   Validate();
   EXPECT_EQ(sis()->work.alphaTest, 255u << 16 | 7u << 24);
