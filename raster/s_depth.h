@@ -75,6 +75,24 @@ inline uint32_t __glDepthInRange(uint32_t scale, uint32_t z) {
   return z - scale > (UINT32_MAX - scale) / 2 ? 0 : scale;
 }
 
+// The polygon's offset as the depth stages add it: whole units within
+// +-2^33 (past any depth's reach), NaN as 0.
+inline int64_t __glDepthOffsetUnits(double offset) {
+  constexpr double kReach = 8589934592.0;  // 2^33
+  if (!(offset == offset)) return 0;
+  if (offset > kReach) return int64_t(kReach);
+  if (offset < -kReach) return -int64_t(kReach);
+  return int64_t(offset);
+}
+
+// A polygon-offset fragment's depth: the plain word through the range rule,
+// moved by the offset (__glDepthOffsetUnits) and held to 0 .. scale.
+inline uint32_t __glDepthMoved(uint32_t scale, uint32_t plain, int64_t offset) {
+  const int64_t moved = int64_t(__glDepthInRange(scale, plain)) + offset;
+  if (moved < 0) return 0;
+  return moved > int64_t(scale) ? scale : uint32_t(moved);
+}
+
 // The word stored for window z (0 .. scale, see __glDepthInRange). A run
 // that compares the other way stores (scale - z) in depth units, so the
 // comparison performed is the mirror of the application's.

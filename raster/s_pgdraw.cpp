@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 #include "core/gl_convert.h"
+#include "raster/s_depth_plane.h"
 #include "raster/s_pgdraw.h"
 #include "raster/s_pgdraw_prepare.h"
 #include "raster/s_triangle.h"
@@ -39,9 +40,13 @@ bool tri_prepare::SetUpTriangle(GlContext *gc, Prepared *sorted[3], TriangleSetU
   SetColors(gc, plane, min, mid, max);
   if (flags & __GL_SHADE_TEXTURE) SetTexture(gc, plane, sorted);
   if (flags & __GL_SHADE_DEPTH_ITER) {
-    plane.Gradients(wMin.z, wMid.z, wMax.z, &sh.dzdxFloat, &sh.dzdyFloat);
-    sh.dzdx = DepthStep(sh.dzdxFloat);
-    sh.dzdxBig = int32_t(uint32_t(sh.dzdx) << 5);
+    GlDepthPlane &depth = gc->polygon.depthPlane;
+    __glDepthPlane(gc, &depth, &min->window, &mid->window, &max->window);
+    sh.dzdxFloat = GLfloat(depth.gx);
+    sh.dzdyFloat = GLfloat(depth.gy);
+    sh.dzdx = int32_t(depth.dzdx);
+    sh.dzdxBig = int32_t(depth.dzdx << 5);
+    if (flags & __GL_SHADE_POLYGON_OFFSET) __glPolygonOffsetZ(gc, depth);
   }
   if (flags & __GL_SHADE_FRAGMENT_FOG) {
     const bool eye = gc->state.hints.fog == GL_NICEST;
@@ -64,7 +69,7 @@ void tri_prepare::WalkTriangle(GlContext *gc, Prepared *const sorted[3], const T
   const GLfloat dxdyAC = dxAC / dyAC;
   if (t.longEdgeLeft) {
     __glSnapXLeft(gc, wMin.x + dy0 * dxdyAC, dxdyAC);
-    SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - wMin.x, dy0);
+    SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - wMin.x, dy0, iyMin);
     if (iyMid != iyMin) {
       const GLfloat dxdyAB = (wMin.x - wMid.x) / (wMin.y - wMid.y);
       __glSnapXRight(&edges.right, wMin.x + dy0 * dxdyAB, dxdyAB);
@@ -80,13 +85,13 @@ void tri_prepare::WalkTriangle(GlContext *gc, Prepared *const sorted[3], const T
     if (iyMid != iyMin) {
       const GLfloat dxdyAB = (wMin.x - wMid.x) / (wMin.y - wMid.y);
       __glSnapXLeft(gc, wMin.x + dy0 * dxdyAB, dxdyAB);
-      SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - wMin.x, dy0);
+      SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - wMin.x, dy0, iyMin);
       rows(user, gc, iyMin, iyMid);
     }
     if (iyMax != iyMid) {
       const GLfloat dxdyBC = dxBC / dyBC;
       __glSnapXLeft(gc, wMid.x + dy1 * dxdyBC, dxdyBC);
-      SetInitialParameters(gc, mid, GLfloat(edges.left.x + 1) - wMid.x, dy1);
+      SetInitialParameters(gc, mid, GLfloat(edges.left.x + 1) - wMid.x, dy1, iyMid);
       rows(user, gc, iyMid, iyMax);
     }
   }

@@ -31,21 +31,7 @@ void ClipBoxRows(const GlContext *gc, int32_t iyStart, int32_t iyEnd, int32_t *f
 void PassRows(GlContext *gc, GlEdge *left, GlEdge *right, int64_t rows);
 
 // Start values and row steps of every enabled parameter for a left edge
-// starting at prepared vertex p; dx, dy lead from p to the centre of the
-// first pixel.
-void SetInitialParameters(GlContext *gc, const tri_prepare::Prepared *p, GLfloat dx, GLfloat dy);
-
-// A depth step or start as the 32-bit word the plain depth walk adds with wrapping:
-// the low bits of the step truncated toward zero, so that steps beyond 2^31
-// (16-bit buffers, whose depths reach 2^32) still land on the right word.
-inline int32_t DepthStep(double step) {
-  if (!(step > -1099511627776.0 && step < 1099511627776.0)) return 0;  // 2^40; NaN too
-  return int32_t(uint32_t(uint64_t(int64_t(step))));
-}
-
-// The same step as a value for the offset walk, which keeps a float depth:
-// truncated toward zero like the word, but whole.
-inline GLfloat DepthStepValue(double step) {
-  if (!(step > -1099511627776.0 && step < 1099511627776.0)) return 0;
-  return GLfloat(int64_t(step));
-}
+// starting at prepared vertex p on row `row`; dx, dy lead from p to the
+// centre of the first pixel.
+void SetInitialParameters(GlContext *gc, const tri_prepare::Prepared *p, GLfloat dx, GLfloat dy,
+                          int32_t row);

@@ -10,6 +10,8 @@
 #include "core/context.h"
 #include "core/drawable.h"
 #include "core/gl_convert.h"
+#include "raster/s_depth.h"
+#include "raster/s_depth_plane.h"
 #include "raster/s_fog.h"
 #include "raster/s_pgdraw.h"
 #include "raster/s_pgdraw_aa.h"
@@ -84,7 +86,13 @@ void Emit(AAFill &f, GLfloat x, GLfloat y, GLfloat coverage) {
     frag.color.a *= coverage;
   else
     frag.color.r = __glBuildAntiAliasIndex(frag.color.r, coverage);
-  if (flags & __GL_SHADE_DEPTH_ITER) frag.z = __glTruncateToUint(FindP(&t.z, x, y));
+  if (flags & __GL_SHADE_DEPTH_ITER) {
+    // The plain fill's depth at this pixel, as the interior's spans have it.
+    frag.z = __glDepthPlaneAt(gc->polygon.depthPlane, frag.x, frag.y);
+    if (flags & __GL_SHADE_POLYGON_OFFSET)
+      frag.z = __glDepthMoved(gc->depthBuffer.scale, frag.z,
+                              __glDepthOffsetUnits(gc->polygon.shader.offsetZ));
+  }
   f.store(gc->drawBuffer, &frag);
 }
 
@@ -105,12 +113,6 @@ void Advance(GlContext *gc, int32_t n) {
     sh.s += k * sh.dsdx, sh.t += k * sh.dtdx, sh.q += k * sh.dqdx, sh.rho += k * sh.drhodx;
   if (flags & __GL_SHADE_FRAGMENT_FOG) sh.fog += k * sh.dfdx;
   if (flags & __GL_SHADE_DEPTH_ITER) sh.z += uint32_t(n) * uint32_t(sh.dzdx);
-  if (flags & __GL_SHADE_POLYGON_OFFSET) {
-    // As the offset span steps: by the whole step, also past 2^31.
-    const GLfloat step = DepthStepValue(sh.dzdxFloat);
-    sh.offsetZ += k * step;
-    if (sh.dzdxFloat != 0.0f) sh.offsetRangeEnd -= k * step / sh.dzdxFloat;
-  }
   if ((flags & __GL_SHADE_DEPTH_TEST) && gc->depthBuffer.buf.drawableBuf)
     sh.zbuf = Offset(sh.zbuf, int64_t(n) * gc->depthBuffer.buf.drawableBuf->elementSize);
   if (flags & __GL_SHADE_STENCIL_TEST) sh.sbuf = static_cast<uint8_t *>(Offset(sh.sbuf, n));
@@ -192,8 +194,6 @@ void SetPlanes(AAFill &f, Prepared *const v[3]) {
     SetPlane(&t.b, v, c[0].b, c[1].b, c[2].b);
     SetPlane(&t.a, v, c[0].a, c[1].a, c[2].a);
   }
-  if (flags & __GL_SHADE_DEPTH_ITER)
-    SetPlane(&t.z, v, v[0]->v.window.z, v[1]->v.window.z, v[2]->v.window.z);
   if (flags & __GL_SHADE_TEXTURE) {
     SetPlane(&t.s, v, v[0]->s, v[1]->s, v[2]->s);
     SetPlane(&t.t, v, v[0]->t, v[1]->t, v[2]->t);

@@ -33,7 +33,7 @@ typedef struct AACoverage {
 } AACoverage;
 
 typedef struct AATriangle {
-  AAPlane r, g, b, a, z, s, t, q, rho, fog;
+  AAPlane r, g, b, a, s, t, q, rho, fog;
   AALine edges[3];
   AACoverage coverage;
   GlContext *gc;

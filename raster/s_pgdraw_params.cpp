@@ -3,14 +3,13 @@
 // its big x step.
 #include "core/context.h"
 #include "core/gl_convert.h"
+#include "raster/s_depth_plane.h"
 #include "raster/s_pgdraw.h"
 #include "raster/s_pgdraw_prepare.h"
-#include "raster/s_polygon_offset.h"
 #include "raster/s_triangle.h"
 
 namespace {
 
-constexpr GLfloat kFlatDivisor = 0.00001f;  // as in the offset depth
 const GlColor kNoColor = {0, 0, 0, 0};
 
 struct Steps {
@@ -25,20 +24,10 @@ struct Steps {
   }
 };
 
-// The plain fill's depth at the first pixel, which the offset moves: the
-// prepared z's, or where a device's hardware puts the plain fill when the
-// software draws the moved one for it.
-double PlainFirstDepth(const GlContext *gc, const tri_prepare::Prepared *p, GLfloat dx,
-                       GLfloat dy) {
-  const GlShader &sh = gc->polygon.shader;
-  if (!gc->polygon.depthBiasFromExact)
-    return p->v.window.z + sh.dzdxFloat * dx + sh.dzdyFloat * dy;
-  return __glExactDepth(gc, p->windowZ) + double(sh.dzdxFloat) * dx + double(sh.dzdyFloat) * dy;
-}
-
 }  // namespace
 
-void SetInitialParameters(GlContext *gc, const tri_prepare::Prepared *p, GLfloat dx, GLfloat dy) {
+void SetInitialParameters(GlContext *gc, const tri_prepare::Prepared *p, GLfloat dx, GLfloat dy,
+                          int32_t row) {
   const GlVertex *v = &p->v;
   const GlColor *color = v->color;
   const GLfloat fog = p->fog, rho = p->rho;
@@ -69,24 +58,13 @@ void SetInitialParameters(GlContext *gc, const tri_prepare::Prepared *p, GLfloat
     st.Start(rho, sh.drhodx, sh.drhody, &sh.rho, &sh.rhoLittle, &sh.rhoBig);
   }
   if (flags & __GL_SHADE_DEPTH_ITER) {
-    const GLfloat zLittle = sh.dzdxFloat * L + sh.dzdyFloat;
-    const GLfloat zBig = st.bigRight ? zLittle + sh.dzdxFloat : zLittle - sh.dzdxFloat;
-    sh.zLittle = DepthStep(zLittle);
-    sh.zBig = DepthStep(zBig);
-    sh.offsetZLittle = DepthStepValue(zLittle);
-    sh.offsetZBig = DepthStepValue(zBig);
-    if (gc->state.enables.general & __GL_POLYGON_OFFSET_FILL_ENABLE) {
-      sh.z = uint32_t(__glPolygonOffsetZ(gc, PlainFirstDepth(gc, p, dx, dy)));
-      const GLfloat divisor = sh.dzdxFloat != 0 ? sh.dzdxFloat : kFlatDivisor;
-      sh.offsetRangeEndBig = -sh.offsetZBig / divisor;
-      sh.offsetRangeEndLittle = -sh.offsetZLittle / divisor;
-    } else {
-      // The first pixel may lie outside the triangle (its row starts beside a
-      // sharp corner), where the plane runs below 0 or past the top: keep the
-      // value's low 32 bits, as the steps do, so they bring it back in range.
-      const GLfloat z = v->window.z + sh.dzdxFloat * dx + sh.dzdyFloat * dy;
-      sh.z = uint32_t(DepthStep(z));
-    }
+    // The plane's own words: the first pixel may lie outside the triangle
+    // (its row starts beside a sharp corner), where the plane runs below 0 or
+    // past the top; the wrapping steps bring it back in range.
+    const GlDepthPlane &depth = gc->polygon.depthPlane;
+    sh.z = __glDepthPlaneAt(depth, left.x, row);
+    sh.zLittle = int32_t(__glDepthPlaneRowStep(depth, left.little));
+    sh.zBig = int32_t(__glDepthPlaneRowStep(depth, left.big));
   }
   if (flags & __GL_SHADE_FRAGMENT_FOG) st.Start(fog, sh.dfdx, sh.dfdy, &sh.fog, &sh.fogLittle, &sh.fogBig);
 }

@@ -22,7 +22,7 @@ void Prepare(const GlContext *gc, const GlVertex *in, Prepared *out) {
   out->v = *in;
   out->fog = out->rho = 0;
   out->s = out->t = out->q = 0;
-  out->windowZ = in->window.z;
+  out->window = in->window;
   out->v.window.x += 0.5f;
   out->v.window.y += 0.5f;
   out->v.window.z *= gc->constants.depthMax;

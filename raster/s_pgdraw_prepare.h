@@ -25,7 +25,7 @@ struct Prepared {
   GlColor color;
   GLfloat fog, rho;
   GLfloat s, t, q;
-  GLfloat windowZ;  // the vertex's own window z
+  GlCoord window;  // the vertex's own window coordinates
 };
 
 // Gradients of a parameter over the triangle, from its values at the

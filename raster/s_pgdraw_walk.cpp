@@ -56,10 +56,6 @@ void StepParameters(GlShader *sh, uint32_t flags) {
     sh->sbuf = static_cast<uint8_t *>(Offset(sh->sbuf, kBig ? sh->sbufBig : sh->sbufLittle));
   const int32_t zStep = kBig ? sh->zBig : sh->zLittle;
   if (flags & __GL_SHADE_DEPTH_ITER) sh->z += uint32_t(zStep);
-  if (flags & __GL_SHADE_POLYGON_OFFSET) {
-    sh->offsetZ += kBig ? sh->offsetZBig : sh->offsetZLittle;
-    sh->offsetRangeEnd += kBig ? sh->offsetRangeEndBig : sh->offsetRangeEndLittle;
-  }
   if (flags & __GL_SHADE_DEPTH_TEST)
     sh->zbuf = Offset(sh->zbuf, kBig ? sh->zbufBig : sh->zbufLittle);
   if (flags & __GL_SHADE_FRAGMENT_FOG) sh->fog += kBig ? sh->fogBig : sh->fogLittle;
@@ -118,10 +114,6 @@ void JumpParameters(GlShader *sh, uint32_t flags, int64_t big, int64_t little) {
   if (flags & __GL_SHADE_STENCIL_TEST)
     sh->sbuf = static_cast<uint8_t *>(Offset(sh->sbuf, words(sh->sbufBig, sh->sbufLittle)));
   if (flags & __GL_SHADE_DEPTH_ITER) sh->z += uint32_t(words(sh->zBig, sh->zLittle));
-  if (flags & __GL_SHADE_POLYGON_OFFSET) {
-    add(&sh->offsetZ, sh->offsetZBig, sh->offsetZLittle);
-    add(&sh->offsetRangeEnd, sh->offsetRangeEndBig, sh->offsetRangeEndLittle);
-  }
   if (flags & __GL_SHADE_DEPTH_TEST) sh->zbuf = Offset(sh->zbuf, words(sh->zbufBig, sh->zbufLittle));
   if (flags & __GL_SHADE_FRAGMENT_FOG) add(&sh->fog, sh->fogBig, sh->fogLittle);
 }

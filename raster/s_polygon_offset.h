@@ -10,7 +10,8 @@ struct GlContext;
 // How far a polygon's depths move, in the rasterizers' depth units (window
 // z times depthMax): the larger of |dz/dx| and |dz/dy| (in those units per
 // pixel) times the factor, plus the units times one step of the bound depth
-// buffer, rounded to the nearest whole unit. Held within +-2^33, past any
+// buffer, rounded to the nearest whole unit (to the nearest even one on a
+// 16-bit buffer). Held within +-2^33, past any
 // depth's reach, so that adding it to a depth never wraps; a zero factor
 // takes no part even against an infinite slope, and a result that is not a
 // number is 0.

@@ -10,6 +10,7 @@
 
 #include "core/gl_defs.h"
 #include "geometry/s_vertex.h"
+#include "raster/s_depth_plane.h"
 
 struct GlColorBuffer;
 
@@ -91,16 +92,9 @@ typedef struct GlShader {
   uint32_t *stipplePat;
   uint8_t done;
   GlColorBuffer *cfb;
-  // The offset depth in double precision, it and its row steps: a 32-bit
-  // buffer's depths reach 2^31, where a float would lose the offset's
-  // units, whose one is one step of the buffer.
+  // With polygon offset, the polygon's offset in depth units: every
+  // fragment's plain depth moves by it (whole units, at most 2^33 either way).
   double offsetZ;
-  uint32_t offsetClampLeft, offsetClampRight;
-  GLfloat offsetRangeEnd, offsetRangeWidth;
-  GLfloat offsetRangeEndBig, offsetRangeEndLittle;
-  // The offset depth's row steps as values: a 16-bit buffer's step may pass
-  // 2^31, where zLittle and zBig hold only the word's low bits.
-  double offsetZLittle, offsetZBig;
 } GlShader;
 
 // rho, the squared texel-space scale of a one-pixel step, at a pixel with
@@ -144,8 +138,10 @@ typedef struct GlPolygonMachine {
   // where they form the stored depth (a float window z cannot carry one
   // step of a 32-bit buffer). 0 otherwise.
   double depthBias;
-  // Set while a device draws in software a moved fill, edge or corner that
-  // its hardware draws plain, with window z times depthMax kept whole: the
-  // moved depth then starts where the hardware's plain one does.
+  // Set while a device draws in software a moved edge or corner that its
+  // hardware draws plain, with window z times depthMax kept whole: the moved
+  // depth then starts where the hardware's plain one does.
   uint8_t depthBiasFromExact;
+  // The depth plane of the triangle being filled.
+  GlDepthPlane depthPlane;
 } GlPolygonMachine;

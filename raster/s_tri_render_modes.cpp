@@ -7,6 +7,7 @@
 
 #include "core/context.h"
 #include "geometry/s_vertex.h"
+#include "raster/s_depth_plane.h"
 #include "raster/s_polygon_hold.h"
 #include "raster/s_polygon_offset.h"
 #include "raster/s_triangle.h"
@@ -15,20 +16,16 @@ namespace {
 
 bool OnBoundary(const GlVertex *v) { return (v->has & __GL_HAS_EDGEFLAG_BOUNDARY) != 0; }
 
-// The polygon's offset in depth units, from the depth gradients of its
-// plane in those units. A polygon without area has no plane, and only its
-// units count.
+// The polygon's offset in depth units, from the gradients of the depth
+// plane its fill would have, so that its edges and corners move as far as
+// the fill does. A polygon without area has no plane, and only its units
+// count.
 double PolygonOffset(const GlContext *gc, const GlVertex *a, const GlVertex *b,
                      const GlVertex *c) {
-  const GlCoord &wa = a->window, &wb = b->window, &wc = c->window;
-  const double dxAC = double(wa.x) - wc.x, dxBC = double(wb.x) - wc.x;
-  const double dyAC = double(wa.y) - wc.y, dyBC = double(wb.y) - wc.y;
-  const double depthMax = gc->constants.depthMax;
-  const double dzAC = (double(wa.z) - wc.z) * depthMax, dzBC = (double(wb.z) - wc.z) * depthMax;
-  const double area = dxAC * dyBC - dyAC * dxBC;
-  if (area == 0.0 || !isfinite(area)) return __glPolygonOffset(gc, 0.0, 0.0);
-  return __glPolygonOffset(gc, (dzAC * dyBC - dzBC * dyAC) / area,
-                           (dzBC * dxAC - dzAC * dxBC) / area);
+  GlDepthPlane plane;
+  __glDepthPlane(gc, &plane, &a->window, &b->window, &c->window);
+  if (!isfinite(plane.gx) || !isfinite(plane.gy)) return __glPolygonOffset(gc, 0.0, 0.0);
+  return __glPolygonOffset(gc, plane.gx, plane.gy);
 }
 
 // The polygon's offset handed to the line and point rasterizers while the

@@ -47,6 +47,7 @@ void GLFASTCALL __glFillFlatFogTriangle(GlContext *gc, GlVertex *a, GlVertex *b,
 // its slope (pixels per row); also the depth and stencil address steps.
 void __glSnapXLeft(GlContext *gc, GLfloat x, GLfloat dxdy);
 void __glSnapXRight(GlEdge *edge, GLfloat x, GLfloat dxdy);
-// Polygon-offset depth of the first pixel (truncated, not clamped) from the
-// plain fill's depth there; fills the shader's offset fields.
-int32_t __glPolygonOffsetZ(GlContext *gc, double plain);
+// The polygon's offset (the shader's offsetZ) from its depth plane: every
+// fragment's depth is the plain fill's moved by it, then held to 0 .. scale.
+struct GlDepthPlane;
+void __glPolygonOffsetZ(GlContext *gc, const GlDepthPlane &plane);

@@ -8,6 +8,7 @@
 #include <random>
 #include <utility>
 
+#include "raster/s_depth.h"
 #include "raster/s_pgdraw_aa.h"
 #include "raster/s_pgdraw.h"
 #include "raster/s_store.h"
@@ -204,17 +205,22 @@ TEST(AATriangle, SixteenBitDepthAddressesAndOffsetOnSteepTriangles) {
       EXPECT_EQ(static_cast<uint8_t *>(s.shader.zbuf),
                 depth16.buffer()->base + (s.y * depth16.buffer()->pitch + s.x) * 2);
       EXPECT_EQ(s.shader.z, p.shader.z + uint32_t(n) * uint32_t(p.shader.dzdx));
-      // The offset depth and its range end move with the start pixel.
-      const double wantZ = double(p.shader.offsetZ) + double(n) * p.shader.dzdxFloat;
-      EXPECT_NEAR(s.shader.offsetZ, wantZ, fabs(wantZ) * 1e-6 + 1.0);
-      if (p.shader.dzdxFloat != 0.0f) {
-        EXPECT_NEAR(s.shader.offsetRangeEnd, p.shader.offsetRangeEnd - n,
-                    fabs(p.shader.offsetRangeEnd) * 1e-5 + 1e-3);
-      }
-      EXPECT_EQ(s.shader.offsetRangeWidth, p.shader.offsetRangeWidth);
+      // One offset for the whole polygon, whichever pixel a span starts at.
+      EXPECT_EQ(s.shader.offsetZ, p.shader.offsetZ);
     }
-    // The fringe fragments' depths stay in the buffer's range.
-    for (const Stored &f : gStored) EXPECT_LE(f.frag.z, 0xFFFF0000u);
+    // The fringe fragments take the plain fill's depth words on their rows,
+    // moved by the same offset and held to the buffer's range.
+    int fringes = 0;
+    for (const Stored &f : gStored) {
+      EXPECT_LE(f.frag.z, 0xFFFF0000u);
+      if (!plainRows.count(f.y)) continue;
+      const fill_test::Span &p = *plainRows[f.y];
+      const uint32_t plainZ = p.shader.z + uint32_t(f.x - p.x) * uint32_t(p.shader.dzdx);
+      EXPECT_EQ(f.frag.z, __glDepthMoved(0xFFFF0000u, plainZ, int64_t(p.shader.offsetZ)))
+          << f.x << "," << f.y;
+      fringes++;
+    }
+    EXPECT_GT(fringes, 20);
   }
 }
 

@@ -1,9 +1,7 @@
 // The polygon-offset depth stages against a per-pixel model: pixel k's
-// depth is zo + k dzdx, held to 0 .. scale; a pixel held at a clamp depth
-// C fails outright with GL_LESS when C is not 0 and with GL_GREATER when C
-// is 0, and otherwise goes through the depth buffer's own store. The offset
-// fields are made as the triangle setup makes them, from values that
-// floats hold exactly, so that the model's interval is the setup's.
+// plain depth is z + k dzdx (the words wrap; a plain depth a little below 0
+// counts as 0, one past the far end as the scale), moved by the polygon's
+// offset and held to 0 .. scale, then through the depth buffer's own store.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -17,29 +15,29 @@ namespace {
 
 struct OffsetCase {
   const char *name;
-  double zo;      // depth of pixel 0, in units of `unit` below
-  int32_t steps;  // dzdx in the same units
+  double z;       // plain depth of pixel 0, as a fraction of the scale ...
+  double past;    // ... and depth units beyond that
+  double step;    // per pixel, fraction of the scale
+  double offset;  // the polygon's offset, fraction of the scale
   int32_t x, length;
 };
 
-// unit: 2^26 for 16 bits, 2^24 for the wider buffers; scale is then 63.999
-// or 127.75 units.
+// Plain depths stay within the range, or as near outside it as a plane's
+// rounding leaves them, as a fill gives them.
 const OffsetCase kCases[] = {
-    {"starts before the interval, enters it", -3.5, 1, 0, 20},
-    {"starts before it, enters inside the first word", -5.0, 1, 2, 40},
-    {"starts before it, enters in the second word", -37.25, 1, 1, 70},
-    {"starts before it and stays before", -80.0, 1, 3, 50},
-    {"starts inside, stays inside", 10.0, 1, 5, 40},
-    {"starts inside, leaves in the first word", 120.0, 1, 0, 33},
-    {"starts inside, leaves after a word and a bit", 90.0, 1, 4, 64},
-    {"starts after the interval", 200.0, 1, 0, 45},
-    {"falling: starts before (above the scale), enters", 130.5, -1, 0, 30},
-    {"falling: starts inside, leaves below 0", 20.0, -1, 6, 60},
-    {"falling and steep: crosses the whole interval", 300.0, -16, 0, 70},
-    {"rising and steep: crosses the whole interval", -40.0, 8, 0, 64},
-    {"flat inside", 50.0, 0, 0, 66},
-    {"flat below 0", -2.0, 0, 0, 10},
-    {"flat above the scale", 130.0, 0, 1, 37},
+    {"inside, moved nearer", 0.3, 0, 0.002, -0.1, 5, 40},
+    {"inside, moved farther", 0.3, 0, 0.002, 0.1, 0, 20},
+    {"moved below 0 for the first pixels", 0.02, 0, 0.005, -0.05, 2, 40},
+    {"moved past the far end for the last pixels", 0.7, 0, 0.004, 0.15, 4, 64},
+    {"rising across the range, moved nearer", 0.05, 0, 0.015, -0.2, 0, 64},
+    {"falling, moved below 0", 0.6, 0, -0.01, -0.1, 6, 60},
+    {"falling and steep across the range", 0.99, 0, -0.1, 0.05, 0, 10},
+    {"plain a little below 0, held there, then moved", 0.0, -1000, 0.001, 0.1, 1, 50},
+    {"plain a little past the far end, held there, then moved", 1.0, 1000, -0.001, -0.1, 0, 45},
+    {"no move", 0.4, 0, 0.003, 0.0, 0, 66},
+    {"flat, moved in", 0.5, 0, 0.0, 0.01, 1, 37},
+    {"flat at 0, moved out", 0.0, 0, 0.0, -0.01, 0, 10},
+    {"flat at the far end, moved out", 1.0, 0, 0.0, 0.01, 3, 33},
 };
 
 struct Width {
@@ -52,48 +50,29 @@ const Width kWidths[] = {{16, false, 67108864.0},
                          {24, true, 16777216.0},
                          {32, false, 16777216.0}};
 
-// The offset fields as the triangle setup computes them, in floats; dzdx
-// is the whole step, kept as the setup keeps it: the gradient, and the word
-// of its low 32 bits.
-void SetOffsetFields(GlShader &sh, uint32_t scale, float zo, int64_t dzdx) {
-  const float d = float(dzdx), s = float(scale);
+// The span's depth fields as a fill leaves them: the plain word of its
+// first pixel, the wrapping step and the offset.
+void SetOffsetFields(GlShader &sh, int64_t z, int64_t dzdx, double offset) {
   const uint32_t word = uint32_t(uint64_t(dzdx));
-  sh.offsetZ = zo;
-  sh.dzdxFloat = d;
+  sh.z = uint32_t(uint64_t(z));
   sh.dzdx = int32_t(word);
   sh.dzdxBig = int32_t(word << 5);
-  sh.offsetClampLeft = dzdx >= 0 ? 0 : scale;
-  sh.offsetClampRight = dzdx >= 0 ? scale : 0;
-  if (d > 0) {
-    sh.offsetRangeEnd = (s - zo) / d;
-    sh.offsetRangeWidth = s / d;
-  } else if (d < 0) {
-    sh.offsetRangeEnd = -(zo / d);
-    sh.offsetRangeWidth = -(s / d);
-  } else {
-    sh.offsetRangeEnd = (s - zo) / 0.00001f;
-    sh.offsetRangeWidth = s / 0.00001f;
-  }
+  sh.offsetZ = offset;
 }
 
-Outcome Model(SpanContext &ctx, double zo, int64_t dzdx, bool stippled, bool stencil,
-              const std::vector<uint32_t> &in) {
+Outcome Model(SpanContext &ctx, int64_t z, int64_t dzdx, double offset, bool stippled,
+              bool stencil, const std::vector<uint32_t> &in) {
   GlShader &sh = ctx.sh();
   GlStencilBuffer *sfb = &ctx.gc()->stencilBuffer;
   const double scale = ctx.depth().dfb()->scale;
-  const GLenum func = ctx.gc()->state.depth.testFunc;
+  const auto held = [scale](double d) { return d < 0 ? 0.0 : d > scale ? scale : d; };
   Outcome o{};
   int32_t rejected = 0;
   for (int32_t k = 0; k < sh.length; k++) {
     bool pass = false;
     if (!stippled || Alive(in, k)) {
-      const double real = zo + double(k) * double(dzdx);
-      const bool clamped = real < 0 || real > scale;
-      const double depth = real < 0 ? 0 : real > scale ? scale : real;
-      if (clamped && ((func == GL_LESS && depth != 0) || (func == GL_GREATER && depth == 0)))
-        pass = false;
-      else
-        pass = ctx.depth().Store(sh.x - kBias + k, sh.y - kBias, uint32_t(depth));
+      const double depth = held(held(double(z) + double(k) * double(dzdx)) + offset);
+      pass = ctx.depth().Store(sh.x - kBias + k, sh.y - kBias, uint32_t(depth));
       if (stencil)
         (pass ? sfb->depthPassOp : sfb->passDepthFailOp)(sfb, sh.x + k, sh.y);
     }
@@ -126,19 +105,20 @@ TEST(OffsetSpans, RunsAgreeWithThePerPixelModel) {
           SpanContext ctx(w.bits);
           ctx.SetDepth(func, write, w.descending);
           ctx.SetStencil(GL_ALWAYS, 0x21, 0xFF, GL_KEEP, GL_INCR, GL_INVERT);
-          const uint32_t scale = ctx.depth().dfb()->scale;
-          const double zo = c.zo * w.unit;
-          const int32_t dzdx = int32_t(c.steps * w.unit);
+          const double scale = ctx.depth().dfb()->scale;
+          const int64_t z = llround(c.z * scale + c.past);
+          const int64_t dzdx = llround(c.step * scale);
+          const double offset = double(llround(c.offset * scale));
           for (bool stencil : {false, true})
             for (bool stippled : {false, true}) {
               SCOPED_TRACE(std::string(stencil ? "stencil " : "") + (stippled ? "stippled" : ""));
               ctx.Scramble(rng);
               ctx.SetSpan(c.x, 1, c.length);
-              SetOffsetFields(ctx.sh(), scale, float(zo), dzdx);
+              SetOffsetFields(ctx.sh(), z, dzdx, offset);
               std::vector<uint32_t> in(GL_SPAN_STIPPLE_WORDS);
               for (uint32_t &word : in) word = rng() | rng();
               const std::vector<uint8_t> before = ctx.Snapshot();
-              const Outcome expected = Model(ctx, zo, dzdx, stippled, stencil, in);
+              const Outcome expected = Model(ctx, z, dzdx, offset, stippled, stencil, in);
               ctx.Restore(before);
               ctx.words() = in;
               ctx.sh().stipplePat = ctx.words().data();
@@ -152,14 +132,14 @@ TEST(OffsetSpans, RunsAgreeWithThePerPixelModel) {
 TEST(OffsetSpans, SixteenBitStepsBeyondHalfTheRange) {
   struct Case {
     const char *name;
-    double zo, dzdx;
+    double z, dzdx, offset;
     int32_t x, length;
   };
   const Case kSteep[] = {
-      {"rising from inside", 1.0e8, 3.0e9, 0, 6},
-      {"rising from below 0", -2.5e9, 3.0e9, 3, 6},
-      {"falling from inside", 4.2e9, -3.0e9, 1, 6},
-      {"falling from above the scale", 6.0e9, -2.5e9, 0, 6},
+      {"rising from inside", 1.0e8, 3.0e9, 131072.0, 0, 2},
+      {"rising, moved below 0", 1.0e8, 3.0e9, -2.0e8, 0, 2},
+      {"falling from inside", 4.2e9, -3.0e9, -65536.0, 1, 2},
+      {"falling, moved past the far end", 4.2e9, -3.0e9, 1.0e8, 0, 2},
   };
   std::mt19937 rng(29);
   for (const Case &c : kSteep)
@@ -172,11 +152,11 @@ TEST(OffsetSpans, SixteenBitStepsBeyondHalfTheRange) {
         const uint32_t scale = ctx.depth().dfb()->scale;
         ctx.Scramble(rng);
         ctx.SetSpan(c.x, 1, c.length);
-        SetOffsetFields(ctx.sh(), scale, float(c.zo), int64_t(c.dzdx));
+        SetOffsetFields(ctx.sh(), int64_t(c.z), int64_t(c.dzdx), c.offset);
         std::vector<uint32_t> in(GL_SPAN_STIPPLE_WORDS);
         for (uint32_t &word : in) word = rng() | rng();
         const std::vector<uint8_t> before = ctx.Snapshot();
-        const Outcome expected = Model(ctx, c.zo, int64_t(c.dzdx), stippled, false, in);
+        const Outcome expected = Model(ctx, int64_t(c.z), int64_t(c.dzdx), c.offset, stippled, false, in);
         ctx.Restore(before);
         ctx.words() = in;
         ctx.sh().stipplePat = ctx.words().data();
@@ -184,85 +164,53 @@ TEST(OffsetSpans, SixteenBitStepsBeyondHalfTheRange) {
       }
 }
 
-// GL_LESS with a clamp depth that is not 0 rejects every clamped pixel,
-// even where the stored depth is farther; with the clamp 0 it compares.
-TEST(OffsetSpans, GL_LESSRejectsEveryPixelAtANonZeroClamp) {
+// A fragment moved past the far end stores the far end itself: GL_LESS
+// passes it nowhere, GL_LEQUAL where the far end is stored; one moved below
+// 0 stores 0.
+TEST(OffsetSpans, AFragmentMovedPastAnEndStoresThatEnd) {
   struct Case {
+    const char *name;
+    double offset;  // in scales
     GLenum func;
-    uint32_t clamp;  // fraction of the scale, in 1/4
     bool passes;
-  } cases[] = {{GL_LESS, 2, false}, {GL_LESS, 0, true},     {GL_GREATER, 0, false},
-               {GL_GREATER, 2, false}, {GL_LEQUAL, 2, true}, {GL_GEQUAL, 0, false}};
+  } cases[] = {{"past the far end, less", 2.0, GL_LESS, false},
+               {"past the far end, less or equal", 2.0, GL_LEQUAL, true},
+               {"below 0, greater", -2.0, GL_GREATER, false},
+               {"below 0, greater or equal", -2.0, GL_GEQUAL, true}};
   for (const DepthKind &kind : kDepthKinds)
     for (const Case &c : cases) {
-      SCOPED_TRACE(std::string(kind.name) + ", function " + std::to_string(c.func));
+      SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
       SpanContext ctx(kind.bits);
       ctx.SetDepth(c.func, true, kind.descending);
-      // Cleared to the middle: a clamp at half the scale is "less" than
-      // nothing and equal to everything.
-      ctx.gc()->state.depth.clear = 0.5;
+      // Cleared to the end the fragments are held at.
+      ctx.gc()->state.depth.clear = c.offset > 0 ? 1.0 : 0.0;
       ctx.depth().Clear();
       ctx.depth().ValidateIfAsked();
       const uint32_t scale = ctx.depth().dfb()->scale;
       ctx.SetSpan(0, 0, 40);
-      GlShader &sh = ctx.sh();
-      sh.offsetRangeEnd = -1.0f;  // after the interval: one clamped run
-      sh.offsetRangeWidth = 10.0f;
-      sh.offsetClampRight = scale / 4 * c.clamp;
+      SetOffsetFields(ctx.sh(), scale / 2, 1000, c.offset * scale);
       EXPECT_EQ(__glDepthTestOffsetSpan(ctx.gc()) == 0, c.passes);
-      EXPECT_EQ(sh.done, c.passes ? 0 : 1);
+      EXPECT_EQ(ctx.sh().done, c.passes ? 0 : 1);
     }
-}
-
-// The setup's truncated step can start the stepped run a little below 0
-// (here pixel 11 at 11 x 10 - 115 = -5): its pixels are held at 0, not
-// wrapped to the far end, and nothing stops the process.
-TEST(OffsetSpans, AStartJustOutsideTheScaleIsHeldInside) {
-  for (const DepthKind &kind : kDepthKinds) {
-    SCOPED_TRACE(kind.name);
-    SpanContext ctx(kind.bits);
-    ctx.SetDepth(GL_ALWAYS, true, kind.descending);
-    ctx.SetSpan(0, 2, 70);
-    GlShader &sh = ctx.sh();
-    sh.offsetZ = -115.0f;
-    sh.dzdx = 10;
-    sh.dzdxBig = 320;
-    sh.offsetClampLeft = 0;
-    sh.offsetClampRight = ctx.depth().dfb()->scale;
-    sh.offsetRangeEnd = 100.0f;
-    sh.offsetRangeWidth = 90.0f;  // pixels from 11 on are in the interval
-    EXPECT_FALSE(__glDepthTestOffsetSpan(ctx.gc()));
-    const uint32_t top = ctx.depth().dfb()->scale >> ctx.depth().rec()->shift;
-    for (int32_t k = 0; k < 70; k++) EXPECT_LE(ctx.depth().Fetch(k, 2), 700u >> ctx.depth().rec()->shift) << k;
-    EXPECT_GT(top, 700u);
-  }
 }
 
 // NaN and infinite set-up values: nothing outside the span is touched.
 TEST(OffsetSpans, NonFiniteSetUpValuesStayInsideTheSpan) {
   const float inf = INFINITY, nan = NAN;
   struct Case {
-    float offsetZ, end, width;
-  } cases[] = {{nan, nan, nan}, {nan, 5.0f, 10.0f}, {inf, 5.0f, 10.0f}, {-inf, 20.0f, 10.0f},
-               {0.0f, inf, inf}, {0.0f, inf, 3.0f}, {100.0f, -inf, nan}, {1.0f, 3.0f, nan}};
+    float offsetZ;
+  } cases[] = {{nan}, {inf}, {-inf}, {1.0e30f}, {-1.0e30f}};
   std::mt19937 rng(23);
   for (const DepthKind &kind : kDepthKinds)
     for (const Case &c : cases) {
-      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(c.offsetZ) + " " +
-                   std::to_string(c.end) + " " + std::to_string(c.width));
+      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(c.offsetZ));
       SpanContext ctx(kind.bits);
       ctx.SetDepth(GL_ALWAYS, true, kind.descending);
       ctx.Scramble(rng);
       const std::vector<uint8_t> before = ctx.Snapshot();
       ctx.SetSpan(5, 1, 50);
       GlShader &sh = ctx.sh();
-      sh.offsetZ = c.offsetZ;
-      sh.offsetRangeEnd = c.end;
-      sh.offsetRangeWidth = c.width;
-      sh.dzdx = 1000;
-      sh.dzdxBig = 32000;
-      sh.offsetClampLeft = 0;
-      sh.offsetClampRight = ctx.depth().dfb()->scale;
+      SetOffsetFields(sh, 5000, 1000, c.offsetZ);
       __glDepthTestStencilOffsetSpan(ctx.gc());
       const std::vector<uint8_t> after = ctx.Snapshot();
       PixelMemory &depth = ctx.depth().memory();
@@ -292,11 +240,9 @@ TEST(OffsetSpans, WithoutAPickedCompareNothingIsTested) {
       ctx.SetDepth(GL_LESS, true, w.descending);
       ctx.Scramble(rng);
       ctx.SetSpan(0, 1, 30);
-      // Falling from 2.5 steps above the scale: a clamped run of 3 pixels,
-      // then a stepped one.
+      // Moved past the far end for the first pixels, then inside.
       const uint32_t scale = ctx.depth().dfb()->scale;
-      SetOffsetFields(ctx.sh(), scale, float(scale + 2.5 * w.unit), -int32_t(w.unit));
-      ctx.sh().z = scale / 2;
+      SetOffsetFields(ctx.sh(), scale, -int64_t(w.unit), 2.5 * w.unit);
       std::fill(ctx.words().begin(), ctx.words().end(), ~0u);
       const std::vector<uint8_t> before = ctx.Snapshot();
       ctx.gc()->procs.depthTestPixel = nullptr;

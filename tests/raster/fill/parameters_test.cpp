@@ -39,8 +39,8 @@ const ParamCase kTriangles[] = {
 
 // Colour, texture, fog and depth at every span's first pixel, within the
 // stated tolerances: colours 1/1000 of a unit of a 0..255 range, texture
-// 1e-4, depth 256 units plus one per row (float start value near 2^30, and
-// the truncated integer row steps).
+// 1e-4; depth, whose plane has whole-unit steps, half a unit per pixel and
+// per row from the vertex it starts at, and a unit more.
 TEST(FillParameters, SpanStartValuesFollowTheDoublePlanes) {
   for (const ParamCase &c : kTriangles) {
     SCOPED_TRACE(c.name);
@@ -80,7 +80,8 @@ TEST(FillParameters, SpanStartValuesFollowTheDoublePlanes) {
     const RefPlane pr(c.x, c.y, scaled[0]), pg(c.x, c.y, scaled[1]), pb(c.x, c.y, scaled[2]),
         pa(c.x, c.y, scaled[3]), pz(c.x, c.y, depth), ps(c.x, c.y, s), pt(c.x, c.y, t),
         prho(c.x, c.y, rho), pf(c.x, c.y, eyeZ);
-    const int32_t firstRow = ctx.spans.front().y;
+    const double reach = (fmax(fmax(c.x[0], c.x[1]), c.x[2]) - fmin(fmin(c.x[0], c.x[1]), c.x[2])) +
+                         (fmax(fmax(c.y[0], c.y[1]), c.y[2]) - fmin(fmin(c.y[0], c.y[1]), c.y[2]));
     for (const Span &sp : ctx.spans) {
       SCOPED_TRACE("row " + std::to_string(sp.y));
       const double x = sp.x + 0.5, y = sp.y + 0.5;
@@ -98,9 +99,9 @@ TEST(FillParameters, SpanStartValuesFollowTheDoublePlanes) {
       EXPECT_NEAR(sh.q, 1.0, 1e-6);
       EXPECT_NEAR(sh.rho, prho.At(x, y), 1e-4);
       EXPECT_NEAR(sh.fog, pf.At(x, y), 1e-4);
-      EXPECT_NEAR(double(sh.z), pz.At(x, y), 256.0 + (sp.y - firstRow));
+      EXPECT_NEAR(double(sh.z), pz.At(x, y), 1.0 + 0.5 * reach);
       EXPECT_NEAR(sh.dzdxFloat, pz.a, fabs(pz.a) * 1e-5 + 1);
-      EXPECT_EQ(sh.dzdx, int32_t(sh.dzdxFloat));
+      EXPECT_NEAR(double(sh.dzdx), pz.a, 0.5 + fabs(pz.a) * 1e-9);
       EXPECT_EQ(sh.dzdxBig, int32_t(uint32_t(sh.dzdx) * 32u));  // wraps, as the span reads it
     }
   }
@@ -109,7 +110,7 @@ TEST(FillParameters, SpanStartValuesFollowTheDoublePlanes) {
 // A 16-bit buffer's depths reach 2^32, so a steep triangle's row or pixel
 // step can pass 2^31: the depth words the plain depth walk reaches with its
 // wrapping adds (row by row through z, pixel by pixel through dzdx) still
-// follow the plane, and so does the float depth of the offset walk.
+// follow the plane, with the offset enable on too.
 TEST(FillParameters, SixteenBitDepthStepsBeyondHalfTheRange) {
   struct Case {
     const char *name;
@@ -154,9 +155,7 @@ TEST(FillParameters, SixteenBitDepthStepsBeyondHalfTheRange) {
           const uint32_t z = sp.shader.z + uint32_t(i) * uint32_t(sp.shader.dzdx);
           EXPECT_NEAR(double(z), pz.At(sp.x + i + 0.5, y), tol) << "pixel " << i;
         }
-        if (offset) {
-          EXPECT_NEAR(double(sp.shader.offsetZ), pz.At(sp.x + 0.5, y), tol);
-        }
+        if (offset) EXPECT_EQ(sp.shader.offsetZ, 0.0);
         pixelSteps |= sp.length > 1;
       }
       EXPECT_TRUE(pixelSteps || ctx.spans.size() > 1) << "no step was taken";
@@ -225,127 +224,75 @@ TEST(FillParameters, DepthAndStencilAddressesFollowTheFirstPixel) {
   }
 }
 
-// __glPolygonOffsetZ and the fields it fills from a plain first depth,
-// against the formulas in double precision; with a zero x gradient the
-// interval uses 0.00001.
-TEST(FillParameters, PolygonOffsetFields) {
+// With polygon offset, the fill moves nothing itself: its spans carry the
+// plain fill's depth words and one offset for the whole polygon, the
+// larger depth gradient times the factor plus the units' steps, in whole
+// units (in pairs of them on a 16-bit buffer, whose fast depth tests add
+// it to half the depth).
+TEST(FillParameters, PolygonOffsetIsOneAmountBesideThePlainWords) {
   struct Case {
     const char *name;
-    float dzdx, dzdy, factor, units, z;
+    double x[3], y[3], z[3];
+    float factor, units;
     uint32_t scale;
   };
   const Case kCases[] = {
-      {"rising in x", 1000.0f, -300.0f, 2.0f, 4.0f, 5.0e8f, 0x7FC00000u},
-      {"falling in x", -1000.0f, 2500.0f, 1.0f, -2.0f, 5.0e8f, 0x7FC00000u},
-      {"flat in x", 0.0f, 700.0f, 1.5f, 1.0f, 1.0e6f, 0x7FC00000u},
-      {"16-bit buffer above 2^31", 10.0f, 0.0f, 0.0f, 3.0f, 4.0e9f, 0xFFFF0000u},
-      {"below zero, not clamped", 5.0f, 5.0f, -4.0f, -100.0f, 10.0f, 0x7FC00000u},
+      {"rising in x", {5.5, 60.25, 20.0}, {2.0, 9.5, 50.75}, {0.2, 0.6, 0.4}, 2.0f, 4.0f, 0x7FC00000u},
+      {"falling in x", {60.5, 4.0, 70.25}, {2.5, 30.5, 66.0}, {0.7, 0.3, 0.5}, 1.0f, -2.0f, 0x7FC00000u},
+      {"flat in x", {10.5, 60.5, 10.5}, {4.5, 4.5, 70.5}, {0.2, 0.2, 0.5}, 1.5f, 1.0f, 0x7FC00000u},
+      {"16-bit, odd slope term", {10.0, 60.0, 35.0}, {10.0, 12.0, 40.0}, {0.1, 0.9, 0.3}, 0.75f, 3.0f,
+       0xFFFF0000u},
+      {"near the far end, one step nearer", {54.171997357687694, 32.700912464920975, 5.9250771908298931},
+       {14.47005751192494, 54.153203459228536, 51.028493716224517}, {1, 0.64490895173644303, 1}, 0.0f,
+       -1.0f, 0x7FC00000u},
+      {"near the far end, steep", {23.754950715833743, 3.702752792790255, 14.233070537874463},
+       {63.241984023242786, 5.6137526634305219, 40.59298321493452}, {1, 0.9017310905399728, 1}, 0.0f,
+       -1.0f, 0x7FC00000u},
   };
   for (const Case &c : kCases) {
     SCOPED_TRACE(c.name);
-    FillContext ctx;
-    GlContext *gc = ctx.gc();
-    GlShader &sh = gc->polygon.shader;
-    gc->depthBuffer.scale = c.scale;
-    gc->state.polygon.factor = c.factor;
-    gc->state.polygon.units = c.units;
-    sh.dzdxFloat = c.dzdx;
-    sh.dzdyFloat = c.dzdy;
-    sh.dzdx = int32_t(c.dzdx);
-    const float dx = 0.75f, dy = 0.5f;
-    const int32_t z = __glPolygonOffsetZ(gc, c.z + c.dzdx * dx + c.dzdy * dy);
-    const double slope = fmax(fabs(c.dzdx), fabs(c.dzdy));
-    const double zo = c.z + double(c.dzdx) * dx + double(c.dzdy) * dy + slope * c.factor +
-                      double(c.units) * gc->depthBuffer.offsetUnit;
-    const double tol = fabs(zo) * 1e-6 + 1;
-    EXPECT_NEAR(sh.offsetZ, zo, tol);
-    EXPECT_NEAR(double(uint32_t(z)) - (zo < 0 ? 4294967296.0 : 0.0), trunc(double(sh.offsetZ)), 0.0);
-    const double scale = double(c.scale);
-    const double divisor = c.dzdx != 0 ? c.dzdx : 0.00001;
-    const double end = c.dzdx < 0 ? -(zo / divisor) : (scale - zo) / divisor;
-    EXPECT_NEAR(sh.offsetRangeEnd, end, fabs(end) * 1e-5 + tol / fabs(divisor));
-    EXPECT_NEAR(sh.offsetRangeWidth, fabs(scale / divisor), fabs(scale / divisor) * 1e-6);
-    EXPECT_EQ(sh.offsetClampLeft, c.dzdx >= 0 ? 0u : c.scale);
-    EXPECT_EQ(sh.offsetClampRight, c.dzdx >= 0 ? c.scale : 0u);
-  }
-}
-
-// With the offset enable on, the walk keeps offsetZ and offsetRangeEnd in
-// step with the depth: offsetZ follows z, and the range end moves by the
-// row steps over the x gradient (0.00001 when it is zero).
-TEST(FillParameters, OffsetFieldsAdvanceWithTheRows) {
-  struct Case {
-    const char *name;
-    double z[3];
-  };
-  const Case kCases[] = {{"depth varying in x", {0.2, 0.6, 0.4}},
-                         {"depth flat in x", {0.2, 0.2, 0.5}},
-                         {"constant depth", {0.3, 0.3, 0.3}}};
-  for (const Case &c : kCases) {
-    SCOPED_TRACE(c.name);
-    FillContext ctx;
-    GlContext *gc = ctx.gc();
-    ctx.SetFlags(__GL_SHADE_RGB | __GL_SHADE_DEPTH_ITER | __GL_SHADE_POLYGON_OFFSET);
-    gc->state.enables.general |= __GL_POLYGON_OFFSET_FILL_ENABLE;
-    gc->state.polygon.factor = 1.0f;
-    gc->state.polygon.units = 2.0f;
-    // Vertices 1 and 2 share x for the flat-in-x case's plane.
-    GlVertex v[3] = {FillContext::Vertex(10.5, 4.5, c.z[0]), FillContext::Vertex(60.5, 4.5, c.z[1]),
-                     FillContext::Vertex(10.5, 70.5, c.z[2])};
-    ctx.Fill(&v[0], &v[1], &v[2]);
-    ASSERT_GT(ctx.spans.size(), 10u);
-    const GlShader &last = gc->polygon.shader;
-    const float divisor = last.dzdxFloat != 0 ? last.dzdxFloat : 0.00001f;
-    EXPECT_EQ(last.offsetRangeEndLittle, -float(last.zLittle) / divisor);
-    EXPECT_EQ(last.offsetRangeEndBig, -float(last.zBig) / divisor);
-    const GlShader &first = ctx.spans.front().shader;
-    for (const Span &sp : ctx.spans) {
-      // z and offsetZ gain the same integer steps; offsetZ is a double sum,
-      // off by at most half its unit in the last place per row.
-      const double rows = sp.y - ctx.spans.front().y;
-      const double ulp = nextafter(sp.shader.offsetZ, INFINITY) - sp.shader.offsetZ;
-      EXPECT_NEAR(double(sp.shader.offsetZ) - double(first.offsetZ),
-                  double(int32_t(sp.shader.z - first.z)), (rows + 1) * ulp / 2);
+    std::vector<Span> plain;
+    for (bool offset : {false, true}) {
+      FillContext ctx;
+      GlContext *gc = ctx.gc();
+      gc->depthBuffer.scale = c.scale;
+      gc->constants.depthMax = float(c.scale);
+      const double unit = c.scale == 0xFFFF0000u ? 65536.0 : 1.0;
+      gc->depthBuffer.offsetUnit = float(unit);
+      uint32_t flags = __GL_SHADE_RGB | __GL_SHADE_DEPTH_ITER;
+      if (offset) {
+        flags |= __GL_SHADE_POLYGON_OFFSET;
+        gc->state.enables.general |= __GL_POLYGON_OFFSET_FILL_ENABLE;
+        gc->state.polygon.factor = c.factor;
+        gc->state.polygon.units = c.units;
+      }
+      ctx.SetFlags(flags);
+      GlVertex v[3];
+      double depth[3];
+      for (int i = 0; i < 3; i++) {
+        v[i] = FillContext::Vertex(c.x[i], c.y[i], c.z[i]);
+        depth[i] = double(float(c.z[i])) * double(c.scale);
+      }
+      ctx.Fill(&v[0], &v[1], &v[2]);
+      ASSERT_GT(ctx.spans.size(), 10u);
+      if (!offset) {
+        plain = ctx.spans;
+        continue;
+      }
+      const RefPlane pz(c.x, c.y, depth);
+      const double exact = fmax(fabs(pz.a), fabs(pz.b)) * c.factor + c.units * unit;
+      ASSERT_EQ(ctx.spans.size(), plain.size());
+      const double offsetZ = ctx.spans.front().shader.offsetZ;
+      EXPECT_NEAR(offsetZ, exact, c.scale == 0xFFFF0000u ? 1.0 + 1e-6 * fabs(exact) : 0.5 + 1e-6 * fabs(exact));
+      EXPECT_EQ(offsetZ, floor(offsetZ));
+      if (c.scale == 0xFFFF0000u) EXPECT_EQ(fmod(offsetZ, 2.0), 0.0);
+      for (size_t k = 0; k < plain.size(); k++) {
+        const GlShader &a = plain[k].shader, &b = ctx.spans[k].shader;
+        EXPECT_EQ(b.z, a.z) << "row " << plain[k].y;
+        EXPECT_EQ(b.dzdx, a.dzdx);
+        EXPECT_EQ(b.offsetZ, offsetZ);
+      }
     }
-  }
-}
-
-// Near the depth 1.0 end, the float offset depth and the float range end
-// round independently, so a pixel may count as inside the range while its
-// offset depth lies just beyond the buffer's scale. These are ordinary
-// triangles: the fill must draw them through, not stop on that state.
-TEST(FillParameters, OffsetDepthMayLeaveTheRangeByRounding) {
-  struct Case {
-    double x[3], y[3], z[3];
-  };
-  const Case kCases[] = {
-      {{54.171997357687694, 32.700912464920975, 5.9250771908298931},
-       {14.47005751192494, 54.153203459228536, 51.028493716224517},
-       {1, 0.64490895173644303, 1}},
-      {{23.754950715833743, 3.702752792790255, 14.233070537874463},
-       {63.241984023242786, 5.6137526634305219, 40.59298321493452},
-       {1, 0.9017310905399728, 1}},
-  };
-  for (const Case &c : kCases) {
-    SCOPED_TRACE(testing::Message() << "a " << c.x[0] << "," << c.y[0]);
-    FillContext ctx;
-    GlContext *gc = ctx.gc();
-    ctx.SetFlags(__GL_SHADE_RGB | __GL_SHADE_DEPTH_ITER | __GL_SHADE_POLYGON_OFFSET);
-    gc->state.enables.general |= __GL_POLYGON_OFFSET_FILL_ENABLE;
-    gc->state.polygon.factor = 0.0f;
-    gc->state.polygon.units = -1.0f;
-    GlVertex v[3];
-    for (int i = 0; i < 3; i++) v[i] = FillContext::Vertex(c.x[i], c.y[i], c.z[i]);
-    ctx.Fill(&v[0], &v[1], &v[2]);
-    const float scale = float(gc->depthBuffer.scale);
-    int strayed = 0;
-    for (const Span &sp : ctx.spans) {
-      const GlShader &sh = sp.shader;
-      const bool inside = sh.offsetRangeEnd > 0 && sh.offsetRangeEnd < sh.offsetRangeWidth;
-      if (inside && !(sh.offsetZ >= 0 && sh.offsetZ <= scale)) strayed++;
-    }
-    EXPECT_GT(strayed, 0) << "the rounding this case was chosen for no longer shows";
-    EXPECT_GT(ctx.spans.size(), 20u);
   }
 }
 

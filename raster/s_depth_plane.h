@@ -1,0 +1,69 @@
+// The depth of every polygon fragment, whichever rasterizer draws it: the
+// generic fill, the pre-built and generated set-ups with their span walkers,
+// and a device's hardware, which follows the same rule. A triangle's depth
+// is a plane of whole depth units (window z times the buffer's scale), made
+// once per triangle from its three vertices and stepped with wrapping 32-bit
+// adds, so every walk reaches every pixel with the same word; the depth
+// buffer's range rule (__glDepthInRange) then holds the word to 0 .. scale.
+//
+// The plane, in double precision:
+// - z of each vertex times the scale (depthMax), held to 0 .. scale: Z0,
+//   Z1, Z2;
+// - the vertices ordered by window y, then x (so that every caller forms
+//   the same sums, whatever order it was handed them in);
+// - ax = x1 - x0, ay = y1 - y0, bx = x2 - x0, by = y2 - y0, dz1 = Z1 - Z0,
+//   dz2 = Z2 - Z0, det = ax by - bx ay, gx = (dz1 by - dz2 ay) / det,
+//   gy = (dz2 ax - dz1 bx) / det;
+// - the anchor: the pixel (i0, j0) holding vertex 0, and its centre's
+//   depth zc = (Z0 + gx cx) + gy cy, cx = (i0 + 0.5) - x0, cy = (j0 + 0.5) - y0;
+// - z, dzdx, dzdy: zc, gx and gy as their nearest integers (ties to even),
+//   wrapped to 32 bits; anything not finite gives 0.
+// Pixel (i, j) then has depth z + (i - i0) dzdx + (j - j0) dzdy, wrapped.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "core/calling.h"
+#include "core/gl_defs.h"
+#include "geometry/s_vertex.h"
+
+struct GlContext;
+
+typedef struct GlDepthPlane {
+  double gx, gy;        // the exact gradients, depth units a pixel and a row
+  uint32_t z;           // at the anchor pixel's centre
+  int32_t x, y;         // the anchor pixel, window coordinates
+  uint32_t dzdx, dzdy;  // whole units a pixel and a row, wrapped
+} GlDepthPlane;
+
+// Generated set-ups read the record by offset.
+static_assert(offsetof(GlDepthPlane, z) == 16 && offsetof(GlDepthPlane, x) == 20 &&
+                  offsetof(GlDepthPlane, y) == 24 && offsetof(GlDepthPlane, dzdx) == 28 &&
+                  offsetof(GlDepthPlane, dzdy) == 32 && sizeof(GlDepthPlane) == 36,
+              "the depth plane's words where generated set-ups read them");
+
+// The plane of the triangle with window coordinates a, b, c (x, y and z of
+// each; w is not read) against the bound depth buffer's scale. Callers pass
+// the vertices' own coordinates, before any half pixel or scale is applied.
+void GLFASTCALL __glDepthPlane(const GlContext *gc, GlDepthPlane *out, const GlCoord *a,
+                               const GlCoord *b, const GlCoord *c);
+
+// A vertex's z as the plane takes it: window z held to [0, 1] (NaN gives 0).
+// A device's hardware is sent the same z for the same plane.
+GLfloat __glDepthPlaneZ(const GlContext *gc, GLfloat windowZ);
+
+// The plane's word at pixel (x, y), window coordinates.
+inline uint32_t __glDepthPlaneAt(const GlDepthPlane &p, int32_t x, int32_t y) {
+  return p.z + uint32_t(x - p.x) * p.dzdx + uint32_t(y - p.y) * p.dzdy;
+}
+
+// The plane's word one row down from a pixel, when the walk's column moves
+// by `columns` with the row.
+inline uint32_t __glDepthPlaneRowStep(const GlDepthPlane &p, int32_t columns) {
+  return uint32_t(columns) * p.dzdx + p.dzdy;
+}
+
+// The nearest integer (ties to even) wrapped to 32 bits; 0 for anything not
+// finite. The rounding the plane's three words take.
+uint32_t __glNearestWrapped(double v);
