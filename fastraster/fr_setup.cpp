@@ -15,23 +15,24 @@
 #include "fastraster/fr_setup_fixed.h"
 #include "fastraster/fr_setup_walk.h"
 #include "geometry/s_prim.h"
+#include "raster/s_depth_plane.h"
 #include "raster/s_pgdraw_prepare.h"
 #include "raster/s_polygon_offset.h"
 
 namespace {
 
 // A vertex as the set-up sees it: window x and y half a pixel on (pixel
-// centres at whole numbers, as in the generic fill), z in depth units.
+// centres at whole numbers, as in the generic fill).
 struct Corner {
   GlVertex *v;
-  GLfloat x, y, z;
+  GLfloat x, y;
 };
 
 // False when x or y lies outside the range the bit tricks hold for.
-bool Take(const GlContext *gc, GlVertex *v, Corner *out) {
+bool Take(GlVertex *v, Corner *out) {
   const GLfloat x = v->window.x + 0.5f, y = v->window.y + 0.5f;
   if (!FrInRange(x) || !FrInRange(y)) return false;
-  *out = {v, x, y, v->window.z * gc->constants.depthMax};
+  *out = {v, x, y};
   return true;
 }
 
@@ -163,34 +164,27 @@ void SetSmoothColor(const GlContext *gc, uint32_t flags, GLfloat bias, const Pla
 // Polygon offset in depth units, saturated: the slope term of a steep
 // polygon or many units must not wrap round and push depth the other way.
 // A 16-bit buffer's depths run to 0xFFFF0000, past what a signed word
-// reaches; its depth test takes the offset in halves of a unit.
-int32_t OffsetZ(const GlContext *gc, const Plane::Gradient &z) {
-  double offset = __glPolygonOffset(gc, z.dx, z.dy);
-  if (gc->depthBuffer.scale == kFrDepthScale16) offset = floor(offset * 0.5);
+// reaches; its depth test takes the offset in halves of a unit (the offset
+// there is a whole number of pairs).
+int32_t OffsetZ(const GlContext *gc, const GlDepthPlane &depth) {
+  double offset = __glPolygonOffset(gc, depth.gx, depth.gy);
+  if (gc->depthBuffer.scale == kFrDepthScale16) offset *= 0.5;
   return __glTruncateToInt(offset);
 }
 
-// The first pixel's depth where a device's hardware puts the plain fill,
-// for the moved one the software draws in its place: from a's window z
-// times depthMax kept whole, truncated as the hardware stores it.
-uint32_t FirstFromExact(const GlContext *gc, const Plane &plane, const Corner &a,
-                        const Plane::Gradient &z) {
-  const double first =
-      __glExactDepth(gc, a.v->window.z) + double(z.dy) * plane.dyA + double(z.dx) * plane.dxA;
-  return FrLowWord(floor(first), kFrIntegerMagic);
-}
-
-void SetDepth(const GlContext *gc, uint32_t flags, const Plane &plane, const Corner &a,
-              const Corner &b, const Corner &c, FrSpan *span, FrWalkPlan *walk) {
-  const Plane::Gradient z = plane.Of(a.z, b.z, c.z);
-  span->zEdge = FrInteger(z.first + 0.5f);
-  span->dzdx = int32_t(FrInteger(z.dx));
-  span->dzEdge = int32_t(FrInteger(z.edge));
-  span->dzEdgeCarry = int32_t(plane.Carry(uint32_t(span->dzEdge), uint32_t(span->dzdx)));
-  if (flags & __GL_SHADE_POLYGON_OFFSET) {
-    span->offsetZ = OffsetZ(gc, z);
-    if (gc->polygon.depthBiasFromExact) span->zEdge = FirstFromExact(gc, plane, a, z);
-  }
+// The shared depth plane's words at the first row's first pixel and per
+// row, along the long edge in its own direction (before a right-to-left
+// walk turns the x words round).
+void SetDepth(const GlContext *gc, uint32_t flags, const Corner &a, const Corner &b,
+              const Corner &c, FrSpan *span, FrWalkPlan *walk) {
+  GlDepthPlane depth;
+  __glDepthPlane(gc, &depth, &a.v->window, &b.v->window, &c.v->window);
+  const int32_t column = span->ixLong + kFrWindowBias, row = span->iyTop + kFrWindowBias;
+  span->zEdge = __glDepthPlaneAt(depth, column, row);
+  span->dzdx = int32_t(depth.dzdx);
+  span->dzEdge = int32_t(__glDepthPlaneRowStep(depth, span->dxLong));
+  span->dzEdgeCarry = int32_t(__glDepthPlaneRowStep(depth, span->dxLongCarry));
+  if (flags & __GL_SHADE_POLYGON_OFFSET) span->offsetZ = OffsetZ(gc, depth);
   walk->AddInt(offsetof(FrSpan, z));
 }
 
@@ -242,7 +236,7 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   // window) would give rows and columns outside the buffers: nothing is
   // drawn, as for a triangle of no area.
   Corner a, b, c;
-  if (!Take(gc, va, &a) || !Take(gc, vb, &b) || !Take(gc, vc, &c)) return;
+  if (!Take(va, &a) || !Take(vb, &b) || !Take(vc, &c)) return;
   // a top, b bottom, c middle; equal heights are never swapped.
   const auto above = [](const Corner &p, const Corner &q) {
     return int32_t(FrFloatBits(p.y)) < int32_t(FrFloatBits(q.y));
@@ -326,7 +320,7 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   plane.dyA = dyA;
   plane.dxLong = GLfloat(span.dxLong);
   plane.slopeNonNegative = slopeAB >= 0.0f;
-  if (flags & __GL_SHADE_DEPTH_TEST) SetDepth(gc, flags, plane, a, b, c, &span, &walk);
+  if (flags & __GL_SHADE_DEPTH_TEST) SetDepth(gc, flags, a, b, c, &span, &walk);
   if (flags & __GL_SHADE_ITERATE_COLOR)
     SetSmoothColor(gc, flags, bias, plane, a, b, c, &span, &walk);
   if (flags & __GL_SHADE_TEXTURE) SetTexture(gc, flags, plane, slopeAB, a, b, c, &span, &walk);

@@ -30,6 +30,9 @@ constexpr uint32_t kFrRangeWidth = 0x00800000u;
 // A shifted coordinate lies in [4096, 8192); NaN, infinities and negative
 // values do not.
 inline bool FrInRange(float shifted) { return FrFloatBits(shifted) - kFrRangeStart < kFrRangeWidth; }
+// The window bias the integer parts below leave out: rows and columns of
+// the walk are the buffer's, window coordinates less it.
+constexpr int32_t kFrWindowBias = 6144;
 // floor(v) - 6144 for v in [4096, 8192).
 inline int32_t FrIntegerPart(float shifted) {
   return int32_t((FrFloatBits(shifted) >> 11) & 0xFFF) - 2048;

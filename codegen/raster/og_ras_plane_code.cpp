@@ -9,15 +9,13 @@ using namespace og;
 
 namespace og_setup {
 
-// 1.5 x 2^36 leaves 16.16 in the low word, 1.5 x 2^52 an integer, 1.5 x 2^28
-// 8.24; colour edges are rounded to the nearest integer colour, or offset
-// for the dither. Alpha is not dithered: its edge always takes the nearest
+// 1.5 x 2^36 leaves 16.16 in the low word, 1.5 x 2^28 8.24; colour edges
+// are rounded to the nearest integer colour, or offset for the dither. Alpha is not dithered: its edge always takes the nearest
 // step, as the alpha test converts its reference.
-constexpr double k16 = 103079215104.0, kInt = 6755399441055744.0, k24 = 402653184.0;
+constexpr double k16 = 103079215104.0, k24 = 402653184.0;
 const OgBiasTriple alpha_bias = {k16 + __GL_NEAREST_STEP_HALF, k16, k16};
 const OgBiasTriple color_no_dither_bias = {k16 + 0.5, k16, k16};
 const OgBiasTriple color_dither_bias = {k16 + 1.0 / 32.0, k16, k16};
-const OgBiasTriple z_bias = {kInt, kInt, kInt};
 const OgBiasTriple affine_texture_bias = {k16, k16, k16};
 const OgBiasTriple mmx_q_bias = {k24, k24, k24};
 // The float nearest 256/255.
@@ -123,7 +121,7 @@ void FloatPlane(Gen &g) {
 
 void PlaneSubroutines(Gen &g) {
   static_assert(alignof(OgBiasTriple) == 8, "bias triples are read as doubles");
-  __GL_ASSERT(((int)(intptr_t)&z_bias & 7) == 0, "((int)&z_bias & 7) == 0", "og_ras");
+  __GL_ASSERT(((int)(intptr_t)&alpha_bias & 7) == 0, "((int)&alpha_bias & 7) == 0", "og_ras");
   if (g.usesFixed) {
     g.Place(g.fixedPlane);
     FixedPlane(g);

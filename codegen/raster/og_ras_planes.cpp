@@ -10,7 +10,9 @@
 #include "codegen/raster/og_ras_mmx.h"
 #include "fastraster/fr_pick.h"
 #include "fastraster/fr_setup.h"
+#include "fastraster/fr_setup_fixed.h"
 #include "fastraster/fr_tables.h"
+#include "raster/s_depth_plane.h"
 
 using namespace og;
 
@@ -76,15 +78,6 @@ void CallFloat(Gen &g, size_t edge) {
   g.E(lea(ogs, edi, g.Span(edge)));
   g.E(call(ogs, g.floatPlane));
   g.usesFloat = true;
-}
-
-// eax, ebx, ecx: the addresses of a vertex word at top, bottom, middle.
-void VertexWord(Gen &g, size_t field) {
-  OgState *const ogs = &g.gc->ogs;
-  for (int v = 0; v < 3; v++) {
-    g.E(mov(ogs, kVertexRegs[v], g.D(kTop + 4 * v)));
-    g.E(add(ogs, kVertexRegs[v], g.V(int32_t(__glNSWhereIs(&g.gc->vertexShape, uint32_t(field), 4)))));
-  }
 }
 
 void ColorWord(Gen &g, uint32_t component) {
@@ -243,13 +236,80 @@ void QPartners(Gen &g) {
   for (size_t w : {size_t(0), kEdge, kDx, kDy, kDy + 4}) g.E(mov(&g.gc->ogs, g.Span(kQPartner + w), g.V(0)));
 }
 
+// A plane word of the data area.
+OgCode *PlaneWord(Gen &g, size_t field) { return g.D(kDepthPlane + uint32_t(field)); }
+
+// reg = the walker's x word `field` in its own direction (the words are
+// negated for a right-to-left walk; edx holds the direction mask).
+void TrueX(Gen &g, OgCode *reg, size_t field) {
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, reg, g.Span(field)));
+  g.E(xor_(ogs, reg, edx));
+  g.E(sub(ogs, reg, edx));
+}
+
+// The row step along the long edge for the x step `field`: columns times
+// dz/dx plus dz/dy, into the span word `to`.
+void DepthRowStep(Gen &g, size_t field, size_t to) {
+  OgState *const ogs = &g.gc->ogs;
+  TrueX(g, eax, field);
+  g.E(imul(ogs, eax, PlaneWord(g, offsetof(GlDepthPlane, dzdx))));
+  g.E(add(ogs, eax, PlaneWord(g, offsetof(GlDepthPlane, dzdy))));
+  g.E(mov(ogs, g.Span(to), eax));
+}
+
+// The depth words from the shared plane: at the first pixel of the first
+// row, per pixel in walk direction and per row along the long edge. Integer
+// work on the plane's words, so the walk reaches every pixel with the word
+// every other rasterizer gives it.
+void DepthWords(Gen &g) {
+  GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
+  g.E(mov(ogs, edx, g.D(kDirectionMask)));
+  TrueX(g, eax, offsetof(FrSpan, ixLong));
+  g.E(add(ogs, eax, g.V(kFrWindowBias)));
+  g.E(sub(ogs, eax, PlaneWord(g, offsetof(GlDepthPlane, x))));
+  g.E(imul(ogs, eax, PlaneWord(g, offsetof(GlDepthPlane, dzdx))));
+  g.E(mov(ogs, ecx, g.Span(offsetof(FrSpan, iyTop))));
+  g.E(add(ogs, ecx, g.V(kFrWindowBias)));
+  g.E(sub(ogs, ecx, PlaneWord(g, offsetof(GlDepthPlane, y))));
+  g.E(imul(ogs, ecx, PlaneWord(g, offsetof(GlDepthPlane, dzdy))));
+  g.E(add(ogs, eax, ecx));
+  g.E(add(ogs, eax, PlaneWord(g, offsetof(GlDepthPlane, z))));
+  g.E(mov(ogs, g.Span(offsetof(FrSpan, zEdge)), eax));
+  DepthRowStep(g, offsetof(FrSpan, dxLong), offsetof(FrSpan, dzEdge));
+  DepthRowStep(g, offsetof(FrSpan, dxLongCarry), offsetof(FrSpan, dzEdgeCarry));
+  g.E(mov(ogs, eax, PlaneWord(g, offsetof(GlDepthPlane, dzdx))));
+  g.E(xor_(ogs, eax, edx));
+  g.E(sub(ogs, eax, edx));
+  g.E(mov(ogs, g.Span(offsetof(FrSpan, dzdx)), eax));
+  if (g.spanlet) {
+    g.E(shl(ogs, eax, g.V(5)));
+    g.E(mov(ogs, g.Span(offsetof(FrSpan, dzdxBig)), eax));
+  }
+}
+
 }  // namespace
 
+void DepthPlane(Gen &g) {
+  if (!g.key2.effectiveDepth) return;
+  GlContext *gc = g.gc;
+  OgState *const ogs = &gc->ogs;
+  // eax and ecx hold vertices; the call keeps ebx, esi, edi and ebp. The
+  // x87 stack is empty and the caller's control word in force here.
+  g.E(push(ogs, eax));
+  g.E(push(ogs, ecx));
+  for (int v = 2; v >= 0; v--)
+    g.E(push(ogs, g.V(int32_t(uintptr_t(g.data + kSave + kSaveWindow + 16 * v)))));
+  g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(gc)))));
+  g.E(mov(ogs, edx, g.V(int32_t(uintptr_t(g.data + kDepthPlane)))));
+  g.E(call(ogs, named_label(ogs, "__glDepthPlane", reinterpret_cast<const void *>(&__glDepthPlane))));
+  g.E(pop(ogs, ecx));
+  g.E(pop(ogs, eax));
+}
+
 void DepthAndColorPlanes(Gen &g) {
-  if (g.key2.effectiveDepth) {
-    VertexWord(g, kWindow + 8);
-    CallFixed(g, offsetof(FrSpan, zEdge), z_bias);
-  }
+  if (g.key2.effectiveDepth) DepthWords(g);
   if (!g.needColor) return;
   const bool rgba = (g.flags & __GL_SHADE_RGB) != 0;
   const OgBiasTriple &bias =

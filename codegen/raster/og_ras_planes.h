@@ -13,7 +13,7 @@ namespace og_setup {
 struct alignas(8) OgBiasTriple {
   double edge, dx, dy;
 };
-extern const OgBiasTriple alpha_bias, color_no_dither_bias, color_dither_bias, z_bias,
+extern const OgBiasTriple alpha_bias, color_no_dither_bias, color_dither_bias,
     affine_texture_bias, mmx_q_bias;
 extern const float alpha_correction_factor;
 

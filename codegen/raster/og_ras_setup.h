@@ -44,8 +44,11 @@ enum : uint32_t {
   kSlopeSignFloat = 108,
   kSave = 112,  // vertex save area
   kSaveSize = 252,
-  kScratchTriples = kSave + kSaveSize,
+  kDepthPlane = 368,  // the triangle's GlDepthPlane, 8-aligned for its doubles
+  kScratchTriples = kDepthPlane + 36,
 };
+static_assert(kSave + kSaveSize <= kDepthPlane && kDepthPlane % 8 == 0,
+              "the depth plane lies past the save area, aligned");
 // Inside the save area.
 constexpr uint32_t kSavePointers = 0;     // a, b, c
 constexpr uint32_t kSaveWindow = 12;      // 16 bytes a vertex: x, y, z, spare
@@ -114,6 +117,7 @@ GLenum EffectiveEnv(const GlContext *gc);
 
 // Emission in the order of the routine.
 void AdjustVertices(Gen &g);    // save, half a pixel, depth and colour scales
+void DepthPlane(Gen &g);        // the shared depth plane, from the saved vertices
 void HalfPixelOutOfRange(Gen &g);  // the adjustment's float route and the
                                    // range check, out of line
 void CheckAndSort(Gen &g);      // the range check, sort

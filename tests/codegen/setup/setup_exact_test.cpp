@@ -6,9 +6,11 @@
 // was tightened, and again when its edges and area came to follow the
 // generic fill's arithmetic, for the level of detail when its plane came
 // to carry the texel step times q squared, for alpha when it came to be
-// rounded as the colours are, and for dithered alpha when it came to be
-// rounded to its nearest step all the same: any change of the emitted
-// sequence must keep them.
+// rounded as the colours are, for dithered alpha when it came to be
+// rounded to its nearest step all the same, and for depth when it came to be
+// the depth plane every rasterizer shares (whose words no longer depend on
+// the caller's precision): any change of the emitted sequence must keep
+// them.
 #include <stdio.h>
 #include <string.h>
 
@@ -126,30 +128,30 @@ constexpr uint32_t kRgb = __GL_SHADE_RGB, kSmooth = __GL_SHADE_ITERATE_COLOR,
                    kBlend = __GL_SHADE_BLEND, kMipmapLod = __GL_SHADE_MIPMAP | __GL_SHADE_LOD;
 
 const Row kRows[] = {
-    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0x80895A17, 0x9027B514}},
+    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0xAEC87068, 0x06DD424D}},
     {"smooth, depth, 8-8-8-8", kRgb | kSmooth | kDepth, 0, 4, 0, false, 2,
-     {0xF61DE37A, 0xB09BDD99}},
+     {0x5522E2C9, 0x1BE72314}},
     {"smooth, no provoking vertex", kRgb | kSmooth | kDepth, 0, 2, 0, false, -1,
-     {0x80895A17, 0x9027B514}},
+     {0xAEC87068, 0x06DD424D}},
     {"smooth, alpha, dither, stencil, spanlet",
      kRgb | kSmooth | kDepth | kAlpha | kDither | kStencil | kBlend, 1, 2, 0, false, 0,
-     {0x1A7476D3, 0x427EF3AC}},
+     {0xBE68DDB2, 0x38D7CCBF}},
     {"smooth, alpha, blend", kRgb | kSmooth | kDepth | kAlpha | kBlend, 0, 4, 0, false, 1,
-     {0x1A499695, 0xF66ECC1E}},
-    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0xD0525A2B, 0x447EA511}},
+     {0x032EA352, 0xBE61977B}},
+    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0xCD91E578, 0xCD91E578}},
     {"flat, alpha, packed pixel", kRgb | kAlpha | kBlend, 0, 4, 0, false, 0,
      {0x7F41A9D5, 0x7F41A9D5}},
     {"flat, alpha, dither, spanlet", kRgb | kAlpha | kDither | kBlend, 1, 2, 0, false, 2,
      {0xE1C8A148, 0xE1C8A148}},
-    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0xE3521CEC, 0xCBCCED0A}},
-    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0x03B7D045, 0x64CE26B3}},
+    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0x3B28B4FF, 0x293E05DF}},
+    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0x508F8B82, 0x508F8B82}},
     {"affine texture, smooth", kRgb | kSmooth | kDepth | kTex, 0, 2, 1, false, 2,
-     {0x8E75F822, 0x7F843835}},
+     {0x6354E015, 0x44F096FC}},
     {"perspective texture, MMX q", kRgb | kSmooth | kDepth | kTex | kPersp, 0, 4, 1, false, 2,
-     {0x521A6544, 0x7F572CAB}},
+     {0x8F46EC47, 0x7FECA10E}},
     {"perspective texture, level of detail, spanlet",
      kRgb | kSmooth | kDepth | kTex | kPersp | kMipmapLod | kDither, 1, 2, 2, false, 2,
-     {0xF51123D7, 0x6430A380}},
+     {0x8FB6B60A, 0x4C5D5EA3}},
 };
 
 constexpr int kKinds = 8;

@@ -7,6 +7,7 @@
 #include "codegen/raster/og_ras.h"
 #include "codegen/raster/og_ras_planes.h"
 #include "fastraster/fr_setup_fixed.h"
+#include "raster/s_depth_plane.h"
 #include "tests/codegen/setup/setup_fixture.h"
 
 using namespace og;
@@ -22,11 +23,13 @@ class SetupPlanes : public SetupTest {
     b = Vertex(1, O + 20.7f, O + 30.6f, 0.75f);
     c = Vertex(2, O + 9.1f, O + 17.9f, 0.5f);
   }
-  // Fixed point of a model value: within one unit of the model.
-  static void ExpectFixed(uint32_t word, double model, double scale, const char *what) {
+  // Fixed point of a model value: within `tolerance` (one unit) of the model.
+  static void ExpectFixed(uint32_t word, double model, double scale, const char *what,
+                          double tolerance = 1.0) {
     const double expect = model * scale;
     const double wrapped = remainder(double(int32_t(word)) - expect, 4294967296.0);
-    EXPECT_LE(fabs(wrapped), 1.0) << what << ": word " << int32_t(word) << " model " << expect;
+    EXPECT_LE(fabs(wrapped), tolerance)
+        << what << ": word " << int32_t(word) << " model " << expect;
   }
   // Value, per-pixel and both row steps of an integer block.
   void ExpectBlock(size_t edge, const Reference &r, const PlaneModel &p, double scale,
@@ -44,19 +47,40 @@ class SetupPlanes : public SetupTest {
     const float f[4] = {k.redRescale, k.greenRescale, k.blueRescale, k.alphaRescale};
     return double(float((&v->color->r)[component] * f[component]));
   }
+  // The depth words of the shared plane of (a, b, c): at the first pixel,
+  // per pixel in walk direction, per row along the long edge either way.
+  void ExpectDepthFromThePlane(const Reference &r, const GlVertex *p, const GlVertex *q,
+                               const GlVertex *s) {
+    GlDepthPlane plane;
+    __glDepthPlane(gc, &plane, &p->window, &q->window, &s->window);
+    const int32_t column = r.ixLongBeforeNegation + int32_t(O), row = r.iyTop + int32_t(O);
+    EXPECT_EQ(Word(offsetof(FrSpan, zEdge)), __glDepthPlaneAt(plane, column, row));
+    EXPECT_EQ(Word(offsetof(FrSpan, dzdx)), uint32_t(r.direction) * plane.dzdx);
+    EXPECT_EQ(Word(offsetof(FrSpan, dzEdge)), __glDepthPlaneRowStep(plane, r.dxLongTrue));
+    EXPECT_EQ(Word(offsetof(FrSpan, dzEdgeCarry)),
+              __glDepthPlaneRowStep(plane, r.dxLongCarryTrue));
+    if (spanlet) {
+      EXPECT_EQ(Word(offsetof(FrSpan, dzdxBig)), Word(offsetof(FrSpan, dzdx)) << 5);
+    }
+  }
   GlVertex *a, *b, *c;
 };
 
+// The depth words are the shared plane's, whichever control word the
+// caller runs with; its pixel step is within half a unit of the exact one.
 TEST_F(SetupPlanes, DepthPlane) {
   gc->polygon.shader.modeFlags = __GL_SHADE_RGB | __GL_SHADE_DEPTH_TEST;
   for (uint16_t cw : {uint16_t(0x027F), uint16_t(0x037F)}) {
     const Reference r = Compute(gc, a, b, c);
+    GlVertex saved[3] = {*a, *b, *c};
     ASSERT_EQ(Run(a, b, c, cw), 1u);
+    ExpectDepthFromThePlane(r, &saved[0], &saved[1], &saved[2]);
     const auto z = [this](const GlVertex *v) {
       return double(float(v->window.z * gc->constants.depthMax));
     };
-    ExpectBlock(offsetof(FrSpan, zEdge), r, Plane(r, z(r.top), z(r.bottom), z(r.middle)), 1.0,
-                0.0);
+    const PlaneModel model = Plane(r, z(r.top), z(r.bottom), z(r.middle));
+    const double dzdx = double(int32_t(Word(offsetof(FrSpan, dzdx))));
+    EXPECT_NEAR(dzdx, model.dx * r.direction, 0.5 + 1e-6 * fabs(model.dx));
   }
 }
 
@@ -87,16 +111,21 @@ TEST_F(SetupPlanes, PlanesRunThroughTheCornersAsGiven) {
       z[i] = double(k.z[i]) * 65536.0;
     }
     const Reference r = Compute(gc, v[0], v[1], v[2]);
+    GlVertex saved[3] = {*v[0], *v[1], *v[2]};
     ASSERT_EQ(Run(v[0], v[1], v[2]), 1u);
     const double det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
     const double dzdx = ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / det;
     const double dzdy = ((z[2] - z[0]) * (x[1] - x[0]) - (z[1] - z[0]) * (x[2] - x[0])) / det;
-    // The first pixel's centre, in window units.
+    // The first pixel's centre, in window units; the plane starts from the
+    // top corner's pixel half a unit from exact and steps whole units.
     const double px = O + r.ixLongBeforeNegation + 0.5, py = O + r.iyTop + 0.5;
     const double first = z[0] + dzdx * (px - x[0]) + dzdy * (py - y[0]);
-    ExpectFixed(Word(offsetof(FrSpan, zEdge)), first, 1.0, "edge");
-    ExpectFixed(Word(offsetof(FrSpan, dzdx)), dzdx * r.direction, 1.0, "per pixel");
-    ExpectFixed(Word(offsetof(FrSpan, dzEdge)), dzdy + r.dxLongTrue * dzdx, 1.0, "per row");
+    const int top = y[0] <= y[1] && y[0] <= y[2] ? 0 : y[1] <= y[2] ? 1 : 2;
+    const double reach = fabs(px - x[top]) + fabs(py - y[top]) + 2.0;
+    ExpectFixed(Word(offsetof(FrSpan, zEdge)), first, 1.0, "edge", 0.5 * (1.0 + reach));
+    ExpectFixed(Word(offsetof(FrSpan, dzdx)), dzdx * r.direction, 1.0, "per pixel",
+                0.5 + 1e-6 * fabs(dzdx));
+    ExpectDepthFromThePlane(r, &saved[0], &saved[1], &saved[2]);
   }
 }
 
@@ -190,10 +219,9 @@ TEST_F(SetupPlanes, FlatAlpha) {
 TEST(SetupConstants, BiasTriplesAndTheAlphaFactor) {
   using namespace og_setup;
   EXPECT_EQ(FrFloatBits(alpha_correction_factor), 0x3F808081u);
-  EXPECT_EQ(uintptr_t(&z_bias) & 7, 0u);
+  EXPECT_EQ(uintptr_t(&alpha_bias) & 7, 0u);
   EXPECT_EQ(color_no_dither_bias.edge, 103079215104.0 + 0.5);
   EXPECT_EQ(alpha_bias.edge, 103079215104.0 + 0.5);
-  EXPECT_EQ(z_bias.dy, 6755399441055744.0);
   EXPECT_EQ(mmx_q_bias.dx, 1.5 * 268435456.0);
 }
 

@@ -8,10 +8,23 @@
 #include <string>
 
 #include "fastraster/fr_format.h"
+#include "raster/s_depth_plane.h"
 #include "tests/fastraster/setup/setup_fixture.h"
 
 namespace fr_test {
 namespace {
+
+// The depth words a set-up must give its first pixel and its steps: those of
+// the plane every rasterizer shares, at the first chunk's column and row.
+void ExpectDepthFromThePlane(GlContext *gc, const GlVertex v[3], const FrSpan &f, int32_t column,
+                             int32_t row) {
+  GlDepthPlane plane;
+  __glDepthPlane(gc, &plane, &v[0].window, &v[1].window, &v[2].window);
+  const uint32_t dir = uint32_t(f.direction), dxLong = dir * uint32_t(f.dxLong);
+  EXPECT_EQ(f.zEdge, __glDepthPlaneAt(plane, column + kBias, row + kBias));
+  EXPECT_EQ(uint32_t(f.dzdx), dir * plane.dzdx);
+  EXPECT_EQ(uint32_t(f.dzEdge), __glDepthPlaneRowStep(plane, int32_t(dxLong)));
+}
 
 // A quantity over the triangle in double precision, from its values at
 // three unbiased window positions.
@@ -107,9 +120,9 @@ TEST(SetupValues, ColourDepthAndTextureWordsFollowThePlane) {
       ExpectFixed(q.dx, dir * q.m.dx, "pixel step");
       ExpectFixed(q.dEdge, dxLong * q.m.dx + q.m.dy, "row step");
     }
-    EXPECT_NEAR(double(f.zEdge), z.At(i, j) + 0.5, 1.0);
-    EXPECT_NEAR(double(f.dzdx), dir * z.dx, 1.0);
-    EXPECT_NEAR(double(f.dzEdge), dxLong * z.dx + z.dy, 1.0);
+    // Depth follows the shared plane, whose steps are whole units.
+    EXPECT_NEAR(double(f.dzdx), dir * z.dx, 0.5 + 1e-6 * fabs(z.dx));
+    ExpectDepthFromThePlane(gc, v, f, i, j);
     EXPECT_EQ(f.texWidth, 66);
     EXPECT_EQ(f.texHeightLog2, 6);
   }
@@ -155,9 +168,13 @@ TEST(SetupValues, PlanesRunThroughTheCornersAsGiven) {
     const FrSpan &f = ctx.chunks[0].span;
     const int32_t i = ColumnOf(f, 0), j = f.y, dir = f.direction;
     const double dxLong = dir * f.dxLong;
-    EXPECT_NEAR(double(f.zEdge), pz.At(i, j) + 0.5, 1.0);
-    EXPECT_NEAR(double(f.dzdx), dir * pz.dx, 1.0);
-    EXPECT_NEAR(double(f.dzEdge), dxLong * pz.dx + pz.dy, 1.0);
+    // The plane starts at the top corner's pixel, half a unit from exact, and
+    // steps whole units from there.
+    const int top = y[0] <= y[1] && y[0] <= y[2] ? 0 : y[1] <= y[2] ? 1 : 2;
+    const double reach = fabs(i + 0.5 - x[top]) + fabs(j + 0.5 - y[top]) + 2.0;
+    EXPECT_NEAR(double(f.zEdge), pz.At(i, j), 0.5 * (1.0 + reach));
+    EXPECT_NEAR(double(f.dzdx), dir * pz.dx, 0.5 + 1e-6 * fabs(pz.dx));
+    ExpectDepthFromThePlane(gc, v, f, i, j);
     ExpectFixed(f.rEdge, pr.At(i, j) + 0.5, "red");
     ExpectFixed(f.drdx, dir * pr.dx, "red per pixel");
     ExpectFixed(f.drEdge, dxLong * pr.dx + pr.dy, "red per row");
