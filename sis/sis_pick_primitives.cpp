@@ -78,8 +78,6 @@ constexpr GlFillTriangleProc kFills[2][2][2] = {
     {{__glSiSTexFlatTriangle, __glSiSTexSmoothTriangle},
      {__glSiSTexFlatDepthTriangle, __glSiSTexSmoothDepthTriangle}},
 };
-// Offset fills, [textured]
-constexpr GlFillTriangleProc kMovedFills[2] = {__glSiSMovedTriangle, __glSiSTexMovedTriangle};
 // [depth][smooth]
 constexpr GlLineProc kLines[2][2] = {
     {__glSiSRenderFlatLine, __glSiSRenderSmoothLine},
@@ -90,11 +88,10 @@ bool TriangleOnChip(GlContext *gc) {
   if (!sis::ChipCanDraw(gc)) return false;
   if (Enabled(gc, __GL_POLYGON_STIPPLE_ENABLE | __GL_POLYGON_SMOOTH_ENABLE)) return false;
   if (Has(gc, __GL_SHADE_STIPPLE)) return false;
-  // The software draws every offset fill. On a 16-bit Z its depths are the
-  // chip's own (ChipZ), and the whole state stays in software; on a wider
-  // one the fill goes where the plain one would, and is drawn from the
-  // chip's depth wherever the chip would have drawn it (kMovedFills).
-  if (Has(gc, __GL_SHADE_POLYGON_OFFSET) && !sis::WideChipZ(gc)) return false;
+  // The chip's Z takes no offset: the software draws offset fills, from the
+  // depth plane the chip's own fills follow, so they move by exactly the
+  // offset from where the chip puts the plain ones.
+  if (Has(gc, __GL_SHADE_POLYGON_OFFSET)) return false;
   // A texture the chip cannot sample keeps textured triangles in software.
   return !Has(gc, __GL_SHADE_TEXTURE) || TextureOnChip(gc);
 }
@@ -177,9 +174,7 @@ void __glSiSPickTriangleProcs(GlContext *gc) {
   sis->softFillTriangle = p.fillTriangle;
   sis->softTriangleFlags = pickedFlags;
   // The chip fogs each vertex: the fill replaces the flat-fog wrapper too.
-  p.fillTriangle = Has(gc, __GL_SHADE_POLYGON_OFFSET)
-                       ? kMovedFills[textured]
-                       : kFills[textured][Depth(gc)][Smooth(gc)];
+  p.fillTriangle = kFills[textured][Depth(gc)][Smooth(gc)];
   // The fast-path picker may have put the window clipper in front already;
   // wrapping it twice would make it forward to itself.
   if (Has(gc, __GL_SHADE_FRONT_BUFFER) && p.renderTrianglePicked != __glClipAndRenderTriangle) {

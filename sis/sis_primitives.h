@@ -31,10 +31,6 @@ void GLFASTCALL __glSiSTexSmoothTriangle(GlContext *gc, GlVertex *a, GlVertex *b
 void GLFASTCALL __glSiSTexFlatDepthTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 void GLFASTCALL __glSiSTexSmoothDepthTriangle(GlContext *gc, GlVertex *a, GlVertex *b,
                                               GlVertex *c);
-// Offset fills on a Z wider than 16 bits: the software's, each where the
-// chip would have drawn the plain fill (sis::SoftMovedTriangle).
-void GLFASTCALL __glSiSMovedTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
-void GLFASTCALL __glSiSTexMovedTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 
 namespace sis {
 
@@ -64,11 +60,10 @@ void __RescaleTextureUV(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 void SoftTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 void SoftLine(GlContext *gc, GlVertex *a, GlVertex *b);
 void SoftPoint(GlContext *gc, GlVertex *v);
-// A moved edge, corner or fill the chip would draw plain but cannot move
-// (see WideChipZ): the software's, its moved depth starting where the
-// chip's plain one does.
+// A moved edge or corner the chip would draw plain but cannot move (see
+// WideChipZ): the software's, its moved depth starting where the chip's
+// plain one does.
 void SoftMovedLine(GlContext *gc, GlVertex *a, GlVertex *b);
 void SoftMovedPoint(GlContext *gc, GlVertex *v);
-void SoftMovedTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 
 }  // namespace sis

@@ -97,9 +97,4 @@ void SoftMovedPoint(GlContext *gc, GlVertex *v) {
   SoftPoint(gc, v);
 }
 
-void SoftMovedTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
-  const FromChipDepth moved(gc);
-  SoftTriangle(gc, a, b, c);
-}
-
 }  // namespace sis

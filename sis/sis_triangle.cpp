@@ -34,11 +34,7 @@ uint32_t Side(const sis::ChipVertex &top, const sis::ChipVertex &middle,
   return xLong > middle.x ? kSideLeft : kSideRight;
 }
 
-// kMoved: an offset fill, which the chip's float z cannot move by one step
-// of a wide Z (the only offset fills that come here); the software draws it
-// wherever the chip would have drawn the plain fill, from the depth the
-// chip gives that one.
-template <bool kTextured, bool kMoved = false>
+template <bool kTextured>
 void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smooth) {
   GlSiSTail *sis = __glSiSTail(gc);
   if (!sis::Sends(sis)) {
@@ -65,12 +61,8 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
       return;
     }
   }
-  if constexpr (kMoved) {
-    sis::SoftMovedTriangle(gc, a, b, c);
-    return;
-  }
   sis::ChipVertex p[3];
-  for (int i = 0; i < 3; ++i) p[i] = sis::ToChip(gc, v[i], sis::kTriangleYOffset);
+  for (int i = 0; i < 3; ++i) p[i] = sis::ToChipTriangle(gc, v[i]);
   const uint32_t words = kTextured ? sis::kTexturedBlockWords : sis::kBlockWords;
   mWait3DCmdQueue(1 + 3 * int(words));
   uint32_t command = kTriangleCommand | (ordered ? Side(p[0], p[1], p[2]) : kSideRight);
@@ -135,11 +127,4 @@ void GLFASTCALL __glSiSTexFlatDepthTriangle(GlContext *gc, GlVertex *a, GlVertex
 void GLFASTCALL __glSiSTexSmoothDepthTriangle(GlContext *gc, GlVertex *a, GlVertex *b,
                                               GlVertex *c) {
   sis::__texTriangle(gc, a, b, c, 1);
-}
-// The software draws these; the shading is its own.
-void GLFASTCALL __glSiSMovedTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
-  SendTriangle<false, true>(gc, a, b, c, 1);
-}
-void GLFASTCALL __glSiSTexMovedTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
-  SendTriangle<true, true>(gc, a, b, c, 1);
 }

@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "core/gl_convert.h"
+#include "raster/s_depth_plane.h"
 #include "sis/sis_clear.h"
 #include "sis/sis_registers.h"
 
@@ -45,16 +46,29 @@ bool TextureFinite(const GlSiSTail *sis, float s, float t, float q, bool interpo
   return !interpolatesQ || !(sis->work.mode & SIS_MODE_PERSPECTIVE) || isfinite(q);
 }
 
-ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset) {
+namespace {
+
+// The chip's frame and fog word, z as given.
+ChipVertex InFrame(GlContext *gc, const GlVertex *v, float yOffset, float z) {
   const GlConstants &k = gc->constants;
   ChipVertex out;
   out.x = v->window.x - k.fviewportXAdjust - 0.5f;
   out.y = v->window.y - k.fviewportYAdjust - yOffset;
-  out.zWord = Bits(ChipZ(gc, v->window.z));
+  out.zWord = Bits(z);
   out.fogWord = 0;
   if (__glSiSTail(gc)->work.mode & SIS_MODE_FOG)
     out.fogWord = __glTruncateToUint(v->fog * 255.0f) << 24;
   return out;
+}
+
+}  // namespace
+
+ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset) {
+  return InFrame(gc, v, yOffset, ChipZ(gc, v->window.z));
+}
+
+ChipVertex ToChipTriangle(GlContext *gc, const GlVertex *v) {
+  return InFrame(gc, v, kTriangleYOffset, __glDepthPlaneZ(gc, v->window.z));
 }
 
 namespace {

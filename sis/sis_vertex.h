@@ -52,6 +52,9 @@ inline bool InChipRange(const GlContext *gc, const GlVertex *v) {
 // primitive sends nothing.
 bool TextureFinite(const GlSiSTail *sis, float s, float t, float q, bool interpolatesQ);
 ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset);
+// A triangle's vertex: z is the one the software's depth plane takes, from
+// which the chip makes the same plane.
+ChipVertex ToChipTriangle(GlContext *gc, const GlVertex *v);
 // Moves the tail's first `count` texS and texT, each coordinate that
 // shiftRepeats names, by the whole repeats that leave none of them
 // negative; false when a moved coordinate would not be exact, and the

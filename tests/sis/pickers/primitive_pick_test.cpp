@@ -151,8 +151,7 @@ bool IsChipFill(GlFillTriangleProc fill) {
   for (GlFillTriangleProc chip :
        {__glSiSRenderFlatTriangle, __glSiSRenderSmoothTriangle, __glSiSRenderFlatDepthTriangle,
         __glSiSRenderSmoothDepthTriangle, __glSiSTexFlatTriangle, __glSiSTexSmoothTriangle,
-        __glSiSTexFlatDepthTriangle, __glSiSTexSmoothDepthTriangle, __glSiSMovedTriangle,
-        __glSiSTexMovedTriangle})
+        __glSiSTexFlatDepthTriangle, __glSiSTexSmoothDepthTriangle})
     if (fill == chip) return true;
   return false;
 }
