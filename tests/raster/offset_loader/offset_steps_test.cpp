@@ -2,10 +2,13 @@
 // a polygon drawn filled, as outlines or as corners (glPolygonMode with the
 // matching offset enable) moves by exactly `units` steps of the depth
 // buffer, and by its depth slope times the factor, wherever in the depth
-// range it lies. The stored values come back whole from unsigned-int
-// depth words.
+// range it lies. Filled ones are measured flat, tilted and under a
+// perspective projection, every pixel from the plain fill: the chip draws
+// the plain one where it can, the software the moved one. The stored values
+// come back whole from unsigned-int depth words.
 #include <math.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,12 +29,11 @@ struct StepCase {
   const char *driver;  // null: the SiS device's library
   int depthBits;
   GLenum mode;  // GL_FILL, GL_LINE or GL_POINT
-  // The tilted square is measured from itself moved by one unit, not from
-  // it drawn plain: on a 32-bit buffer a fill with offset has a set-up of
-  // its own, and set-ups agree on a plane only to a float's resolution; on
-  // the SiS device the chip interpolates a plain line's depth where the
-  // software steps a moved one by whole units, up to a unit a pixel apart.
-  // Moved by one unit, the square takes the moved path and its steps.
+  // The tilted outline is measured from itself moved by one unit, not from
+  // it drawn plain: on the SiS device at 32 bits the chip interpolates a
+  // plain line's depth where the software steps a moved one by whole units,
+  // up to a unit a pixel apart. Moved by one unit, the outline takes the
+  // moved path and its steps. Fills are always measured from the plain one.
   bool tiltedFromOneUnit;
 };
 
@@ -46,8 +48,7 @@ std::vector<StepCase> StepCases() {
     const bool sis = device.driver == nullptr;
     for (int bits : {16, 24, 32}) {
       for (const Mode &m : modes) {
-        const bool wide = bits == 32;
-        const bool fromOneUnit = wide && (m.mode == GL_FILL || (sis && m.mode == GL_LINE));
+        const bool fromOneUnit = bits == 32 && sis && m.mode == GL_LINE;
         cases.push_back({std::string(device.name) + m.name + std::to_string(bits), device.driver,
                          bits, m.mode, fromOneUnit});
       }
@@ -85,6 +86,15 @@ GLenum EnableOf(GLenum mode) {
                            : GL_POLYGON_OFFSET_POINT;
 }
 
+// The square's depth: its window depth at the left and the right edge, or
+// under a perspective projection its eye distance at the left, bottom right
+// and top right corners (each of its two triangles then tilts its own way).
+struct Shape {
+  const char *name;
+  bool perspective;
+  double left, right, top;
+};
+
 class OffsetSteps : public OffsetLoader, public testing::WithParamInterface<StepCase> {
  protected:
   // The square from (4.5, 4.5) to (27.5, 27.5) in the case's polygon mode,
@@ -93,6 +103,9 @@ class OffsetSteps : public OffsetLoader, public testing::WithParamInterface<Step
   // where nothing was drawn.
   std::vector<int64_t> Draw(double left, double right, bool offset, GLfloat factor = 0,
                             GLfloat units = 0) {
+    return Draw({"", false, left, right, right}, offset, factor, units);
+  }
+  std::vector<int64_t> Draw(const Shape &shape, bool offset, GLfloat factor, GLfloat units) {
     const StepCase &c = GetParam();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, c.mode);
@@ -102,12 +115,34 @@ class OffsetSteps : public OffsetLoader, public testing::WithParamInterface<Step
       glDisable(EnableOf(c.mode));
     glPolygonOffset(factor, units);
     glColor3f(1, 0, 0);
-    glBegin(GL_QUADS);
-    glVertex3f(4.5f, 4.5f, ObjectZ(left));
-    glVertex3f(27.5f, 4.5f, ObjectZ(right));
-    glVertex3f(27.5f, 27.5f, ObjectZ(right));
-    glVertex3f(4.5f, 27.5f, ObjectZ(left));
-    glEnd();
+    if (shape.perspective) {
+      // Eye distances 1 .. 3 over the frustum's depth; x and y scaled by
+      // them land on the same window pixels as the flat square.
+      glMatrixMode(GL_PROJECTION);
+      glPushMatrix();
+      glLoadIdentity();
+      glFrustum(-1, 1, -1, 1, 1, 3);
+      glMatrixMode(GL_MODELVIEW);
+      const auto corner = [](double x, double y, double eye) {
+        glVertex3d((x / kSize * 2 - 1) * eye, (y / kSize * 2 - 1) * eye, -eye);
+      };
+      glBegin(GL_QUADS);
+      corner(4.5, 4.5, shape.left);
+      corner(27.5, 4.5, shape.right);
+      corner(27.5, 27.5, shape.top);
+      corner(4.5, 27.5, shape.left);
+      glEnd();
+      glMatrixMode(GL_PROJECTION);
+      glPopMatrix();
+      glMatrixMode(GL_MODELVIEW);
+    } else {
+      glBegin(GL_QUADS);
+      glVertex3f(4.5f, 4.5f, ObjectZ(shape.left));
+      glVertex3f(27.5f, 4.5f, ObjectZ(shape.right));
+      glVertex3f(27.5f, 27.5f, ObjectZ(shape.right));
+      glVertex3f(4.5f, 27.5f, ObjectZ(shape.left));
+      glEnd();
+    }
     const std::vector<GLubyte> rgba = ReadColours();
     const std::vector<GLuint> words = ReadDepths(0, 0, kSize, kSize);
     std::vector<int64_t> stored(words.size(), -1);
@@ -116,9 +151,28 @@ class OffsetSteps : public OffsetLoader, public testing::WithParamInterface<Step
     return stored;
   }
 
-  // Every pixel drawn plain is drawn moved, by `steps` give or take `slack`.
+  // Every pixel drawn plain is drawn moved by exactly `steps` whole steps,
+  // held to the depth range.
+  void ExpectMovedExactly(const std::vector<int64_t> &plain, const std::vector<int64_t> &moved,
+                          int64_t steps) {
+    const int64_t top = int64_t(TopOf(GetParam().depthBits));
+    int drawn = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      ASSERT_EQ(moved[i] < 0, plain[i] < 0) << "the offset moves depth, not pixels; pixel " << i;
+      if (plain[i] < 0) continue;
+      ++drawn;
+      const int64_t want = std::min(std::max(plain[i] + steps, int64_t(0)), top);
+      ASSERT_EQ(moved[i], want) << "pixel (" << i % kSize << ", " << i / kSize << ") from "
+                                << plain[i];
+    }
+    EXPECT_GE(drawn, 400);
+  }
+
+  // Every pixel drawn plain is drawn moved, by `steps` give or take `slack`;
+  // `spread` bounds how far apart two pixels' moves lie.
   void ExpectMoved(const std::vector<int64_t> &plain, const std::vector<int64_t> &moved,
-                   double steps, double slack) {
+                   double steps, double slack, int64_t spread = -1) {
+    int64_t least = INT64_MAX, most = INT64_MIN;
     int drawn = 0;
     for (size_t i = 0; i < plain.size(); ++i) {
       ASSERT_EQ(moved[i] < 0, plain[i] < 0) << "the offset moves depth, not pixels; pixel " << i;
@@ -126,32 +180,52 @@ class OffsetSteps : public OffsetLoader, public testing::WithParamInterface<Step
       ++drawn;
       ASSERT_NEAR(double(moved[i] - plain[i]), steps, slack)
           << "pixel (" << i % kSize << ", " << i / kSize << ") from " << plain[i];
+      least = std::min(least, moved[i] - plain[i]);
+      most = std::max(most, moved[i] - plain[i]);
     }
     const GLenum mode = GetParam().mode;
     EXPECT_GE(drawn, mode == GL_FILL ? 400 : mode == GL_LINE ? 80 : 4);
+    if (spread >= 0) EXPECT_LE(most - least, spread) << "moves from " << least << " to " << most;
   }
 };
 
 // Every case measures from the square drawn plain, which the SiS chip
-// draws wherever it may test the depth buffer (not the 24-bit one); at 32
-// bits the software draws the moved one.
+// draws wherever it may test the depth buffer (not the 24-bit one); the
+// software draws the moved one. A filled square is drawn flat, tilted about
+// depth d and in perspective, and every pixel moves by exactly the units,
+// held to the range.
 TEST_P(OffsetSteps, UnitsMoveByWholeSteps) {
   const StepCase &c = GetParam();
   Open(c.driver, c.depthBits);
+  std::vector<Shape> shapes;
   for (double d : kDepths) {
+    const double tilt = 0.5 * fmin(d, 1.0 - d);
+    shapes.push_back({"flat", false, d, d, d});
+    if (c.mode == GL_FILL) shapes.push_back({"tilted", false, d - tilt, d + tilt, d + tilt});
+  }
+  if (c.mode == GL_FILL) shapes.push_back({"perspective", true, 1.1, 2.9, 1.7});
+  for (const Shape &shape : shapes) {
     const size_t before = PlatformSiS6326Drawn(nullptr, 0);
-    const std::vector<int64_t> plain = Draw(d, d, false);
+    const std::vector<int64_t> plain = Draw(shape, false, 0.0f, 0.0f);
     EXPECT_EQ(ChipDrewPrimitives(before), c.driver == nullptr && c.depthBits != 24);
     for (GLfloat units : kUnits) {
-      SCOPED_TRACE(testing::Message() << "window depth " << d << ", units " << units);
-      ExpectMoved(plain, Draw(d, d, true, 0.0f, units), units, 0.0);
+      SCOPED_TRACE(testing::Message() << shape.name << " at " << shape.left << " .. "
+                                      << shape.right << ", units " << units);
+      const std::vector<int64_t> moved = Draw(shape, true, 0.0f, units);
+      if (c.mode == GL_FILL)
+        ExpectMovedExactly(plain, moved, int64_t(units));
+      else
+        ExpectMoved(plain, moved, units, 0.0);
     }
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 // The slope term: a square tilted about depth d by a factor that makes its
-// slope worth 4.5 steps moves by 4 or 5, whatever the width.
+// slope worth 4.5 steps moves by 4 or 5, whatever the width; a filled one by
+// one amount of depth units everywhere, so on a 32-bit buffer every pixel
+// moves alike and on narrower ones two pixels' moves differ by a step at
+// most.
 TEST_P(OffsetSteps, FactorMovesByTheSlope) {
   const StepCase &c = GetParam();
   Open(c.driver, c.depthBits);
@@ -164,8 +238,9 @@ TEST_P(OffsetSteps, FactorMovesByTheSlope) {
     const double from = c.tiltedFromOneUnit ? 1.0 : 0.0;
     const std::vector<int64_t> reference = c.tiltedFromOneUnit ? Draw(left, right, true, 0.0f, 1.0f)
                                                                : Draw(left, right, false);
+    const int64_t spread = c.mode != GL_FILL ? -1 : c.depthBits == 32 ? 0 : 1;
     ExpectMoved(reference, Draw(left, right, true, factor, 0.0f),
-                double(factor) * slopeSteps - from, 0.5 + 1e-3);
+                double(factor) * slopeSteps - from, 0.5 + 1e-3, spread);
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

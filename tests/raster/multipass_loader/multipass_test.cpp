@@ -1,0 +1,374 @@
+// Multipass rendering through the loader on both devices: random tilted
+// triangles drawn once in a plain state (flat colour, GL_LESS, depth
+// written) and once more, in the same order, in another state with
+// GL_EQUAL and the depth mask off, as a renderer draws its later passes;
+// then the other way round. A pass decides its pixels by depth alone, so
+// the second pass must reach every pixel the first one won: each fragment
+// gets the same depth whichever rasterizer draws it (the generic fill, the
+// fast set-ups and spans, the chip, the chip's software stand-ins). Each
+// path switch runs in a process of its own.
+#include <math.h>
+#include <stdlib.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/loader_windows.h"
+
+namespace {
+
+constexpr int kSize = 96;
+constexpr int kTriangles = 32;
+
+struct Vertex {
+  GLfloat x, y, z;
+};
+struct Triangle {
+  Vertex v[3];
+  GLfloat colour[3][4];  // bright: every channel at least half
+};
+
+enum class Projection { kOrtho, kPerspective };
+
+// Window depths from 0.05 to 0.95; positions reaching a little past the
+// window. Under perspective the same in eye space: x and y scaled by the
+// eye distance, so the triangles fill the frustum.
+std::vector<Triangle> MakeScene(uint32_t seed, Projection projection) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> along(-6.0f, kSize + 6.0f), depth(0.05f, 0.95f),
+      bright(0.5f, 1.0f), reach(8.0f, 40.0f), unit(-1.0f, 1.0f);
+  std::vector<Triangle> scene(kTriangles);
+  for (Triangle &t : scene) {
+    const float cx = along(rng), cy = along(rng), r = reach(rng);
+    for (int i = 0; i < 3; ++i) {
+      const float x = cx + r * unit(rng), y = cy + r * unit(rng), d = depth(rng);
+      if (projection == Projection::kOrtho) {
+        t.v[i] = {x, y, 1.0f - 2.0f * d};
+      } else {
+        // Eye distance 1.2 .. 9.5 for the frustum (-1, 1, -1, 1, 1, 10).
+        const float eye = 1.2f + 8.3f * d;
+        t.v[i] = {(x / kSize * 2.0f - 1.0f) * eye, (y / kSize * 2.0f - 1.0f) * eye, -eye};
+      }
+      for (int c = 0; c < 3; ++c) t.colour[i][c] = bright(rng);
+      t.colour[i][3] = 1.0f;
+    }
+  }
+  return scene;
+}
+
+void UseProjection(Projection projection) {
+  glViewport(0, 0, kSize, kSize);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (projection == Projection::kOrtho)
+    glOrtho(0, kSize, 0, kSize, -1, 1);
+  else
+    glFrustum(-1, 1, -1, 1, 1, 10);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+enum class Submit { kBeginEnd, kArrays, kList };
+
+// A pass's state: set inside a pushed attribute group, with the way its
+// triangles reach the driver and whether they carry their own colours.
+struct PassState {
+  const char *name;
+  std::function<void(GLuint texture)> set;
+  Submit submit = Submit::kBeginEnd;
+  bool smooth = false;
+  bool firstOnly = false;  // draws no colour: a depth-only first pass
+};
+
+void Fog(GLenum hint) {
+  const GLfloat colour[4] = {0.3f, 0.8f, 0.3f, 1.0f};
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 0.0f);
+  glFogf(GL_FOG_END, 12.0f);
+  glFogfv(GL_FOG_COLOR, colour);
+  glHint(GL_FOG_HINT, hint);
+}
+
+void Stipple() {
+  GLubyte pattern[128];
+  for (GLubyte &b : pattern) b = 0xFF;
+  glEnable(GL_POLYGON_STIPPLE);
+  glPolygonStipple(pattern);
+}
+
+void Stencil() {
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+}
+
+void Texture(GLuint texture, GLint minFilter, GLint magFilter, GLint env) {
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
+}
+
+// Every state leaves bright colour wherever it draws: colours, texels, fog
+// and light are at least half bright.
+std::vector<PassState> SecondStates() {
+  std::vector<PassState> states = {
+      {"smooth colour", [](GLuint) { glShadeModel(GL_SMOOTH); }, Submit::kBeginEnd, true},
+      {"fog, fastest", [](GLuint) { Fog(GL_FASTEST); }},
+      {"fog, nicest", [](GLuint) { Fog(GL_NICEST); }},
+      {"fog, smooth, nicest", [](GLuint) { glShadeModel(GL_SMOOTH), Fog(GL_NICEST); },
+       Submit::kBeginEnd, true},
+      {"stencil", [](GLuint) { Stencil(); }},
+      {"colour mask green and alpha", [](GLuint) { glColorMask(0, 1, 0, 1); }},
+      {"colour mask off", [](GLuint) { glColorMask(0, 0, 0, 0); }, Submit::kBeginEnd, false, true},
+      {"polygon stipple", [](GLuint) { Stipple(); }},
+      {"offset enabled at (0, 0)",
+       [](GLuint) {
+         glEnable(GL_POLYGON_OFFSET_FILL);
+         glPolygonOffset(0.0f, 0.0f);
+       }},
+      {"stencil, mask, stipple and fog",
+       [](GLuint) {
+         Stencil();
+         glColorMask(0, 1, 0, 1);
+         Stipple();
+         Fog(GL_NICEST);
+       }},
+      {"texture nearest, modulate",
+       [](GLuint t) { Texture(t, GL_NEAREST, GL_NEAREST, GL_MODULATE); }},
+      {"texture linear, replace", [](GLuint t) { Texture(t, GL_LINEAR, GL_LINEAR, GL_REPLACE); }},
+      {"texture mipmapped, modulate",
+       [](GLuint t) { Texture(t, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_MODULATE); }},
+      {"blend",
+       [](GLuint) {
+         glEnable(GL_BLEND);
+         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+       }},
+      {"alpha test",
+       [](GLuint) {
+         glEnable(GL_ALPHA_TEST);
+         glAlphaFunc(GL_GREATER, 0.5f);
+       }},
+      {"logic op",
+       [](GLuint) {
+         glEnable(GL_COLOR_LOGIC_OP);
+         glLogicOp(GL_XOR);
+       }},
+      {"scissor",
+       [](GLuint) {
+         glEnable(GL_SCISSOR_TEST);
+         glScissor(0, 0, kSize, kSize);
+       }},
+      {"dither off", [](GLuint) { glDisable(GL_DITHER); }},
+      {"lighting",
+       [](GLuint) {
+         const GLfloat white[4] = {1, 1, 1, 1}, half[4] = {0.6f, 0.6f, 0.6f, 1};
+         glEnable(GL_LIGHTING);
+         glEnable(GL_LIGHT0);
+         glLightfv(GL_LIGHT0, GL_AMBIENT, white);
+         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, half);
+         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+       }},
+      {"sphere-map texgen",
+       [](GLuint t) {
+         Texture(t, GL_NEAREST, GL_NEAREST, GL_REPLACE);
+         glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+         glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+         glEnable(GL_TEXTURE_GEN_S);
+         glEnable(GL_TEXTURE_GEN_T);
+       }},
+      {"vertex arrays", [](GLuint) {}, Submit::kArrays},
+      {"display list", [](GLuint) {}, Submit::kList},
+  };
+  return states;
+}
+
+const PassState kPlain = {"plain", [](GLuint) {}};
+
+// A bright 16 x 16 texture with its mipmaps.
+GLuint MakeTexture() {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> bright(128, 255);
+  for (int level = 0, size = 16; size >= 1; ++level, size /= 2) {
+    std::vector<GLubyte> texels(size_t(size) * size * 4);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = (i % 4 == 3) ? 255 : GLubyte(bright(rng));
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return name;
+}
+
+void Submit(const std::vector<Triangle> &scene, const PassState &state) {
+  const bool smooth = state.smooth;
+  if (state.submit == Submit::kArrays) {
+    std::vector<GLfloat> positions, colours;
+    for (const Triangle &t : scene)
+      for (int i = 0; i < 3; ++i) {
+        positions.insert(positions.end(), {t.v[i].x, t.v[i].y, t.v[i].z});
+        // Flat shading takes the last vertex's colour.
+        const GLfloat *c = t.colour[smooth ? i : 2];
+        colours.insert(colours.end(), c, c + 4);
+      }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    glColorPointer(4, GL_FLOAT, 0, colours.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(scene.size() * 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    return;
+  }
+  const GLuint list = state.submit == Submit::kList ? glGenLists(1) : 0;
+  if (list != 0) glNewList(list, GL_COMPILE);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  glBegin(GL_TRIANGLES);
+  for (const Triangle &t : scene)
+    for (int i = 0; i < 3; ++i) {
+      if (smooth || i == 2) glColor4fv(t.colour[i]);
+      glVertex3f(t.v[i].x, t.v[i].y, t.v[i].z);
+    }
+  glEnd();
+  if (list == 0) return;
+  glEndList();
+  glCallList(list);
+  glDeleteLists(list, 1);
+}
+
+struct Pixels {
+  std::vector<GLuint> depth;
+  std::vector<GLubyte> rgba;
+};
+
+struct Device {
+  const char *name;
+  const char *driver;  // null: the SiS device's library
+};
+const Device kDevices[] = {{"SiS", nullptr}, {"Soft", VLX_SOFT_DRIVER_PATH}};
+
+struct Case {
+  std::string name;
+  const char *driver;
+  int depthBits;
+  Projection projection;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const Device &d : kDevices)
+    for (int bits : {16, 24, 32})
+      for (Projection p : {Projection::kOrtho, Projection::kPerspective})
+        cases.push_back({std::string(d.name) + std::to_string(bits) +
+                             (p == Projection::kOrtho ? "Ortho" : "Perspective"),
+                         d.driver, bits, p});
+  return cases;
+}
+
+class Multipass : public LoaderWindows, public testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    const Case &c = GetParam();
+    if (c.driver != nullptr) setenv("VLX_GL_DRIVER", c.driver, 1);
+    // The width every pixel format takes, whatever it offers.
+    setenv("GLFORCEZBITS", std::to_string(c.depthBits).c_str(), 1);
+    OpenWindows(kSize, kSize, 16, 8);
+    rc_ = wglCreateContext(hdc_[0]);
+    ASSERT_NE(rc_, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    ASSERT_EQ(bits, c.depthBits);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    texture_ = MakeTexture();
+  }
+  void TearDown() override {
+    wglMakeCurrent(nullptr, nullptr);
+    if (rc_ != nullptr) wglDeleteContext(rc_);
+    LoaderWindows::TearDown();
+    unsetenv("GLFORCEZBITS");
+    unsetenv("VLX_GL_DRIVER");
+  }
+
+  // One pass over the scene in `state`: the first decides by GL_LESS and
+  // writes depth, a later one tests GL_EQUAL and writes none.
+  void Pass(const std::vector<Triangle> &scene, const PassState &state, bool first) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    UseProjection(GetParam().projection);
+    glShadeModel(GL_FLAT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(first ? GL_LESS : GL_EQUAL);
+    glDepthMask(first ? GL_TRUE : GL_FALSE);
+    state.set(texture_);
+    Submit(scene, state);
+    glPopAttrib();
+  }
+
+  // The scene through `first`, then colour cleared and through `second`:
+  // the pixels the first pass won that the second leaves black.
+  int Missed(const std::vector<Triangle> &scene, const PassState &first, const PassState &second,
+             int *won, std::string *where) {
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The far end as this buffer's words read back.
+    GLuint cleared = 0;
+    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &cleared);
+    Pass(scene, first, true);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Pass(scene, second, false);
+    Pixels p;
+    p.depth.resize(size_t(kSize) * kSize);
+    p.rgba.resize(size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    int missed = 0;
+    *won = 0;
+
+    for (size_t i = 0; i < p.depth.size(); ++i) {
+      if (p.depth[i] == cleared) continue;
+      ++*won;
+      const GLubyte *c = &p.rgba[i * 4];
+      if (c[0] == 0 && c[1] == 0 && c[2] == 0 && missed++ == 0)
+        *where = "(" + std::to_string(i % kSize) + ", " + std::to_string(i / kSize) + ")";
+    }
+    return missed;
+  }
+
+  HGLRC rc_ = nullptr;
+  GLuint texture_ = 0;
+};
+
+TEST_P(Multipass, LaterPassesReachEveryPixelTheFirstWon) {
+  const Case &c = GetParam();
+  uint32_t seed = 1;
+  for (const PassState &state : SecondStates()) {
+    for (bool stateFirst : {false, true}) {
+      if (state.firstOnly && !stateFirst) continue;
+      const PassState &first = stateFirst ? state : kPlain;
+      const PassState &second = stateFirst ? kPlain : state;
+      const std::vector<Triangle> scene = MakeScene(seed++, c.projection);
+      int won = 0;
+      std::string where;
+      const int missed = Missed(scene, first, second, &won, &where);
+      EXPECT_EQ(missed, 0) << first.name << ", then " << second.name << ": " << missed << " of "
+                           << won << " pixels missed, the first at " << where;
+      EXPECT_GT(won, kSize * kSize / 8) << first.name << ", then " << second.name;
+    }
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, Multipass, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
+
+}  // namespace
