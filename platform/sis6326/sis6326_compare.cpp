@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,7 @@ struct Record {
   std::vector<DrawnTriangle> triangles = ModelDrawnTriangles();
   std::vector<DrawnLine> lines = ModelDrawnLines();
   std::set<std::pair<int, int>> depthTies = Ties();
+  std::unordered_set<uint64_t> looseDepths = ModelLooseDepths();
 
   static std::set<std::pair<int, int>> Ties() {
     const std::vector<std::pair<int, int>> list = ModelDepthTies();
@@ -118,6 +120,9 @@ struct Record {
   }
 
   bool NearDepthTie(int i, int j) const { return depthTies.count({i, j}) != 0; }
+  // Whether the depth a line or point stored last lies here: elsewhere the
+  // depths are exact (a triangle's, a clear's).
+  bool LooseDepth(int i, int j) const { return looseDepths.count(TieRecord::Key(i, j)) != 0; }
 
   // The texture decision near which a textured primitive covering the pixel
   // sampled; for a depth only one whose texel's alpha was tested.
@@ -210,6 +215,7 @@ PLATFORM_API BOOL PlatformSiS6326Compare(const SiS6326Frame *hardware,
   const int w = hardware->width, h = hardware->height;
   auto depthAt = [&](const SiS6326Frame *f, int i, int j) { return PixelAt(*f, depth.bytes, i, j); };
   auto depthClose = [&](int i, int j) {
+    if (!record.LooseDepth(i, j)) return false;
     const uint32_t a = depthAt(hardwareDepth, i, j), b = depthAt(softwareDepth, i, j);
     return (a > b ? a - b : b - a) <= DepthTolerance(hardwareDepth->format);
   };

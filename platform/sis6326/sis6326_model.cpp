@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unordered_set>
 
 #include "platform/ddraw_internal.h"
 #include "platform/screen.h"
@@ -50,13 +51,14 @@ struct Model {
   std::vector<DrawnTriangle> triangles;
   std::vector<DrawnLine> lines;
   std::vector<std::pair<int, int>> depthTies;
+  std::unordered_set<uint64_t> looseDepths;
   std::vector<Queued> textured;
   std::vector<Queued> sinceFire;  // for the dump
   bool open = false;              // the decoder holds a complete primitive
   SiS6326Event openPrimitive;
   uint32_t openPosition = 0;      // its position: the next event's
   bool openDropped = false;       // a surface access met it: the next event is not drawn
-  RasterScratch scratch{{}, {}, 0, 0, {&depthTies, kMaxRecord}};  // what execution keeps between primitives
+  RasterScratch scratch{{}, {}, 0, 0, {&depthTies, &looseDepths, kMaxRecord}};  // kept between primitives
 };
 
 inline Model &TheModel() {
@@ -296,6 +298,7 @@ void ModelReset() {
   m.triangles.clear();
   m.lines.clear();
   m.depthTies.clear();
+  m.looseDepths.clear();
   m.textured.clear();
   m.sinceFire.clear();
   m.open = false;
@@ -340,6 +343,12 @@ std::vector<std::pair<int, int>> ModelDepthTies() {
   Model &m = TheModel();
   ChipGuard hold(m.lock);
   return m.depthTies;
+}
+
+std::unordered_set<uint64_t> ModelLooseDepths() {
+  Model &m = TheModel();
+  ChipGuard hold(m.lock);
+  return m.looseDepths;
 }
 
 std::vector<DrawnTriangle> ModelDrawnTriangles() {

@@ -16,7 +16,8 @@ namespace {
 
 // A triangle's planes as a table of their column parts over the columns its
 // spans reach, column by column, and the row parts of the row being walked:
-// each plane's value at a pixel is one addition, the same as Plane::At.
+// each plane's value at a pixel is one addition, the same as Plane::At. Its
+// depth plane steps by itself (DepthRun).
 struct PlaneTable {
   const TrianglePlanes *planes = nullptr;
   const Plane *plane = nullptr;
@@ -39,7 +40,7 @@ struct PlaneTable {
     }
   }
   // The row parts of the planes a walk reads.
-  template <bool kColour, bool kDepth, bool kTextured>
+  template <bool kColour, bool kTextured>
   void Row(int j, double row[kPlanes]) const {
     const double y = j + 0.5;
     if (kColour) {
@@ -48,7 +49,6 @@ struct PlaneTable {
       row[kPlaneG] = plane[kPlaneG].Row(y);
       row[kPlaneB] = plane[kPlaneB].Row(y);
     }
-    if (kDepth) row[kPlaneZ] = plane[kPlaneZ].Row(y);
     if (kTextured) {
       row[kPlaneS] = plane[kPlaneS].Row(y);
       row[kPlaneT] = plane[kPlaneT].Row(y);
@@ -72,9 +72,19 @@ inline TextureTerms TermsAt(const double *column, const double row[kPlanes]) {
           RhoOf(column[kPlaneTerm] + row[kPlaneTerm], q)};
 }
 
-inline double DepthAt(const double *column, const double row[kPlanes]) {
-  return ClampFromZero(column[kPlaneZ] + row[kPlaneZ], 1.0);
-}
+// A span's depth from its first pixel on (D2): the plane's word stepped by
+// one wrapping add a pixel.
+struct DepthRun {
+  uint32_t word, step;
+
+  DepthRun(const DepthPlane &plane, const Span &span) : word(plane.Word(span.first, span.y)), step(plane.dx) {}
+  // The next pixel's value at the plane's scale.
+  uint32_t Next(uint32_t scale) {
+    const uint32_t w = word;
+    word += step;
+    return StoredDepth(w, scale);
+  }
+};
 
 // The texel reads of the fragment at (s, t, rho) cannot fail when every
 // texel is live and s and t are finite and small enough that s × w and
@@ -143,7 +153,7 @@ bool CheckSpans(const Setup &s, const SpanList &spans, PlaneTable &table, VideoV
       continue;
     }
     double row[kPlanes] = {};
-    if (s.textured) table.Row<false, false, true>(j, row);
+    if (s.textured) table.Row<false, true>(j, row);
     // With q 1 throughout, s and t along a row are rounded values of a
     // linear function, so they run monotonically from one end of the span
     // to the other: when both ends are safe, every pixel between is.
@@ -192,18 +202,21 @@ long DrawSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
   const Pipe p = pipe;
   const Rows colourRows = ColourRows(s, p.local), zRows = ZRows(s, p.local);
   KnownTexels texels(kTextured ? &s.texture : nullptr, view);
+  const DepthPlane &plane = table.planes->depth;
   long written = 0;
   for (const Span &span : spans) {
     const int j = span.y;
     double row[kPlanes];
-    table.Row<true, kDepth, kTextured>(j, row);
+    table.Row<true, kTextured>(j, row);
     const double *round = p.round + 4 * (j & 3);
     uint8_t *colour = colourRows.At(span.first, j);
     uint8_t *z = kDepth ? zRows.At(span.first, j) : nullptr;
+    DepthRun depth(plane, span);
     const double *column = table.Column(span.first);
     for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += p.format.bytes) {
       uint8_t *zAt = z;
-      if (kDepth) z += p.zBytes;
+      uint32_t fresh = 0;
+      if (kDepth) z += p.zBytes, fresh = depth.Next(plane.scale);
       double src[4] = {Clamp255(column[kPlaneA] + row[kPlaneA]), Clamp255(column[kPlaneR] + row[kPlaneR]),
                        Clamp255(column[kPlaneG] + row[kPlaneG]), Clamp255(column[kPlaneB] + row[kPlaneB])};
       if (kTextured) {
@@ -213,7 +226,7 @@ long DrawSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
         ApplyEnvironment(*p.texture, texel, src);
       }
       if (p.alphaTest && !AlphaPasses(p.alphaOp, src[0], p.alphaRef)) continue;
-      if (kDepth && !DepthPasses(p, DepthAt(column, row), i, j, zAt)) continue;
+      if (kDepth && !TriangleDepthPasses(p, fresh, i, j, zAt)) continue;
       Store<kBlend>(p, src, round[i & 3], colour);
       ++written;
     }
@@ -252,16 +265,18 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const P
   constexpr ColourFormat f = kColourFormats[kFormat];
   constexpr uint32_t kChannels = ChannelMask(f);
   constexpr bool kDepth = kZBytes != 0;
-  constexpr double kZScale = kZBytes == 2 ? 65535.0 : 2143289344.0;
+  constexpr uint32_t kScale = kZBytes == 2 ? kDepthScale16 : kDepthScale32;
   constexpr uint32_t kNear = kZBytes == 2 ? 2u * 1u : 2u * (1u << 12);
   constexpr double kTop[4] = {double((1u << f.bits[0]) - 1), double((1u << f.bits[1]) - 1),
                               double((1u << f.bits[2]) - 1), double((1u << f.bits[3]) - 1)};
   const uint32_t function = pipe.zFunction;
   const TieRecord ties = pipe.ties;
+  const bool anyLoose = pipe.anyLoose;
+  const DepthPlane &plane = table.planes->depth;
   static_assert(kPlaneG == kPlaneR + 1, "red and green planes side by side");
   const double *const rounding = pipe.roundPairs;
   const Rows colourRows = ColourRows(s, pipe.local), zRows = ZRows(s, pipe.local);
-  const __m128d top255 = _mm_set_sd(255.0), one = _mm_set_sd(1.0);
+  const __m128d top255 = _mm_set_sd(255.0);
   const __m128d topRedGreen = _mm_set_pd(kTop[2], kTop[1]);
   // Made once and kept opaque, so that the compiler keeps it (or reads it
   // from its slot) instead of clearing a register for each use.
@@ -271,21 +286,25 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const P
   for (const Span &span : spans) {
     const int j = span.y;
     double rows[kPlanes];
-    table.Row<true, kDepth, false>(j, rows);
+    table.Row<true, false>(j, rows);
     const __m128d a = _mm_set_sd(rows[kPlaneA]), rg = _mm_set_pd(rows[kPlaneG], rows[kPlaneR]),
-                  b = _mm_set_sd(rows[kPlaneB]), z = _mm_set_sd(kDepth ? rows[kPlaneZ] : 0.0);
+                  b = _mm_set_sd(rows[kPlaneB]);
     const double *round = rounding + 8 * (j & 3);
     uint8_t *colour = colourRows.At(span.first, j);
     uint8_t *depth = kDepth ? zRows.At(span.first, j) : nullptr;
+    DepthRun run(plane, span);
     const double *column = table.Column(span.first);
     const int end = span.last;  // the stores below could otherwise reach the span
     for (int i = span.first; i <= end; ++i, column += kPlanes, colour += f.bytes, depth += kZBytes) {
       if (kDepth) {
-        const uint32_t stored = Load(depth, kZBytes);
-        const uint32_t fresh = uint32_t(_mm_cvttsd_si32(_mm_mul_sd(PlaneAt(column + kPlaneZ, z, one, zero), _mm_set_sd(kZScale))));
-        if (fresh - stored + kNear <= 2 * kNear) ties.Note(i, j);  // |fresh - stored| <= near
+        const uint32_t stored = Load(depth, kZBytes), fresh = run.Next(kScale);
+        // A tie only against a value a line or point stored (T4).
+        if (anyLoose && fresh - stored + kNear <= 2 * kNear && ties.Loose(i, j)) ties.Note(i, j);
         if (!Compare(function, fresh, stored)) continue;
-        if (kZWrite) Save(depth, fresh, kZBytes);
+        if (kZWrite) {
+          Save(depth, fresh, kZBytes);
+          if (anyLoose) ties.Tighten(i, j);
+        }
       }
       const __m128d k = _mm_load_pd(round + 2 * (i & 3));
       const __m128i redGreen = RedGreenFields(column + kPlaneR, rg, topRedGreen, k, zero);
@@ -322,18 +341,21 @@ long Level0Spans(const Setup &s, const Pipe &pipe, const SpanList &spans, const 
   const LiveLevel live = {view.Base(level.pool) + uint32_t(level.address), uint32_t(level.pitch), level.width,
                           level.height, texture.repeatS, texture.repeatT};
   const float width = float(level.width), height = float(level.height);
+  const DepthPlane &plane = table.planes->depth;
   long written = 0;
   for (const Span &span : spans) {
     const int j = span.y;
     double row[kPlanes];
-    table.Row<true, kDepth, true>(j, row);
+    table.Row<true, true>(j, row);
     const double *round = p.round + 4 * (j & 3);
     uint8_t *colour = colourRows.At(span.first, j);
     uint8_t *z = kDepth ? zRows.At(span.first, j) : nullptr;
+    DepthRun depth(plane, span);
     const double *column = table.Column(span.first);
     for (int i = span.first; i <= span.last; ++i, column += kPlanes, colour += p.format.bytes) {
       uint8_t *zAt = z;
-      if (kDepth) z += p.zBytes;
+      uint32_t fresh = 0;
+      if (kDepth) z += p.zBytes, fresh = depth.Next(plane.scale);
       double src[4] = {Clamp255(column[kPlaneA] + row[kPlaneA]), Clamp255(column[kPlaneR] + row[kPlaneR]),
                        Clamp255(column[kPlaneG] + row[kPlaneG]), Clamp255(column[kPlaneB] + row[kPlaneB])};
       double a = column[kPlaneS] + row[kPlaneS], b = column[kPlaneT] + row[kPlaneT];
@@ -345,7 +367,7 @@ long Level0Spans(const Setup &s, const Pipe &pipe, const SpanList &spans, const 
       const float u = NarrowFloat(a) * width, v = NarrowFloat(b) * height;
       ApplyEnvironment(texture, kLinear ? Bilinear(live, u, v) : Nearest(live, u, v), src);
       if (p.alphaTest && !AlphaPasses(p.alphaOp, src[0], p.alphaRef)) continue;
-      if (kDepth && !DepthPasses(p, DepthAt(column, row), i, j, zAt)) continue;
+      if (kDepth && !TriangleDepthPasses(p, fresh, i, j, zAt)) continue;
       Store<kBlend>(p, src, round[i & 3], colour);
       ++written;
     }
@@ -374,22 +396,19 @@ long FillSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
                const uint32_t word[16]) {
   const Pipe p = pipe;
   const Rows colourRows = ColourRows(s, p.local), zRows = ZRows(s, p.local);
+  const DepthPlane &plane = table.planes->depth;
   long written = 0;
   for (const Span &span : spans) {
     const int j = span.y;
-    double row[kPlanes];
-    if (kDepth) table.Row<false, true, false>(j, row);
     const uint32_t *cells = word + 4 * (j & 3);
     uint8_t *colour = colourRows.At(span.first, j);
     uint8_t *z = kDepth ? zRows.At(span.first, j) : nullptr;
-    const double *column = kDepth ? table.Column(span.first) : nullptr;
+    DepthRun depth(plane, span);
     for (int i = span.first; i <= span.last; ++i, colour += p.format.bytes) {
       if (kDepth) {
         uint8_t *zAt = z;
-        const double depth = DepthAt(column, row);
         z += p.zBytes;
-        column += kPlanes;
-        if (!DepthPasses(p, depth, i, j, zAt)) continue;
+        if (!TriangleDepthPasses(p, depth.Next(plane.scale), i, j, zAt)) continue;
       }
       const uint32_t w = cells[i & 3];
       Save(colour, (p.ropCopy ? w : RasterOp(p.rop, w, Load(colour, p.format.bytes))) & p.format.channels, p.format.bytes);
@@ -421,7 +440,6 @@ long ExecuteTriangle(const Setup &s, const Pipe &p, const Coverage &c, VideoView
   bool use[kPlanes] = {};
   for (int k = kPlaneA; k <= kPlaneB; ++k) use[k] = !constant;
   if (plain && s.format->bits[0] == 0) use[kPlaneA] = false;  // the plain walk reads no alpha there
-  use[kPlaneZ] = s.zTest;
   for (int k = kPlaneS; k <= kPlaneTerm; ++k) use[k] = s.textured;
   PlaneTable table;
   table.Build(c.planes, use, spans.first, spans.last, scratch.columns);

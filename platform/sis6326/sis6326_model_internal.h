@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,10 @@ inline uint32_t Bits(uint32_t word, int first, int count) {
   return (word >> first) & ((count >= 32) ? ~0u : ((1u << count) - 1));
 }
 
+// Whether the Z format (0x8A04 bits 20-21) is format 1, of 16-bit elements;
+// a depth test meets format 3 otherwise (D2).
+inline bool Depth16(const SiS6326Event &e) { return Bits(StateWord(e, 0x8A04), 20, 2) == 1; }
+
 // The judge of one primitive or fill: records what breaks a rule (unless
 // quiet, when only its footprint is wanted) and remembers that it failed.
 struct Judge {
@@ -44,11 +49,13 @@ struct Judge {
 };
 
 // A pixel a primitive covers inside its clip rectangle, with its colour
-// channels as numbers in [0, 255], z in [0, 1] and, for textured
-// primitives, the texture coordinates and level of detail at its centre.
+// channels as numbers in [0, 255], the value its depth test compares and
+// stores (D2) and, for textured primitives, the texture coordinates and
+// level of detail at its centre.
 struct Fragment {
   int x, y;
-  double a, r, g, b, z;
+  double a, r, g, b;
+  uint32_t depth;
   float s = 0, t = 0, rho = 0;
 };
 
@@ -90,20 +97,32 @@ struct DrawnLine {
   uint32_t position;
   double x[2], y[2];
 };
-// Pixels (column, row of the colour buffer) where a depth test compared a
-// fragment with a stored value within twice the depth tolerance of the
-// comparison rules (1 for 16-bit, 2^12 for 32-bit elements): there the
-// software's outcome may differ. Execution notes them, under the model's
-// lock, in a record that keeps the first `limit`.
+// Pixels (column, row of the colour buffer) where the software's depth may
+// differ from the model's. A line's or point's depth is the software's within
+// the depth tolerance of the comparison rules (1 for 16-bit, 2^12 for 32-bit
+// elements); a triangle's is the software's exactly. `ties`: where a depth
+// test compared a fragment with a stored value within twice that tolerance,
+// so the software's outcome may differ: any test of a line or point, and a
+// triangle's test of a value a line or point stored. `loose`: where the last
+// depth stored came from a line or point. Execution notes them, under the
+// model's lock; each record keeps its first `limit`.
 struct TieRecord {
   std::vector<std::pair<int, int>> *ties;
+  std::unordered_set<uint64_t> *loose;
   size_t limit;
 
+  static uint64_t Key(int column, int row) { return uint64_t(uint32_t(row)) << 32 | uint32_t(column); }
   __attribute__((always_inline)) void Note(int column, int row) const {
     if (ties->size() < limit) ties->push_back({column, row});
   }
+  void Loosen(int column, int row) const {
+    if (loose->size() < limit) loose->insert(Key(column, row));
+  }
+  void Tighten(int column, int row) const { loose->erase(Key(column, row)); }
+  bool Loose(int column, int row) const { return loose->count(Key(column, row)) != 0; }
 };
 std::vector<std::pair<int, int>> ModelDepthTies();
+std::unordered_set<uint64_t> ModelLooseDepths();
 std::vector<DrawnTriangle> ModelDrawnTriangles();
 std::vector<DrawnLine> ModelDrawnLines();
 // The distance of the centre of pixel (column, row) to the nearest edge of

@@ -96,6 +96,7 @@ bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line, Corners *c
   l.length = std::fabs(m2 - m1);
   l.m1 = m1, l.m2 = m2, l.n1 = n1, l.n2 = n2;
   l.clip = ClipOf(e);
+  l.zScale = LineDepthScale(e);
   // Only pixels whose major index lies inside the clip rectangle can be written.
   const double lo = yMajor ? l.clip.top : l.clip.left, hi = yMajor ? l.clip.bottom : l.clip.right;
   const double kLo = d > 0 ? lo - l.start : l.start - hi + 1, kHi = d > 0 ? hi - l.start : l.start - lo + 1;

@@ -39,8 +39,7 @@ bool ReadSetup(const SiS6326Event &e, Judge &judge, Setup *s) {
   uint32_t z = StateWord(e, 0x8A04);
   uint32_t zFormat = Bits(z, 20, 2);
   if (s->zTest && zFormat != 1 && zFormat != 3) return judge.Fail("D2", "Z format %u", zFormat);
-  s->zBytes = zFormat == 1 ? 2 : 4;
-  s->zScale = zFormat == 1 ? 65535.0 : 2143289344.0;
+  s->zBytes = Depth16(e) ? 2 : 4;
   s->zPitch = Bits(z, 0, 14);
   s->zFunction = Bits(z, 16, 3);
   s->zBase = StateWord(e, 0x8A08);
@@ -93,9 +92,9 @@ void MakePipe(const Setup &s, uint8_t *local, TieRecord ties, Pipe *p) {
   p->zWrite = s.zWrite;
   p->zBytes = s.zBytes;
   p->zFunction = s.zFunction;
-  p->zScale = s.zScale;
   p->near = s.zBytes == 2 ? 2u * 1u : 2u * (1u << 12);
   p->ties = ties;
+  p->anyLoose = !ties.loose->empty();
   p->texture = s.textured ? &s.texture : nullptr;
 }
 

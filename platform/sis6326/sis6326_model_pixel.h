@@ -48,7 +48,6 @@ struct Setup {
   bool zTest, zWrite;
   uint32_t zBytes, zPitch, zFunction;
   uint64_t zBase;
-  double zScale;
   uint32_t alphaRef, alphaOp, sourceFactor, destinationFactor;
   bool textured;
   TextureSetup texture;
@@ -181,9 +180,9 @@ struct Pipe {
   // Depth (D1-D3).
   bool zWrite;
   uint32_t zBytes, zFunction;
-  double zScale;
   uint32_t near;         // a depth within this of the stored value is a tie (T4)
   TieRecord ties;
+  bool anyLoose;         // some depth stored came from a line or point
   const TextureSetup *texture;
 };
 
@@ -219,14 +218,32 @@ inline uint32_t RasterOp(uint32_t rop, uint32_t word, uint32_t current) {
   return result;
 }
 
-// The depth test and write (D1-D3) of a fragment at depth z in [0, 1];
-// false when it fails. z × scale lies below 2^31: truncation is floor.
-inline bool DepthPasses(const Pipe &p, double z, int x, int y, uint8_t *zAt) {
+// The depth test and write (D1-D3) of a line's or point's fragment whose
+// value is `fresh`; false when it fails. The software's value may differ by
+// the tolerance (T4): a test near the stored value is a tie, and the value
+// stored is loose.
+inline bool DepthPasses(const Pipe &p, uint32_t fresh, int x, int y, uint8_t *zAt) {
   const uint32_t stored = Load(zAt, p.zBytes);
-  const uint32_t fresh = uint32_t(int(z * p.zScale));
   if (fresh - stored + p.near <= 2 * p.near) p.ties.Note(x, y);  // |fresh - stored| <= near
   if (!Compare(p.zFunction, fresh, stored)) return false;
-  if (p.zWrite) Save(zAt, fresh, p.zBytes);
+  if (p.zWrite) {
+    Save(zAt, fresh, p.zBytes);
+    p.ties.Loosen(x, y);
+  }
+  return true;
+}
+
+// The same for a triangle's fragment, whose value is the software's exactly:
+// only a value a line or point stored makes a tie, and the value stored is
+// exact.
+inline bool TriangleDepthPasses(const Pipe &p, uint32_t fresh, int x, int y, uint8_t *zAt) {
+  const uint32_t stored = Load(zAt, p.zBytes);
+  if (p.anyLoose && fresh - stored + p.near <= 2 * p.near && p.ties.Loose(x, y)) p.ties.Note(x, y);
+  if (!Compare(p.zFunction, fresh, stored)) return false;
+  if (p.zWrite) {
+    Save(zAt, fresh, p.zBytes);
+    if (p.anyLoose) p.ties.Tighten(x, y);
+  }
   return true;
 }
 
@@ -249,11 +266,11 @@ inline void Store(const Pipe &p, double src[4], double k, uint8_t *at) {
   Save(at, (p.ropCopy ? word : RasterOp(p.rop, word, current)) & p.format.channels, p.format.bytes);
 }
 
-// A fragment's colour, clamped, through texturing, the alpha test, the
-// depth test and the store (D4); its colour and Z bytes are known to be
-// live. True when it was written.
+// A line's or point's fragment colour, clamped, through texturing, the alpha
+// test, the depth test and the store (D4); its colour and Z bytes are known
+// to be live. True when it was written.
 template <bool kTextured, bool kDepth, bool kBlend, class Texels>
-inline bool ShadeColour(const Pipe &p, double src[4], int x, int y, double z, float s, float t, float rho,
+inline bool ShadeColour(const Pipe &p, double src[4], int x, int y, uint32_t depth, float s, float t, float rho,
                         uint8_t *colourAt, uint8_t *zAt, Texels &texels) {
   if (kTextured) {
     Texel texel;
@@ -261,7 +278,7 @@ inline bool ShadeColour(const Pipe &p, double src[4], int x, int y, double z, fl
     ApplyEnvironment(*p.texture, texel, src);
   }
   if (p.alphaTest && !AlphaPasses(p.alphaOp, src[0], p.alphaRef)) return false;
-  if (kDepth && !DepthPasses(p, z, x, y, zAt)) return false;
+  if (kDepth && !DepthPasses(p, depth, x, y, zAt)) return false;
   Store<kBlend>(p, src, RoundingTerm(p, x, y), colourAt);
   return true;
 }
@@ -269,7 +286,7 @@ inline bool ShadeColour(const Pipe &p, double src[4], int x, int y, double z, fl
 template <bool kTextured, bool kDepth, bool kBlend, class Texels>
 inline bool Shade(const Pipe &p, const Fragment &f, uint8_t *colourAt, uint8_t *zAt, Texels &texels) {
   double src[4] = {Clamp255(f.a), Clamp255(f.r), Clamp255(f.g), Clamp255(f.b)};
-  return ShadeColour<kTextured, kDepth, kBlend>(p, src, f.x, f.y, f.z, f.s, f.t, f.rho, colourAt, zAt, texels);
+  return ShadeColour<kTextured, kDepth, kBlend>(p, src, f.x, f.y, f.depth, f.s, f.t, f.rho, colourAt, zAt, texels);
 }
 
 }  // namespace platform

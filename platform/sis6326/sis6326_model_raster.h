@@ -55,9 +55,35 @@ struct Plane {
   double At(double x, double y) const { return Column(x) + Row(y); }
 };
 
-// A triangle's attributes (C1, E2, F3, F4): colour channels, z, and for
+// A triangle's attributes (C1, E2, F3, F4): colour channels, and for
 // textured triangles A = S·Q, B = T·Q, C = Q and the level-of-detail term.
-enum PlaneIndex { kPlaneA, kPlaneR, kPlaneG, kPlaneB, kPlaneZ, kPlaneS, kPlaneT, kPlaneQ, kPlaneTerm, kPlanes };
+enum PlaneIndex { kPlaneA, kPlaneR, kPlaneG, kPlaneB, kPlaneS, kPlaneT, kPlaneQ, kPlaneTerm, kPlanes };
+
+// The Z scale S of the two formats (D2).
+constexpr uint32_t kDepthScale16 = 0xFFFF0000u, kDepthScale32 = 0x7FC00000u;
+
+// The value a triangle's depth test compares and stores for the plane's word
+// p (D2): a word above S is an underflow below 0 when it lies in the upper
+// half of the words above S, else past the far end.
+inline uint32_t StoredDepth(uint32_t p, uint32_t scale) {
+  if (p > scale) p = p - scale > ~scale / 2 ? 0 : scale;
+  return scale == kDepthScale16 ? p >> 16 : p;
+}
+
+// A triangle's depth (D2): an integer plane of whole depth units, stepped
+// from pixel to pixel with wrapping 32-bit adds.
+struct DepthPlane {
+  uint32_t origin;  // the word at pixel (0, 0), mod 2^32
+  uint32_t dx, dy;  // its steps along a row and down a column
+  uint32_t scale;   // S
+
+  uint32_t Word(int i, int j) const { return origin + uint32_t(i) * dx + uint32_t(j) * dy; }
+  uint32_t At(int i, int j) const { return StoredDepth(Word(i, j), scale); }
+};
+
+// The plane of the triangle with vertices v at scale S, made from the
+// vertex words alone.
+DepthPlane DepthPlaneOf(const ChipVertex v[3], uint32_t scale);
 
 // A pixel's rho from the term plane's value and q there: the term over q²,
 // squared (F4).
@@ -68,13 +94,13 @@ inline float RhoOf(double term, double q) {
 
 struct TrianglePlanes {
   Plane plane[kPlanes];
+  DepthPlane depth;
   bool textured;
 };
 
 // The fragment at pixel (i, j) given each plane's value there.
-inline Fragment FragmentOf(int i, int j, const double v[kPlanes], bool textured) {
-  Fragment f = {i, j, v[kPlaneA], v[kPlaneR], v[kPlaneG], v[kPlaneB],
-                ClampFromZero(v[kPlaneZ], 1.0)};
+inline Fragment FragmentOf(int i, int j, const double v[kPlanes], uint32_t depth, bool textured) {
+  Fragment f = {i, j, v[kPlaneA], v[kPlaneR], v[kPlaneG], v[kPlaneB], depth};
   if (textured) {
     const double q = v[kPlaneQ];
     f.s = NarrowFloat(v[kPlaneS] / q);
@@ -115,11 +141,17 @@ struct LineWalk {
   int64_t minorBase;          // the first end's minor coordinate, in units
   ExactStep minor;            // floor(Δminor·(major - M1) / Δmajor), in units
   double n1, n2;              // for the estimate when !exact
+  double zScale;              // 65535 or 2143289344 by the Z format (D2)
 };
 
 bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line, Corners *corners);
 // A minor index the exact quotient cannot give (the major ends meet on the grid).
 double LineMinorEstimate(const LineWalk &line, double s);
+
+// The value a line's or point's depth test compares and stores for z in
+// [0, 1] (D2): z × scale lies below 2^31, so truncation is floor.
+inline uint32_t LineDepth(double z, double scale) { return uint32_t(int(z * scale)); }
+inline double LineDepthScale(const SiS6326Event &e) { return Depth16(e) ? 65535.0 : 2143289344.0; }
 
 // Pixel k of the line after pixels 0 to k - 1 were walked.
 template <class Visit>
@@ -136,7 +168,7 @@ bool WalkLine(LineWalk line, Visit &&visit) {
     const ChipVertex *v = l.v;
     double z = std::fmin(1.0, std::fmax(0.0, v[0].z + (v[1].z - v[0].z) * t));
     if (!visit(Fragment{i, j, v[0].a + c * (v[1].a - v[0].a), v[0].r + c * (v[1].r - v[0].r),
-                        v[0].g + c * (v[1].g - v[0].g), v[0].b + c * (v[1].b - v[0].b), z}))
+                        v[0].g + c * (v[1].g - v[0].g), v[0].b + c * (v[1].b - v[0].b), LineDepth(z, l.zScale)}))
       return false;
   }
   return true;
@@ -175,7 +207,7 @@ bool ForEachFragment(const Coverage &c, Visit &&visit) {
         double v[kPlanes];
         for (int i = span.first; i <= span.last; ++i) {
           for (int k = 0; k < kPlanes; ++k) v[k] = c.planes.plane[k].At(i + 0.5, span.y + 0.5);
-          if (!visit(FragmentOf(i, span.y, v, c.planes.textured))) return false;
+          if (!visit(FragmentOf(i, span.y, v, c.planes.depth.At(i, span.y), c.planes.textured))) return false;
         }
       }
       return true;

@@ -2,7 +2,8 @@
 // coordinates taken in units of 2^-24 pixel: each edge's crossing of the
 // rows' centre lines is stepped from row to row as an exact quotient, so a
 // row's covered pixels come as one span between the leftmost and rightmost
-// crossing. Attributes are planes evaluated in double precision.
+// crossing. Colour and texture terms are planes evaluated in double
+// precision; depth is an integer plane (sis6326_model_depth.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -245,7 +246,7 @@ bool PrepareTriangle(const SiS6326Event &e, Judge &judge, SpanList *spans, Trian
   plane[kPlaneR] = maker.Of(v[0].r, v[1].r, v[2].r);
   plane[kPlaneG] = maker.Of(v[0].g, v[1].g, v[2].g);
   plane[kPlaneB] = maker.Of(v[0].b, v[1].b, v[2].b);
-  plane[kPlaneZ] = maker.Of(v[0].z, v[1].z, v[2].z);
+  planes->depth = DepthPlaneOf(v, Depth16(e) ? kDepthScale16 : kDepthScale32);
   planes->textured = Textured(e.value);
   if (planes->textured)
     TexturePlanesOf(e, v, maker, plane);

@@ -72,7 +72,8 @@ bool PreparePoint(const SiS6326Event &e, Judge &judge, Fragment *point, bool *in
   double i = std::floor(double(v.x) + 0.5), j = std::floor(double(v.y));
   ClipBox clip = ClipOf(e);
   *inside = i >= clip.left && i < clip.right && j >= clip.top && j < clip.bottom;
-  if (*inside) *point = {int(i), int(j), v.a, v.r, v.g, v.b, v.z, v.s, v.t, 1.0f};  // a point's rho is 1
+  if (*inside)  // a point's rho is 1
+    *point = {int(i), int(j), v.a, v.r, v.g, v.b, LineDepth(v.z, LineDepthScale(e)), v.s, v.t, 1.0f};
   return true;
 }
 

@@ -144,31 +144,48 @@ TEST_F(Compare, ADifferenceNoToleranceAllowsFails) {
   }
 }
 
+// The software failed the depth test at an interior pixel where the model
+// passed: its colour is missing and its depth kept the stored value. A
+// line's or point's depth may be off by one unit, so a test that close is a
+// tie; a triangle's depth is exact, so its test is a tie only against a
+// value a line or point stored.
 TEST_F(Compare, DepthFramesAllowCloseValuesAndTiesTheModelMet) {
+  enum Drawn { kPointThere, kTriangle, kTriangleOverPoint };
   struct Case {
     const char *name;
-    uint16_t stored;         // before the triangle
+    Drawn drawn;
+    uint16_t stored;         // before the drawing, at 0.5 (32767)
     bool tie;                // the model's test compared values within 2
     uint32_t ties, depths;   // pixels allowed as depth ties, as close depths
-  } const cases[] = {{"stored one above", 32768, true, 1, 1},
-                     {"stored two above", 32769, true, 2, 0},
-                     {"stored far above", 40000, false, 0, 0}};
+  } const cases[] = {{"a point, stored one above", kPointThere, 32768, true, 1, 1},
+                     {"a point, stored two above", kPointThere, 32769, true, 2, 0},
+                     {"a point, stored far above", kPointThere, 40000, false, 0, 0},
+                     {"a triangle, stored one above", kTriangle, 32768, false, 0, 0},
+                     {"a triangle over a point's value one above", kTriangleOverPoint, 32768, true, 2, 0},
+                     {"a triangle over a point's value far above", kTriangleOverPoint, 40000, false, 0, 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     PlatformSiS6326Reset();
     const modeltest::Target &zb = MakeZ(kSize, kSize, 16);
-    Write(zb, c.stored);
+    Write(zb, c.drawn == kTriangleOverPoint ? 50000 : c.stored);
     DrawInto(*target, 1u << 20 | 1u << 21);
     Reg(modeltest::kZ, 1u << 20 | 1u << 16 | uint32_t(zb.pitch));
     Reg(modeltest::kZAddress, zb.offset);
-    Triangle(modeltest::kFlatTriangle, Vertex{0, 0, 0.5f}, Vertex{16, 0, 0.5f}, Vertex{0, 16, 0.5f});
+    if (c.drawn == kTriangleOverPoint) {
+      // floor(z × 65535) is the stored value at pixel (4, 4).
+      Point(Vertex{4, 4, float((c.stored + 0.5) / 65535.0)});
+      Fire();
+      ASSERT_EQ(Read(zb)[4 * kSize + 4], c.stored);
+    }
+    if (c.drawn == kPointThere)
+      Point(Vertex{4, 4, 0.5f});
+    else
+      Triangle(modeltest::kFlatTriangle, Vertex{0, 0, 0.5f}, Vertex{16, 0, 0.5f}, Vertex{0, 16, 0.5f});
     Fire();
     const std::vector<uint16_t> hw = Frame();
     std::vector<uint16_t> hz;
     for (uint32_t p : Read(zb)) hz.push_back(uint16_t(p));
     ASSERT_EQ(At(hz, 4, 4), 32767);
-    // The software path failed the test at an interior pixel: its colour is
-    // missing and its depth kept the stored value.
     std::vector<uint16_t> sw = hw, sz = hz;
     At(sw, 4, 4) = 0;
     At(sz, 4, 4) = c.stored;
@@ -188,7 +205,15 @@ TEST_F(Compare, DepthFramesAllowCloseValuesAndTiesTheModelMet) {
   }
 }
 
+// A depth may be off by one unit only where a line or point stored it last.
 TEST_F(Compare, DepthDifferencesOnTheirOwn) {
+  const modeltest::Target &zb = MakeZ(kSize, kSize, 16);
+  DrawInto(*target, 1u << 20 | 1u << 21);
+  Reg(modeltest::kZ, 1u << 20 | 7u << 16 | uint32_t(zb.pitch));  // always
+  Reg(modeltest::kZAddress, zb.offset);
+  Point(Vertex{20, 20, 0.25f});
+  Point(Vertex{3, 3, 0.25f});  // the triangle below stores over it
+  Line(kFlatLine, Vertex{10, 18.5f, 0.25f}, Vertex{16, 18.5f, 0.25f});  // pixels 10-15 of row 18
   DrawTriangle();
   const std::vector<uint16_t> hw = Frame();
   const std::vector<uint16_t> hz(kSize * kSize, 0x4000);
@@ -198,9 +223,13 @@ TEST_F(Compare, DepthDifferencesOnTheirOwn) {
     uint16_t value;
     uint32_t tolerance;
   } const cases[] = {
-      {"one off, outside anything drawn", 20, 20, 0x4001, SIS6326_ALLOWED_DEPTH},
+      {"one off where a point stored last", 20, 20, 0x4001, SIS6326_ALLOWED_DEPTH},
+      {"one off where a line stored last", 12, 18, 0x3FFF, SIS6326_ALLOWED_DEPTH},
+      {"two off where a point stored last", 20, 20, 0x4002, SIS6326_ALLOWED_BY_NONE},
+      {"one off where a triangle stored over a point", 3, 3, 0x4001, SIS6326_ALLOWED_BY_NONE},
+      {"one off inside the triangle", 5, 6, 0x4001, SIS6326_ALLOWED_BY_NONE},
+      {"one off outside anything drawn", 22, 2, 0x4001, SIS6326_ALLOWED_BY_NONE},
       {"far off on the triangle's edge", 8, 8, 0x7000, SIS6326_ALLOWED_EDGE},
-      {"two off, outside anything drawn", 20, 20, 0x4002, SIS6326_ALLOWED_BY_NONE},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -427,9 +427,10 @@ std::vector<Primitive> Extremes() {
     p.zShift = uint32_t(kHeight - 4) * 48;
     t.push_back(p);
   }
-  // Coplanar depth: every fragment a tie, each depth function.
+  // Coplanar depth, each depth function: depths from 16383 to 16388 against
+  // the 16383 stored. A triangle's depth is exact: none of its tests is a
+  // tie, however close.
   for (uint32_t function = 0; function < 8; ++function) {
-    // Depths from 16383 to 16388: ties where within 2 of the 16383 stored.
     // Odd functions smooth, even ones one colour throughout.
     const uint32_t colour = function & 1 ? 0x80FF2010 : 0xFF8040C0;
     Primitive p = Triangle("coplanar depth, function " + std::to_string(function), {-2, -3, 0.25f},
@@ -447,6 +448,16 @@ std::vector<Primitive> Extremes() {
     p.z32 = true;
     p.checkTies = true;
     p.zFill = 1607467008;  // 0.75 × 2143289344
+    t.push_back(p);
+  }
+  // A point's depth may be off by the tolerance: within 2 of the stored
+  // value its test is a tie, further off not.
+  for (uint32_t stored : {16384u, 16386u, 16387u}) {
+    Primitive p = Point("a point at 16384 over " + std::to_string(stored), {7, 5, 0.25001f});
+    p.registers = Plain(kModeZ);
+    Set(p, modeltest::kZ, 1u << 20 | 3u << 16);
+    p.checkTies = true;
+    p.zFill = stored;
     t.push_back(p);
   }
   // One colour throughout, dithered: a colour between the format's levels
@@ -679,13 +690,14 @@ Primitive RandomPrimitive(Random &r) {
   }
   if (r.Chance(4)) p.colourShift = uint32_t(r.Below(kHeight)) * 64;
   // Depths within a few units of what the Z buffer holds: ties, classified
-  // pixel by pixel where nothing but an edge can stand before them.
+  // pixel by pixel where nothing but an edge can stand before them (none for
+  // a triangle, whose depth is exact; a line's steps would stand there too).
   if ((mode & (1u << 20)) && r.Chance(30)) {
     const double scale = p.z32 ? 2143289344.0 : 65535.0;
     const float z = r.Between(0.1f, 0.9f);
     p.zFill = uint32_t(double(z) * scale);
     for (int k = 0; k < p.blocks; ++k) p.words[k][1] = Word(z + r.Between(-4.0f, 4.0f) * float(1.0 / scale) * (p.z32 ? 4096 : 1));
-    p.checkTies = kind < 6 && !textured && !(mode & (1u << 17));
+    p.checkTies = (kind < 6 || kind == 9) && !textured && !(mode & (1u << 17));
   }
   return p;
 }

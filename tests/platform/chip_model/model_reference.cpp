@@ -4,7 +4,9 @@
 // evaluated at each pixel, each fragment handed through a std::function,
 // every address looked up per pixel. Only its surroundings differ from the
 // model's: the live surfaces, the chip's vertex order and the record of
-// violations and depth ties are the test's (model_reference.h).
+// violations and depth ties are the test's (model_reference.h). A
+// triangle's depth follows the integer plane the model took on later, as
+// the tests state it (model_depth_rule.h).
 #include "tests/platform/chip_model/model_reference.h"
 
 #include <stdint.h>
@@ -16,6 +18,8 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#include "tests/platform/chip_model/model_depth_rule.h"
 
 namespace modelref {
 namespace {
@@ -66,10 +70,13 @@ bool Judge::Fail(const char *rule, const char *format, ...) {
   return false;
 }
 
+// z: a line's or point's; a triangle gives its stored value in `depth`.
 struct Fragment {
   int x, y;
   double a, r, g, b, z;
   float s = 0, t = 0, rho = 0;
+  bool triangle = false;
+  uint32_t depth = 0;
 };
 
 struct ChipVertex {
@@ -423,7 +430,9 @@ bool RasterTriangle(const SiS6326Event &e, Judge &judge, const FragmentVisitor &
   if (left >= right || top >= bottom) return true;
   Plane a = PlaneOf(x, y, v[0].a, v[1].a, v[2].a), r = PlaneOf(x, y, v[0].r, v[1].r, v[2].r);
   Plane g = PlaneOf(x, y, v[0].g, v[1].g, v[2].g), b = PlaneOf(x, y, v[0].b, v[1].b, v[2].b);
-  Plane z = PlaneOf(x, y, v[0].z, v[1].z, v[2].z);
+  float vx[3], vy[3], vz[3];
+  for (int k = 0; k < 3; ++k) vx[k] = v[k].x, vy[k] = v[k].y, vz[k] = float(v[k].z);
+  const modeltest::DepthRule depth(vx, vy, vz, Bits(StateWord(e, 0x8A04), 20, 2) == 1);
   bool textured = Textured(e.value);
   TexturePlanes texture = {};
   if (textured) texture = TexturePlanesOf(e, v, x, y);
@@ -433,8 +442,9 @@ bool RasterTriangle(const SiS6326Event &e, Judge &judge, const FragmentVisitor &
     for (int i = left; i < right; ++i) {
       if (!Covers(p, int64_t(i) * int64_t(kUnit) + kHalf, cy)) continue;
       double xc = i + 0.5;
-      double depth = std::min(1.0, std::max(0.0, z.At(xc, yc)));
-      Fragment f = {i, j, a.At(xc, yc), r.At(xc, yc), g.At(xc, yc), b.At(xc, yc), depth};
+      Fragment f = {i, j, a.At(xc, yc), r.At(xc, yc), g.At(xc, yc), b.At(xc, yc), 0.0};
+      f.triangle = true;
+      f.depth = depth.Stored(i, j);
       if (textured) {
         double q = texture.c.At(xc, yc);
         f.s = NarrowFloat(texture.a.At(xc, yc) / q);
@@ -1016,9 +1026,11 @@ long ExecutePrimitive(const SiS6326Event &e, VideoView &view, Judge &judge, uint
     if (s.zTest) {
       uint8_t *zAt = view.At(ZOffset(s, f), s.zBytes);
       uint32_t stored = Load(zAt, s.zBytes);
-      uint32_t fresh = uint32_t(std::floor(f.z * s.zScale));
+      uint32_t fresh = f.triangle ? f.depth : uint32_t(std::floor(f.z * s.zScale));
       const uint32_t near = s.zBytes == 2 ? 2u * 1u : 2u * (1u << 12);
-      if ((fresh > stored ? fresh - stored : stored - fresh) <= near) NoteDepthTie(f.x, f.y);
+      // A triangle's depth is exact; its test ties only with a value a line
+      // or point stored, which a primitive drawn alone never meets.
+      if (!f.triangle && (fresh > stored ? fresh - stored : stored - fresh) <= near) NoteDepthTie(f.x, f.y);
       if (!Compare(s.zFunction, fresh, stored)) return true;
       if (s.zWrite) Save(zAt, fresh, s.zBytes);
     }
