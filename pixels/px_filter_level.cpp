@@ -63,24 +63,21 @@ void __glNearestFilter2(GlTextureObject *tex, GlTextureLevel *level, GLfloat u, 
 void __glLinearFilter1(GlTextureObject *tex, GlTextureLevel *level, GLfloat u, GLfloat,
                        GlTexel *result) {
   const Taps s = LinearTaps(u, tex->wrapS, level->width2, level->width2f);
-  GlTexel taps[2] = {};
-  Extract(tex, level, 0, s.i1, &taps[0]);
-  Extract(tex, level, 0, s.i0, &taps[1]);
-  const GLfloat weights[2] = {s.frac, 1.0f - s.frac};
-  __glBlendTexels(tex->baseFormat, taps, weights, result);
+  GlTexel t0 = {}, t1 = {};
+  Extract(tex, level, 0, s.i0, &t0);
+  Extract(tex, level, 0, s.i1, &t1);
+  // An index halfway between takes the first tap's.
+  __glBlendTwoTexels(tex->baseFormat, t0, t1, s.frac, false, result);
 }
 
 void __glLinearFilter2(GlTextureObject *tex, GlTextureLevel *level, GLfloat u, GLfloat v,
                        GlTexel *result) {
   const Taps s = LinearTaps(u, tex->wrapS, level->width2, level->width2f);
   const Taps t = LinearTaps(v, tex->wrapT, level->height2, level->height2f);
-  // Summed as T11, T10, T01, T00.
   GlTexel taps[4] = {};
-  Extract(tex, level, t.i1, s.i1, &taps[0]);
+  Extract(tex, level, t.i0, s.i0, &taps[0]);
   Extract(tex, level, t.i0, s.i1, &taps[1]);
   Extract(tex, level, t.i1, s.i0, &taps[2]);
-  Extract(tex, level, t.i0, s.i0, &taps[3]);
-  const GLfloat a = s.frac, b = t.frac;
-  const GLfloat weights[4] = {a * b, a * (1.0f - b), (1.0f - a) * b, (1.0f - a) * (1.0f - b)};
-  __glBlendTexels(tex->baseFormat, taps, weights, result);
+  Extract(tex, level, t.i1, s.i1, &taps[3]);
+  __glBlendFourTexels(tex->baseFormat, taps, s.frac, t.frac, result);
 }

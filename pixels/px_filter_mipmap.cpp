@@ -30,13 +30,13 @@ void BlendLevels(GlTextureLevelFilterProc filter, GlTextureObject *tex, GLfloat 
     return;
   }
   const int32_t d = whole + 1;
-  GlTexel taps[2] = {};
-  SampleLevel(filter, tex, d - 1, s, t, &taps[0]);
-  SampleLevel(filter, tex, d, s, t, &taps[1]);
+  GlTexel t0 = {}, t1 = {};
+  SampleLevel(filter, tex, d - 1, s, t, &t0);
+  SampleLevel(filter, tex, d, s, t, &t1);
   GLfloat f = lambda - GLfloat(__glFloorToInt(lambda));
   if (!(f >= 0.0f && f < 1.0f)) f = 0.0f;  // NaN
-  const GLfloat weights[2] = {1.0f - f, f};
-  __glBlendTexels(tex->baseFormat, taps, weights, result);
+  // An index halfway between takes level d's.
+  __glBlendTwoTexels(tex->baseFormat, t0, t1, f, true, result);
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 // reference written from OpenGL 1.1: exact coverage, texture coordinates
 // interpolated as s/w, t/w and 1/w in window space, the level-of-detail
 // term of each vertex (the longer texel step of a pixel times q squared)
-// interpolated the same way and divided by q squared, and the sampler model. The driver works in single precision, so
-// each pixel's reference is the span of what the model gives for
-// coordinates and level of detail a hair's breadth around the exact ones;
-// every covered pixel must lie within it, or one below it: single-precision
-// weights may sum to just under 1 at coordinates the reference does not
-// try, and the sum is truncated (a few pixels at most).
+// interpolated the same way and divided by q squared, and the sampler
+// model. The driver works in single precision, so each pixel's reference
+// is the span of what the model gives for coordinates and level of detail
+// a hair's breadth around the exact ones; every covered pixel must lie
+// within it.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -181,7 +180,7 @@ TEST_F(Perspective, MipmappedTriangleMatchesTheReferencePixelByPixel) {
     glEnd();
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     ASSERT_TRUE(GenericFill());
-    int covered = 0, wrong = 0, slips = 0;
+    int covered = 0, wrong = 0;
     for (int32_t y = 0; y < kHeight; y++)
       for (int32_t x = 0; x < kWidth; x++) {
         const Reference r = tri.At(x + 0.5, y + 0.5);
@@ -195,12 +194,8 @@ TEST_F(Perspective, MipmappedTriangleMatchesTheReferencePixelByPixel) {
         Texel low, high;
         ModelRange(tex, r, &low, &high);
         const Channels got = Pixel(x, y);
-        bool ok = true, slipped = false;
-        for (size_t k = 0; k < 4; k++) {
-          slipped = slipped || got[k] + 1 == low[k];
-          ok = ok && got[k] + 1 >= low[k] && got[k] <= high[k];
-        }
-        slips += slipped;
+        bool ok = true;
+        for (size_t k = 0; k < 4; k++) ok = ok && got[k] >= low[k] && got[k] <= high[k];
         if (!ok && wrong++ < 6)
           ADD_FAILURE() << "pixel " << x << ", " << y << " (s " << r.s << ", t " << r.t
                         << ", rho " << r.rho << "): " << Show(got) << ", want "
@@ -209,7 +204,6 @@ TEST_F(Perspective, MipmappedTriangleMatchesTheReferencePixelByPixel) {
       }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(covered, 900);
-    EXPECT_LE(slips * 100, covered) << slips << " pixels one below the model";
   }
 }
 

@@ -41,14 +41,16 @@ Texel Linear(const ModelTexture &tex, const ModelLevel &l, float u, float v) {
     if (row < 0 || row >= l.height || col < 0 || col >= l.width) return tex.border;
     return l.At(row, col);
   };
-  const float w00 = (1 - s.a) * (1 - t.a), w10 = s.a * (1 - t.a);
-  const float w01 = (1 - s.a) * t.a, w11 = s.a * t.a;
+  // Exact weights that sum to one: the fractions are multiples of 2^-24,
+  // so their products need 48 bits and the weighted bytes 56.
+  const long double a = s.a, b = t.a;
+  const long double w00 = (1 - a) * (1 - b), w10 = a * (1 - b);
+  const long double w01 = (1 - a) * b, w11 = a * b;
   const Texel &t00 = tap(t.i0, s.i0), &t10 = tap(t.i0, s.i1);
   const Texel &t01 = tap(t.i1, s.i0), &t11 = tap(t.i1, s.i1);
   Texel out;
   for (int c = 0; c < 4; c++) {
-    const long double sum = (long double)t11[c] * w11 + (long double)t10[c] * w10 +
-                            (long double)t01[c] * w01 + (long double)t00[c] * w00;
+    const long double sum = t11[c] * w11 + t10[c] * w10 + t01[c] * w01 + t00[c] * w00;
     out[size_t(c)] = uint8_t(sum);
   }
   return out;
@@ -73,10 +75,10 @@ Texel Minify(const ModelTexture &tex, float lambda, float s, float t) {
   if (d > p) return Filter(tex, linearTexels, p, s, t);
   const Texel t0 = Filter(tex, linearTexels, d - 1, s, t);
   const Texel t1 = Filter(tex, linearTexels, d, s, t);
-  const float fr = lambda - floorf(lambda), g = 1.0f - fr;
+  // Exactly 1 - fr: the fraction is a multiple of 2^-24.
+  const long double fr = lambda - floorf(lambda), g = 1 - fr;
   Texel out;
-  for (size_t c = 0; c < 4; c++)
-    out[c] = uint8_t((long double)t0[c] * g + (long double)t1[c] * fr);
+  for (size_t c = 0; c < 4; c++) out[c] = uint8_t(t0[c] * g + t1[c] * fr);
   return out;
 }
 

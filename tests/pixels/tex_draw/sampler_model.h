@@ -3,8 +3,8 @@
 // the switch-over value, lambda as half a piecewise-linear log2 of rho,
 // the level choice of the four mipmap filters, nearest texels by floor,
 // linear taps round u - 0.5 with GL_REPEAT or GL_CLAMP (taps outside a
-// borderless level take the border colour), weights in single precision
-// summed in extended precision and truncated.
+// borderless level take the border colour), fractions in single precision
+// whose weights sum to exactly one, the weighted sum truncated.
 #pragma once
 
 #include <stddef.h>

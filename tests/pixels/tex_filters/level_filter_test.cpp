@@ -180,7 +180,8 @@ TEST(LinearFilter, MatchesABilinearReferenceWithBothWraps) {
       const uint8_t got[4] = {r.r, r.g, r.b, r.a};
       for (int c = 0; c < 4; c++) {
         const uint8_t b = uint8_t(border[c] * 255.0f);
-        // Single-precision weights may move a sum across a whole number.
+        // The filter's fractions are single-precision differences, not the
+        // reference's exact ones: a sum may move across a whole number.
         EXPECT_NEAR(got[c], Reference(t, wrap, u, v, c, b), 1)
             << "wrap " << wrap << " u " << u << " v " << v << " byte " << c;
       }
