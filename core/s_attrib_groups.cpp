@@ -8,6 +8,7 @@
 #include "core/s_names.h"
 #include "core/s_scoped_lock.h"
 #include "core/s_setters.h"
+#include "pixels/px_texture.h"
 
 namespace {
 
@@ -99,6 +100,9 @@ void CopyPixelMode(Side d, Side s) {
 // texture of the other dimension now) keeps the bound object's own. A pop
 // reports that name to its caller; a copy (the source is a context) has no
 // caller to report to: the current context did not ask for the binding.
+// An object another context holds keeps its own parameters too, where
+// glTexParameter would be refused; neither a pop nor a copy has an error
+// to record for it.
 void CopyTextureTargets(Side d, Side s) {
   for (int i = 0; i < 2; ++i) {
     GlTextureTargetState &to = d.textureTargets[i];
@@ -112,12 +116,14 @@ void CopyTextureTargets(Side d, Side s) {
         (!copying || __glCanBindTexture(d.gc, i, from.texobjs.name)))
       __glBindTexture(d.gc, i, from.texobjs.name);
     if (to.texobjs.name != from.texobjs.name) continue;
+    GlTextureObject *bound = d.gc->texture.bound[i];
+    // The answer holds while the names lock does, and the object's fields
+    // change under it (see __glTextureHeldElsewhere).
+    GlNamesHold hold;
+    if (bound != nullptr && __glTextureHeldElsewhere(d.gc, bound)) continue;
     to.params = from.params;
     to.texobjs.priority = from.texobjs.priority;
-    GlTextureObject *bound = d.gc->texture.bound[i];
     if (bound == nullptr) continue;
-    // Another context may hold the same object.
-    GlNamesHold hold;
     __glLoadTextureParams(bound, &to.params);
     bound->texobjs.priority = to.texobjs.priority;
   }

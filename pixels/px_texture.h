@@ -324,6 +324,9 @@ void __glBindTexture(GlContext *gc, int32_t index, GLuint name);
 // no other context can read the old storage then, nor start to before the
 // new storage is whole. Texels themselves may be replaced under another
 // context's draws (glTexSubImage); they are then undefined, never freed.
+// The parameters, which a device's storage may follow (the levels its
+// surface holds), are kept alike: glTexParameter is refused, and a pop or
+// a copy of the texture group leaves them.
 GLbool8 __glTextureHeldElsewhere(GlContext *gc, GlTextureObject *tex);
 // False for a name glBindTexture would refuse on the target: one that
 // names a texture of the other dimension in gc's names. Records nothing.

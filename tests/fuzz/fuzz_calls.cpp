@@ -155,7 +155,12 @@ void FuzzCalls::TextureDuel(FuzzRng &rng, unsigned name, std::string *what) {
   static const char *const kCalls[] = {
       "BindTexture",       "TexImage2D",    "TexSubImage2D", "CopyTexImage2D",
       "CopyTexSubImage2D", "ColorTableEXT", "TexParameteri", "DeleteTextures",
-      "Enable",            "Begin",         "GetTexImage",   "ColorSubTableEXT"};
+      "Enable",            "Begin",         "GetTexImage",   "ColorSubTableEXT",
+      "PushAttrib",        "PopAttrib"};
+  // Filters that read level 0 alone and filters that read the mipmaps: a
+  // change between them makes the SiS device's surface again.
+  static const GLint kMinFilters[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST_MIPMAP_NEAREST,
+                                      GL_LINEAR_MIPMAP_LINEAR};
   // A power of two up to 64: a size every level takes.
   auto side = [&] { return int64_t(1) << rng.Range(0, 6); };
   const int n = rng.Range(1, 6);
@@ -195,6 +200,13 @@ void FuzzCalls::TextureDuel(FuzzRng &rng, unsigned name, std::string *what) {
         a[0].i = GL_TEXTURE_2D, a[1].i = 0, a[5].i = side(), a[6].i = side(), a[7].i = 0;
       } else if (!strcmp(call, "ColorTableEXT")) {
         a[0].i = GL_TEXTURE_2D, a[2].i = side() * 4;
+      } else if (!strcmp(call, "TexParameteri")) {
+        a[0].i = GL_TEXTURE_2D;
+        if (rng.Percent(50)) a[1].i = GL_TEXTURE_MIN_FILTER, a[2].i = rng.Pick(kMinFilters);
+      } else if (!strcmp(call, "PushAttrib")) {
+        // The texture's parameters saved, to come back over the other
+        // context's binding at the pop.
+        a[0].i = GL_TEXTURE_BIT;
       } else {
         a[0].i = GL_TEXTURE_2D;
       }

@@ -19,9 +19,10 @@ class FuzzCalls {
   explicit FuzzCalls(FuzzMemory &memory);
   void Act(FuzzRng &rng, std::string *what);
   // A short structure of calls that bind texture `name` and define it
-  // again, replace parts of it, give it a palette, draw with it and delete
-  // it, mostly with arguments the calls accept: what two threads whose
-  // contexts share their textures do to one texture at once.
+  // again, replace parts of it, give it a palette, change its filters, push
+  // and pop its parameters, draw with it and delete it, mostly with
+  // arguments the calls accept: what two threads whose contexts share their
+  // textures do to one texture at once.
   void TextureDuel(FuzzRng &rng, unsigned name, std::string *what);
   // The extension entries got from the driver are gone with it (unloaded).
   void ForgetExtensions();

@@ -4,7 +4,8 @@
 // after each, and then releasing the context, deleting it, or ending with it
 // still current (the loader releases it as the thread ends). Two jobs may
 // duel over one texture: their contexts share their textures, and both
-// bind, define, replace, draw and delete the same name at once.
+// bind, define, replace, filter, push and pop, draw and delete the same
+// name at once.
 #include <atomic>
 #include <thread>
 
