@@ -20,10 +20,15 @@
 //     takes the drawable's lock again, then the drawable's buffers in the
 //     order front, back, depth, stencil, accumulation (GlDrawableBufferHold
 //     holds one alone), then, at its outermost level, the device lock;
-//  5. the device lock (GlDeviceHold), which on the SiS device holds the 3D
+//  5. the screen surface's lock (WglScreenSurfaceHold in
+//     wgl/wgl_scoped_lock.h), which a front buffer on the screen's DirectDraw
+//     surface takes to take, make again or let go of that surface (in its
+//     lock, a swap or fill, its making or its free). Under it only
+//     DirectDraw is called and messages are written;
+//  6. the device lock (GlDeviceHold), which on the SiS device holds the 3D
 //     engine's lock (SiSEngineHold in sis/sis_engine_lock.h) from its
 //     outermost level to its last;
-//  6. the DirectDraw stand-in's own lock, then the chip model's locks in the
+//  7. the DirectDraw stand-in's own lock, then the chip model's locks in the
 //     order platform/sis6326/sis6326_model.h gives. The device lock makes the
 //     current texture resident, so DirectDraw is called under the engine
 //     lock; nothing that holds DirectDraw's lock takes the engine lock.

@@ -25,7 +25,7 @@ status=0
 
 # Where a lock may be taken by hand: the holds, and the lock procedures,
 # which take a lock in one procedure and let it go in another.
-lock_definitions='^(core/s_scoped_lock\.h|core/s_names\.h|wgl/wgl_scoped_lock\.h|sis/sis_engine_lock\.h|raster/s_lock\.cpp|raster/s_lock_color\.cpp|geometry/s_prim_lock\.cpp|sis/sis_lock\.cpp|sis/sis_engine_lock\.cpp|wgl/wgl_lock\.cpp|wgl/wgl_global_lock\.cpp|core/s_names\.cpp):'
+lock_definitions='^(core/s_scoped_lock\.h|core/s_names\.h|wgl/wgl_scoped_lock\.h|sis/sis_engine_lock\.h|raster/s_lock\.cpp|raster/s_lock_color\.cpp|geometry/s_prim_lock\.cpp|sis/sis_lock\.cpp|sis/sis_engine_lock\.cpp|wgl/wgl_lock\.cpp|wgl/wgl_global_lock\.cpp|wgl/wgl_screen_lock\.cpp|core/s_names\.cpp):'
 s='[[:space:]]*'
 lock_calls="__GL_LOCK_DRAWABLE|__glLockDrawable$s\(|__glLock(Buffers|RenderBuffers|ColorBuffer|ColorBufferDepthBuffer)$s\("
 lock_calls+="|(->|\.)(lock|lockBuffers|lockDevice|lockRenderBuffers|obtainSLock)$s\(|(sis|core)::LockDevice$s\("

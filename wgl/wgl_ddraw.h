@@ -9,10 +9,10 @@
 extern HMODULE hDirectDraw;
 extern LPDIRECTDRAW lpDirectDraw;
 extern int32_t lpDirectDrawCount;
+// The screen's surface: the process holds one reference to it, and every
+// front buffer on it one of its own. Read and replaced under the screen
+// surface's hold once windows may draw (wgl/wgl_scoped_lock.h).
 extern LPDIRECTDRAWSURFACE lpPrimarySurface;
-// Raised each time the process makes a primary surface: a new one may sit
-// at the address of the one released before it, under another mode.
-extern uint32_t primarySurfaceSerial;
 extern void *lpPrimaryBase;
 
 LPDIRECTDRAW __wglAllocateDDrawObject(void);

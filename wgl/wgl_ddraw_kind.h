@@ -20,8 +20,6 @@ struct WglDDrawPrimaryPrivate {
   // What of the window lay on the screen at the last lock, in window
   // coordinates: the memory swap writes nowhere else.
   RECT visible;
-  // primarySurfaceSerial of the surface the buffer describes.
-  uint32_t serial;
 };
 static_assert(offsetof(WglDDrawPrimaryPrivate, lockAddress) == 0,
               "the primary's lock address sits where the surface kinds keep theirs");
@@ -97,10 +95,14 @@ uint32_t __wglDDrawBufferBit(const GlDrawableBuffer *buffer, const WglDrawablePr
 // Where a surface goes: video memory when the device puts the buffer's bit
 // there, else system memory.
 DWORD __wglDDrawMemoryCaps(uint32_t bufferBit);
-// A front buffer whose primary surface another drawable re-created takes
-// the new one; taking a primary surface reads the screen's size anew.
+// A front buffer whose primary surface another drawable made again takes
+// the new one (or none, when it could not be made), unless it is locked;
+// takes the screen surface's hold.
 void __wglDDrawFollowPrimary(GlDrawableBuffer *buffer);
-void __wglDDrawTakePrimary(GlDrawableBuffer *buffer, LPDIRECTDRAWSURFACE surface);
+// Under the screen surface's hold: the buffer takes a reference of its own
+// to the process's primary surface, lets go of the one it had, and reads
+// the screen's size anew.
+void __wglDDrawTakePrimary(GlDrawableBuffer *buffer);
 
 // A private block from the drawable's allocators (none when they are
 // missing or fail), and its release.

@@ -8,7 +8,6 @@ HMODULE hDirectDraw;
 LPDIRECTDRAW lpDirectDraw;
 int32_t lpDirectDrawCount;
 LPDIRECTDRAWSURFACE lpPrimarySurface;
-uint32_t primarySurfaceSerial;
 void *lpPrimaryBase;
 
 namespace {
@@ -54,7 +53,6 @@ LPDIRECTDRAW Create(void) {
     __wglDDrawError("DDraw: Allocate: CreateSurface", result);
     return GiveUp(object);
   }
-  primarySurfaceSerial++;
   lpDirectDraw = object;
   return object;
 }

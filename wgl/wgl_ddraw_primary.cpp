@@ -1,6 +1,8 @@
 // The DirectDraw primary kind: the front buffer of a window is its rectangle
 // of the screen's primary surface, shared by every drawable, seen through a
-// clipper bound to the window.
+// clipper bound to the window. Each front buffer holds a reference of its
+// own to the surface it draws on: when one window makes the screen's
+// surface again, the others keep the old one until they follow.
 #include <string.h>
 
 #include "wgl/wgl_buffer_rows.h"
@@ -107,12 +109,10 @@ void Fill(GlDrawableBuffer *buffer, GlDrawable *drawable, uint32_t value, int32_
   }
 }
 
-// The primary surface is everyone's: only the clipper goes.
+// The primary surface is everyone's: the clipper goes, and the buffer's
+// reference to the surface.
 void Free(GlDrawableBuffer *buffer, GlDrawable *drawable) {
   WglDDrawPrimaryPrivate *state = PrivateOf(buffer);
-  // Another window may have made the screen's surface again: the old one
-  // is gone.
-  __wglDDrawFollowPrimary(buffer);
   if (state) {
     if (state->lockAddress) __wglDDrawUnlock(buffer, drawable);
     if (state->clipper) {
@@ -128,6 +128,8 @@ void Free(GlDrawableBuffer *buffer, GlDrawable *drawable) {
     }
   }
   __wglDDrawFreePrivate(buffer, drawable);
+  if (LPDIRECTDRAWSURFACE surface = static_cast<LPDIRECTDRAWSURFACE>(buffer->handle))
+    surface->lpVtbl->Release(surface);
   buffer->handle = nullptr;
   buffer->base = nullptr;
 }
@@ -161,9 +163,14 @@ bool __wglDDrawIsPrimary(const GlDrawableBuffer *buffer) {
   return buffer->update == __wglDDrawPrimaryUpdate;
 }
 
-void __wglDDrawTakePrimary(GlDrawableBuffer *buffer, LPDIRECTDRAWSURFACE surface) {
+void __wglDDrawTakePrimary(GlDrawableBuffer *buffer) {
+  LPDIRECTDRAWSURFACE old = static_cast<LPDIRECTDRAWSURFACE>(buffer->handle);
+  LPDIRECTDRAWSURFACE surface = lpPrimarySurface;
+  if (surface == old) return;
+  if (surface) surface->lpVtbl->AddRef(surface);
   buffer->handle = surface;
-  if (WglDDrawPrimaryPrivate *state = PrivateOf(buffer)) state->serial = primarySurfaceSerial;
+  // The old surface goes with the last window that held it.
+  if (old) old->lpVtbl->Release(old);
   if (surface == nullptr) return;
   // The screen's size may have changed with the display mode.
   DDSURFACEDESC desc = {};
@@ -176,13 +183,14 @@ void __wglDDrawTakePrimary(GlDrawableBuffer *buffer, LPDIRECTDRAWSURFACE surface
 }
 
 void __wglDDrawFollowPrimary(GlDrawableBuffer *buffer) {
-  // Also when there is none: a surface another window released must not be
-  // used. One made again at the old one's address is a new screen too: its
-  // size must be read.
+  // Also when there is none: a window that still draws on the old surface
+  // would draw where the screen no longer shows. A lock in force stays on
+  // the surface it was taken on.
   if (!__wglDDrawIsPrimary(buffer)) return;
   const WglDDrawPrimaryPrivate *state = PrivateOf(buffer);
-  if (buffer->handle != lpPrimarySurface || (state && state->serial != primarySurfaceSerial))
-    __wglDDrawTakePrimary(buffer, lpPrimarySurface);
+  if (state && state->lockAddress) return;
+  WglScreenSurfaceHold hold;
+  __wglDDrawTakePrimary(buffer);
 }
 
 void __wglInitDDrawPrimary(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable) {
@@ -197,9 +205,12 @@ void __wglInitDDrawPrimary(GlDrawableBuffer *buffer, WglDrawablePrivate *drawabl
   buffer->free = Free;
   buffer->ownInit = nullptr;
   buffer->fallbackInit = nullptr;
-  buffer->handle = lpPrimarySurface;
+  buffer->handle = nullptr;
   buffer->kindPrivate = __wglDDrawAllocPrivate(drawable, sizeof(WglDDrawPrimaryPrivate));
-  if (WglDDrawPrimaryPrivate *state = PrivateOf(buffer)) state->serial = primarySurfaceSerial;
+  {
+    WglScreenSurfaceHold hold;
+    __wglDDrawTakePrimary(buffer);
+  }
   if (buffer->handle == nullptr) return;
 
   __wglDDrawRestoreSurface(buffer, drawable);

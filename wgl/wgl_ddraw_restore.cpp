@@ -47,8 +47,8 @@ void Recreate(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable) {
   CreateLike(buffer, drawable, old.dwWidth, old.dwHeight, old.dwZBufferBitDepth);
 }
 
-// A screen surface for the process, taken by `buffer`.
-void CreatePrimary(GlDrawableBuffer *buffer) {
+// A new screen surface, or none when it cannot be had.
+LPDIRECTDRAWSURFACE CreatePrimary() {
   DDSURFACEDESC desc = {};
   desc.dwSize = sizeof desc;
   desc.dwFlags = DDSD_CAPS;
@@ -59,23 +59,25 @@ void CreatePrimary(GlDrawableBuffer *buffer) {
                        : DDERR_INVALIDOBJECT;
   if (result != DD_OK || created == nullptr) {
     __wglDDrawError("DDraw: RestoreSurface: CreateSurface (primary)", result);
-    return;
+    return nullptr;
   }
-  lpPrimarySurface = created;
-  primarySurfaceSerial++;
-  __wglDDrawTakePrimary(buffer, created);
+  return created;
 }
 
-void RecreatePrimary(GlDrawableBuffer *buffer, GlDrawable *view) {
-  LPDIRECTDRAWSURFACE surface = static_cast<LPDIRECTDRAWSURFACE>(buffer->handle);
+// The screen's surface made again in place of `lost`, the one the buffer
+// holds (none: it could not be made last time), which cannot be restored.
+// Windows on other threads may have found it lost too: the first makes it,
+// the others find it made and take it. Windows still drawing on the lost
+// one keep it until they follow.
+void RemakePrimary(GlDrawableBuffer *buffer, GlDrawable *view, LPDIRECTDRAWSURFACE lost) {
   __wglDDrawUnlock(buffer, view);
-  if (surface->lpVtbl->Release(surface) != 0) {
-    __wglDDrawError("DDraw: RestoreSurface: Release (primary)", DDERR_GENERIC);
-    return;
+  WglScreenSurfaceHold hold;
+  if (lpPrimarySurface == lost) {
+    lpPrimarySurface = CreatePrimary();
+    // The process's reference to the old one.
+    if (lost) lost->lpVtbl->Release(lost);
   }
-  buffer->handle = nullptr;
-  if (lpPrimarySurface == surface) lpPrimarySurface = nullptr;
-  CreatePrimary(buffer);
+  __wglDDrawTakePrimary(buffer);
 }
 
 void Restore(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable) {
@@ -89,7 +91,7 @@ void Restore(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable) {
   // last time: try once more, or the window would never show again.
   if (surface == nullptr) {
     if (front && lpDirectDraw && __wglDDrawIsPrimary(buffer))
-      CreatePrimary(buffer);
+      RemakePrimary(buffer, &drawable->drawable, nullptr);
     else if (!front && buffer->width != 0 && buffer->height != 0)
       CreateLike(buffer, drawable, buffer->width, buffer->height, buffer->depth);
     return;
@@ -107,7 +109,7 @@ void Restore(GlDrawableBuffer *buffer, WglDrawablePrivate *drawable) {
     return;
   }
   if (front)
-    RecreatePrimary(buffer, &drawable->drawable);
+    RemakePrimary(buffer, &drawable->drawable, surface);
   else
     Recreate(buffer, drawable);
 }

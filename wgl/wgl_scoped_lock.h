@@ -2,11 +2,13 @@
 // earlier through unlock() where the code must let go before it calls out or
 // frees what the lock guards. The order is the driver's one lock order
 // (core/s_scoped_lock.h): the global lock is taken before a drawable's
-// mutex, so a drawable hold is declared after the global hold and ends first.
+// mutex, so a drawable hold is declared after the global hold and ends first;
+// the screen surface's hold comes after both.
 #pragma once
 
 #include "wgl/wgl_drawable.h"
 #include "wgl/wgl_global_lock.h"
+#include "wgl/wgl_screen_lock.h"
 
 // Holds the global lock.
 class WglGlobalHold {
@@ -83,4 +85,13 @@ class WglDrawableHold {
   WglDrawableMutex *mutex_;
   GlDrawable *traced_ = nullptr;
   bool held_ = true;
+};
+
+// Holds the screen surface's lock (wgl/wgl_screen_lock.h).
+class WglScreenSurfaceHold {
+ public:
+  WglScreenSurfaceHold() { __wglLockScreenSurface(); }
+  ~WglScreenSurfaceHold() { __wglUnlockScreenSurface(); }
+  WglScreenSurfaceHold(const WglScreenSurfaceHold &) = delete;
+  WglScreenSurfaceHold &operator=(const WglScreenSurfaceHold &) = delete;
 };

@@ -296,11 +296,17 @@ void FuzzWorld::Act(FuzzRng &rng, int step, std::string *what) {
       }
       // Another program takes the display. Now and then a texture's surface
       // then cannot be restored at the next lock, whose textured primitives
-      // the SiS device draws in software.
+      // the SiS device draws in software; or the screen's cannot, as after a
+      // display change: the first window to draw makes it again and the
+      // others follow.
       *what = "lose surfaces";
       if (rng.Percent(50)) {
         PlatformArmFault({"Restore", "texture", 0, 1, 0});
         *what += " (a texture's restore fails)";
+      }
+      if (rng.Percent(30)) {
+        PlatformArmFault({"Restore", "primary", 0, 1, 0});
+        *what += " (the screen's restore fails)";
       }
       PlatformLoseSurfaces();
       break;

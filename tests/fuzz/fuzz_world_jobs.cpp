@@ -5,10 +5,11 @@
 // still current (the loader releases it as the thread ends). Two jobs may
 // duel over one texture: their contexts share their textures, and both
 // bind, define, replace, filter, push and pop, draw and delete the same
-// name at once.
+// name at once. The surfaces may be lost while they draw.
 #include <atomic>
 #include <thread>
 
+#include "platform/control.h"
 #include "tests/fuzz/fuzz_calls.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/fuzz_gl.h"
@@ -132,8 +133,16 @@ void FuzzWorld::RunJobs(FuzzRng &rng, int step, std::string *what) {
                                                      wglShareLists(jobs[0].rc, jobs[1].rc));
     *what += " duel over texture " + Num(long(name)) + (shared ? "" : " (not shared)");
   }
+  // Now and then the display is taken while the jobs draw, the screen's
+  // surface not to be restored: a window makes it again under the others.
+  const bool lose = rng.Percent(15);
   std::thread threads[2];
   for (int k = 0; k < count; k++) threads[k] = std::thread([&jobs, k] { jobs[k].Run(); });
+  if (lose) {
+    PlatformArmFault({"Restore", "primary", 0, 1, 0});
+    PlatformLoseSurfaces();
+    *what += " (surfaces lost meanwhile)";
+  }
   for (int k = 0; k < count; k++) threads[k].join();
   for (int k = 0; k < count; k++) {
     FuzzJob &j = jobs[k];

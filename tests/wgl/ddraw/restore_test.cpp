@@ -177,6 +177,59 @@ TEST_F(DDrawRestore, OtherWindowsFollowTheScreenAnotherMadeAgain) {
   }
 }
 
+// The references a surface has now.
+ULONG References(LPDIRECTDRAWSURFACE surface) {
+  const ULONG count = surface->lpVtbl->AddRef(surface) - 1;
+  surface->lpVtbl->Release(surface);
+  return count;
+}
+
+// Each front buffer holds the screen's surface it draws on, beside the
+// process: a window on another thread may still draw on the old screen
+// while one window makes it again, so the old one goes only with the last
+// window that let go of it.
+TEST_F(DDrawRestore, EachWindowHoldsTheScreenItDrawsOnUntilItFollows) {
+  WglDrawablePrivate *a = MakeWindow(100, 100, 40, 30);
+  WglDrawablePrivate *b = MakeWindow(300, 100, 40, 30);
+  ASSERT_TRUE(Update(a));
+  ASSERT_TRUE(Update(b));
+  ClipToWindow(a);
+  ClipToWindow(b);
+  LPDIRECTDRAWSURFACE old = lpPrimarySurface;
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(References(old), 3u) << "the process's and one a window";
+
+  // Lost, and not to be restored (as after a display change): the first
+  // window to lock makes the screen again.
+  PlatformLoseSurfaces();
+  PlatformArmFault({"Restore", "primary", 0, 1, DWORD(DDERR_WRONGMODE)});
+  GlDrawableBuffer &first = a->drawable.front;
+  first.lock(&first, &a->drawable);
+  EXPECT_NE(first.base, nullptr);
+  first.unlock(&first, &a->drawable);
+  PlatformClearFaults();
+  LPDIRECTDRAWSURFACE made = lpPrimarySurface;
+  ASSERT_NE(made, old);
+  EXPECT_EQ(first.handle, made);
+  EXPECT_EQ(References(made), 2u);
+
+  // The other window has not drawn since: the old screen is still its own.
+  GlDrawableBuffer &other = b->drawable.front;
+  ASSERT_EQ(other.handle, old);
+  EXPECT_EQ(References(old), 1u);
+  EXPECT_EQ(old->lpVtbl->IsLost(old), DDERR_SURFACELOST);
+  other.lock(&other, &b->drawable);
+  EXPECT_EQ(other.handle, made);
+  EXPECT_EQ(other.base, Screen(300, 100));
+  other.unlock(&other, &b->drawable);
+  EXPECT_EQ(References(made), 3u);
+
+  // A front buffer that goes gives its reference back.
+  other.free(&other, &b->drawable);
+  EXPECT_EQ(other.handle, nullptr);
+  EXPECT_EQ(References(made), 2u);
+}
+
 // A window that only swaps never locks its front buffer: the swap itself
 // tries again for a screen that could not be made at a display change.
 TEST_F(DDrawRestore, TheNextSwapMakesTheScreenThatCouldNotBeMade) {

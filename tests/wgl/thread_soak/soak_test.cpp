@@ -3,6 +3,15 @@
 // display lists and textures shared among every context, make current and
 // release, and delete shared objects while other threads use them. Every
 // frame must equal the frame one thread drew alone before the others began.
+// A second run loses the surfaces meanwhile, again and again, as when
+// another program takes the display, the screen's now and then not to be
+// restored (so a window makes it again while the others draw). On the
+// software-only device every frame shown must still equal its reference.
+// The SiS chip drops what it would draw into a surface lost after the
+// driver locked it (another program has that memory now), so there only
+// the frames begun after the losses are held to their references. Once the
+// losses end every thread's next frame shows, and the chip draws nowhere
+// but into live surfaces.
 //
 // VLX_SOAK_SECONDS sets how long the threads run (default 4) and
 // VLX_SOAK_SEED the seed ("random": from the clock; printed either way).
@@ -170,10 +179,25 @@ void DrawFrame(const Shared &s, int frame, GLuint victimList, GLuint victimTextu
   if (frame == kVictimTexture || frame == kVictimTextureGone) TexturedSquare(victimTexture, 4, 16, binding);
 }
 
-// Frame `frame` is shown: swap and read.
-ScenePixels Show(HDC hdc, HWND hwnd) {
-  SwapBuffers(hdc);
+// Frame `frame` is shown: swap and read. `shown`, when given, tells whether
+// the swap reported the frame shown.
+ScenePixels Show(HDC hdc, HWND hwnd, bool *shown = nullptr) {
+  const bool swapped = SwapBuffers(hdc) != FALSE;
+  if (shown != nullptr) *shown = swapped;
   return ReadScene(hwnd);
+}
+
+// Loses every surface again and again until `until`, the screen's not to be
+// restored at every other loss; gives how many losses there were.
+int LoseSurfacesUntil(std::chrono::steady_clock::time_point until) {
+  int losses = 0;
+  for (; std::chrono::steady_clock::now() < until; ++losses) {
+    if (losses % 2) PlatformArmFault({"Restore", "primary", 0, 0, 0});
+    PlatformLoseSurfaces();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    PlatformClearFaults();
+  }
+  return losses;
 }
 
 struct Worker {
@@ -184,16 +208,31 @@ struct Worker {
   GLenum firstError = GL_NO_ERROR;
   const char *firstErrorWhere = "";
   std::string firstWrong;
+  // Frames the swap reported not shown while the surfaces were lost, and
+  // frames begun once the losses ended.
+  int unshown = 0;
+  std::atomic<int> afterLosses{0};
 };
 
-class ThreadSoak : public WglThreadsTest, public ::testing::WithParamInterface<BufferSet> {};
+class ThreadSoak : public WglThreadsTest, public ::testing::WithParamInterface<BufferSet> {
+ protected:
+  // The soak; `losses`: with the surfaces lost meanwhile.
+  void Run(bool losses);
+};
 
-TEST_P(ThreadSoak, EveryFrameEqualsTheSingleThreadReference) {
+TEST_P(ThreadSoak, EveryFrameEqualsTheSingleThreadReference) { Run(false); }
+
+TEST_P(ThreadSoak, EveryFrameShownEqualsTheReferenceWhileSurfacesAreLost) {
+  if (GetParam().setting != nullptr) GTEST_SKIP() << "the DCI set draws on no DirectDraw surface";
+  Run(true);
+}
+
+void ThreadSoak::Run(bool losses) {
   UseBufferSet(GetParam());
   const unsigned seed = Seed();
   const double seconds = Seconds();
-  printf("thread soak on %s: seed %u, %.1f s, %d threads\n", GetParam().name, seed, seconds,
-         kThreads);
+  printf("thread soak on %s%s: seed %u, %.1f s, %d threads\n", GetParam().name,
+         losses ? ", surfaces lost meanwhile" : "", seed, seconds, kThreads);
   fflush(stdout);
   ASSERT_TRUE(DesktopSetDisplayMode(16, 1024, 768));
   PlatformSiS6326ClearViolations();
@@ -234,6 +273,8 @@ TEST_P(ThreadSoak, EveryFrameEqualsTheSingleThreadReference) {
   for (int i = 0; i < kThreads; ++i) workers[i].index = i;
   TestMutex sharedWindowLock;
   std::atomic<bool> stop{false};
+  std::atomic<bool> lossesOver{!losses};
+  const bool exactWhileLost = GetParam().softDevice;
   Rendezvous ready(kThreads + 1);
   auto work = [&](Worker &me) {
     std::mt19937 random(seed * 131u + unsigned(me.index));
@@ -272,12 +313,32 @@ TEST_P(ThreadSoak, EveryFrameEqualsTheSingleThreadReference) {
       }
     };
     auto draw = [&](HDC hdc, HWND hwnd) {
+      const bool begunAfterLosses = lossesOver.load();
       const int frame = int(random() % 3);
       const GLuint victimTexture = frame == kVictimTexture ? TakeVictimTexture(shared, me.index) : 0;
       DrawFrame(shared, frame, shared.victimList.load(), victimTexture, 0.0f,
                 &shared.binding[me.index]);
       noteErrors("drawing");
-      check(Show(hdc, hwnd), frame);
+      bool shown = true;
+      const ScenePixels got = Show(hdc, hwnd, &shown);
+      // Swaps meet under the layer's global lock; a read of the front
+      // buffer takes the window's rectangle of the screen without it.
+      if (losses) {
+        GLubyte pixel[4];
+        glReadBuffer(GL_FRONT);
+        glReadPixels(kSceneWidth / 2, kSceneHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glReadBuffer(GL_BACK);
+        noteErrors("reading the front buffer");
+      }
+      // While the surfaces are lost a swap may report its frame not shown;
+      // once they are not, the next frame shows.
+      if (!losses || (shown && (begunAfterLosses || exactWhileLost)))
+        check(got, frame);
+      else if (!shown && !begunAfterLosses)
+        ++me.unshown;
+      else if (!shown && me.wrong++ == 0)
+        me.firstWrong = "a frame begun after the losses was not shown";
+      if (begunAfterLosses) ++me.afterLosses;
     };
     while (!stop.load()) {
       const unsigned action = random() % 8;
@@ -322,7 +383,32 @@ TEST_P(ThreadSoak, EveryFrameEqualsTheSingleThreadReference) {
   std::vector<std::thread> threads;
   for (Worker &w : workers) threads.emplace_back(work, std::ref(w));
   ready.Meet();
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point until =
+      Clock::now() +
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  if (losses) {
+    printf("thread soak: %d losses\n", LoseSurfacesUntil(until));
+    lossesOver = true;
+    // Until every thread has finished a frame begun after this (a thread
+    // draws its frames one after another), for at most a minute; a thread
+    // that does not is reported below.
+    auto eachDrawsAgain = [&] {
+      int seen[kThreads];
+      for (int i = 0; i < kThreads; ++i) seen[i] = workers[i].afterLosses.load();
+      const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
+      for (int i = 0; i < kThreads; ++i)
+        while (workers[i].afterLosses.load() == seen[i] && Clock::now() < limit)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    eachDrawsAgain();
+    // No frame of the losses is drawing now: from here the chip draws into
+    // live surfaces only.
+    PlatformSiS6326ClearViolations();
+    eachDrawsAgain();
+  } else {
+    std::this_thread::sleep_until(until);
+  }
   stop = true;
   for (std::thread &t : threads) t.join();
 
@@ -333,6 +419,10 @@ TEST_P(ThreadSoak, EveryFrameEqualsTheSingleThreadReference) {
                           << "; first: " << w.firstWrong;
     EXPECT_EQ(w.glErrors, 0) << "thread " << w.index << ", seed " << seed << "; first: 0x"
                              << std::hex << w.firstError << std::dec << " " << w.firstErrorWhere;
+    if (losses) {
+      EXPECT_GT(w.afterLosses.load(), 0)
+          << "thread " << w.index << " drew nothing after the losses";
+    }
     if (w.ownContext) {
       EXPECT_TRUE(wglDeleteContext(w.ownContext));
     }
@@ -341,7 +431,10 @@ TEST_P(ThreadSoak, EveryFrameEqualsTheSingleThreadReference) {
     }
   }
   EXPECT_GT(total, kThreads) << "the threads drew nothing";
-  printf("thread soak: %d frames\n", total);
+  int unshown = 0;
+  for (const Worker &w : workers) unshown += w.unshown;
+  printf("thread soak: %d frames checked, %d not shown while the surfaces were lost\n", total,
+         unshown);
   // What the chip drew broke none of the model's rules.
   SiS6326Violation v[2];
   const size_t violations = PlatformSiS6326Violations(v, 2);
