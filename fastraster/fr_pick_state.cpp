@@ -134,9 +134,12 @@ bool FrPickState(GlContext *gc, const FrSwitches &sw, FrPick *pick) {
   } else {
     pick->combineKey |= 0x03;  // GL_COPY
   }
+  // The kernel that packs the pixel dithers. In front of a store span the
+  // colour kernel's bit 0 asks for alpha instead, which nothing there reads
+  // without blending or the alpha test (and the walk then leaves it unset).
   if (F & __GL_SHADE_DITHER) {
     if (pick->combine) pick->combineKey |= 0x10;
-    else pick->colorKey |= 0x01;
+    else if (!pick->genericStore) pick->colorKey |= 0x01;
   }
   if (gc->modes.alphaBits) {
     pick->spanletMode = true;

@@ -5,8 +5,10 @@
 // never written.
 #include <math.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "codegen/raster/og_ras.h"
 #include "core/context.h"
 #include "core/drawable.h"
 #include "core/gl_assert.h"
@@ -256,6 +258,12 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   if ((FrFloatBits(area) & 0x7FFFFFFFu) == 0) return;
 
   FrSpan span;
+#ifdef VLX_CHECKING
+  // As the generated set-ups fill their frame: a word read before anything
+  // wrote it reads the same every time.
+  uint32_t *word = reinterpret_cast<uint32_t *>(&span);
+  std::fill(word, word + sizeof span / 4, __glSetupFramePoison);
+#endif
   span.direction = signbit(area) ? -1 : 1;
   const GLfloat slopeAB = dyAB != 0.0f ? dxAB / dyAB : 0.0f;
   const GLfloat slopeAC = dyAC != 0.0f ? dxAC / dyAC : 0.0f;

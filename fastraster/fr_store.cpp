@@ -123,8 +123,9 @@ void GLFASTCALL StoreSpan(uint32_t mask, FrSpan *span) {
   const int32_t step = span->direction * int32_t(kBytes);
   uint8_t *pixel = span->pixel;
   const uint32_t *color = span->colors;
-  // The dither pointer moves over every pixel walked, live or not.
-  const uint32_t *row = span->ditherRow;
+  // The dither pointer moves over every pixel walked, live or not. Without
+  // dithering the walk may have left it unset: it is neither read nor moved.
+  const uint32_t *row = dither ? span->ditherRow : nullptr;
   for (; mask; mask <<= 1, pixel += step, color++) {
     const uint32_t d = dither ? row[color - span->colors] : 0;
     if (!(mask & 0x80000000u)) continue;
@@ -138,7 +139,7 @@ void GLFASTCALL StoreSpan(uint32_t mask, FrSpan *span) {
     if (flags & __GL_SHADE_MASK) v = (cfb->sourceMask & v) | (cfb->destMask & dst);
     WritePixel<kBytes>(pixel, v);
   }
-  if (kDithers && row) span->ditherRow = row + (color - span->colors);
+  if (dither) span->ditherRow = row + (color - span->colors);
 }
 
 }  // namespace

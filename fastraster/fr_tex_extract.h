@@ -14,6 +14,12 @@
 
 enum class FrTexFamily { kAffine, kPC, kPCRho, kPCMipmap };
 
+// The families that take the level of detail; the set-ups leave its words
+// unset for the others.
+constexpr bool FrFamilyTakesRho(FrTexFamily f) {
+  return f == FrTexFamily::kPCRho || f == FrTexFamily::kPCMipmap;
+}
+
 // Which filter bytes an entry takes: `first` and `count` of R, G, B, A.
 struct FrTexVariant {
   int first, count;
@@ -117,7 +123,7 @@ template <FrTexFamily F, FrTexVariant V, bool kLodVaries = true>
 [[gnu::noinline]] uint8_t *FrExtractRun(GlContext *gc, GlTextureObject *tex, uint32_t mask,
                                         int32_t s, int32_t t, int32_t dsdx, int32_t dtdx,
                                         FrLodRun lod, uint8_t *out) {
-  constexpr bool withRho = F == FrTexFamily::kPCRho || F == FrTexFamily::kPCMipmap;
+  constexpr bool withRho = FrFamilyTakesRho(F);
   if (mask == 0) return out;
   // Neither q nor the term steps (an affine triangle): rho once for the run.
   if constexpr (withRho && kLodVaries) {
@@ -167,8 +173,9 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
     FrExtractRun<F, V>(gc, tex, mask, span->s, span->t, span->dsdx, span->dtdx, FrLodRun{},
                        out);
   } else {
+    constexpr bool withRho = FrFamilyTakesRho(F);
     float sf = span->sf, tf = span->tf, q = span->qf;
-    FrLodRun lod{span->rho, span->drhodx, span->qf, span->dqfdx};
+    FrLodRun lod{withRho ? span->rho : 0.0f, withRho ? span->drhodx : 0.0f, q, span->dqfdx};
     float r = Reciprocal::Of(q);
     float s0 = sf * r, t0 = tf * r;
     // The first segment always, the second only when one of its pixels
@@ -195,7 +202,7 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
       t0 = t1;
       if (second == 0) break;
       segment = second;
-      lod.term = span->rho + span->drhodxHalf;
+      if constexpr (withRho) lod.term = span->rho + span->drhodxHalf;
       lod.q = q;
     }
   }

@@ -19,6 +19,14 @@ struct GlContext;
 // Bytes reserved below the span record on the setup's stack.
 #define OG_SETUP_FRAME 864u
 
+// In the checking (Debug) build the generated setups fill their frame, and
+// the pre-built one its span record, with this word before they write the
+// record, so that a word read before anything wrote it reads the same every
+// time: as a pointer the last byte of memory (one step on wraps round), as
+// a float a NaN. Other builds leave them as the stack held them. Tests that
+// paint the stack below a setup set it to their paint.
+extern uint32_t __glSetupFramePoison;
+
 // The routine for the current state and the raster routine now installed
 // (gc->rasterNameSpace), generated on a cache miss; null when there is no
 // raster name space or the routine cannot be made (its cell is given back).

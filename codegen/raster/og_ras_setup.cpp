@@ -14,6 +14,8 @@
 
 using namespace og;
 
+uint32_t __glSetupFramePoison = 0xFFFFFFFFu;
+
 namespace og_setup {
 
 uint32_t Gen::SpanPlace(size_t id) {
@@ -46,6 +48,24 @@ const GlTextureLevel *Level0(const GlContext *gc) {
   return tex && tex->levels ? tex->levels[0] : nullptr;
 }
 
+// The checking build's fill of the frame (see __glSetupFramePoison). esi
+// and edi are free here: saved by the outer part, set by the body before
+// it reads them.
+void PoisonFrame(Gen &g) {
+#ifdef VLX_CHECKING
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *word = near_label(ogs);
+  g.E(mov(ogs, esi, g.Abs(&__glSetupFramePoison)));
+  g.E(mov(ogs, edi, g.V(int32_t(OG_SETUP_FRAME - 4))));
+  g.Place(word);
+  g.E(mov(ogs, mem(ogs, nullptr, esp, edi, 1), esi));
+  g.E(sub(ogs, edi, g.V(4)));
+  g.E(jge(ogs, word));
+#else
+  (void)g;
+#endif
+}
+
 // The outer part: pushes, the frame and the call of the body, whose return
 // address is the continuation every end of the triangle jumps through.
 void Outer(Gen &g, OgCode *body) {
@@ -58,6 +78,7 @@ void Outer(Gen &g, OgCode *body) {
   g.E(mov(ogs, ecx, g.At(esp, 32)));
   g.E(sub(ogs, esp, g.V(int32_t(OG_SETUP_FRAME))));
   g.E(and_(ogs, esp, g.V(-8)));
+  PoisonFrame(g);
   g.E(call(ogs, body));
   g.E(mov(ogs, esp, g.Abs(&gc->setupStack)));
   for (OgCode *r : {ebp, edx, ecx, ebx, edi, esi}) g.E(pop(ogs, r));

@@ -224,6 +224,22 @@ void FuzzDrawScene(int width, int height, bool rgba) {
   glDisable(GL_POLYGON_OFFSET_POINT);
 
   glDisable(GL_DEPTH_TEST);
+  // A smooth triangle undithered under a partial write mask: the fast
+  // path draws it through a chain ending in a store span, generated code
+  // or not (without the depth test a mask always takes the chain).
+  glDisable(GL_DITHER);
+  if (rgba) glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_TRUE); else glIndexMask(0x3F);
+  glBegin(GL_TRIANGLES);
+  if (rgba) glColor3f(0.9f, 0.3f, 0.6f); else glIndexi(90);
+  glVertex2f(3, float(height) / 2);
+  if (rgba) glColor3f(0.2f, 0.8f, 0.45f); else glIndexi(150);
+  glVertex2f(float(width) - 2, float(height) / 2 + 5);
+  glVertex2f(float(width) / 3, float(height) - 2);
+  glEnd();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glIndexMask(~0u);
+  glEnable(GL_DITHER);
+
   glBegin(GL_LINES);
   if (rgba) glColor3f(1, 1, 1); else glIndexi(200);
   glVertex2f(1.5f, float(height) - 1.5f);

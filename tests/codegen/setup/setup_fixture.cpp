@@ -43,6 +43,7 @@ void Buffer::Make(uint32_t width, uint32_t height, uint32_t size, bool bottomUp)
 
 void SetupTest::SetUp() {
   liveBefore = CountingImports::live();
+  poisonBefore = __glSetupFramePoison;
   gc = static_cast<GlContext *>(calloc(1, sizeof(GlContext)));
   ASSERT_NE(gc, nullptr);
   gc->imports = CountingImports::imports;
@@ -124,6 +125,7 @@ void SetupTest::SetUp() {
 }
 
 void SetupTest::TearDown() {
+  __glSetupFramePoison = poisonBefore;
   if (stub) VirtualFree(stub, 0, MEM_RELEASE);
   if (gc) {
     __glReleaseCodeCache(gc);
@@ -148,6 +150,9 @@ uint32_t SetupTest::Run(GlVertex *a, GlVertex *b, GlVertex *c, uint16_t cw) {
   asm volatile("fnstcw %0" : "=m"(saved));
   asm volatile("fldcw %0" : : "m"(cw));
   gPaint = paint * 0x01010101u;
+  // The checking build's setups fill their frame first: with the paint, so
+  // that words the setup leaves alone hold it in every build.
+  __glSetupFramePoison = gPaint;
   gTarget = code;
   const OgCallResult r =
       RunFastChecked(entry, uint32_t(uintptr_t(gc)), uint32_t(uintptr_t(a)),

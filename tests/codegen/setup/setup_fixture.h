@@ -65,6 +65,7 @@ class SetupTest : public ::testing::Test {
   GLbool8 spanlet = 0;
   uint8_t paint = 0xCD;  // what the stack below the routine holds before it runs
   int liveBefore = 0;
+  uint32_t poisonBefore = 0;
 };
 
 // The setup's arithmetic in C, from the vertices as given.

@@ -133,6 +133,11 @@ const Row kTaken[] = {
     {"a partial mask takes the store span", "X-8-8-8", 32, false,
      [] { glColorMask(1, 0, 1, 1), Depth(); }, nullptr, true,
      {"depth", "genclr_a 0x00", "__glStoreSpanXRGB8"}, G, FLAT},
+    // The store dithers; the colour kernel makes no alpha, which only
+    // blending and the alpha test read.
+    {"a partial mask on a dithered buffer", "5-6-5", 16, false,
+     [] { glColorMask(1, 0, 1, 1), glEnable(GL_DITHER); }, nullptr, true,
+     {"genclr_5 0x00", "__glStoreSpanRGB565"}, G, FLAT},
     {"stencil around the depth test", "5-6-5", 16, false,
      [] {
        Depth();

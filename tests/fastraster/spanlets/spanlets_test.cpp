@@ -11,6 +11,7 @@
 #include "core/context.h"
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_spanlets.h"
+#include "raster/s_shader.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ TEST_F(SpanletTest, DoubleStoreWritesTheBackBufferThenTheFront) {
   gc->back = &back;
   gc->drawBuffer = &back;
   gc->procs.doubleStoreSpan = RecordStore;
+  gc->polygon.shader.modeFlags = __GL_SHADE_DITHER;
   uint8_t backPixels[4], frontPixels[4];
   const uint32_t dither[64] = {};
   span.pixel = backPixels;

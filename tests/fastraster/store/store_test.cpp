@@ -275,11 +275,36 @@ TEST_F(StoreTest, MaskPatternsAndDitherRowsInBothDirections) {
         Check(index, State{flags, GL_ONE, GL_ONE, GL_CLEAR + 6 /* XOR */, 0x0F, 0xF0}, mask, direction);
 }
 
-TEST_F(StoreTest, TheDitherPointerMovesOverEveryPixelWalked) {
-  State st{__GL_SHADE_DITHER, GL_ONE, GL_ZERO, GL_COPY, 0, 0};
-  std::vector<uint32_t> before, after;
-  Store(FR_FB_RGB565, 2, st, 0x80000001u, 1, 3, &before, &after);
-  EXPECT_EQ(span.ditherRow, __glFRDitherTable.data() + 3 + 32);
+// Dithering, the pointer moves over every pixel walked; without, the walk
+// may have left it unset, and the store leaves it as it is.
+TEST_F(StoreTest, TheDitherPointerMovesOverEveryPixelWalkedWhenDithering) {
+  const Layout index = {FR_FB_CI8, 1, {0, 8}, {}, {}};
+  struct Row {
+    const Layout &layout;
+    uint32_t flags;
+    int moved;
+  };
+  const Layout &rgb332 = kLayouts[0], &rgb565 = kLayouts[2], &xrgb8 = kLayouts[4];
+  const Row kRows[] = {
+      {rgb565, __GL_SHADE_DITHER, 32},
+      {rgb565, __GL_SHADE_DITHER | __GL_SHADE_BLEND, 32},
+      {index, __GL_SHADE_DITHER, 32},
+      {rgb332, 0, 0},
+      {rgb565, __GL_SHADE_BLEND | __GL_SHADE_MASK, 0},
+      {index, __GL_SHADE_LOGIC_OP, 0},
+      {xrgb8, __GL_SHADE_DITHER, 0},  // four-byte pixels never dither
+  };
+  for (const Row &r : kRows) {
+    const State st{r.flags, GL_ONE, GL_ONE, GL_COPY, 0x00FF00FFu, 0xFF00FF00u};
+    for (int direction : {1, -1}) {
+      std::vector<uint32_t> before, after;
+      Store(r.layout.type, r.layout.bytes, st, 0x80000001u, direction, 3, &before, &after);
+      const uint32_t *table =
+          direction > 0 ? __glFRDitherTable.data() : __glFRDitherTableRtoL.data();
+      EXPECT_EQ(span.ditherRow, table + 3 + r.moved)
+          << "type " << int(r.layout.type) << " flags 0x" << std::hex << r.flags;
+    }
+  }
 }
 
 // The worked examples.
