@@ -142,7 +142,9 @@ TEST_P(TexHeldElsewhere, RefusedWhileAnotherContextHoldsTheObject) {
     } else {
       EXPECT_EQ(error, GLenum(GL_NO_ERROR));
       const auto applied = GetParam().command.applied;
-      if (applied != nullptr) EXPECT_TRUE(applied(*tex)) << "the command went ahead";
+      if (applied != nullptr) {
+        EXPECT_TRUE(applied(*tex)) << "the command went ahead";
+      }
     }
     ASSERT_TRUE(Release(gcs[0]));
   });

@@ -149,7 +149,6 @@ TEST(OffsetSpans, SixteenBitStepsBeyondHalfTheRange) {
                      (stippled ? ", stippled" : ""));
         SpanContext ctx(16);
         ctx.SetDepth(func, true, false);
-        const uint32_t scale = ctx.depth().dfb()->scale;
         ctx.Scramble(rng);
         ctx.SetSpan(c.x, 1, c.length);
         SetOffsetFields(ctx.sh(), int64_t(c.z), int64_t(c.dzdx), c.offset);

@@ -155,7 +155,9 @@ TEST(FillParameters, SixteenBitDepthStepsBeyondHalfTheRange) {
           const uint32_t z = sp.shader.z + uint32_t(i) * uint32_t(sp.shader.dzdx);
           EXPECT_NEAR(double(z), pz.At(sp.x + i + 0.5, y), tol) << "pixel " << i;
         }
-        if (offset) EXPECT_EQ(sp.shader.offsetZ, 0.0);
+        if (offset) {
+          EXPECT_EQ(sp.shader.offsetZ, 0.0);
+        }
         pixelSteps |= sp.length > 1;
       }
       EXPECT_TRUE(pixelSteps || ctx.spans.size() > 1) << "no step was taken";
@@ -283,9 +285,12 @@ TEST(FillParameters, PolygonOffsetIsOneAmountBesideThePlainWords) {
       const double exact = fmax(fabs(pz.a), fabs(pz.b)) * c.factor + c.units * unit;
       ASSERT_EQ(ctx.spans.size(), plain.size());
       const double offsetZ = ctx.spans.front().shader.offsetZ;
-      EXPECT_NEAR(offsetZ, exact, c.scale == 0xFFFF0000u ? 1.0 + 1e-6 * fabs(exact) : 0.5 + 1e-6 * fabs(exact));
+      const bool sixteen = c.scale == 0xFFFF0000u;
+      EXPECT_NEAR(offsetZ, exact, (sixteen ? 1.0 : 0.5) + 1e-6 * fabs(exact));
       EXPECT_EQ(offsetZ, floor(offsetZ));
-      if (c.scale == 0xFFFF0000u) EXPECT_EQ(fmod(offsetZ, 2.0), 0.0);
+      if (sixteen) {
+        EXPECT_EQ(fmod(offsetZ, 2.0), 0.0);
+      }
       for (size_t k = 0; k < plain.size(); k++) {
         const GlShader &a = plain[k].shader, &b = ctx.spans[k].shader;
         EXPECT_EQ(b.z, a.z) << "row " << plain[k].y;
