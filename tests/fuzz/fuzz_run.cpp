@@ -12,6 +12,7 @@
 #include "tests/fuzz/fuzz_calls.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/fuzz_gl.h"
+#include "tests/fuzz/fuzz_multipass.h"
 #include "tests/fuzz/fuzz_scene.h"
 #include "tests/fuzz/fuzz_switches.h"
 #include "tests/fuzz/fuzz_world.h"
@@ -50,9 +51,10 @@ bool Fail(const std::string &problem) {
 constexpr int kSceneWidth = 64, kSceneHeight = 48;
 
 // The scene in a fresh window of `format`, by `rc`; false when the window
-// cannot take the format or the context.
-bool SceneInFreshWindow(int x, int format, HGLRC rc, bool reset, std::vector<unsigned> *shown,
-                        HWND *window) {
+// cannot take the format or the context. Before it, in an RGBA window with
+// a depth buffer, the multipass check: the pixels it missed.
+bool SceneInFreshWindow(int x, int format, HGLRC rc, bool reset, unsigned variant,
+                        std::vector<unsigned> *shown, int *missed, HWND *window) {
   HWND hwnd = DesktopCreateWindow(x, 700, kSceneWidth, kSceneHeight);
   *window = hwnd;
   HDC hdc = GetDC(hwnd);
@@ -64,6 +66,9 @@ bool SceneInFreshWindow(int x, int format, HGLRC rc, bool reset, std::vector<uns
   if (rc == nullptr || !wglMakeCurrent(hdc, rc)) return false;
   const bool doubleBuffered = (pfd.dwFlags & PFD_DOUBLEBUFFER) != 0;
   if (reset) FuzzResetState(doubleBuffered);
+  *missed = 0;
+  if (pfd.iPixelType == PFD_TYPE_RGBA && pfd.cDepthBits > 0)
+    *missed = FuzzMultipassMissed(kSceneWidth, kSceneHeight, variant);
   FuzzDrawScene(kSceneWidth, kSceneHeight, pfd.iPixelType == PFD_TYPE_RGBA);
   if (doubleBuffered) SwapBuffers(hdc);
   shown->assign(size_t(kSceneWidth * kSceneHeight), 0);
@@ -71,8 +76,9 @@ bool SceneInFreshWindow(int x, int format, HGLRC rc, bool reset, std::vector<uns
   return true;
 }
 
-// The fuzzed context, reset, draws the scene as a fresh one does.
-bool EndCheck(FuzzWorld &world, std::string *problem) {
+// The fuzzed context, reset, draws the scene as a fresh one does, and both
+// pass the multipass check.
+bool EndCheck(FuzzWorld &world, unsigned variant, std::string *problem) {
   // A failure armed by the last steps must not reach one scene alone.
   PlatformClearFaults();
   const int c = world.SurvivingWindowContext();
@@ -81,10 +87,22 @@ bool EndCheck(FuzzWorld &world, std::string *problem) {
   std::vector<unsigned> fuzzed, fresh;
   HWND windows[2] = {};
   bool ok = true;
-  if (SceneInFreshWindow(700, context.format, context.rc, true, &fuzzed, &windows[0])) {
+  int missed[2] = {0, 0};
+  if (SceneInFreshWindow(700, context.format, context.rc, true, variant, &fuzzed, &missed[0],
+                         &windows[0])) {
     HGLRC freshContext = nullptr;
-    if (SceneInFreshWindow(800, context.format, nullptr, false, &fresh, &windows[1])) {
+    if (SceneInFreshWindow(800, context.format, nullptr, false, variant, &fresh, &missed[1],
+                           &windows[1])) {
       freshContext = wglGetCurrentContext();
+      for (int k = 0; k < 2 && ok; k++) {
+        if (missed[k] == 0) continue;
+        char text[160];
+        snprintf(text, sizeof text,
+                 "a second pass with GL_EQUAL (state %u) missed %d pixels the first won, %s",
+                 variant % 5, missed[k], k == 0 ? "after the sequence" : "in a fresh context");
+        *problem = text;
+        ok = false;
+      }
       for (size_t i = 0; i < fresh.size() && ok; i++) {
         if (fuzzed[i] != fresh[i]) {
           char text[160];
@@ -158,7 +176,7 @@ bool FuzzRunSequence(const FuzzOptions &o) {
     if (ok && o.endCheck) {
       Where(o.seed, o.steps, " (end of sequence)");
       alarm(o.watchdogSeconds);
-      if (!EndCheck(world, &problem)) ok = Fail(problem);
+      if (!EndCheck(world, unsigned(o.seed), &problem)) ok = Fail(problem);
     }
     world.TearDown();
   }

@@ -1,0 +1,112 @@
+#include "tests/fuzz/fuzz_multipass.h"
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "tests/fuzz/fuzz_gl.h"
+
+namespace {
+
+constexpr int kTriangles = 6;
+
+// The same triangles for both passes: an LCG from the variant.
+struct Lcg {
+  uint32_t s;
+  float Unit() {
+    s = s * 1664525u + 1013904223u;
+    return float(s >> 8) * (1.0f / 16777216.0f);
+  }
+};
+
+void Triangles(int width, int height, unsigned variant) {
+  Lcg r = {variant * 2654435761u + 1u};
+  glBegin(GL_TRIANGLES);
+  for (int i = 0; i < 3 * kTriangles; i++)
+    glVertex3f(r.Unit() * float(width), r.Unit() * float(height), 0.9f - 1.8f * r.Unit());
+  glEnd();
+}
+
+// The later pass's state: each sends fragments through another
+// rasterizer on some path or device than a plain pass takes.
+void SecondState(unsigned variant) {
+  static const GLubyte kAllOnes[128] = {
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const GLfloat white[4] = {1, 1, 1, 1};
+  switch (variant % 5) {
+    case 0:
+      glEnable(GL_FOG);
+      glFogi(GL_FOG_MODE, GL_LINEAR);
+      glFogfv(GL_FOG_COLOR, white);
+      glHint(GL_FOG_HINT, GL_NICEST);
+      break;
+    case 1:
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_ALWAYS, 1, ~0u);
+      break;
+    case 2:
+      glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_TRUE);
+      break;
+    case 3:
+      glEnable(GL_POLYGON_STIPPLE);
+      glPolygonStipple(kAllOnes);
+      break;
+    default:
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(0, 0);
+      break;
+  }
+}
+
+}  // namespace
+
+int FuzzMultipassMissed(int width, int height, unsigned variant) {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  GLuint cleared = 0;
+  glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &cleared);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glShadeModel(GL_FLAT);
+  glColor3f(1, 1, 1);
+  Triangles(width, height, variant);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDepthFunc(GL_EQUAL);
+  glDepthMask(GL_FALSE);
+  SecondState(variant);
+  Triangles(width, height, variant);
+  const size_t n = size_t(width) * size_t(height);
+  std::vector<GLuint> depth(n);
+  std::vector<GLubyte> rgba(n * 4);
+  glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  int missed = 0;
+  for (size_t i = 0; i < n; i++)
+    if (depth[i] != cleared && rgba[4 * i + 1] == 0) missed++;
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return missed;
+}

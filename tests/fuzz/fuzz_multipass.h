@@ -1,0 +1,11 @@
+// A check of the reference scene's window: tilted triangles drawn once with
+// GL_LESS and again with GL_EQUAL and the depth mask off in another state,
+// as a multipass renderer draws its later passes. Whichever rasterizer draws
+// each pass (the switches and device the sequence drew), the second pass
+// must reach every pixel the first won.
+#pragma once
+
+// The pixels of a width x height RGBA window with a depth buffer that the
+// second pass missed; `variant` picks the second pass's state. Leaves the
+// depth test off, the depth mask on and the window cleared.
+int FuzzMultipassMissed(int width, int height, unsigned variant);
