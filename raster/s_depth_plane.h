@@ -21,8 +21,10 @@
 // Pixel (i, j) then has depth z + (i - i0) dzdx + (j - j0) dzdy, wrapped.
 #pragma once
 
+#include <math.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include "core/calling.h"
 #include "core/gl_defs.h"
@@ -45,9 +47,16 @@ static_assert(offsetof(GlDepthPlane, z) == 16 && offsetof(GlDepthPlane, x) == 20
 
 // The plane of the triangle with window coordinates a, b, c (x, y and z of
 // each; w is not read) against the bound depth buffer's scale. Callers pass
-// the vertices' own coordinates, before any half pixel or scale is applied.
+// the vertices' own coordinates, before any half pixel or scale is applied,
+// and only x and y within 2^24 of 0, as every rasterizer draws them
+// (__glDepthPlaneReaches).
 void GLFASTCALL __glDepthPlane(const GlContext *gc, GlDepthPlane *out, const GlCoord *a,
                                const GlCoord *b, const GlCoord *c);
+
+// Whether x and y lie within the reach the plane is made for (NaN does not).
+inline bool __glDepthPlaneReaches(const GlCoord *v) {
+  return fabsf(v->x) <= 16777216.0f && fabsf(v->y) <= 16777216.0f;
+}
 
 // A vertex's z as the plane takes it: window z held to [0, 1] (NaN gives 0).
 // A device's hardware is sent the same z for the same plane.
@@ -65,5 +74,14 @@ inline uint32_t __glDepthPlaneRowStep(const GlDepthPlane &p, int32_t columns) {
 }
 
 // The nearest integer (ties to even) wrapped to 32 bits; 0 for anything not
-// finite. The rounding the plane's three words take.
-uint32_t __glNearestWrapped(double v);
+// finite. The rounding the plane's three words take: up to 2^51 in
+// magnitude 1.5 x 2^52 added leaves it in the low word; beyond, out of line.
+constexpr double __GL_NEAREST_WRAPPED_REACH = 2251799813685248.0;  // 2^51
+uint32_t __glNearestWrappedFar(double v);
+inline uint32_t __glNearestWrapped(double v) {
+  if (!(fabs(v) <= __GL_NEAREST_WRAPPED_REACH)) return __glNearestWrappedFar(v);
+  const double sum = v + 6755399441055744.0;
+  uint32_t low;
+  memcpy(&low, &sum, 4);
+  return low;
+}

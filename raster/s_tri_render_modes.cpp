@@ -22,6 +22,9 @@ bool OnBoundary(const GlVertex *v) { return (v->has & __GL_HAS_EDGEFLAG_BOUNDARY
 // count.
 double PolygonOffset(const GlContext *gc, const GlVertex *a, const GlVertex *b,
                      const GlVertex *c) {
+  if (!__glDepthPlaneReaches(&a->window) || !__glDepthPlaneReaches(&b->window) ||
+      !__glDepthPlaneReaches(&c->window))
+    return __glPolygonOffset(gc, 0.0, 0.0);
   GlDepthPlane plane;
   __glDepthPlane(gc, &plane, &a->window, &b->window, &c->window);
   if (!isfinite(plane.gx) || !isfinite(plane.gy)) return __glPolygonOffset(gc, 0.0, 0.0);

@@ -91,8 +91,8 @@ void Body(Gen &g) {
   g.E(pop(ogs, g.Abs(&gc->setupContinuation)));
   g.E(mov(ogs, ebp, g.V(int32_t(uintptr_t(g.data + kDataBias)))));
   AdjustVertices(g);
-  DepthPlane(g);
   CheckAndSort(g);
+  DepthPlane(g);
   EdgesAndRows(g);
   BufferAddresses(g);
   FinishEdges(g);

@@ -116,11 +116,11 @@ bool NeedColor(uint32_t flags, GLenum env);
 GLenum EffectiveEnv(const GlContext *gc);
 
 // Emission in the order of the routine.
-void AdjustVertices(Gen &g);    // save, half a pixel, depth and colour scales
-void DepthPlane(Gen &g);        // the shared depth plane, from the saved vertices
+void AdjustVertices(Gen &g);    // save, half a pixel, colour scales
 void HalfPixelOutOfRange(Gen &g);  // the adjustment's float route and the
                                    // range check, out of line
 void CheckAndSort(Gen &g);      // the range check, sort
+void DepthPlane(Gen &g);        // the shared depth plane, from the saved vertices
 void EdgesAndRows(Gen &g);      // deltas, area, rejection, slopes, rows, edges
 void BufferAddresses(Gen &g);
 void FinishEdges(Gen &g);       // control word back, negation, presteps

@@ -1,6 +1,7 @@
 // The setup's vertex work: the vertices are adjusted in place (half a
-// pixel on x and y, depth and colour scales) and put back exactly before
-// the routine returns, since strips and fans share them.
+// pixel on x and y, colour scales) and put back exactly before the routine
+// returns, since strips and fans share them. Depth is left as it is: the
+// depth plane is made from the saved coordinates.
 #include "codegen/raster/og_ras_setup.h"
 
 using namespace og;
@@ -108,9 +109,6 @@ void AdjustVertices(Gen &g) {
       g.Place(back);
       g.halfPixel[g.halfPixels++] = {slow, back, v, i};
     }
-    g.E(fld(ogs, g.Vtx(r, kWindow + 8)));
-    g.E(fmul(ogs, g.Abs(&gc->constants.depthMax)));
-    g.E(fstp(ogs, g.Vtx(r, kWindow + 8)));
   }
   if (g.needColor)
     ForEachColor(g, [&g](OgCode *colorReg, uint32_t save) { SaveAndScaleColor(g, colorReg, save); });
@@ -188,7 +186,7 @@ void RestoreVertices(Gen &g) {
   OgState *const ogs = &g.gc->ogs;
   for (int v = 0; v < 3; v++) g.E(mov(ogs, kVertexRegs[v], g.D(kSave + kSavePointers + 4 * v)));
   for (int v = 0; v < 3; v++) {
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 2; i++) {
       g.E(mov(ogs, edx, g.D(kSave + kSaveWindow + 16 * v + 4 * i)));
       g.E(mov(ogs, g.Vtx(kVertexRegs[v], kWindow + 4 * i), edx));
     }

@@ -78,7 +78,7 @@ bool SceneInFreshWindow(int x, int format, HGLRC rc, bool reset, unsigned varian
 
 // The fuzzed context, reset, draws the scene as a fresh one does, and both
 // pass the multipass check.
-bool EndCheck(FuzzWorld &world, unsigned variant, std::string *problem) {
+bool EndCheck(FuzzWorld &world, unsigned variant, bool drawsEveryTriangle, std::string *problem) {
   // A failure armed by the last steps must not reach one scene alone.
   PlatformClearFaults();
   const int c = world.SurvivingWindowContext();
@@ -94,7 +94,7 @@ bool EndCheck(FuzzWorld &world, unsigned variant, std::string *problem) {
     if (SceneInFreshWindow(800, context.format, nullptr, false, variant, &fresh, &missed[1],
                            &windows[1])) {
       freshContext = wglGetCurrentContext();
-      for (int k = 0; k < 2 && ok; k++) {
+      for (int k = 0; k < 2 && ok && drawsEveryTriangle; k++) {
         if (missed[k] == 0) continue;
         char text[160];
         snprintf(text, sizeof text,
@@ -176,7 +176,8 @@ bool FuzzRunSequence(const FuzzOptions &o) {
     if (ok && o.endCheck) {
       Where(o.seed, o.steps, " (end of sequence)");
       alarm(o.watchdogSeconds);
-      if (!EndCheck(world, unsigned(o.seed), &problem)) ok = Fail(problem);
+      if (!EndCheck(world, unsigned(o.seed), switches.DrawsEveryTriangle(), &problem))
+        ok = Fail(problem);
     }
     world.TearDown();
   }

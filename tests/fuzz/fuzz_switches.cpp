@@ -1,6 +1,7 @@
 #include "tests/fuzz/fuzz_switches.h"
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "platform/kernel.h"
 
@@ -43,8 +44,17 @@ const char *PickValue(FuzzRng &rng, const Switch &s) {
 
 }  // namespace
 
+namespace {
+
+bool LeavesTrianglesUndrawn(size_t i) { return strncmp(kSwitches[i].name, "__GL_NULL_", 10) == 0; }
+
+}  // namespace
+
 FuzzSwitches::FuzzSwitches() : fixed_(kCount), set_(kCount) {
-  for (size_t i = 0; i < kCount; i++) fixed_[i] = getenv(kSwitches[i].name) != nullptr;
+  for (size_t i = 0; i < kCount; i++) {
+    fixed_[i] = getenv(kSwitches[i].name) != nullptr;
+    if (fixed_[i] && LeavesTrianglesUndrawn(i)) nulled_ = true;
+  }
 }
 
 FuzzSwitches::~FuzzSwitches() {
@@ -56,6 +66,7 @@ FuzzSwitches::~FuzzSwitches() {
 void FuzzSwitches::Set(size_t i, const char *value) {
   // As an application sets them; refused when a fault is armed for it.
   if (SetEnvironmentVariableA(kSwitches[i].name, value)) set_[i] = value != nullptr;
+  if (value != nullptr && LeavesTrianglesUndrawn(i)) nulled_ = true;
 }
 
 void FuzzSwitches::DrawAtStart(FuzzRng &rng) {

@@ -20,9 +20,14 @@ class FuzzSwitches {
   void Change(FuzzRng &rng, std::string *what);
   // "NAME=value ..." of the switches set now, for the reports.
   std::string Describe() const;
+  // False once a switch that leaves triangles undrawn (the null render,
+  // fill and spanlets) was on in this sequence: a driver loaded meanwhile
+  // may draw some rasterizers' triangles and not others'.
+  bool DrawsEveryTriangle() const { return !nulled_; }
 
  private:
   void Set(size_t i, const char *value);
   std::vector<bool> fixed_;  // set when the program started
   std::vector<bool> set_;
+  bool nulled_ = false;
 };
