@@ -22,9 +22,10 @@
 //     holds one alone), then, at its outermost level, the device lock;
 //  5. the screen surface's lock (WglScreenSurfaceHold in
 //     wgl/wgl_scoped_lock.h), which a front buffer on the screen's DirectDraw
-//     surface takes to take, make again or let go of that surface (in its
-//     lock, a swap or fill, its making or its free). Under it only
-//     DirectDraw is called and messages are written;
+//     surface takes to take, make again or follow that surface (in its
+//     lock, a swap or fill, or its making; its free lets go of the buffer's
+//     own reference without it). Under it only DirectDraw is called and
+//     messages are written;
 //  6. the device lock (GlDeviceHold), which on the SiS device holds the 3D
 //     engine's lock (SiSEngineHold in sis/sis_engine_lock.h) from its
 //     outermost level to its last;

@@ -71,5 +71,6 @@ __attribute__((optimize("no-tree-slp-vectorize"))) void GLFASTCALL __glDepthPlan
   out->x = i0;
   out->y = j0;
   const double cx = (double(i0) + 0.5) - x0, cy = (double(j0) + 0.5) - y0;
-  out->z = __glNearestWrapped((z0 + gx * cx) + gy * cy);
+  out->zc = (z0 + gx * cx) + gy * cy;
+  out->z = __glNearestWrapped(out->zc);
 }

@@ -29,6 +29,7 @@
 #include "core/calling.h"
 #include "core/gl_defs.h"
 #include "geometry/s_vertex.h"
+#include "raster/s_depth.h"
 
 struct GlContext;
 
@@ -37,12 +38,13 @@ typedef struct GlDepthPlane {
   uint32_t z;           // at the anchor pixel's centre
   int32_t x, y;         // the anchor pixel, window coordinates
   uint32_t dzdx, dzdy;  // whole units a pixel and a row, wrapped
+  double zc;            // at the anchor pixel's centre, before rounding
 } GlDepthPlane;
 
 // Generated set-ups read the record by offset.
 static_assert(offsetof(GlDepthPlane, z) == 16 && offsetof(GlDepthPlane, x) == 20 &&
                   offsetof(GlDepthPlane, y) == 24 && offsetof(GlDepthPlane, dzdx) == 28 &&
-                  offsetof(GlDepthPlane, dzdy) == 32 && sizeof(GlDepthPlane) == 36,
+                  offsetof(GlDepthPlane, dzdy) == 32 && sizeof(GlDepthPlane) == 44,
               "the depth plane's words where generated set-ups read them");
 
 // The plane of the triangle with window coordinates a, b, c (x, y and z of
@@ -65,6 +67,22 @@ GLfloat __glDepthPlaneZ(const GlContext *gc, GLfloat windowZ);
 // The plane's word at pixel (x, y), window coordinates.
 inline uint32_t __glDepthPlaneAt(const GlDepthPlane &p, int32_t x, int32_t y) {
   return p.z + uint32_t(x - p.x) * p.dzdx + uint32_t(y - p.y) * p.dzdy;
+}
+
+// The plane's depth at a pixel whose centre may lie outside the triangle, as
+// an antialiased fringe pixel's may: past the triangle the plane can run
+// beyond an end of the range by more than __glDepthInRange tells apart, so
+// the plane in double says which end. Where the double lies within a margin
+// of the range (far wider than the words' rounding, far narrower than what
+// the range rule tells apart) the word goes through the range rule, so every
+// pixel a plain fill draws keeps its word.
+inline uint32_t __glDepthPlaneHeldAt(const GlDepthPlane &p, uint32_t scale, int32_t x,
+                                     int32_t y) {
+  constexpr double kMargin = 16384.0;
+  const double exact = p.zc + p.gx * double(x - p.x) + p.gy * double(y - p.y);
+  if (exact < -kMargin) return 0;
+  if (exact > double(scale) + kMargin) return scale;
+  return __glDepthInRange(scale, __glDepthPlaneAt(p, x, y));
 }
 
 // The plane's word one row down from a pixel, when the walk's column moves

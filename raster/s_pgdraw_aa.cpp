@@ -87,8 +87,10 @@ void Emit(AAFill &f, GLfloat x, GLfloat y, GLfloat coverage) {
   else
     frag.color.r = __glBuildAntiAliasIndex(frag.color.r, coverage);
   if (flags & __GL_SHADE_DEPTH_ITER) {
-    // The plain fill's depth at this pixel, as the interior's spans have it.
-    frag.z = __glDepthPlaneAt(gc->polygon.depthPlane, frag.x, frag.y);
+    // The plain fill's depth at this pixel, as the interior's spans have it;
+    // a fringe pixel's centre may lie past the triangle's nearest or
+    // farthest point, where the plane is held to the range.
+    frag.z = __glDepthPlaneHeldAt(gc->polygon.depthPlane, gc->depthBuffer.scale, frag.x, frag.y);
     if (flags & __GL_SHADE_POLYGON_OFFSET)
       frag.z = __glDepthMoved(gc->depthBuffer.scale, frag.z,
                               __glDepthOffsetUnits(gc->polygon.shader.offsetZ));

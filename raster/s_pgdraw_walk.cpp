@@ -90,7 +90,7 @@ T Steps(int64_t big, int64_t little, T bigStep, T littleStep) {
 // float sums may differ in their last bits, which only rows farther away
 // than any window ever see.
 void JumpParameters(GlShader *sh, uint32_t flags, int64_t big, int64_t little) {
-  // Floats, and the offset depth, which is kept in doubles.
+  // Floats, summed in doubles.
   const auto add = [&]<typename T>(T *v, T bigStep, T littleStep) {
     *v += T(Steps<double>(big, little, bigStep, littleStep));
   };
@@ -161,10 +161,6 @@ void StepRow(GlContext *gc, GlEdge *left, GlEdge *right) {
     StepParameters<true>(&sh, sh.modeFlags);
   else
     StepParameters<false>(&sh, sh.modeFlags);
-  // The offset depth and its range end are sums that drift apart by
-  // rounding over the rows, so the offset depth may stray just outside
-  // 0 .. scale inside the range; the offset depth spans hold every pixel
-  // inside it, and nothing here ends the process over a rounding.
 }
 
 void FillSubTriangle(GlContext *gc, int32_t iyStart, int32_t iyEnd) {

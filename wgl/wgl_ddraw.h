@@ -11,7 +11,8 @@ extern LPDIRECTDRAW lpDirectDraw;
 extern int32_t lpDirectDrawCount;
 // The screen's surface: the process holds one reference to it, and every
 // front buffer on it one of its own. Read and replaced under the screen
-// surface's hold once windows may draw (wgl/wgl_scoped_lock.h).
+// surface's hold while windows may draw (wgl/wgl_scoped_lock.h); the last
+// DirectDraw user lets go of it without, when no window is left.
 extern LPDIRECTDRAWSURFACE lpPrimarySurface;
 extern void *lpPrimaryBase;
 

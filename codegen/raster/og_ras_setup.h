@@ -45,9 +45,10 @@ enum : uint32_t {
   kSave = 112,  // vertex save area
   kSaveSize = 252,
   kDepthPlane = 368,  // the triangle's GlDepthPlane, 8-aligned for its doubles
-  kScratchTriples = kDepthPlane + 36,
+  kScratchTriples = kDepthPlane + 48,  // past the plane, 8-aligned
 };
-static_assert(kSave + kSaveSize <= kDepthPlane && kDepthPlane % 8 == 0,
+static_assert(kSave + kSaveSize <= kDepthPlane && kDepthPlane % 8 == 0 &&
+                  kScratchTriples - kDepthPlane >= sizeof(GlDepthPlane),
               "the depth plane lies past the save area, aligned");
 // Inside the save area.
 constexpr uint32_t kSavePointers = 0;     // a, b, c

@@ -76,6 +76,19 @@ CoverageMap Supersample(const GlVertex &a, const GlVertex &b, const GlVertex &c,
   return aa_model::Supersample(v, n);
 }
 
+// The triangle's depth in double at (x, y), window coordinates, in units of
+// `scale`: a sum of its own from the vertices.
+double ExactDepth(const GlVertex &a, const GlVertex &b, const GlVertex &c, double scale,
+                  double x, double y) {
+  const double ax = double(b.window.x) - a.window.x, ay = double(b.window.y) - a.window.y;
+  const double bx = double(c.window.x) - a.window.x, by = double(c.window.y) - a.window.y;
+  const double za = a.window.z * scale;
+  const double dz1 = b.window.z * scale - za, dz2 = c.window.z * scale - za;
+  const double det = ax * by - bx * ay;
+  const double gx = (dz1 * by - dz2 * ay) / det, gy = (dz2 * ax - dz1 * bx) / det;
+  return za + gx * (x - a.window.x) + gy * (y - a.window.y);
+}
+
 GlVertex RandomVertex(std::mt19937 &rng) {
   std::uniform_real_distribution<double> x(2.0, kWidth - 2.0), y(2.0, kHeight - 2.0);
   return FillContext::Vertex(x(rng), y(rng), 0.5, {0.2f, 0.4f, 0.6f, 1.0f});
@@ -208,19 +221,28 @@ TEST(AATriangle, SixteenBitDepthAddressesAndOffsetOnSteepTriangles) {
       // One offset for the whole polygon, whichever pixel a span starts at.
       EXPECT_EQ(s.shader.offsetZ, p.shader.offsetZ);
     }
-    // The fringe fragments take the plain fill's depth words on their rows,
-    // moved by the same offset and held to the buffer's range.
-    int fringes = 0;
+    // A fringe fragment takes the plane's depth at its centre held to the
+    // buffer's range, moved by the polygon's offset: the plain fill's word
+    // where the centre's depth lies within the range. The triangle reaches
+    // both ends of the range, so fringes past them run beyond either end by
+    // far more than a word's wrap can tell apart.
+    const double scale = 0xFFFF0000u;
+    const int64_t offset = __glDepthOffsetUnits(aa.spans.front().shader.offsetZ);
+    int fringes = 0, beyond = 0;
     for (const Stored &f : gStored) {
-      EXPECT_LE(f.frag.z, 0xFFFF0000u);
-      if (!plainRows.count(f.y)) continue;
+      const double exact = ExactDepth(a, b, c, scale, f.frag.x + 0.5, f.frag.y + 0.5);
+      const double held = fmin(fmax(exact, 0.0), scale);
+      const double moved = fmin(fmax(held + double(offset), 0.0), scale);
+      EXPECT_NEAR(double(f.frag.z), moved, 256.0) << f.x << "," << f.y << " exact " << exact;
+      beyond += exact < -65536.0 || exact > scale + 65536.0;
+      if (!plainRows.count(f.y) || exact < 0.0 || exact > scale) continue;
       const fill_test::Span &p = *plainRows[f.y];
       const uint32_t plainZ = p.shader.z + uint32_t(f.x - p.x) * uint32_t(p.shader.dzdx);
-      EXPECT_EQ(f.frag.z, __glDepthMoved(0xFFFF0000u, plainZ, int64_t(p.shader.offsetZ)))
-          << f.x << "," << f.y;
+      EXPECT_EQ(f.frag.z, __glDepthMoved(0xFFFF0000u, plainZ, offset)) << f.x << "," << f.y;
       fringes++;
     }
     EXPECT_GT(fringes, 20);
+    EXPECT_GT(beyond, 0);
   }
 }
 

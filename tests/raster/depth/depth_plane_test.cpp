@@ -29,7 +29,7 @@ struct Planes {
 
 bool Same(const GlDepthPlane &p, const GlDepthPlane &q) {
   return p.z == q.z && p.x == q.x && p.y == q.y && p.dzdx == q.dzdx && p.dzdy == q.dzdy &&
-         p.gx == q.gx && p.gy == q.gy;
+         p.gx == q.gx && p.gy == q.gy && p.zc == q.zc;
 }
 
 // Window coordinates as the vertex pipeline leaves them: the bias of 6144
