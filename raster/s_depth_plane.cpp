@@ -22,10 +22,11 @@ inline double Depth(GLfloat z, double scale) {
   return d > 0.0 ? (d < scale ? d : scale) : 0.0;
 }
 
-// The integer below v, a window coordinate (within 2^24 of 0).
+// The integer below v, a window coordinate (within 2^24 of 0). Anything
+// else, which callers do not pass, gives some word without overflowing.
 inline int32_t Floor(double v) {
   const int32_t i = int32_t(v);
-  return double(i) > v ? i - 1 : i;
+  return double(i) > v ? int32_t(uint32_t(i) - 1u) : i;
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ GLfloat __glDepthPlaneZ(const GlContext *gc, GLfloat windowZ);
 
 // The plane's word at pixel (x, y), window coordinates.
 inline uint32_t __glDepthPlaneAt(const GlDepthPlane &p, int32_t x, int32_t y) {
-  return p.z + uint32_t(x - p.x) * p.dzdx + uint32_t(y - p.y) * p.dzdy;
+  return p.z + (uint32_t(x) - uint32_t(p.x)) * p.dzdx + (uint32_t(y) - uint32_t(p.y)) * p.dzdy;
 }
 
 // The plane's depth at a pixel whose centre may lie outside the triangle, as
@@ -79,7 +79,7 @@ inline uint32_t __glDepthPlaneAt(const GlDepthPlane &p, int32_t x, int32_t y) {
 inline uint32_t __glDepthPlaneHeldAt(const GlDepthPlane &p, uint32_t scale, int32_t x,
                                      int32_t y) {
   constexpr double kMargin = 16384.0;
-  const double exact = p.zc + p.gx * double(x - p.x) + p.gy * double(y - p.y);
+  const double exact = p.zc + p.gx * (double(x) - p.x) + p.gy * (double(y) - p.y);
   if (exact < -kMargin) return 0;
   if (exact > double(scale) + kMargin) return scale;
   return __glDepthInRange(scale, __glDepthPlaneAt(p, x, y));
