@@ -1,5 +1,6 @@
 #include "tests/fuzz/fuzz_multipass.h"
 
+#include <math.h>
 #include <stdint.h>
 
 #include <vector>
@@ -19,12 +20,44 @@ struct Lcg {
   }
 };
 
-void Triangles(int width, int height, unsigned variant) {
+struct Corner {
+  float x, y, z;
+};
+
+std::vector<Corner> MakeTriangles(int width, int height, unsigned variant) {
   Lcg r = {variant * 2654435761u + 1u};
+  std::vector<Corner> corners(3 * kTriangles);
+  for (Corner &c : corners) {
+    c.x = r.Unit() * float(width);
+    c.y = r.Unit() * float(height);
+    c.z = 0.9f - 1.8f * r.Unit();
+  }
+  return corners;
+}
+
+void Triangles(const std::vector<Corner> &corners) {
   glBegin(GL_TRIANGLES);
-  for (int i = 0; i < 3 * kTriangles; i++)
-    glVertex3f(r.Unit() * float(width), r.Unit() * float(height), 0.9f - 1.8f * r.Unit());
+  for (const Corner &c : corners) glVertex3f(c.x, c.y, c.z);
   glEnd();
+}
+
+// Whether pixel (i, j)'s centre lies within 2^-10 pixel of a triangle's
+// edge: there the SiS chip and the software drawing in its place may decide
+// its coverage apart, so a miss there says nothing of depth.
+bool NearAnEdge(const std::vector<Corner> &corners, int i, int j) {
+  const double px = i + 0.5, py = j + 0.5;
+  for (size_t t = 0; t < corners.size(); t += 3) {
+    for (int e = 0; e < 3; e++) {
+      const Corner &a = corners[t + size_t(e)], &b = corners[t + size_t((e + 1) % 3)];
+      const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+      const double length2 = dx * dx + dy * dy;
+      double f = length2 > 0.0 ? ((px - a.x) * dx + (py - a.y) * dy) / length2 : 0.0;
+      f = f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f);
+      const double ex = a.x + f * dx - px, ey = a.y + f * dy - py;
+      if (sqrt(ex * ex + ey * ey) <= 1.0 / 1024.0) return true;
+    }
+  }
+  return false;
 }
 
 // The later pass's state: each sends fragments through another
@@ -88,12 +121,13 @@ int FuzzMultipassMissed(int width, int height, unsigned variant) {
   glDepthMask(GL_TRUE);
   glShadeModel(GL_FLAT);
   glColor3f(1, 1, 1);
-  Triangles(width, height, variant);
+  const std::vector<Corner> corners = MakeTriangles(width, height, variant);
+  Triangles(corners);
   glClear(GL_COLOR_BUFFER_BIT);
   glDepthFunc(GL_EQUAL);
   glDepthMask(GL_FALSE);
   SecondState(variant);
-  Triangles(width, height, variant);
+  Triangles(corners);
   const size_t n = size_t(width) * size_t(height);
   std::vector<GLuint> depth(n);
   std::vector<GLubyte> rgba(n * 4);
@@ -101,7 +135,9 @@ int FuzzMultipassMissed(int width, int height, unsigned variant) {
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   int missed = 0;
   for (size_t i = 0; i < n; i++)
-    if (depth[i] != cleared && rgba[4 * i + 1] == 0) missed++;
+    if (depth[i] != cleared && rgba[4 * i + 1] == 0 &&
+        !NearAnEdge(corners, int(i % size_t(width)), int(i / size_t(width))))
+      missed++;
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
