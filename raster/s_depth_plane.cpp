@@ -24,6 +24,8 @@ inline double Depth(GLfloat z, double scale) {
 
 // The integer below v, a window coordinate (within 2^24 of 0). Anything
 // else, which callers do not pass, gives some word without overflowing.
+// __glFloorToInt's clamps cost every triangle's set-up compares this range
+// never needs.
 inline int32_t Floor(double v) {
   const int32_t i = int32_t(v);
   return double(i) > v ? int32_t(uint32_t(i) - 1u) : i;

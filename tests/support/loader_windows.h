@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stddef.h>
 #include <stdlib.h>
 
 #include <string>
@@ -107,6 +108,29 @@ const LoaderDevice kLoaderDevices[] = {{"SiS", nullptr}, {"Soft", VLX_SOFT_DRIVE
 inline void PrintTo(const LoaderDevice &d, std::ostream *os) { *os << d.name; }
 inline std::string LoaderDeviceName(const testing::TestParamInfo<LoaderDevice> &info) {
   return info.param.name;
+}
+
+// A row of a test's table (a struct with a `name`) on one of the devices:
+// OnEveryLoaderDevice(table) runs every row on both, named row_device.
+template <typename Row>
+struct OnLoaderDevice {
+  Row row;
+  LoaderDevice device;
+};
+template <typename Row>
+void PrintTo(const OnLoaderDevice<Row> &c, std::ostream *os) {
+  *os << c.row.name << " on " << c.device.name;
+}
+template <typename Row>
+std::string OnLoaderDeviceName(const testing::TestParamInfo<OnLoaderDevice<Row>> &info) {
+  return std::string(info.param.row.name) + "_" + info.param.device.name;
+}
+template <typename Row, size_t N>
+std::vector<OnLoaderDevice<Row>> OnEveryLoaderDevice(const Row (&rows)[N]) {
+  std::vector<OnLoaderDevice<Row>> cases;
+  for (const Row &row : rows)
+    for (const LoaderDevice &device : kLoaderDevices) cases.push_back({row, device});
+  return cases;
 }
 
 // A context on the device of the parameter, with packed rows.

@@ -96,23 +96,7 @@ const Case kCases[] = {
     {"CopyNotHeldRebound", Restore::kCopy, false, true},
 };
 
-struct DeviceCase {
-  Case c;
-  LoaderDevice device;
-};
-
-void PrintTo(const DeviceCase &d, std::ostream *out) { *out << d.c.name << " on " << d.device.name; }
-
-std::string CaseName(const testing::TestParamInfo<DeviceCase> &info) {
-  return std::string(info.param.c.name) + "_" + info.param.device.name;
-}
-
-std::vector<DeviceCase> Cases() {
-  std::vector<DeviceCase> cases;
-  for (const Case &c : kCases)
-    for (const LoaderDevice &device : kLoaderDevices) cases.push_back({c, device});
-  return cases;
-}
+using DeviceCase = OnLoaderDevice<Case>;
 
 class TexHeldRestore : public LoaderWindows, public testing::WithParamInterface<DeviceCase> {
  protected:
@@ -153,7 +137,7 @@ class TexHeldRestore : public LoaderWindows, public testing::WithParamInterface<
 };
 
 TEST_P(TexHeldRestore, AHeldObjectKeepsItsParametersAndTheRestComesBack) {
-  const Case &c = GetParam().c;
+  const Case &c = GetParam().row;
   if (c.restore == Restore::kCopy) With(kSource, "source", [] { SetGroup(kSaved); });
   With(kS1, "S1 before", [&] {
     glBindTexture(GL_TEXTURE_2D, kShared);
@@ -205,6 +189,7 @@ TEST_P(TexHeldRestore, AHeldObjectKeepsItsParametersAndTheRestComesBack) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Restores, TexHeldRestore, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Restores, TexHeldRestore, testing::ValuesIn(OnEveryLoaderDevice(kCases)),
+                         OnLoaderDeviceName<Case>);
 
 }  // namespace

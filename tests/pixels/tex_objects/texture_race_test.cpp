@@ -134,23 +134,7 @@ const Race kRaces[] = {
     {"PaletteAgainstDraw", {DefinePalette, Draw}, kIndices, 200},
 };
 
-struct Case {
-  Race race;
-  LoaderDevice device;
-};
-
-void PrintTo(const Case &c, std::ostream *out) { *out << c.race.name << " on " << c.device.name; }
-
-std::string CaseName(const testing::TestParamInfo<Case> &info) {
-  return std::string(info.param.race.name) + "_" + info.param.device.name;
-}
-
-std::vector<Case> Cases() {
-  std::vector<Case> cases;
-  for (const Race &race : kRaces)
-    for (const LoaderDevice &device : kLoaderDevices) cases.push_back({race, device});
-  return cases;
-}
+using Case = OnLoaderDevice<Race>;
 
 class TextureRace : public LoaderWindows, public testing::WithParamInterface<Case> {
  protected:
@@ -171,7 +155,7 @@ class TextureRace : public LoaderWindows, public testing::WithParamInterface<Cas
     glBindTexture(GL_TEXTURE_2D, kName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (GetParam().race.start == kIndices) {
+    if (GetParam().row.start == kIndices) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, kWindow, kWindow, 0, GL_COLOR_INDEX,
                    GL_UNSIGNED_BYTE, Texels());
       DefinePalette(0);
@@ -198,7 +182,7 @@ TEST_P(TextureRace, BothThreadsFinishWithTheirMemoryWhole) {
   ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   ASSERT_TRUE(wglMakeCurrent(nullptr, nullptr));
 
-  const int rounds = Rounds(GetParam().race.shortForm);
+  const int rounds = Rounds(GetParam().row.shortForm);
   std::atomic<int> ready{0};
   bool current[2] = {};
   GLenum unexpected[2] = {};
@@ -208,7 +192,7 @@ TEST_P(TextureRace, BothThreadsFinishWithTheirMemoryWhole) {
     ++ready;
     while (ready < 2) std::this_thread::yield();
     for (int i = 0; i < rounds && current[t]; ++i) {
-      GetParam().race.rounds[t](i);
+      GetParam().row.rounds[t](i);
       const GLenum error = glGetError();
       if (error != GL_NO_ERROR && error != GL_INVALID_OPERATION && unexpected[t] == 0)
         unexpected[t] = error;
@@ -224,6 +208,7 @@ TEST_P(TextureRace, BothThreadsFinishWithTheirMemoryWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, TextureRace, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Pairs, TextureRace, testing::ValuesIn(OnEveryLoaderDevice(kRaces)),
+                         OnLoaderDeviceName<Race>);
 
 }  // namespace

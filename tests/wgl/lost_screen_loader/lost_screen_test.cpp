@@ -53,23 +53,7 @@ const Race kRaces[] = {
     {"SwapRestoreSometimes", true, 1},
 };
 
-struct Case {
-  Race race;
-  LoaderDevice device;
-};
-
-void PrintTo(const Case &c, std::ostream *out) { *out << c.race.name << " on " << c.device.name; }
-
-std::string CaseName(const testing::TestParamInfo<Case> &info) {
-  return std::string(info.param.race.name) + "_" + info.param.device.name;
-}
-
-std::vector<Case> Cases() {
-  std::vector<Case> cases;
-  for (const Race &race : kRaces)
-    for (const LoaderDevice &device : kLoaderDevices) cases.push_back({race, device});
-  return cases;
-}
+using Case = OnLoaderDevice<Race>;
 
 // The colour each thread's last frame is cleared to, exact on a 5-6-5
 // screen and unlike every colour drawn before it.
@@ -92,7 +76,7 @@ class LostScreen : public testing::TestWithParam<Case> {
     pfd.nSize = sizeof pfd;
     pfd.nVersion = 1;
     pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL |
-                  (GetParam().race.swap ? DWORD(PFD_DOUBLEBUFFER) : DWORD(0));
+                  (GetParam().row.swap ? DWORD(PFD_DOUBLEBUFFER) : DWORD(0));
     pfd.iPixelType = PFD_TYPE_RGBA;
     pfd.cColorBits = 16;
     for (int i = 0; i < kThreads; ++i) {
@@ -125,7 +109,7 @@ class LostScreen : public testing::TestWithParam<Case> {
   bool Frame(int k, const GLfloat colour[3], bool finishOrReadBack) {
     glClearColor(colour[0], colour[1], colour[2], 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!GetParam().race.swap) {
+    if (!GetParam().row.swap) {
       if (finishOrReadBack) glFinish();
       return true;
     }
@@ -141,7 +125,7 @@ class LostScreen : public testing::TestWithParam<Case> {
     me->current = wglMakeCurrent(hdc_[k], rc_[k]) != FALSE;
     if (!me->current) return;
     glDisable(GL_DITHER);
-    if (GetParam().race.swap)
+    if (GetParam().row.swap)
       glReadBuffer(GL_FRONT);
     else
       glDrawBuffer(GL_FRONT);
@@ -163,7 +147,7 @@ class LostScreen : public testing::TestWithParam<Case> {
 };
 
 TEST_P(LostScreen, EveryWindowGoesOnAndShowsItsNextFrame) {
-  const Race &race = GetParam().race;
+  const Race &race = GetParam().row;
   Drawer drawers[kThreads];
   std::vector<std::thread> threads;
   for (int k = 0; k < kThreads; ++k)
@@ -199,6 +183,7 @@ TEST_P(LostScreen, EveryWindowGoesOnAndShowsItsNextFrame) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Races, LostScreen, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Races, LostScreen, testing::ValuesIn(OnEveryLoaderDevice(kRaces)),
+                         OnLoaderDeviceName<Race>);
 
 }  // namespace
