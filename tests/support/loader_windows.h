@@ -84,17 +84,31 @@ class LoaderContext : public LoaderWindows {
     ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
     UsePixelCoordinates(width, height);
   }
+  // As OpenContext on a 16-bit display, with every pixel format's depth
+  // buffer made `depthBits` wide (GLFORCEZBITS), which the context must
+  // report.
+  void OpenContextWithDepth(int width, int height, int depthBits, int stencilBits,
+                            const char *driver) {
+    setenv("GLFORCEZBITS", std::to_string(depthBits).c_str(), 1);
+    setDepth_ = true;
+    OpenContext(width, height, 16, stencilBits, 16, driver);
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    ASSERT_EQ(bits, depthBits);
+  }
   void TearDown() override {
     wglMakeCurrent(nullptr, nullptr);
     if (rc_ != nullptr) wglDeleteContext(rc_);
     LoaderWindows::TearDown();
     if (setDriver_) unsetenv("VLX_GL_DRIVER");
+    if (setDepth_) unsetenv("GLFORCEZBITS");
   }
 
   HGLRC rc_ = nullptr;
 
  private:
   bool setDriver_ = false;
+  bool setDepth_ = false;
 };
 
 #ifdef VLX_SOFT_DRIVER_PATH

@@ -273,29 +273,13 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-class Multipass : public LoaderWindows, public testing::WithParamInterface<Case> {
+class Multipass : public LoaderContext, public testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
     const Case &c = GetParam();
-    if (c.driver != nullptr) setenv("VLX_GL_DRIVER", c.driver, 1);
-    // The width every pixel format takes, whatever it offers.
-    setenv("GLFORCEZBITS", std::to_string(c.depthBits).c_str(), 1);
-    OpenWindows(kSize, kSize, 16, 8);
-    rc_ = wglCreateContext(hdc_[0]);
-    ASSERT_NE(rc_, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
-    GLint bits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &bits);
-    ASSERT_EQ(bits, c.depthBits);
+    OpenContextWithDepth(kSize, kSize, c.depthBits, 8, c.driver);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     texture_ = MakeTexture();
-  }
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc_ != nullptr) wglDeleteContext(rc_);
-    LoaderWindows::TearDown();
-    unsetenv("GLFORCEZBITS");
-    unsetenv("VLX_GL_DRIVER");
   }
 
   // One pass over the scene in `state`: the first decides by GL_LESS and
@@ -344,7 +328,6 @@ class Multipass : public LoaderWindows, public testing::WithParamInterface<Case>
     return missed;
   }
 
-  HGLRC rc_ = nullptr;
   GLuint texture_ = 0;
 };
 

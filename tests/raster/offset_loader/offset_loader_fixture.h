@@ -41,36 +41,17 @@ inline double TopOf(int bits) { return bits == 16 ? 65535.0 : bits == 24 ? 16744
 // projection (glOrtho near -1, far 1).
 inline GLfloat ObjectZ(double d) { return GLfloat(1.0 - 2.0 * d); }
 
-class OffsetLoader : public LoaderWindows {
+class OffsetLoader : public LoaderContext {
  protected:
   // A context on the first window of a display of 16 bits, its depth
   // buffer `depthBits` wide, drawing in pixel coordinates; the software-only
   // device's library when `driver` names it.
   void Open(const char *driver, int depthBits) {
-    if (driver != nullptr) setenv("VLX_GL_DRIVER", driver, 1);
-    // The width the modes take, whatever the pixel format offers.
-    setenv("GLFORCEZBITS", std::to_string(depthBits).c_str(), 1);
-    OpenWindows(kSize, kSize, 16);
-    rc_ = wglCreateContext(hdc_[0]);
-    ASSERT_NE(rc_, nullptr);
-    ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
-    GLint bits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &bits);
-    ASSERT_EQ(bits, depthBits);
-    UsePixelCoordinates(kSize, kSize);
+    OpenContextWithDepth(kSize, kSize, depthBits, 0, driver);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_ALWAYS);
     glClearDepth(1.0);
   }
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc_ != nullptr) wglDeleteContext(rc_);
-    LoaderWindows::TearDown();
-    unsetenv("GLFORCEZBITS");
-    unsetenv("VLX_GL_DRIVER");
-  }
-
-  HGLRC rc_ = nullptr;
 };
 
 }  // namespace offset_loader
