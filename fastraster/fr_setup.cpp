@@ -20,6 +20,7 @@
 #include "raster/s_depth_plane.h"
 #include "raster/s_pgdraw_prepare.h"
 #include "raster/s_polygon_offset.h"
+#include "raster/s_tri_coverage.h"
 
 namespace {
 
@@ -38,17 +39,23 @@ bool Take(GlVertex *v, Corner *out) {
   return true;
 }
 
-// One edge of the walker from its x at the first row's centre and its
-// slope, with the generic fill's arithmetic: the same floats give the same
-// integer walk, and so the same pixels. The slope's fraction keeps all 31
-// bits, truncated toward zero.
-void SetEdge(GLfloat x, GLfloat slope, int32_t *ix, int32_t *dx, int32_t *dxCarry,
-             uint32_t *frac, int32_t *dfrac) {
-  *ix = FrIntegerPart(x);
-  *frac = FrFraction31(x - GLfloat(*ix + 6144));
-  *dx = __glTruncateToInt(slope);
-  *dxCarry = slope >= 0.0f ? *dx + 1 : *dx - 1;
-  *dfrac = __glTruncateToInt(double(slope - GLfloat(*dx)) * 2147483648.0);
+// A shifted coordinate in [4096, 8192) in units of 2^-11 pixel, from its
+// bits: the mantissa with its leading one.
+inline int64_t Units(GLfloat shifted) { return int64_t(FrFloatBits(shifted) - 0x45000000u); }
+
+// One edge of the walker, exact (s_tri_coverage.h), at the centre of row
+// `row` (the span's, without the bias); an edge along a row has no rows to
+// walk and takes no steps.
+void SetEdge(GlGridPoint top, GlGridPoint bottom, int32_t row, int32_t *ix, int32_t *dx,
+             int32_t *dxCarry, uint32_t *frac, int32_t *dfrac, int32_t *fracOne) {
+  GlEdge e = {0, 0, 0, int32_t(top.x >> 11), 0, 1};
+  if (bottom.y > top.y) __glExactEdge(&e, top, bottom, row + kFrWindowBias, 0);
+  *ix = e.x - kFrWindowBias;
+  *dx = e.little;
+  *dxCarry = e.big;
+  *frac = uint32_t(e.frac);
+  *dfrac = e.dfrac;
+  *fracOne = e.fracOne;
 }
 
 // The plane of one quantity over the triangle, from the 1/area-scaled edge
@@ -57,7 +64,6 @@ struct Plane {
   GLfloat dxAB, dyAB, dxAC, dyAC;  // over the area
   GLfloat dxA, dyA;                // from vertex a to the first pixel's centre
   GLfloat dxLong;                  // the long edge's row step, true direction
-  bool slopeNonNegative;
 
   struct Gradient {
     GLfloat first, dx, dy, edge;
@@ -69,10 +75,6 @@ struct Plane {
     g.first = pa + g.dy * dyA + g.dx * dxA;
     g.edge = dxLong * g.dx + g.dy;
     return g;
-  }
-  // The carry step of an integer group from its row and pixel steps.
-  uint32_t Carry(uint32_t edge, uint32_t dx) const {
-    return slopeNonNegative ? edge + dx : edge - dx;
   }
 };
 
@@ -89,21 +91,23 @@ void SetAddresses(const GlDrawableBuffer *db, const FrSpan &span, FrAddress *edg
 }
 
 // A 16.16 group (colours, affine texture coordinates).
-void SetFixed(const Plane &plane, const Plane::Gradient &g, GLfloat bias, int32_t *edge,
-              int32_t *dx, int32_t *dEdge, int32_t *dEdgeCarry) {
+// The carry step moves one pixel more to the right: an edge's big step is
+// its little one plus one.
+void SetFixed(const Plane::Gradient &g, GLfloat bias, int32_t *edge, int32_t *dx,
+              int32_t *dEdge, int32_t *dEdgeCarry) {
   *edge = FrFixed16(g.first + bias);
   *dx = FrFixed16(g.dx);
   *dEdge = FrFixed16(g.edge);
-  *dEdgeCarry = int32_t(plane.Carry(uint32_t(*dEdge), uint32_t(*dx)));
+  *dEdgeCarry = int32_t(uint32_t(*dEdge) + uint32_t(*dx));
 }
 
 // A float group (perspective texture coordinates).
-void SetFloat(const Plane &plane, const Plane::Gradient &g, GLfloat *edge, GLfloat *dx,
-              GLfloat *dEdge, GLfloat *dEdgeCarry, GLfloat *dy) {
+void SetFloat(const Plane::Gradient &g, GLfloat *edge, GLfloat *dx, GLfloat *dEdge,
+              GLfloat *dEdgeCarry, GLfloat *dy) {
   *edge = g.first;
   *dx = g.dx;
   *dEdge = g.edge;
-  *dEdgeCarry = plane.slopeNonNegative ? g.edge + g.dx : g.edge - g.dx;
+  *dEdgeCarry = g.edge + g.dx;
   *dy = g.dy;
 }
 
@@ -148,15 +152,15 @@ void SetSmoothColor(const GlContext *gc, uint32_t flags, GLfloat bias, const Pla
                     const Corner &a, const Corner &b, const Corner &c, FrSpan *span,
                     FrWalkPlan *walk) {
   const GlColor ca = ScaledColor(gc, a.v), cb = ScaledColor(gc, b.v), cc = ScaledColor(gc, c.v);
-  SetFixed(plane, plane.Of(ca.r, cb.r, cc.r), bias, &span->rEdge, &span->drdx, &span->drEdge,
+  SetFixed(plane.Of(ca.r, cb.r, cc.r), bias, &span->rEdge, &span->drdx, &span->drEdge,
            &span->drEdgeCarry);
   walk->AddInt(offsetof(FrSpan, r));
   if (!(flags & __GL_SHADE_RGB)) return;
-  SetFixed(plane, plane.Of(ca.g, cb.g, cc.g), bias, &span->gEdge, &span->dgdx, &span->dgEdge,
+  SetFixed(plane.Of(ca.g, cb.g, cc.g), bias, &span->gEdge, &span->dgdx, &span->dgEdge,
            &span->dgEdgeCarry);
-  SetFixed(plane, plane.Of(ca.b, cb.b, cc.b), bias, &span->bEdge, &span->dbdx, &span->dbEdge,
+  SetFixed(plane.Of(ca.b, cb.b, cc.b), bias, &span->bEdge, &span->dbdx, &span->dbEdge,
            &span->dbEdgeCarry);
-  SetFixed(plane, plane.Of(ca.a, cb.a, cc.a), __GL_NEAREST_STEP_HALF, &span->aEdge, &span->dadx,
+  SetFixed(plane.Of(ca.a, cb.a, cc.a), __GL_NEAREST_STEP_HALF, &span->aEdge, &span->dadx,
            &span->daEdge, &span->daEdgeCarry);
   walk->AddInt(offsetof(FrSpan, g));
   walk->AddInt(offsetof(FrSpan, b));
@@ -205,17 +209,17 @@ void SetTexture(GlContext *gc, uint32_t flags, const Plane &plane, GLfloat slope
   const Plane::Gradient s = plane.Of(ta.x, tb.x, tc.x), t = plane.Of(ta.y, tb.y, tc.y);
   const bool lod = (flags & __GL_SHADE_LOD) != 0;
   if (!lod && !(flags & __GL_SHADE_PERSPECTIVE)) {
-    SetFixed(plane, s, 0.0f, &span->sEdge, &span->dsdx, &span->dsEdge, &span->dsEdgeCarry);
-    SetFixed(plane, t, 0.0f, &span->tEdge, &span->dtdx, &span->dtEdge, &span->dtEdgeCarry);
+    SetFixed(s, 0.0f, &span->sEdge, &span->dsdx, &span->dsEdge, &span->dsEdgeCarry);
+    SetFixed(t, 0.0f, &span->tEdge, &span->dtdx, &span->dtEdge, &span->dtEdgeCarry);
     walk->AddInt(offsetof(FrSpan, s));
     walk->AddInt(offsetof(FrSpan, t));
     return;
   }
-  SetFloat(plane, s, &span->sfEdge, &span->dsfdx, &span->dsfEdge, &span->dsfEdgeCarry,
+  SetFloat(s, &span->sfEdge, &span->dsfdx, &span->dsfEdge, &span->dsfEdgeCarry,
            &span->dsfdy);
-  SetFloat(plane, t, &span->tfEdge, &span->dtfdx, &span->dtfEdge, &span->dtfEdgeCarry,
+  SetFloat(t, &span->tfEdge, &span->dtfdx, &span->dtfEdge, &span->dtfEdgeCarry,
            &span->dtfdy);
-  SetFloat(plane, plane.Of(ta.w, tb.w, tc.w), &span->qfEdge, &span->dqfdx, &span->dqfEdge,
+  SetFloat(plane.Of(ta.w, tb.w, tc.w), &span->qfEdge, &span->dqfdx, &span->dqfEdge,
            &span->dqfEdgeCarry, &span->dqfdy);
   walk->AddFloat(offsetof(FrSpan, sf));
   walk->AddFloat(offsetof(FrSpan, tf));
@@ -247,15 +251,16 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   if (above(c, a)) std::swap(a, c);
   if (above(b, c)) std::swap(b, c);
 
+  const GlGridPoint ga = {Units(a.x), Units(a.y)}, gb = {Units(b.x), Units(b.y)},
+                    gc3 = {Units(c.x), Units(c.y)};
+  // Coverage from the exact area; the planes from the float one as the
+  // generic fill forms it (top to bottom against middle to bottom; negating
+  // both factors of a product changes nothing), with the exact one's sign.
+  const int64_t exact = __glGridArea(ga, gc3, gb);
+  if (exact == 0) return;
   const GLfloat dxAB = b.x - a.x, dyAB = b.y - a.y, dxAC = c.x - a.x, dyAC = c.y - a.y;
   const GLfloat dxCB = b.x - c.x, dyCB = b.y - c.y;
-  // The area as the generic fill forms it (top to bottom against middle to
-  // bottom; negating both factors of a product changes nothing), so that a
-  // sliver's area has the same sign or is 0 in both. Where two vertices
-  // share a height the sort may name them the other way round, which
-  // negates this exactly.
-  const GLfloat area = dxAB * dyCB - dyAB * dxCB;
-  if ((FrFloatBits(area) & 0x7FFFFFFFu) == 0) return;
+  const GLfloat area = __glAreaWithSign(dxAB * dyCB - dyAB * dxCB, exact, 0);
 
   FrSpan span;
 #ifdef VLX_CHECKING
@@ -264,22 +269,19 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   uint32_t *word = reinterpret_cast<uint32_t *>(&span);
   std::fill(word, word + sizeof span / 4, __glSetupFramePoison);
 #endif
-  span.direction = signbit(area) ? -1 : 1;
+  span.direction = exact < 0 ? -1 : 1;
   const GLfloat slopeAB = dyAB != 0.0f ? dxAB / dyAB : 0.0f;
-  const GLfloat slopeAC = dyAC != 0.0f ? dxAC / dyAC : 0.0f;
-  const GLfloat slopeCB = dyCB != 0.0f ? dxCB / dyCB : 0.0f;
   span.iyTop = FrIntegerPart(a.y);
   span.iyBottom = FrIntegerPart(b.y);
   span.iyMiddle = FrIntegerPart(c.y);
   if (span.iyTop == span.iyBottom) return;  // no row's centre inside
   const GLfloat dyA = GLfloat(span.iyTop + 6145) - a.y;
-  const GLfloat dyC = GLfloat(span.iyMiddle + 6145) - c.y;
-  SetEdge(a.x + dyA * slopeAB, slopeAB, &span.ixLong, &span.dxLong, &span.dxLongCarry,
-          &span.fracLong, &span.dfracLong);
-  SetEdge(a.x + dyA * slopeAC, slopeAC, &span.ixShort, &span.dxShort, &span.dxShortCarry,
-          &span.fracShort, &span.dfracShort);
-  SetEdge(c.x + dyC * slopeCB, slopeCB, &span.ixLower, &span.dxLower, &span.dxLowerCarry,
-          &span.fracLower, &span.dfracLower);
+  SetEdge(ga, gb, span.iyTop, &span.ixLong, &span.dxLong, &span.dxLongCarry, &span.fracLong,
+          &span.dfracLong, &span.fracOneLong);
+  SetEdge(ga, gc3, span.iyTop, &span.ixShort, &span.dxShort, &span.dxShortCarry,
+          &span.fracShort, &span.dfracShort, &span.fracOneShort);
+  SetEdge(gc3, gb, span.iyMiddle, &span.ixLower, &span.dxLower, &span.dxLowerCarry,
+          &span.fracLower, &span.dfracLower, &span.fracOneLower);
   if (span.direction < 0) {
     // From the last pixel inside the right edge to before the first inside
     // the left one: the pixels a left-to-right walk would cover.
@@ -327,7 +329,6 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   plane.dxA = GLfloat(span.ixLong + 6145) - a.x;
   plane.dyA = dyA;
   plane.dxLong = GLfloat(span.dxLong);
-  plane.slopeNonNegative = slopeAB >= 0.0f;
   if (flags & __GL_SHADE_DEPTH_TEST) SetDepth(gc, flags, a, b, c, &span, &walk);
   if (flags & __GL_SHADE_ITERATE_COLOR)
     SetSmoothColor(gc, flags, bias, plane, a, b, c, &span, &walk);
@@ -346,6 +347,7 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
     span.dxShortCarry = span.dxLowerCarry;
     span.fracShort = span.fracLower;
     span.dfracShort = span.dfracLower;
+    span.fracOneShort = span.fracOneLower;
     FrWalkRows(gc, &span, walk, rows);
   }
   __glRenderUnlock(gc);

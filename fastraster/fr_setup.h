@@ -52,8 +52,10 @@ typedef struct FrSpan {
   int32_t iyTop, iyBottom, iyMiddle;
   int32_t ixLong, ixShort, ixLower;
   int32_t dxLong, dxLongCarry, dxShort, dxShortCarry, dxLower, dxLowerCarry;
-  uint32_t fracLong, fracShort, fracLower;  // 0.31, bit 31 clear between rows
-  int32_t dfracLong, dfracShort, dfracLower;  // signed 0.31
+  // The edges' remainders and their row steps (s_tri_coverage.h): a
+  // remainder lies in [0, fracOne) between rows, a step in [-fracOne, 0].
+  uint32_t fracLong, fracShort, fracLower;
+  int32_t dfracLong, dfracShort, dfracLower;
   int32_t direction;  // +1 left to right, -1 right to left
   // ---- Buffer addresses ----
   FR_INT_GROUP(FrAddress, pixel)
@@ -95,6 +97,8 @@ typedef struct FrSpan {
   GlContext *gc;
   // Written by every generated set-up, read by the MMX size test.
   GLfloat sizeMeasure;
+  // The edges' heights in grid units, the range of their remainders.
+  int32_t fracOneLong, fracOneShort, fracOneLower;
 } FrSpan;
 
 #undef FR_INT_GROUP
@@ -102,9 +106,9 @@ typedef struct FrSpan {
 
 // Generated set-ups build the record in an 864-byte frame, and name-space
 // ids (which are offsets) must stay below 1000.
-static_assert(sizeof(FrSpan) == 200 * 4, "FrSpan is 200 words");
+static_assert(sizeof(FrSpan) == 203 * 4, "FrSpan is 203 words");
 static_assert(sizeof(FrSpan) <= 864, "FrSpan fits the generated set-up's frame");
-static_assert(offsetof(FrSpan, sizeMeasure) < 1000, "every FrSpan offset is a valid name id");
+static_assert(offsetof(FrSpan, fracOneLower) < 1000, "every FrSpan offset is a valid name id");
 #define FR_SPAN_AT(field, words) \
   static_assert(offsetof(FrSpan, field) == (words) * 4, "FrSpan." #field " moved")
 FR_SPAN_AT(x, 0);
@@ -159,6 +163,8 @@ FR_SPAN_AT(pixel2, 191);
 FR_SPAN_AT(offsetZ, 197);
 FR_SPAN_AT(gc, 198);
 FR_SPAN_AT(sizeMeasure, 199);
+FR_SPAN_AT(fracOneLong, 200);
+FR_SPAN_AT(fracOneLower, 202);
 #undef FR_SPAN_AT
 
 // The pre-built set-up and walk, a procs.fillTriangle candidate: context in

@@ -1,6 +1,6 @@
 // The generic triangle fill: plane gradients of every iterated parameter,
-// then the rows of the two sub-triangles split at the middle vertex. A pixel
-// is drawn when its centre lies inside, or on the top or right edge.
+// then the rows of the two sub-triangles split at the middle vertex, walked
+// by the exact edges of s_tri_coverage.h.
 #include <math.h>
 
 #include "core/context.h"
@@ -8,6 +8,7 @@
 #include "raster/s_depth_plane.h"
 #include "raster/s_pgdraw.h"
 #include "raster/s_pgdraw_prepare.h"
+#include "raster/s_tri_coverage.h"
 #include "raster/s_triangle.h"
 
 using namespace tri_prepare;
@@ -23,16 +24,21 @@ bool tri_prepare::SetUpTriangle(GlContext *gc, Prepared *sorted[3], TriangleSetU
   sorted[0] = min, sorted[1] = mid, sorted[2] = max;
   const GlCoord &wMin = min->v.window, &wMid = mid->v.window, &wMax = max->v.window;
 
+  // Coverage from the exact grid; the planes from the float area, whose sign
+  // must be the exact one's.
+  const GLfloat xs[3] = {wMin.x, wMid.x, wMax.x}, ys[3] = {wMin.y, wMid.y, wMax.y};
+  __glTriangleGrid(&out->grid, xs, ys);
+  const GlGridPoint *g = out->grid.v;
+  const int64_t exact = __glGridArea(g[0], g[1], g[2]);
+  if (exact == 0) return false;
+  const int32_t bits = 11 - out->grid.shift;
+  out->iyMin = int32_t(g[0].y >> bits);
+  out->iyMid = int32_t(g[1].y >> bits);
+  out->iyMax = int32_t(g[2].y >> bits);
+  out->longEdgeLeft = exact > 0;
   const GLfloat dxAC = wMin.x - wMax.x, dxBC = wMid.x - wMax.x;
   const GLfloat dyAC = wMin.y - wMax.y, dyBC = wMid.y - wMax.y;
-  const GLfloat area = dxAC * dyBC - dyAC * dxBC;
-  // The front end measured the area with another vertex order; a zero here
-  // would make every gradient NaN.
-  if (area == 0.0f) return false;
-  out->iyMin = __glFloorToInt(wMin.y);
-  out->iyMid = __glFloorToInt(wMid.y);
-  out->iyMax = __glFloorToInt(wMax.y);
-  out->longEdgeLeft = !signbit(area);
+  const GLfloat area = __glAreaWithSign(dxAC * dyBC - dyAC * dxBC, exact, out->grid.shift);
   const GLfloat oneOverArea = 1.0f / area;
   const Plane plane = {dyBC * oneOverArea, dyAC * oneOverArea, dxAC * oneOverArea,
                        dxBC * oneOverArea};
@@ -58,40 +64,35 @@ bool tri_prepare::SetUpTriangle(GlContext *gc, Prepared *sorted[3], TriangleSetU
 
 void tri_prepare::WalkTriangle(GlContext *gc, Prepared *const sorted[3], const TriangleSetUp &t,
                                SubTriangleRows rows, void *user) {
-  const Prepared *min = sorted[0], *mid = sorted[1], *max = sorted[2];
-  const GlCoord &wMin = min->v.window, &wMid = mid->v.window, &wMax = max->v.window;
-  const GLfloat dxAC = wMin.x - wMax.x, dxBC = wMid.x - wMax.x;
-  const GLfloat dyAC = wMin.y - wMax.y, dyBC = wMid.y - wMax.y;
+  const Prepared *min = sorted[0], *mid = sorted[1];
+  const GLfloat yMin = min->v.window.y, yMid = mid->v.window.y;
+  const GlGridPoint *g = t.grid.v;
+  const int32_t shift = t.grid.shift;
   const int32_t iyMin = t.iyMin, iyMid = t.iyMid, iyMax = t.iyMax;
   GlEdgeWalker &edges = gc->polygon.edges;
-  const GLfloat dy0 = GLfloat(iyMin + 1) - wMin.y;
-  const GLfloat dy1 = GLfloat(iyMid + 1) - wMid.y;
-  const GLfloat dxdyAC = dxAC / dyAC;
+  const GLfloat dy0 = GLfloat(iyMin + 1) - yMin;
+  const GLfloat dy1 = GLfloat(iyMid + 1) - yMid;
   if (t.longEdgeLeft) {
-    __glSnapXLeft(gc, wMin.x + dy0 * dxdyAC, dxdyAC);
-    SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - wMin.x, dy0, iyMin);
+    __glSnapXLeft(gc, g[0], g[2], iyMin, shift);
+    SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - min->v.window.x, dy0, iyMin);
     if (iyMid != iyMin) {
-      const GLfloat dxdyAB = (wMin.x - wMid.x) / (wMin.y - wMid.y);
-      __glSnapXRight(&edges.right, wMin.x + dy0 * dxdyAB, dxdyAB);
+      __glSnapXRight(&edges.right, g[0], g[1], iyMin, shift);
       rows(user, gc, iyMin, iyMid);
     }
     if (iyMax != iyMid) {
-      const GLfloat dxdyBC = dxBC / dyBC;
-      __glSnapXRight(&edges.right, wMid.x + dy1 * dxdyBC, dxdyBC);
+      __glSnapXRight(&edges.right, g[1], g[2], iyMid, shift);
       rows(user, gc, iyMid, iyMax);
     }
   } else {
-    __glSnapXRight(&edges.right, wMin.x + dy0 * dxdyAC, dxdyAC);
+    __glSnapXRight(&edges.right, g[0], g[2], iyMin, shift);
     if (iyMid != iyMin) {
-      const GLfloat dxdyAB = (wMin.x - wMid.x) / (wMin.y - wMid.y);
-      __glSnapXLeft(gc, wMin.x + dy0 * dxdyAB, dxdyAB);
-      SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - wMin.x, dy0, iyMin);
+      __glSnapXLeft(gc, g[0], g[1], iyMin, shift);
+      SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - min->v.window.x, dy0, iyMin);
       rows(user, gc, iyMin, iyMid);
     }
     if (iyMax != iyMid) {
-      const GLfloat dxdyBC = dxBC / dyBC;
-      __glSnapXLeft(gc, wMid.x + dy1 * dxdyBC, dxdyBC);
-      SetInitialParameters(gc, mid, GLfloat(edges.left.x + 1) - wMid.x, dy1, iyMid);
+      __glSnapXLeft(gc, g[1], g[2], iyMid, shift);
+      SetInitialParameters(gc, mid, GLfloat(edges.left.x + 1) - mid->v.window.x, dy1, iyMid);
       rows(user, gc, iyMid, iyMax);
     }
   }

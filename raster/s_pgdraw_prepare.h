@@ -8,6 +8,7 @@
 
 #include "core/gl_defs.h"
 #include "geometry/s_vertex.h"
+#include "raster/s_tri_coverage.h"
 
 struct GlContext;
 struct GlConstants;
@@ -49,9 +50,10 @@ void SetColors(GlContext *gc, const Plane &plane, const Prepared *min, const Pre
 // Texture gradients; fills each vertex's s, t, q and rho.
 void SetTexture(GlContext *gc, const Plane &plane, Prepared *v[3]);
 
-// What the set-up found: the rows of the three sorted vertices and the side
-// of the long edge.
+// What the set-up found: the sorted vertices on the triangle's grid, their
+// rows and the side of the long edge.
 struct TriangleSetUp {
+  GlTriangleGrid grid;
   int32_t iyMin, iyMid, iyMax;
   bool longEdgeLeft;
 };

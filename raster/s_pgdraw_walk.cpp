@@ -6,19 +6,10 @@
 #include "core/context.h"
 #include "core/drawable.h"
 #include "raster/s_pgdraw.h"
+#include "raster/s_tri_coverage.h"
 #include "raster/s_triangle.h"
 
 namespace {
-
-// Adds the fraction; true when it carried (or borrowed), so that x took the
-// big step. Unsigned adds: the fraction's top bit is the carry.
-bool Advance(GlEdge *edge) {
-  const uint32_t frac = uint32_t(edge->frac) + uint32_t(edge->dfrac);
-  const bool big = (frac & 0x80000000u) != 0;
-  edge->frac = int32_t(frac & 0x7FFFFFFFu);
-  edge->x = int32_t(uint32_t(edge->x) + uint32_t(big ? edge->big : edge->little));
-  return big;
-}
 
 void *Offset(void *p, int32_t bytes) {
   return reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(p) + uintptr_t(bytes));
@@ -64,17 +55,15 @@ void StepParameters(GlShader *sh, uint32_t flags) {
 // Rows passed one at a time, as the drawn ones are: every viewport's rows.
 constexpr int64_t kSteppedRows = 4096;
 
-// `rows` rows of an edge at once: its x, its fraction, and how many of the
-// rows took the big step (exactly as that many single rows would).
+// `rows` rows of an edge at once: its x, its remainder, and how many of
+// the rows took the big step (exactly as that many single rows would).
 int64_t AdvanceRows(GlEdge *edge, int64_t rows) {
-  // Each row adds the step's low 31 bits to the fraction; a row takes the big
-  // step when that carries, or, for a step with its top bit set, when it does
-  // not.
-  const uint32_t step = uint32_t(edge->dfrac);
-  const uint64_t sum = uint64_t(uint32_t(edge->frac)) + uint64_t(rows) * (step & 0x7FFFFFFFu);
-  const int64_t carries = int64_t(sum >> 31);
-  const int64_t big = (step & 0x80000000u) ? rows - carries : carries;
-  edge->frac = int32_t(sum & 0x7FFFFFFFu);
+  // Each row adds dfrac (at most 0) and borrows fracOne once the remainder
+  // goes below 0: after all of them, as many borrows as bring it back.
+  const int64_t one = edge->fracOne;
+  const int64_t sum = int64_t(edge->frac) + rows * int64_t(edge->dfrac);
+  const int64_t big = sum < 0 ? (-sum + one - 1) / one : 0;
+  edge->frac = int32_t(sum + big * one);
   edge->x = int32_t(uint32_t(edge->x) + uint32_t(big) * uint32_t(edge->big) +
                     uint32_t(rows - big) * uint32_t(edge->little));
   return big;
@@ -156,8 +145,8 @@ void StartSubTriangleRows(GlContext *gc, int32_t iyStart) {
 
 void StepRow(GlContext *gc, GlEdge *left, GlEdge *right) {
   GlShader &sh = gc->polygon.shader;
-  Advance(right);
-  if (Advance(left))
+  __glStepEdge(right);
+  if (__glStepEdge(left))
     StepParameters<true>(&sh, sh.modeFlags);
   else
     StepParameters<false>(&sh, sh.modeFlags);

@@ -46,13 +46,16 @@ typedef uint32_t GlRasterModeFlags;
 #define __GL_SHADE_MIPMAP 0x4000000u       // the minification filter reads mipmaps
 #define __GL_SHADE_ALPHA 0x8000000u        // alpha iterated or needed
 
-// One edge of the walker: x advances by `little` or `big` per row, the
-// 31-bit fraction's carry choosing which.
+// One edge of the walker: x advances by `little` or `big` per row, a borrow
+// of the remainder `frac` (in [0, fracOne)) choosing which; the exact walk
+// of s_tri_coverage.h. fracOne, the edge's height in grid units, follows the
+// five words the edge has always had.
 typedef struct GlEdge {
   int32_t little, big;
   int32_t dfrac;
   int32_t x;
   int32_t frac;
+  int32_t fracOne;
 } GlEdge;
 
 typedef struct GlEdgeWalker {

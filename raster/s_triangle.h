@@ -9,6 +9,7 @@
 #include "core/calling.h"
 #include "core/gl_defs.h"
 #include "raster/s_shader.h"
+#include "raster/s_tri_coverage.h"
 
 struct GlContext;
 struct GlVertex;
@@ -42,11 +43,14 @@ void GLFASTCALL __glFillTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVert
 // fills through procs.fillTriangleUnfogged.
 void GLFASTCALL __glFillFlatFogTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 
-// ---- Parts of the fill shared with the line rasterizer ----
-// The left edge of the walker from its x at the centre of the first row and
-// its slope (pixels per row); also the depth and stencil address steps.
-void __glSnapXLeft(GlContext *gc, GLfloat x, GLfloat dxdy);
-void __glSnapXRight(GlEdge *edge, GLfloat x, GLfloat dxdy);
+// ---- Parts of the fill ----
+// The left edge of the walker, exact (s_tri_coverage.h), from the edge's
+// ends on the triangle's grid at the centre of window row `row`; also the
+// depth and stencil address steps.
+void __glSnapXLeft(GlContext *gc, GlGridPoint top, GlGridPoint bottom, int32_t row,
+                   int32_t shift);
+void __glSnapXRight(GlEdge *edge, GlGridPoint top, GlGridPoint bottom, int32_t row,
+                    int32_t shift);
 // The polygon's offset (the shader's offsetZ) from its depth plane: every
 // fragment's depth is the plain fill's moved by it, then held to 0 .. scale.
 struct GlDepthPlane;

@@ -1,13 +1,13 @@
 // The setup's geometry: edge deltas and area, the rows, and the three edges
-// as integer walkers. Everything the walk depends on is the generic fill's
-// single-precision arithmetic (24-bit precision, rounded to nearest), so
-// that both cover the same pixels; only the conversions to integers
-// truncate.
+// as exact integer walkers (raster/s_tri_coverage.h): every rasterizer and
+// the hardware cover the same pixels. The planes keep the generic fill's
+// single-precision arithmetic (24-bit precision, rounded to nearest).
 #include "codegen/raster/og_ras_setup.h"
 
 #include <initializer_list>
 
 #include "fastraster/fr_setup.h"
+#include "fastraster/fr_setup_fixed.h"
 
 using namespace og;
 
@@ -17,12 +17,41 @@ namespace {
 constexpr size_t kX = offsetof(GlVertex, window);
 constexpr size_t kY = offsetof(GlVertex, window) + 4;
 
+// An adjusted coordinate in [4096, 8192) is 2^23 + its units of 2^-11 pixel
+// in its low bits, above the exponent: bits less 0x45000000. Columns from
+// those bits lose that and the window bias.
+constexpr int32_t kColumnOfBits = int32_t(0x45000000u >> 11) + kFrWindowBias;
+
 // dst = to - from, for a vertex word.
 void Delta(Gen &g, OgCode *to, OgCode *from, size_t field, uint32_t dst) {
   OgState *const ogs = &g.gc->ogs;
   g.E(fld(ogs, g.Vtx(to, field)));
   g.E(fsub(ogs, g.Vtx(from, field)));
   g.E(fstp(ogs, g.D(dst)));
+}
+
+// The same in grid units, from the bits.
+void UnitDelta(Gen &g, OgCode *to, OgCode *from, size_t field, uint32_t dst) {
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, edx, g.Vtx(to, field)));
+  g.E(sub(ogs, edx, g.Vtx(from, field)));
+  g.E(mov(ogs, g.D(dst), edx));
+}
+
+// A vertex's column (without the bias), and how far into its pixel it lies
+// across and down, in units.
+void Corner(Gen &g, OgCode *v, uint32_t column, uint32_t across, uint32_t down) {
+  OgState *const ogs = &g.gc->ogs;
+  g.E(mov(ogs, edx, g.Vtx(v, kX)));
+  g.E(mov(ogs, esi, edx));
+  g.E(and_(ogs, edx, g.V(2047)));
+  g.E(mov(ogs, g.D(across), edx));
+  g.E(shr(ogs, esi, g.V(11)));
+  g.E(sub(ogs, esi, g.V(kColumnOfBits)));
+  g.E(mov(ogs, g.D(column), esi));
+  g.E(mov(ogs, edx, g.Vtx(v, kY)));
+  g.E(and_(ogs, edx, g.V(2047)));
+  g.E(mov(ogs, g.D(down), edx));
 }
 
 // dx / dy, or 0 for a horizontal edge.
@@ -65,94 +94,100 @@ void Prestep(Gen &g, OgCode *fromWord, OgCode *coordinate, uint32_t dst) {
   g.E(fstp(ogs, g.D(dst)));
 }
 
-// The float on the x87 stack (in (-1, 1)) as a signed 0.31 number in edx;
-// pops it.
-void Fraction31(Gen &g) {
+// eax = floor(eax / edi) and edx = the remainder, in [0, edi), for edi > 0.
+void FloorDivide(Gen &g) {
   OgState *const ogs = &g.gc->ogs;
-  g.E(fadd(ogs, fpk(ogs, 3.0)));
-  g.E(fstp(ogs, g.D(kScratchC)));
-  g.E(mov(ogs, edx, g.D(kScratchC)));
-  g.E(shl(ogs, edx, g.V(9)));
-  g.E(xor_(ogs, edx, g.V(int32_t(0x80000000u))));
+  g.E(mov(ogs, edx, eax));
+  g.E(sar(ogs, edx, g.V(31)));
+  g.E(idiv(ogs, edi));
+  g.E(mov(ogs, ecx, edx));
+  g.E(sar(ogs, ecx, g.V(31)));
+  g.E(add(ogs, eax, ecx));
+  g.E(and_(ogs, ecx, edi));
+  g.E(add(ogs, edx, ecx));
 }
 
 struct EdgeWords {
-  size_t x, step, stepCarry, err, errStep;
+  size_t x, step, stepCarry, frac, dfrac, one;
 };
 
-// The edge's x steps and the fraction of its slope, all 31 bits of it
-// truncated toward zero (the fraction of a float is exact, and so is its
-// scaling). Runs with truncation.
-void EdgeSteps(Gen &g, uint32_t slope, const EdgeWords &w) {
-  GlContext *gc = g.gc;
-  OgState *const ogs = &gc->ogs;
-  // Steps without and with the carry.
-  g.E(fld(ogs, g.D(slope)));
-  g.E(fistp(ogs, g.Span(w.step)));
-  g.E(mov(ogs, edx, g.D(slope)));
-  g.E(sar(ogs, edx, g.V(31)));
-  g.E(or_(ogs, edx, g.V(1)));
-  g.E(add(ogs, edx, g.Span(w.step)));
-  g.E(mov(ogs, g.Span(w.stepCarry), edx));
-  // The fraction of the slope.
-  g.E(fld(ogs, g.D(slope)));
-  g.E(fild(ogs, g.Span(w.step)));
-  g.E(fsubp(ogs, st1, st0));
-  g.E(fmul(ogs, fpk(ogs, 2147483648.0)));
-  g.E(fistp(ogs, g.Span(w.errStep)));
-}
+// What an edge starts from: its deltas in units, and the column and place
+// in its pixel of the vertex it starts at.
+struct EdgeStart {
+  uint32_t dx, dy, column, across, down;
+};
 
-// The edge's x at the first row, its integer part and fraction. Inside the
-// adjusted range [4096, 8192) the fraction is the float's low 11 bits, and
-// adding 3.0 to it is exact, so both come from the bits alone; an edge
-// started outside the range (an empty upper half extrapolated past its
-// middle vertex) takes the float route.
-void EdgeStart(Gen &g, OgCode *start, uint32_t prestep, uint32_t slope, const EdgeWords &w) {
+// The edge walked exactly from its first row, whose centre lies
+// 2048 - down units below the start. With across = a, down = b:
+//   floor(n / 2048), n = a dy + (2048 - b) dx,
+//     = dx + a (dy >> 11) - b (dx >> 11) + ((a (dy & 2047) - b (dx & 2047)) >> 11),
+// which keeps every product in 32 bits; its quotient by dy is the crossing's
+// column past the start's, its remainder the walk's. Then the step's whole
+// part (floor) and remainder.
+void ExactEdge(Gen &g, const EdgeStart &in, const EdgeWords &w) {
   OgState *const ogs = &g.gc->ogs;
-  OgCode *outside = near_label(ogs);
-  OgCode *done = near_label(ogs);
-  g.E(fld(ogs, g.D(slope)));
-  g.E(fmul(ogs, g.D(prestep)));
-  g.E(fadd(ogs, g.Vtx(start, kX)));
-  g.E(fstp(ogs, g.D(kScratchB)));
-  g.E(mov(ogs, esi, g.D(kScratchB)));
-  g.E(sub(ogs, esi, g.V(0x45800000)));
-  g.E(cmp(ogs, esi, g.V(0x00800000)));
-  g.E(jae(ogs, outside));
+  g.E(mov(ogs, esi, g.D(in.dx)));
+  g.E(mov(ogs, edi, g.D(in.dy)));
+  g.E(mov(ogs, eax, g.D(in.across)));
+  g.E(mov(ogs, ecx, edi));
+  g.E(and_(ogs, ecx, g.V(2047)));
+  g.E(imul(ogs, ecx, eax));
+  g.E(mov(ogs, edx, edi));
+  g.E(shr(ogs, edx, g.V(11)));
+  g.E(imul(ogs, eax, edx));
   g.E(mov(ogs, edx, esi));
-  g.E(sub(ogs, edx, g.V(0x400000)));
+  g.E(and_(ogs, edx, g.V(2047)));
+  g.E(imul(ogs, edx, g.D(in.down)));
+  g.E(sub(ogs, ecx, edx));
+  g.E(sar(ogs, ecx, g.V(11)));
+  g.E(add(ogs, eax, ecx));
+  g.E(mov(ogs, edx, esi));
   g.E(sar(ogs, edx, g.V(11)));
-  g.E(mov(ogs, g.Span(w.x), edx));
-  g.E(shl(ogs, esi, g.V(21)));
-  g.E(shr(ogs, esi, g.V(1)));
-  g.E(mov(ogs, g.Span(w.err), esi));
-  g.E(jmp(ogs, done));
-  g.Place(outside);
-  // The stored float is the sum exactly: it was formed at 24 bits.
-  g.E(fld(ogs, g.D(kScratchB)));
-  g.E(mov(ogs, edx, g.D(kScratchB)));
-  g.E(and_(ogs, edx, g.V(0x7FFFFF)));
-  g.E(sub(ogs, edx, g.V(0x400000)));
-  g.E(sar(ogs, edx, g.V(11)));
-  g.E(mov(ogs, g.Span(w.x), edx));
-  g.E(shl(ogs, edx, g.V(11)));
-  g.E(add(ogs, edx, g.V(kBits6144)));
-  g.E(mov(ogs, g.D(kScratchB), edx));
-  g.E(fsub(ogs, g.D(kScratchB)));
-  Fraction31(g);
-  g.E(mov(ogs, g.Span(w.err), edx));
-  g.Place(done);
+  g.E(imul(ogs, edx, g.D(in.down)));
+  g.E(sub(ogs, eax, edx));
+  g.E(add(ogs, eax, esi));
+  FloorDivide(g);
+  g.E(add(ogs, eax, g.D(in.column)));
+  g.E(mov(ogs, g.Span(w.x), eax));
+  // The remainder counts down: a row's step borrows when the crossing
+  // passes a column.
+  g.E(lea(ogs, ecx, mem2(ogs, g.V(-1), edi)));
+  g.E(sub(ogs, ecx, edx));
+  g.E(mov(ogs, g.Span(w.frac), ecx));
+  g.E(mov(ogs, eax, esi));
+  FloorDivide(g);
+  g.E(mov(ogs, g.Span(w.step), eax));
+  g.E(inc(ogs, eax));
+  g.E(mov(ogs, g.Span(w.stepCarry), eax));
+  g.E(xor_(ogs, ecx, ecx));
+  g.E(sub(ogs, ecx, edx));
+  g.E(mov(ogs, g.Span(w.dfrac), ecx));
+  g.E(mov(ogs, g.Span(w.one), edi));
 }
 
-const EdgeWords kLower = {offsetof(FrSpan, ixLower), offsetof(FrSpan, dxLower),
+// The edge when rows `top` to `bottom` (span words) are some: an edge no
+// row crosses is never walked, and may be along a row (no height to divide
+// by).
+void ExactEdgeWithRows(Gen &g, size_t top, size_t bottom, const EdgeStart &in,
+                       const EdgeWords &w) {
+  OgState *const ogs = &g.gc->ogs;
+  OgCode *none = label(ogs);
+  g.E(mov(ogs, edx, g.Span(bottom)));
+  g.E(cmp(ogs, edx, g.Span(top)));
+  g.E(je(ogs, none));
+  ExactEdge(g, in, w);
+  g.Place(none);
+}
+
+const EdgeWords kLower = {offsetof(FrSpan, ixLower),    offsetof(FrSpan, dxLower),
                           offsetof(FrSpan, dxLowerCarry), offsetof(FrSpan, fracLower),
-                          offsetof(FrSpan, dfracLower)};
-const EdgeWords kUpper = {offsetof(FrSpan, ixShort), offsetof(FrSpan, dxShort),
+                          offsetof(FrSpan, dfracLower), offsetof(FrSpan, fracOneLower)};
+const EdgeWords kUpper = {offsetof(FrSpan, ixShort),    offsetof(FrSpan, dxShort),
                           offsetof(FrSpan, dxShortCarry), offsetof(FrSpan, fracShort),
-                          offsetof(FrSpan, dfracShort)};
-const EdgeWords kLong = {offsetof(FrSpan, ixLong), offsetof(FrSpan, dxLong),
+                          offsetof(FrSpan, dfracShort), offsetof(FrSpan, fracOneShort)};
+const EdgeWords kLong = {offsetof(FrSpan, ixLong),    offsetof(FrSpan, dxLong),
                          offsetof(FrSpan, dxLongCarry), offsetof(FrSpan, fracLong),
-                         offsetof(FrSpan, dfracLong)};
+                         offsetof(FrSpan, dfracLong), offsetof(FrSpan, fracOneLong)};
 
 }  // namespace
 
@@ -169,38 +204,65 @@ void EdgesAndRows(Gen &g) {
   Delta(g, ecx, eax, kY, kDyUpper);
   Delta(g, ebx, ecx, kX, kDxLower);
   Delta(g, ebx, ecx, kY, kDyLower);
+  UnitDelta(g, ebx, eax, kX, kUnitDxLong);
+  UnitDelta(g, ebx, eax, kY, kUnitDyLong);
+  UnitDelta(g, ecx, eax, kX, kUnitDxUpper);
+  UnitDelta(g, ecx, eax, kY, kUnitDyUpper);
+  UnitDelta(g, ebx, ecx, kX, kUnitDxLower);
+  UnitDelta(g, ebx, ecx, kY, kUnitDyLower);
+  Corner(g, eax, kColumnTop, kAcrossTop, kDownTop);
+  Corner(g, ecx, kColumnMiddle, kAcrossMiddle, kDownMiddle);
 
-  // Single precision, rounded to nearest, from here to the buffer
-  // addresses; truncation only for the edges' integer steps.
+  // The control words: the exact area's double precision whatever the
+  // caller's, then single precision, rounded to nearest, from here to the
+  // buffer addresses.
   g.E(fstcw(ogs, g.D(kCallerCw)));
   g.E(movzxw(ogs, edx, g.D(kCallerCw)));
   g.E(and_(ogs, edx, g.V(~0xF00)));
   g.E(mov(ogs, g.D(kNearCw), edx));
-  g.E(or_(ogs, edx, g.V(0xC00)));
-  g.E(mov(ogs, g.D(kTruncCw), edx));
+  g.E(or_(ogs, edx, g.V(0x200)));
+  g.E(mov(ogs, g.D(kScratchA), edx));
+  g.E(fldcw(ogs, g.D(kScratchA)));
+  // Twice the signed area in square units as the generic fill forms it (top
+  // to bottom against middle to bottom): products below 2^46, exact. Its
+  // sign gives the long edge's side and the walk's direction; none means no
+  // pixel.
+  g.E(fild(ogs, g.D(kUnitDxLong)));
+  g.E(fild(ogs, g.D(kUnitDyLower)));
+  g.E(fmulp(ogs, st1, st0));
+  g.E(fild(ogs, g.D(kUnitDyLong)));
+  g.E(fild(ogs, g.D(kUnitDxLower)));
+  g.E(fmulp(ogs, st1, st0));
+  g.E(fsubp(ogs, st1, st0));
+  g.E(fstpq(ogs, g.D(kExactArea)));
   g.E(fldcw(ogs, g.D(kNearCw)));
-  // Twice the signed area as the generic fill forms it (top to bottom
-  // against middle to bottom; negating both factors of a product changes
-  // nothing), so that a sliver's area has the same sign there and here, or
-  // is 0 in both. Where two vertices share a height the sort may name them
-  // the other way round, which negates it exactly.
+  g.E(mov(ogs, edx, g.D(kExactArea + 4)));
+  g.E(test(ogs, edx, edx));
+  g.E(je(ogs, g.rejectWord));
+  g.E(sar(ogs, edx, g.V(31)));
+  g.E(mov(ogs, g.D(kDirectionMask), edx));
+  g.E(or_(ogs, edx, g.V(1)));
+  g.E(mov(ogs, g.Span(offsetof(FrSpan, direction)), edx));
+  // The planes' area in single precision (negating both factors of a
+  // product changes nothing), with the exact one's sign: a sliver's may
+  // round to the other or to 0, out of line.
   g.E(fld(ogs, g.D(kDxLong)));
   g.E(fmul(ogs, g.D(kDyLower)));
   g.E(fld(ogs, g.D(kDyLong)));
   g.E(fmul(ogs, g.D(kDxLower)));
   g.E(fsubp(ogs, st1, st0));
   g.E(fstp(ogs, g.Span(offsetof(FrSpan, sizeMeasure))));
+  g.areaFix = label(ogs);
+  g.areaBack = label(ogs);
   g.E(mov(ogs, edx, g.Span(offsetof(FrSpan, sizeMeasure))));
   g.E(test(ogs, edx, g.V(0x7FFFFFFF)));
-  g.E(je(ogs, g.rejectWord));
-  g.E(sar(ogs, edx, g.V(31)));
-  g.E(mov(ogs, g.D(kDirectionMask), edx));
-  g.E(or_(ogs, edx, g.V(1)));
-  g.E(mov(ogs, g.Span(offsetof(FrSpan, direction)), edx));
+  g.E(je(ogs, g.areaFix));
+  g.E(xor_(ogs, edx, g.D(kExactArea + 4)));
+  g.E(js(ogs, g.areaFix));
+  g.Place(g.areaBack);
 
-  Slope(g, kDxLong, kDyLong, kSlopeLong);
-  Slope(g, kDxUpper, kDyUpper, kSlopeUpper);
-  Slope(g, kDxLower, kDyLower, kSlopeLower);
+  // The level-of-detail set-up takes the long edge's slope.
+  if (g.key2.levelOfDetail) Slope(g, kDxLong, kDyLong, kSlopeLong);
   // The reciprocal area stays on the x87 stack until the planes' deltas
   // take it (the rejection after this point pops it).
   g.E(fld(ogs, fpk(ogs, 1.0)));
@@ -208,26 +270,38 @@ void EdgesAndRows(Gen &g) {
   Row(g, eax, offsetof(FrSpan, iyTop));
   Row(g, ebx, offsetof(FrSpan, iyBottom));
   Row(g, ecx, offsetof(FrSpan, iyMiddle));
+  // No row's centre inside: nothing to draw.
+  g.E(mov(ogs, edx, g.Span(offsetof(FrSpan, iyBottom))));
+  g.E(cmp(ogs, edx, g.Span(offsetof(FrSpan, iyTop))));
+  g.E(je(ogs, g.rejectCw));
   Prestep(g, g.Span(offsetof(FrSpan, iyTop)), g.Vtx(eax, kY), kYPrestepTop);
   Prestep(g, g.Span(offsetof(FrSpan, iyMiddle)), g.Vtx(ecx, kY), kYPrestepMiddle);
 
-  EdgeStart(g, ecx, kYPrestepMiddle, kSlopeLower, kLower);
-  EdgeStart(g, eax, kYPrestepTop, kSlopeUpper, kUpper);
-  EdgeStart(g, eax, kYPrestepTop, kSlopeLong, kLong);
-  g.E(fldcw(ogs, g.D(kTruncCw)));
-  EdgeSteps(g, kSlopeLower, kLower);
-  EdgeSteps(g, kSlopeUpper, kUpper);
-  EdgeSteps(g, kSlopeLong, kLong);
+  // The edges, exact. They need eax, ecx, edx, esi and edi; the vertices
+  // come back from the data area.
+  ExactEdge(g, {kUnitDxLong, kUnitDyLong, kColumnTop, kAcrossTop, kDownTop}, kLong);
+  ExactEdgeWithRows(g, offsetof(FrSpan, iyTop), offsetof(FrSpan, iyMiddle),
+                    {kUnitDxUpper, kUnitDyUpper, kColumnTop, kAcrossTop, kDownTop}, kUpper);
+  ExactEdgeWithRows(g, offsetof(FrSpan, iyMiddle), offsetof(FrSpan, iyBottom),
+                    {kUnitDxLower, kUnitDyLower, kColumnMiddle, kAcrossMiddle, kDownMiddle},
+                    kLower);
+  g.E(mov(ogs, eax, g.D(kTop)));
+  g.E(mov(ogs, ecx, g.D(kMiddle)));
 
-  // Integer work only until the caller's control word comes back.
-  g.E(mov(ogs, edx, g.D(kSlopeLong)));
-  g.E(sar(ogs, edx, g.V(31)));
-  g.E(xor_(ogs, edx, g.D(kDirectionMask)));
-  g.E(mov(ogs, g.D(kSlopeSignMask), edx));
   // Right to left: from the last pixel inside the right edge.
   g.E(mov(ogs, edx, g.D(kDirectionMask)));
   for (size_t x : {offsetof(FrSpan, ixLong), offsetof(FrSpan, ixShort), offsetof(FrSpan, ixLower)})
     g.E(add(ogs, g.Span(x), edx));
+}
+
+void ExactAreaOutOfLine(Gen &g) {
+  OgState *const ogs = &g.gc->ogs;
+  g.Place(g.areaFix);
+  // Square units to square pixels: 2^-22, exact.
+  g.E(fldq(ogs, g.D(kExactArea)));
+  g.E(fmul(ogs, fpk(ogs, 1.0 / 4194304.0)));
+  g.E(fstp(ogs, g.Span(offsetof(FrSpan, sizeMeasure))));
+  g.E(jmp(ogs, g.areaBack));
 }
 
 void FinishEdges(Gen &g) {

@@ -38,6 +38,8 @@ void DeclareFields(Gen &g) {
   for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4)
     g.Declare(id);
   g.Declare(offsetof(FrSpan, sizeMeasure));
+  for (size_t id = offsetof(FrSpan, fracOneLong); id <= offsetof(FrSpan, fracOneLower); id += 4)
+    g.Declare(id);
   if (g.walkColor) {
     FixedBlock(g, offsetof(FrSpan, r));
     if (g.rgba || g.dual) {
@@ -61,6 +63,8 @@ void DeclareSetupWords(Gen &g) {
   for (size_t id = offsetof(FrSpan, iyTop); id <= offsetof(FrSpan, direction); id += 4)
     g.Declare(id);
   g.Declare(offsetof(FrSpan, sizeMeasure));
+  for (size_t id = offsetof(FrSpan, fracOneLong); id <= offsetof(FrSpan, fracOneLower); id += 4)
+    g.Declare(id);
   const og_setup::SetupKey2 setupKey = __glSetupStateBits(gc, g.spanlet);
   if (setupKey.doubleStore) AddressBlock(g, offsetof(FrSpan, pixel2));
   AddressBlock(g, offsetof(FrSpan, pixel));

@@ -482,7 +482,8 @@ struct Walker {
     LongSpan();
 
     g.Place(edges);
-    Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong));
+    Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong),
+          offsetof(FrSpan, fracOneLong));
     dy(g, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
     dy(g, g.F(offsetof(FrSpan, pixelEdge)), g.Pair(offsetof(FrSpan, dpixelEdge), edx));
     if (m.iterated && m.writesColor) {
@@ -492,7 +493,8 @@ struct Walker {
     if (m.texturing && m.writesColor) StepPair(offsetof(FrSpan, s));
     if (m.texturing && m.writesColor && g.perspective) StepPair(offsetof(FrSpan, q));
     if (g.depth) StepPair(offsetof(FrSpan, z));
-    Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort));
+    Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort),
+          offsetof(FrSpan, fracOneShort));
     dy(g, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
     if (g.dither) g.E(add(&gc->ogs, g.F(offsetof(FrSpan, y)), g.V(1)));
     g.E(dec(&gc->ogs, rows));

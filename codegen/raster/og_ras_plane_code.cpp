@@ -78,19 +78,15 @@ void FixedPlane(Gen &g) {
   g.E(mov(ogs, g.At(edi, g.fixedDy), edx));
   g.E(faddq(ogs, g.At(esi, 8)));
   g.E(fstpq(ogs, g.D(kScratchA)));
-  // The pixel step in walk direction; the carry step moves one pixel more
-  // along edge A's own direction.
+  // The carry step moves one pixel more to the right (an edge's big step
+  // is its little one plus one); the pixel step goes in walk direction.
   g.E(mov(ogs, ebx, g.D(kScratchA)));
+  g.E(lea(ogs, eax, mem(ogs, nullptr, ebx, edx, 1)));
+  g.E(mov(ogs, g.At(edi, g.fixedDyCarry), eax));
   g.E(mov(ogs, ecx, g.D(kDirectionMask)));
   g.E(xor_(ogs, ebx, ecx));
   g.E(sub(ogs, ebx, ecx));
   g.E(mov(ogs, g.At(edi, g.fixedDx), ebx));
-  g.E(mov(ogs, ecx, g.D(kSlopeSignMask)));
-  g.E(mov(ogs, eax, ebx));
-  g.E(xor_(ogs, eax, ecx));
-  g.E(sub(ogs, eax, ecx));
-  g.E(add(ogs, eax, edx));
-  g.E(mov(ogs, g.At(edi, g.fixedDyCarry), eax));
   if (g.spanlet) {
     g.E(shl(ogs, ebx, g.V(5)));
     g.E(mov(ogs, g.At(edi, g.fixedDx32), ebx));
@@ -108,9 +104,7 @@ void FloatPlane(Gen &g) {
   g.E(fstp(ogs, g.At(edi, 0)));
   RowStep(g);  // row dAdx
   g.E(fst(ogs, g.At(edi, g.floatDy)));
-  g.E(fld(ogs, st1));
-  g.E(fmul(ogs, g.D(kSlopeSignFloat)));
-  g.E(faddp(ogs, st1, st0));
+  g.E(fadd(ogs, st1));  // one pixel more to the right
   g.E(fstp(ogs, g.At(edi, g.floatDyCarry)));
   g.E(fmul(ogs, g.D(kDirectionFloat)));
   g.E(fstp(ogs, g.At(edi, g.floatDx)));

@@ -374,15 +374,9 @@ void TexturePlanes(Gen &g) {
     CallFixed(g, offsetof(FrSpan, qEdge), mmx_q_bias);
     QPartners(g);
   } else {
-    // The direction and edge A's slope sign as +1.0 or -1.0.
+    // The direction as +1.0 or -1.0.
     g.E(fild(ogs, g.Span(offsetof(FrSpan, direction))));
     g.E(fstp(ogs, g.D(kDirectionFloat)));
-    g.E(mov(ogs, edx, g.D(kSlopeLong)));
-    g.E(sar(ogs, edx, g.V(31)));
-    g.E(or_(ogs, edx, g.V(1)));
-    g.E(mov(ogs, g.D(kScratchC), edx));
-    g.E(fild(ogs, g.D(kScratchC)));
-    g.E(fstp(ogs, g.D(kSlopeSignFloat)));
     TextureScratch(g, t, sizes, false);
     const size_t edges[3] = {offsetof(FrSpan, sfEdge), offsetof(FrSpan, tfEdge),
                              offsetof(FrSpan, qfEdge)};

@@ -16,8 +16,8 @@ namespace og_setup {
 // Offsets in the setup data area (gc->triSetupData rounded up to 8).
 enum : uint32_t {
   kScratchA = 0,
-  kTruncCw = 0,  // in scratch A while the edges are set up: truncation
-  kNearCw = 4,   // and round to nearest, both at 24-bit precision
+  kNearCw = 4,  // in scratch A while the edges are set up: round to nearest
+                // at 24-bit precision
   kScratchB = 8,
   kScratchC = 16,
   kTop = 24,
@@ -38,18 +38,33 @@ enum : uint32_t {
   kYPrestepMiddle = 84,
   kXStepLongFloat = 88,
   kDirectionMask = 92,
-  kSlopeSignMask = 96,  // XOR the direction mask
   kCallerCw = 100,
   kDirectionFloat = 104,
-  kSlopeSignFloat = 108,
   kSave = 112,  // vertex save area
   kSaveSize = 252,
   kDepthPlane = 368,  // the triangle's GlDepthPlane, 8-aligned for its doubles
-  kScratchTriples = kDepthPlane + 48,  // past the plane, 8-aligned
+  // The exact edges: the edge deltas in grid units (2^-11 pixel), and of the
+  // top and middle vertex the column, and where in its pixel the vertex lies
+  // across and down, in units.
+  kUnitDxLong = kDepthPlane + 48,
+  kUnitDyLong = kUnitDxLong + 4,
+  kUnitDxUpper = kUnitDxLong + 8,
+  kUnitDyUpper = kUnitDxLong + 12,
+  kUnitDxLower = kUnitDxLong + 16,
+  kUnitDyLower = kUnitDxLong + 20,
+  kColumnTop = kUnitDxLong + 24,
+  kAcrossTop = kUnitDxLong + 28,
+  kDownTop = kUnitDxLong + 32,
+  kColumnMiddle = kUnitDxLong + 36,
+  kAcrossMiddle = kUnitDxLong + 40,
+  kDownMiddle = kUnitDxLong + 44,
+  kExactArea = kUnitDxLong + 48,  // a double, twice the area in square units
+  kScratchTriples = kExactArea + 8,  // 8-aligned
 };
 static_assert(kSave + kSaveSize <= kDepthPlane && kDepthPlane % 8 == 0 &&
-                  kScratchTriples - kDepthPlane >= sizeof(GlDepthPlane),
+                  kUnitDxLong - kDepthPlane >= sizeof(GlDepthPlane),
               "the depth plane lies past the save area, aligned");
+static_assert(kExactArea % 8 == 0 && kScratchTriples % 8 == 0, "doubles stay aligned");
 // Inside the save area.
 constexpr uint32_t kSavePointers = 0;     // a, b, c
 constexpr uint32_t kSaveWindow = 12;      // 16 bytes a vertex: x, y, z, spare
@@ -96,6 +111,9 @@ struct Gen : OgGen {
   // The range check, out of line: only coordinates off the integer route
   // can lie outside the range.
   OgCode *rangeCheck, *rangeBack;
+  // The planes' area taken from the exact one, out of line: where the float
+  // area lost the exact one's sign.
+  OgCode *areaFix, *areaBack;
 
   // Data-area words through ebp, which holds data + kDataBias from the body's
   // start, so that most of them take a one-byte displacement.
@@ -122,7 +140,8 @@ void HalfPixelOutOfRange(Gen &g);  // the adjustment's float route and the
                                    // range check, out of line
 void CheckAndSort(Gen &g);      // the range check, sort
 void DepthPlane(Gen &g);        // the shared depth plane, from the saved vertices
-void EdgesAndRows(Gen &g);      // deltas, area, rejection, slopes, rows, edges
+void EdgesAndRows(Gen &g);      // deltas, area, rejection, rows, exact edges
+void ExactAreaOutOfLine(Gen &g);  // the area's sign fix, out of line
 void BufferAddresses(Gen &g);
 void FinishEdges(Gen &g);       // control word back, negation, presteps
 void RestoreVertices(Gen &g);

@@ -11,14 +11,17 @@ using namespace og;
 
 namespace og_raster {
 
-// edx = carry (0 or 1) of one edge: e = err + step, err = e & 0x7FFFFFFF.
-void Carry(Gen &g, size_t err, size_t step) {
+// edx = carry (0 or 1) of one edge: frac takes its step, and a borrow adds
+// the edge's height back (ecx changed).
+void Carry(Gen &g, size_t frac, size_t step, size_t one) {
   OgState *const ogs = &g.gc->ogs;
-  g.E(mov(ogs, edx, g.F(err)));
+  g.E(mov(ogs, edx, g.F(frac)));
   g.E(add(ogs, edx, g.F(step)));
-  g.E(mov(ogs, g.F(err), edx));
+  g.E(mov(ogs, g.F(frac), edx));
   g.E(shr(ogs, edx, g.V(31)));
-  g.E(and_(ogs, g.F(err), g.V(0x7FFFFFFF)));
+  g.E(mov(ogs, ecx, edx));
+  g.E(imul(ogs, ecx, g.F(one)));
+  g.E(add(ogs, g.F(frac), ecx));
 }
 
 // Edge B takes the lower half's values; the rows of the lower half follow.
@@ -31,6 +34,7 @@ void NextHalf(Gen &g) {
   copy(offsetof(FrSpan, dxShortCarry), offsetof(FrSpan, dxLowerCarry));
   copy(offsetof(FrSpan, fracShort), offsetof(FrSpan, fracLower));
   copy(offsetof(FrSpan, dfracShort), offsetof(FrSpan, dfracLower));
+  copy(offsetof(FrSpan, fracOneShort), offsetof(FrSpan, fracOneLower));
 }
 
 namespace {
@@ -48,7 +52,7 @@ void StepFloatEdge(Gen &g, size_t block) {
 }
 
 void EdgeA(Gen &g) {
-  Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong));
+  Carry(g, offsetof(FrSpan, fracLong), offsetof(FrSpan, dfracLong), offsetof(FrSpan, fracOneLong));
   dy(g, g.F(offsetof(FrSpan, ixLong)), g.Pair(offsetof(FrSpan, dxLong), edx));
   StepEdge(g, offsetof(FrSpan, pixel));
   if (g.stencil) StepEdge(g, offsetof(FrSpan, sbuf));
@@ -76,7 +80,8 @@ void EdgeA(Gen &g) {
 }
 
 void EdgeB(Gen &g) {
-  Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort));
+  Carry(g, offsetof(FrSpan, fracShort), offsetof(FrSpan, dfracShort),
+        offsetof(FrSpan, fracOneShort));
   dy(g, g.F(offsetof(FrSpan, ixShort)), g.Pair(offsetof(FrSpan, dxShort), edx));
 }
 

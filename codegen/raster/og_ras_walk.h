@@ -88,8 +88,9 @@ void EmitTriangleSetupCode(Gen &g); // flat modulate rows, affine steps, flat ta
 void FlatPixel(Gen &g, size_t at);
 void EmitWalk(Gen &g);              // halves, rows, spans and edges to the end
 void EmitChunks(Gen &g);            // spanlet mode: the span in 32-pixel chunks
-// edx = carry (0 or 1) of one edge: e = err + step, err = e & 0x7FFFFFFF.
-void Carry(Gen &g, size_t err, size_t step);
+// edx = carry (0 or 1) of one edge: frac takes its step, and a borrow adds
+// the edge's height `one` back (ecx changed).
+void Carry(Gen &g, size_t frac, size_t step, size_t one);
 // Edge B takes the lower half's values; the rows of the lower half follow.
 void NextHalf(Gen &g);
 // Places `half`: eax = the half's rows and y = its top row; an empty half

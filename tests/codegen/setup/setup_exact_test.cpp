@@ -9,8 +9,8 @@
 // rounded as the colours are, for dithered alpha when it came to be
 // rounded to its nearest step all the same, and for depth when it came to be
 // the depth plane every rasterizer shares (whose words no longer depend on
-// the caller's precision): any change of the emitted sequence must keep
-// them.
+// the caller's precision), and when the edges came to walk their exact
+// crossings: any change of the emitted sequence must keep them.
 #include <stdio.h>
 #include <string.h>
 
@@ -128,30 +128,30 @@ constexpr uint32_t kRgb = __GL_SHADE_RGB, kSmooth = __GL_SHADE_ITERATE_COLOR,
                    kBlend = __GL_SHADE_BLEND, kMipmapLod = __GL_SHADE_MIPMAP | __GL_SHADE_LOD;
 
 const Row kRows[] = {
-    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0xAEC87068, 0x06DD424D}},
+    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0x292DEF79, 0x95BFC6B4}},
     {"smooth, depth, 8-8-8-8", kRgb | kSmooth | kDepth, 0, 4, 0, false, 2,
-     {0x5522E2C9, 0x1BE72314}},
+     {0x8848530F, 0x082D4AEA}},
     {"smooth, no provoking vertex", kRgb | kSmooth | kDepth, 0, 2, 0, false, -1,
-     {0xAEC87068, 0x06DD424D}},
+     {0x292DEF79, 0x95BFC6B4}},
     {"smooth, alpha, dither, stencil, spanlet",
      kRgb | kSmooth | kDepth | kAlpha | kDither | kStencil | kBlend, 1, 2, 0, false, 0,
-     {0xBE68DDB2, 0x38D7CCBF}},
+     {0x7E2454B1, 0xD29D6380}},
     {"smooth, alpha, blend", kRgb | kSmooth | kDepth | kAlpha | kBlend, 0, 4, 0, false, 1,
-     {0x032EA352, 0xBE61977B}},
-    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0xCD91E578, 0xCD91E578}},
+     {0xC43A8617, 0xADB6665E}},
+    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0x6821A026, 0x6821A026}},
     {"flat, alpha, packed pixel", kRgb | kAlpha | kBlend, 0, 4, 0, false, 0,
-     {0x7F41A9D5, 0x7F41A9D5}},
+     {0x523DB377, 0x523DB377}},
     {"flat, alpha, dither, spanlet", kRgb | kAlpha | kDither | kBlend, 1, 2, 0, false, 2,
-     {0xE1C8A148, 0xE1C8A148}},
-    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0x3B28B4FF, 0x293E05DF}},
-    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0x508F8B82, 0x508F8B82}},
+     {0x66BE45CE, 0x66BE45CE}},
+    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0x8308B661, 0x4D3BFB89}},
+    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0x32506606, 0x32506606}},
     {"affine texture, smooth", kRgb | kSmooth | kDepth | kTex, 0, 2, 1, false, 2,
-     {0x6354E015, 0x44F096FC}},
+     {0xFC642CBA, 0x55E0525D}},
     {"perspective texture, MMX q", kRgb | kSmooth | kDepth | kTex | kPersp, 0, 4, 1, false, 2,
-     {0x8F46EC47, 0x7FECA10E}},
+     {0x19E04BD0, 0x5973787D}},
     {"perspective texture, level of detail, spanlet",
      kRgb | kSmooth | kDepth | kTex | kPersp | kMipmapLod | kDither, 1, 2, 2, false, 2,
-     {0x8FB6B60A, 0x4C5D5EA3}},
+     {0x913B74BA, 0x9245A937}},
 };
 
 constexpr int kKinds = 8;

@@ -15,6 +15,7 @@
 #include "fastraster/fr_setup_fixed.h"
 #include "platform/kernel.h"
 #include "tests/support/counting_imports.h"
+#include "tests/support/exact_edge_model.h"
 
 using namespace og;
 
@@ -183,8 +184,9 @@ void SetupTest::UseCompactedSpace() {
                            offsetof(FrSpan, pixel)};
   for (size_t b : blocks)
     for (size_t w = 0; w < 6; w++) __glNSWhereIs(&rasterNs, uint32_t(b + 4 * w), 4);
-  for (size_t id : {offsetof(FrSpan, sizeMeasure), offsetof(FrSpan, texImage),
-                    offsetof(FrSpan, x), offsetof(FrSpan, y)})
+  for (size_t id : {offsetof(FrSpan, sizeMeasure), offsetof(FrSpan, fracOneLong),
+                    offsetof(FrSpan, fracOneShort), offsetof(FrSpan, fracOneLower),
+                    offsetof(FrSpan, texImage), offsetof(FrSpan, x), offsetof(FrSpan, y)})
     __glNSWhereIs(&rasterNs, uint32_t(id), 4);
   __glNSCloseSpace(&rasterNs);
 }
@@ -197,18 +199,10 @@ bool Adjust(float v, float *out) {
   return FrInRange(*out);
 }
 
-float Slope(float dx, float dy) {
-  volatile float q = dy != 0.0f ? dx / dy : 0.0f;
-  return q;
-}
-
-// A fraction in (-1, 1) as 0.31, truncated toward zero.
-uint32_t Fraction(float f) { return uint32_t(int64_t(double(f) * 2147483648.0)); }
-
 }  // namespace
 
-// The generic fill's single-precision arithmetic, rounded to nearest: the
-// compiled code's SSE maths is that.
+// The generic fill's single-precision arithmetic, rounded to nearest (the
+// compiled code's SSE maths is that), and the edges' exact walk.
 Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
   (void)gc;
   Reference r;
@@ -239,25 +233,41 @@ Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
     r.rejected = true;
     return r;
   }
-  r.direction = signbit(r.area) ? -1 : 1;
-  const float slope[3] = {Slope(dxL, dyL), Slope(dxU, dyU), Slope(dxW, dyW)};
+  // Coverage from the exact area and edges; the planes from the float area,
+  // given the exact one's sign.
+  const auto units = [](float v) { return int64_t(double(v) * 2048.0); };
+  const int64_t exact = (units(bo.x) - units(t.x)) * (units(bo.y) - units(m.y)) -
+                        (units(bo.y) - units(t.y)) * (units(bo.x) - units(m.x));
+  if (exact == 0) {
+    r.rejected = true;
+    return r;
+  }
+  if (r.area == 0.0f || (r.area < 0.0f) != (exact < 0)) r.area = float(double(exact) / 4194304.0);
+  r.direction = exact < 0 ? -1 : 1;
   r.iyTop = FrIntegerPart(t.y);
   r.iyBottom = FrIntegerPart(bo.y);
   r.iyMiddle = FrIntegerPart(m.y);
+  if (r.iyTop == r.iyBottom) {
+    r.rejected = true;
+    return r;
+  }
   volatile float yPreTop = FrBitsFloat(uint32_t(r.iyTop << 11) + 0x45C00800u) - t.y;
-  volatile float yPreMid = FrBitsFloat(uint32_t(r.iyMiddle << 11) + 0x45C00800u) - m.y;
-  const float startX[3] = {t.x, t.x, m.x};
-  const float pre[3] = {yPreTop, yPreTop, yPreMid};
+  const edge_model::Edge edges[3] = {edge_model::Edge::Of(t.x, t.y, bo.x, bo.y),
+                                     edge_model::Edge::Of(t.x, t.y, m.x, m.y),
+                                     edge_model::Edge::Of(m.x, m.y, bo.x, bo.y)};
+  const int32_t rows[3] = {r.iyTop, r.iyTop, r.iyMiddle};
+  r.walked[0] = true;
+  r.walked[1] = r.iyMiddle != r.iyTop;
+  r.walked[2] = r.iyBottom != r.iyMiddle;
   for (int e = 0; e < 3; e++) {
-    const float s = slope[e];
-    r.dx[e] = int32_t(s);
-    r.dxCarry[e] = signbit(s) ? r.dx[e] - 1 : r.dx[e] + 1;
-    volatile float prod = s * pre[e];
-    volatile float xe = prod + startX[e];
-    r.ix[e] = FrIntegerPart(xe);
-    volatile float frac = xe - FrBitsFloat(uint32_t(r.ix[e] << 11) + 0x45C00000u);
-    r.frac[e] = FrFraction31(frac);
-    r.dfrac[e] = int32_t(Fraction(s - float(r.dx[e])));
+    if (!r.walked[e]) continue;
+    const edge_model::Edge &edge = edges[e];
+    r.dx[e] = edge.Little();
+    r.dxCarry[e] = r.dx[e] + 1;
+    r.ix[e] = edge.Column(rows[e] + 6144) - 6144;
+    r.frac[e] = uint32_t(edge.Frac(rows[e] + 6144));
+    r.dfrac[e] = edge.DFrac();
+    r.fracOne[e] = edge.One();
   }
   volatile float recip = 1.0f / r.area;
   if (r.direction < 0)
@@ -268,7 +278,6 @@ Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
   r.xTop = t.x, r.yTop = t.y;
   r.xPre = FrBitsFloat(uint32_t(r.ix[0] << 11) + 0x45C00800u) - t.x;
   r.yPre = yPreTop;
-  r.slopeNegative = signbit(slope[0]);
   r.dxL = dxL * recip, r.dyL = dyL * recip, r.dxU = dxU * recip, r.dyU = dyU * recip;
   if (r.direction < 0) {
     for (int e = 0; e < 3; e++) {

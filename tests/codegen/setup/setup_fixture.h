@@ -75,13 +75,14 @@ struct Reference {
   float area;
   int32_t direction;
   int32_t iyTop, iyBottom, iyMiddle;
-  int32_t ix[3], dx[3], dxCarry[3];  // long, short (upper), lower
+  // Long, short (upper), lower; an edge no row crosses is not set up.
+  bool walked[3];
+  int32_t ix[3], dx[3], dxCarry[3];
   uint32_t frac[3];
-  int32_t dfrac[3];
+  int32_t dfrac[3], fracOne[3];
   float xTop, yTop, xPre, yPre;  // adjusted top vertex, the planes' presteps
   int32_t ixLongBeforeNegation, dxLongTrue, dxLongCarryTrue;
   float dxL, dyL, dxU, dyU;  // over their area
-  bool slopeNegative;
 };
 Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 

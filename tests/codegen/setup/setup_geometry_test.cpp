@@ -47,13 +47,17 @@ class SetupGeometry : public SetupTest {
                           offsetof(FrSpan, fracLower)};
     const size_t df[3] = {offsetof(FrSpan, dfracLong), offsetof(FrSpan, dfracShort),
                           offsetof(FrSpan, dfracLower)};
+    const size_t one[3] = {offsetof(FrSpan, fracOneLong), offsetof(FrSpan, fracOneShort),
+                           offsetof(FrSpan, fracOneLower)};
     for (int e = 0; e < 3; e++) {
+      if (!r.walked[e]) continue;
       SCOPED_TRACE(e);
       EXPECT_EQ(int32_t(Word(ix[e])), r.ix[e]);
       EXPECT_EQ(int32_t(Word(dx[e])), r.dx[e]);
       EXPECT_EQ(int32_t(Word(dx[e] + 4)), r.dxCarry[e]);
       EXPECT_EQ(Word(fr[e]), r.frac[e]);
       EXPECT_EQ(int32_t(Word(df[e])), r.dfrac[e]);
+      EXPECT_EQ(int32_t(Word(one[e])), r.fracOne[e]);
     }
   }
 
@@ -151,7 +155,8 @@ TEST_F(SetupGeometry, MirroredTrianglesNegateTheWalker) {
   }
   EXPECT_EQ(dir[0], -dir[1]);
   const int r = dir[0] < 0 ? 0 : 1;  // the right-to-left one
-  EXPECT_EQ(dx[r], dx[1 - r]) << "mirrored slope, negated";
+  // The x step is the slope's floor: the mirror's, negated, is its ceiling.
+  EXPECT_EQ(dx[r], dx[1 - r] + 1) << "mirrored slope (not a whole one), negated";
   // The right-to-left start is the last pixel left of the mirrored edge.
   EXPECT_EQ(-ix[r], 32 - ix[1 - r] - 1 - (dir[r] < 0 ? 1 : 0) + 1);
 }

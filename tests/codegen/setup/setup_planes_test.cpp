@@ -37,7 +37,7 @@ class SetupPlanes : public SetupTest {
     ExpectFixed(Word(edge), p.edge + edgeBias, scale, "edge");
     ExpectFixed(Word(edge + 4), p.dx * r.direction, scale, "per pixel");
     ExpectFixed(Word(edge + 12), p.dy, scale, "per row");
-    ExpectFixed(Word(edge + 16), p.dy + (r.slopeNegative ? -p.dx : p.dx), scale, "carry row");
+    ExpectFixed(Word(edge + 16), p.dy + p.dx, scale, "carry row");
     if (spanlet) {
       EXPECT_EQ(Word(edge + 8), Word(edge + 4) << 5);
     }

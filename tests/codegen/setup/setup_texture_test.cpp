@@ -96,7 +96,7 @@ class SetupTexture : public SetupTest {
     near(FloatWord(edge + 12), p.dx * r.direction * 16.0, "per 16 pixels");
     if (spanlet) near(FloatWord(edge + 8), p.dx * r.direction * 32.0, "per 32 pixels");
     near(FloatWord(edge + 16), p.dy, "per row");
-    near(FloatWord(edge + 20), p.dy + (r.slopeNegative ? -p.dx : p.dx), "carry row");
+    near(FloatWord(edge + 20), p.dy + p.dx, "carry row");
   }
   double Coord(const GlVertex *v, int i, bool perspective) const {
     const double f = perspective ? double(v->window.w) : 1.0;

@@ -132,30 +132,33 @@ void TexSpanTest::WalkRecord(const std::function<void(int32_t count, uint32_t ds
   const int32_t yBottom = I(offsetof(FrSpan, iyBottom));
   int32_t xA = I(offsetof(FrSpan, ixLong)), xB = I(offsetof(FrSpan, ixShort));
   int32_t xBStep[2] = {I(offsetof(FrSpan, dxShort)), I(offsetof(FrSpan, dxShortCarry))};
-  uint32_t errA = W(offsetof(FrSpan, fracLong)), errB = W(offsetof(FrSpan, fracShort));
-  uint32_t errBStep = W(offsetof(FrSpan, dfracShort));
-  const uint32_t errAStep = W(offsetof(FrSpan, dfracLong));
+  // The edges' remainders count down; a borrow adds the edge's height back.
+  int32_t errA = I(offsetof(FrSpan, fracLong)), errB = I(offsetof(FrSpan, fracShort));
+  int32_t errBStep = I(offsetof(FrSpan, dfracShort)), oneB = I(offsetof(FrSpan, fracOneShort));
+  const int32_t errAStep = I(offsetof(FrSpan, dfracLong)), oneA = I(offsetof(FrSpan, fracOneLong));
   const int32_t xAStep[2] = {I(offsetof(FrSpan, dxLong)), I(offsetof(FrSpan, dxLongCarry))};
   uint32_t dst = W(offsetof(FrSpan, pixelEdge));
   const int32_t dstDy[2] = {I(offsetof(FrSpan, dpixelEdge)), I(offsetof(FrSpan, dpixelEdgeCarry))};
   for (;;) {
     for (int32_t y = yTop; y < yMid; y++) {
       if (xB - xA > 0) span(xB - xA, dst);
-      uint32_t e = errA + errAStep;
-      const int carry = int(e >> 31);
-      errA = e & 0x7FFFFFFF;
+      errA += errAStep;
+      const int carry = errA < 0 ? 1 : 0;
+      errA += carry * oneA;
       xA += xAStep[carry];
       dst += uint32_t(dstDy[carry]);
       step(carry);
-      e = errB + errBStep;
-      errB = e & 0x7FFFFFFF;
-      xB += xBStep[e >> 31];
+      errB += errBStep;
+      const int carryB = errB < 0 ? 1 : 0;
+      errB += carryB * oneB;
+      xB += xBStep[carryB];
     }
     if (yBottom == yMid) break;
     yTop = yMid, yMid = yBottom;
     xB = I(offsetof(FrSpan, ixLower));
     xBStep[0] = I(offsetof(FrSpan, dxLower)), xBStep[1] = I(offsetof(FrSpan, dxLowerCarry));
-    errB = W(offsetof(FrSpan, fracLower)), errBStep = W(offsetof(FrSpan, dfracLower));
+    errB = I(offsetof(FrSpan, fracLower)), errBStep = I(offsetof(FrSpan, dfracLower));
+    oneB = I(offsetof(FrSpan, fracOneLower));
   }
 }
 

@@ -1,10 +1,9 @@
 // Which pixels the set-up hands to the chain: against the coverage rule in
 // exact arithmetic and against the generic fill, for exact-slope triangles
-// (vertices on the 1/16 grid, every edge slope a multiple of 1/128, where
-// every intermediate value of either set-up is exact) in every vertex order
-// and both row orders; for other triangles on the grid, where only centres
-// within 2^-10 pixel of an edge may go either way of the rule; and for
-// vertices anywhere. The generic fill's pixels, exactly, in every case.
+// (vertices on the 1/16 grid, every edge slope a multiple of 1/128) in every
+// vertex order and both row orders; for other triangles on the grid, ties
+// included; and for vertices anywhere. The generic fill's pixels, exactly,
+// in every case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,21 +150,18 @@ TEST(SetupCoverage, RandomExactSlopeTrianglesMatchExactly) {
 }
 
 // Other slopes on the grid: the set-up covers exactly what the generic fill
-// covers, and both follow the rule except at centres within 2^-10 pixel of
-// an edge (the first row's x keeps 11 fraction bits, the slope 24 bits).
+// covers, and both follow the rule exactly, centres on edges included.
 TEST(SetupCoverage, OtherTrianglesOnTheGridMatchTheGenericFill) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int64_t> x(0, (kWidth - 1) * 16), y(0, (kHeight - 1) * 16);
-  int loose = 0;
   for (int n = 0; n < 300; n++) {
     GridPoint p[3];
     for (GridPoint &q : p) q = {x(rng), y(rng)};
     SCOPED_TRACE("triangle " + std::to_string(n));
     const PixelCounts fast = FastPixels(p, kOrders[n % 6]);
-    loose += ExpectRule(fast, p, 1.0 / 1024);
+    EXPECT_EQ(ExpectRule(fast, p, 0.0), 0);
     EXPECT_EQ(fast, GenericPixels(p));
   }
-  EXPECT_LT(loose, 30);
 }
 
 // Vertices anywhere, off every grid (as the viewport and the clipper make

@@ -1,5 +1,5 @@
-// The edge walker bit for bit against a model that performs the set-up's
-// single-precision steps in their order, and the walk: chunk masks, chunk
+// The edge walker bit for bit against the exact crossing of every row's
+// centre line, and the walk: chunk masks, chunk
 // positions and chunk steps, right-to-left chunks, rows and their steps.
 #include <gtest/gtest.h>
 #include <math.h>
@@ -9,35 +9,24 @@
 
 #include "fastraster/fr_tables.h"
 #include "tests/fastraster/setup/setup_fixture.h"
+#include "tests/support/exact_edge_model.h"
 
 namespace fr_test {
 namespace {
 
+// An edge at a span row (without the bias), from its exact crossing.
 struct EdgeModel {
-  int32_t ix, dx, dxCarry;
-  uint32_t frac;
-  int32_t dfrac;
-  void Step() {
-    const uint32_t sum = frac + uint32_t(dfrac);
-    ix += (sum >> 31) ? dxCarry : dx;
-    frac = sum & 0x7FFFFFFFu;
-  }
+  edge_model::Edge edge;
+  int32_t row;
+  int32_t Column() const { return edge.Column(row + 6144) - 6144; }
+  uint32_t Frac() const { return uint32_t(edge.Frac(row + 6144)); }
+  int32_t Little() const { return edge.Little(); }
+  int32_t Rest() const { return -edge.DFrac(); }
+  int64_t One() const { return edge.One(); }
 };
 
-// A fraction in (-1, 1) as 0.31, truncated toward zero (all 31 bits).
-uint32_t Fraction(float f) { return uint32_t(int64_t(double(f) * 2147483648.0)); }
-
-// x at the first row's centre = x0 + dy * slope, all in single precision.
-EdgeModel ModelEdge(float x0, float dy, float slope) {
-  const float x = x0 + dy * slope;
-  const float whole = floorf(x);
-  EdgeModel e;
-  e.ix = int32_t(whole) - 6144;
-  e.frac = Fraction(x - whole);
-  e.dx = int32_t(truncf(slope));
-  e.dxCarry = slope >= 0 ? e.dx + 1 : e.dx - 1;
-  e.dfrac = int32_t(Fraction(slope - float(e.dx)));
-  return e;
+EdgeModel ModelEdge(float x0, float y0, float x1, float y1, int32_t row) {
+  return {edge_model::Edge::Of(x0, y0, x1, y1), row};
 }
 
 // Half a pixel on, as the set-up takes it (no snapping).
@@ -46,16 +35,18 @@ float Shifted(double v) { return float(v + kBias) + 0.5f; }
 struct Walked {
   int32_t ix, dx, dxCarry;
   uint32_t frac;
-  int32_t dfrac;
+  int32_t dfrac, fracOne;
 };
 void ExpectEdge(const EdgeModel &m, int32_t direction, const Walked &w, const char *which) {
   // The walker keeps x words negated for right-to-left spans.
-  const int32_t ix = direction > 0 ? m.ix : -(m.ix - 1);
+  const int32_t column = m.Column();
+  const int32_t ix = direction > 0 ? column : -(column - 1);
   EXPECT_EQ(w.ix, ix) << which;
-  EXPECT_EQ(w.frac, m.frac) << which;
-  EXPECT_EQ(w.dx, direction * m.dx) << which;
-  EXPECT_EQ(w.dxCarry, direction * m.dxCarry) << which;
-  EXPECT_EQ(w.dfrac, m.dfrac) << which;
+  EXPECT_EQ(w.frac, m.Frac()) << which;
+  EXPECT_EQ(w.dx, direction * m.Little()) << which;
+  EXPECT_EQ(w.dxCarry, direction * (m.Little() + 1)) << which;
+  EXPECT_EQ(w.dfrac, -m.Rest()) << which;
+  EXPECT_EQ(w.fracOne, m.One()) << which;
 }
 
 // Sorts like the set-up: top, bottom, middle.
@@ -78,38 +69,31 @@ void ExpectWalkerFollowsModel(const double (&px)[3], const double (&py)[3]) {
   float x[3], y[3];
   for (int i = 0; i < 3; i++) x[i] = Shifted(px[i]), y[i] = Shifted(py[i]);
   Sort(x, y);
-  auto slope = [&](int from, int to) {
-    const float dy = y[to] - y[from];
-    return dy != 0 ? (x[to] - x[from]) / dy : 0.0f;
-  };
   const int32_t iyTop = int32_t(y[0]) - 6144, iyMiddle = int32_t(y[2]) - 6144;
-  const float dyA = float(iyTop + 6145) - y[0], dyC = float(iyMiddle + 6145) - y[2];
-  EdgeModel longEdge = ModelEdge(x[0], dyA, slope(0, 1));
-  EdgeModel shortEdge = ModelEdge(x[0], dyA, slope(0, 2));
-  const EdgeModel lower = ModelEdge(x[2], dyC, slope(2, 1));
+  const int32_t iyBottom = int32_t(y[1]) - 6144;
   const int32_t direction = ctx.chunks[0].span.direction;
-  if (iyMiddle == iyTop) shortEdge = lower;
-  int32_t row = iyTop;
   for (const Chunk &c : ctx.chunks) {
     const FrSpan &s = c.span;
     if (s.x != s.ixLong) continue;  // the row's first chunk
-    for (; row < s.y; row++) {
-      longEdge.Step();
-      if (row + 1 == iyMiddle) shortEdge = lower;
-      else shortEdge.Step();
-    }
-    SCOPED_TRACE("row " + std::to_string(row));
-    ExpectEdge(longEdge, direction, {s.ixLong, s.dxLong, s.dxLongCarry, s.fracLong, s.dfracLong},
-               "long");
+    SCOPED_TRACE("row " + std::to_string(s.y));
+    const bool upper = s.y < iyMiddle;
+    const EdgeModel longEdge = ModelEdge(x[0], y[0], x[1], y[1], s.y);
+    const EdgeModel shortEdge = upper ? ModelEdge(x[0], y[0], x[2], y[2], s.y)
+                                      : ModelEdge(x[2], y[2], x[1], y[1], s.y);
+    ExpectEdge(longEdge, direction,
+               {s.ixLong, s.dxLong, s.dxLongCarry, s.fracLong, s.dfracLong, s.fracOneLong}, "long");
     ExpectEdge(shortEdge, direction,
-               {s.ixShort, s.dxShort, s.dxShortCarry, s.fracShort, s.dfracShort}, "short");
-    if (row < iyMiddle)
-      ExpectEdge(lower, direction,
-                 {s.ixLower, s.dxLower, s.dxLowerCarry, s.fracLower, s.dfracLower}, "lower");
+               {s.ixShort, s.dxShort, s.dxShortCarry, s.fracShort, s.dfracShort, s.fracOneShort},
+               "short");
+    // A part of the walk without rows has no edge to set up.
+    if (upper && s.y == iyTop && iyBottom > iyMiddle)
+      ExpectEdge(ModelEdge(x[2], y[2], x[1], y[1], iyMiddle), direction,
+                 {s.ixLower, s.dxLower, s.dxLowerCarry, s.fracLower, s.dfracLower, s.fracOneLower},
+                 "lower");
   }
 }
 
-TEST(SetupWalker, EdgesFollowTheSinglePrecisionModelRowByRow) {
+TEST(SetupWalker, EdgesFollowTheExactCrossingRowByRow) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> x(0.0, kWidth - 1.0), y(0.0, kHeight - 1.0);
   for (int n = 0; n < 200; n++) {
@@ -147,9 +131,13 @@ TEST(SetupWalker, ASlopeOfMinusTwoAndAQuarter) {
   ASSERT_FALSE(ctx.chunks.empty());
   const FrSpan &s = ctx.chunks[0].span;
   EXPECT_EQ(s.direction, 1);
-  EXPECT_EQ(s.dxLong, -2);
-  EXPECT_EQ(s.dxLongCarry, -3);
-  EXPECT_EQ(s.dfracLong, -(1 << 29));  // -0.25 x 2^31
+  // -2.25 = -3 + 0.75: the whole part is the floor, and each row takes
+  // three quarters of the edge's height (32 rows in 2^-11 pixel) off the
+  // remainder.
+  EXPECT_EQ(s.dxLong, -3);
+  EXPECT_EQ(s.dxLongCarry, -2);
+  EXPECT_EQ(s.fracOneLong, 32 * 2048);
+  EXPECT_EQ(s.dfracLong, -24 * 2048);
 }
 
 // Rows 80 down to 1 pixel wide: every row's chunks are full ones and then

@@ -72,21 +72,18 @@ TEST(FillCoverage, ExactTrianglesInEveryVertexOrderAndRowOrder) {
   }
 }
 
-// Random vertices on a 1/16 and a 1/256 grid: exact except for centres
-// within 1/512 pixel of an edge, where the float set-up rounds.
+// Random vertices on grids down to the finest window coordinates hold,
+// 2^-11 pixel: exact, ties included.
 TEST(FillCoverage, RandomTrianglesOnFineGrids) {
   std::mt19937 rng(11);
-  for (int64_t grid : {16, 256}) {
+  for (int64_t grid : {16, 256, 2048}) {
     std::uniform_int_distribution<int64_t> x(0, (kWidth - 1) * grid), y(0, (kHeight - 1) * grid);
-    int loose = 0;
     for (int n = 0; n < 300; n++) {
       GridPoint p[3];
       for (GridPoint &q : p) q = {x(rng), y(rng)};
       SCOPED_TRACE("grid " + std::to_string(grid) + ", triangle " + std::to_string(n));
-      loose += ExpectCoverage(p, grid, 1.0 / 512, kOrders[n % 6]);
+      EXPECT_EQ(ExpectCoverage(p, grid, 0.0, kOrders[n % 6]), 0);
     }
-    // Rounding shows at a handful of centres, not along whole edges.
-    EXPECT_LT(loose, 30) << "grid " << grid;
   }
 }
 
@@ -193,7 +190,8 @@ TEST(FillCoverage, ClipBoxRowsAreSkippedWithExactContinuation) {
 
 // Triangles millions of rows high, as far off as window coordinates go:
 // the rows outside the clip box are passed in one jump each side, and the
-// rows inside are the spans the coverage rule gives (the edges land exactly
+// rows inside are the spans the coverage rule gives (such a triangle takes a
+// grid of 2^-6 pixel, which its vertices lie on; the edges land exactly
 // where row-by-row stepping takes them; colours and depths may differ in
 // their last bits). Thousands of them take no longer than the rows they
 // can draw: row-by-row stepping would take minutes.
@@ -216,9 +214,9 @@ TEST(FillCoverage, HugeTrianglesWalkOnlyTheClipBoxRows) {
     ctx.Fill(&v[order[0]], &v[order[1]], &v[order[2]]);
     if (round < 24) {
       SCOPED_TRACE("shape " + std::to_string(round % 4) + ", order " + std::to_string(round % 6));
-      EXPECT_LT(ExpectModelCoverage(ctx.counts, ModelCoverage(p[0], p[1], p[2], kGrid, kWidth,
-                                                              kHeight, 1.0 / 64)),
-                8);
+      EXPECT_EQ(ExpectModelCoverage(ctx.counts, ModelCoverage(p[0], p[1], p[2], kGrid, kWidth,
+                                                              kHeight, 0.0)),
+                0);
       for (const Span &s : ctx.spans) {
         EXPECT_GE(s.y, 0);
         EXPECT_LT(s.y, kHeight);

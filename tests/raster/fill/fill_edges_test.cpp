@@ -16,29 +16,52 @@
 namespace fill_test {
 namespace {
 
-// x at the first row's centre and slope -> the edge record, worked by hand.
-TEST(FillEdges, SnapSplitsPositionAndSlope) {
+// A point in grid units (2^-11 pixel) from pixels.
+GlGridPoint Units(double x, double y) { return {int64_t(x * 2048), int64_t(y * 2048)}; }
+
+// An edge's ends (window coordinates with the half pixel) and first row ->
+// its record, then its x over the next rows: worked by hand from the exact
+// crossings. A crossing on a column counts as that column.
+TEST(FillEdges, ExactEdgesStartAndStepAtEachRowsCrossing) {
   struct Case {
     const char *name;
-    float x, dxdy;
-    GlEdge expected;  // little, big, dfrac, x, frac
+    double top[2], bottom[2];
+    int32_t row;
+    GlEdge expected;  // little, big, dfrac, x, frac, fracOne
+    int32_t next[2];  // x two rows on
   };
   const Case kCases[] = {
-      {"positive slope", 4100.25f, 2.5f, {2, 3, 0x40000000, 4100, 0x20000000}},
-      {"negative slope", 4100.75f, -1.25f, {-1, -2, -0x20000000, 4100, 0x60000000}},
-      {"negative slope, zero fraction", 4200.0f, -2.0f, {-2, -3, 0, 4200, 0}},
-      {"vertical", 4097.5f, 0.0f, {0, 1, 0, 4097, 0x40000000}},
-      {"below zero", -2.75f, 0.5f, {0, 1, 0x40000000, -3, 0x20000000}},
+      // Crossings 102.5, 105.0, 107.5.
+      {"positive slope, a crossing on a column", {100, 10}, {105, 12}, 10,
+       {2, 3, -2048, 102, 2047, 4096}, {105, 107}},
+      // Crossings 97.75, 95.5, 93.25.
+      {"negative slope", {100, 10}, {95.5, 12}, 10, {-3, -2, -3072, 97, 1023, 4096}, {95, 93}},
+      // Crossings 100.75, 101.75, 102.75: the start lies inside its pixel.
+      {"whole slope, start inside its pixel", {100.25, 10.5}, {103.25, 13.5}, 10,
+       {1, 2, 0, 100, 1535, 6144}, {101, 102}},
+      // Crossings 69, 67, 65: on columns at every row.
+      {"negative whole slope on columns", {71, 1}, {11, 31}, 1, {-2, -1, 0, 69, 61439, 61440},
+       {67, 65}},
+      // Crossings 50 + 1/3, 50 + 2/3, 51.
+      {"thirds, the third on a column", {50, 0}, {51.5, 4.5}, 0, {0, 1, -3072, 50, 6143, 9216},
+       {50, 51}},
   };
   for (const Case &c : kCases) {
     SCOPED_TRACE(c.name);
     GlEdge e{};
-    __glSnapXRight(&e, c.x, c.dxdy);
+    __glSnapXRight(&e, Units(c.top[0], c.top[1]), Units(c.bottom[0], c.bottom[1]), c.row, 0);
     EXPECT_EQ(e.little, c.expected.little);
     EXPECT_EQ(e.big, c.expected.big);
     EXPECT_EQ(e.dfrac, c.expected.dfrac);
     EXPECT_EQ(e.x, c.expected.x);
     EXPECT_EQ(e.frac, c.expected.frac);
+    EXPECT_EQ(e.fracOne, c.expected.fracOne);
+    for (int32_t x : c.next) {
+      __glStepEdge(&e);
+      EXPECT_EQ(e.x, x);
+      EXPECT_GE(e.frac, 0);
+      EXPECT_LT(e.frac, e.fracOne);
+    }
   }
 }
 
@@ -47,17 +70,18 @@ TEST(FillEdges, LeftSnapSetsTheAddressSteps) {
   FillContext ctx;
   GlContext *gc = ctx.gc();
   ctx.SetFlags(__GL_SHADE_DEPTH_TEST | __GL_SHADE_STENCIL_TEST);
-  __glSnapXLeft(gc, 4100.5f, -1.5f);
+  // Slope -1.5: x steps by -2 or, on a borrow, by -1.
+  __glSnapXLeft(gc, Units(4100.5, 4100), Units(4097.5, 4102), 4100, 0);
   const GlShader &sh = gc->polygon.shader;
-  EXPECT_EQ(sh.zbufLittle, (-1 + kWidth) * 4);
-  EXPECT_EQ(sh.zbufBig, (-2 + kWidth) * 4);
-  EXPECT_EQ(sh.sbufLittle, -1 + kWidth);
-  EXPECT_EQ(sh.sbufBig, -2 + kWidth);
+  EXPECT_EQ(sh.zbufLittle, (-2 + kWidth) * 4);
+  EXPECT_EQ(sh.zbufBig, (-1 + kWidth) * 4);
+  EXPECT_EQ(sh.sbufLittle, -2 + kWidth);
+  EXPECT_EQ(sh.sbufBig, -1 + kWidth);
 }
 
-// A negative slope whose fraction is zero never borrows: the edge moves by
-// `little` on every row, so the spans' left ends step by exactly 2.
-TEST(FillEdges, ZeroFractionNegativeSlopeMovesByLittle) {
+// An edge whose crossings all lie on columns never borrows: the spans'
+// left ends step by exactly 2, and the remainder stays where it started.
+TEST(FillEdges, WholeNegativeSlopeMovesByLittle) {
   FillContext ctx;
   GlVertex v[3] = {FillContext::Vertex(70.5, 0.5), FillContext::Vertex(80.5, 0.5),
                    FillContext::Vertex(10.5, 30.5)};
@@ -68,7 +92,8 @@ TEST(FillEdges, ZeroFractionNegativeSlopeMovesByLittle) {
     ASSERT_EQ(ctx.spans[k].y, ctx.spans[k - 1].y + 1);
     EXPECT_EQ(ctx.spans[k].x - ctx.spans[k - 1].x, -2) << "row " << ctx.spans[k].y;
   }
-  EXPECT_EQ(ctx.gc()->polygon.edges.left.frac, 0);
+  const GlEdge &left = ctx.gc()->polygon.edges.left;
+  EXPECT_EQ(left.frac, left.fracOne - 1);
 }
 
 // Triangles that draw nothing, and must neither crash nor hand a span over:

@@ -1,0 +1,76 @@
+// Which pixels a triangle covers, decided exactly and alike by every
+// rasterizer that fills triangles (the generic fill, the pre-built and the
+// generated set-ups with their walkers) and by a device's hardware, which
+// follows the same rule:
+//
+//   pixel (i, j) is covered when its centre lies inside the triangle; a
+//   centre exactly on an edge is covered when the triangle lies to the
+//   edge's left, or, for an edge along a row, on the rows before it.
+//
+// In the walkers' coordinates (window coordinates plus half a pixel, so
+// pixel i's centre lies at i + 1): yMin < j + 1 <= yMax and
+// xLeft(j + 1) < i + 1 <= xRight(j + 1).
+//
+// Every window coordinate a rasterizer draws lies on a grid of 2^-11 pixel
+// (floats from 4096 up, where the window bias puts every pixel of a window,
+// keep no finer fraction), so an edge's crossing of a row's centre line is
+// a fraction whose denominator is the edge's height in grid units. An edge
+// walks it exactly: x is the crossing's whole part (floor), `frac` what the
+// crossing lacks of the next column, counted down in [0, fracOne) with
+// fracOne the height, and a row adds `dfrac` (in [-fracOne, 0], minus the
+// rest of the slope past its floor) to it; a borrow (the crossing passed a
+// column) adds fracOne back and moves x by `big`, which is `little` + 1.
+//
+// Coordinates are taken in units of the grid, rounded to it (which changes
+// nothing on it). A triangle more than 2^19 pixels across, which only
+// geometry far outside any window makes, takes a coarser grid, so that no
+// edge is 2^31 units long: its coverage is exact for its vertices rounded
+// to that grid.
+#pragma once
+
+#include <stdint.h>
+
+#include "core/gl_defs.h"
+#include "raster/s_shader.h"
+
+// A point in grid units.
+typedef struct GlGridPoint {
+  int64_t x, y;
+} GlGridPoint;
+
+// A triangle's vertices on its grid: units of 2^(shift - 11) pixel.
+typedef struct GlTriangleGrid {
+  GlGridPoint v[3];
+  int32_t shift;
+} GlTriangleGrid;
+
+// The grid of a triangle whose vertices (window x and y plus half a pixel)
+// are (x[k], y[k]), finite and within 2^25 of 0.
+void __glTriangleGrid(GlTriangleGrid *grid, const GLfloat x[3], const GLfloat y[3]);
+
+// Twice the signed area of triangle min, mid, max in square units:
+// (min - max) x (mid - max), the sign the walkers take the long edge's side
+// from (clear: the long edge min-max is the left one).
+inline int64_t __glGridArea(GlGridPoint min, GlGridPoint mid, GlGridPoint max) {
+  return (min.x - max.x) * (mid.y - max.y) - (min.y - max.y) * (mid.x - max.x);
+}
+
+// The edge from `top` down to `bottom` (bottom.y > top.y) at the centre of
+// window row `row` (row + 1 in the walkers' coordinates), on a grid of
+// 2^(shift - 11) pixel: x and frac there, and the row steps.
+void __glExactEdge(GlEdge *edge, GlGridPoint top, GlGridPoint bottom, int32_t row,
+                   int32_t shift);
+
+// A float area that has the exact one's sign: the walkers' planes divide by
+// the single-precision area, which a sliver's can get wrong or lose.
+GLfloat __glAreaWithSign(GLfloat area, int64_t exact, int32_t shift);
+
+// One row of an edge: true when it took the big step.
+inline bool __glStepEdge(GlEdge *edge) {
+  int32_t frac = edge->frac + edge->dfrac;
+  const bool big = frac < 0;
+  if (big) frac += edge->fracOne;
+  edge->frac = frac;
+  edge->x = int32_t(uint32_t(edge->x) + uint32_t(big ? edge->big : edge->little));
+  return big;
+}
