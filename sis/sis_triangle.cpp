@@ -42,7 +42,7 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
     return;
   }
   if (!sis::WindowFinite(a) || !sis::WindowFinite(b) || !sis::WindowFinite(c)) return;
-  if (!sis::InChipRange(gc, a) || !sis::InChipRange(gc, b) || !sis::InChipRange(gc, c)) {
+  if (!sis::OnCoverageGrid(gc, a) || !sis::OnCoverageGrid(gc, b) || !sis::OnCoverageGrid(gc, c)) {
     sis::SoftTriangle(gc, a, b, c);
     return;
   }

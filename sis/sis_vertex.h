@@ -46,6 +46,19 @@ inline bool InChipRange(const GlContext *gc, const GlVertex *v) {
   return fabsf(v->window.x - gc->constants.fviewportXAdjust) < kChipReach &&
          fabsf(v->window.y - gc->constants.fviewportYAdjust) < kChipReach;
 }
+// 2^18: the farthest a triangle's vertex may lie from the bias on the chip.
+inline constexpr float kChipTriangleReach = 262144.0f;
+// False when a triangle's vertex lies where the software would decide its
+// coverage other than the chip: off its grid of 2^-11 pixel (window
+// coordinates below 4096, where floats keep finer fractions) or so far out
+// (2^18 pixels or more from the bias) that a triangle could be 2^19 pixels
+// across, which the software decides on a coarser grid. Such a triangle,
+// never one a window shows, is the software's.
+inline bool OnCoverageGrid(const GlContext *gc, const GlVertex *v) {
+  const GLfloat x = v->window.x, y = v->window.y;
+  return x >= 4096.0f && y >= 4096.0f && x - gc->constants.fviewportXAdjust < kChipTriangleReach &&
+         y - gc->constants.fviewportYAdjust < kChipTriangleReach;
+}
 // False when an s or t word, or a q word the chip interpolates (triangles
 // under the perspective mode bit), is NaN or infinite (a texture q of 0,
 // say): the chip's behaviour is undefined for such words, so the textured

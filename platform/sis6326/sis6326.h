@@ -130,12 +130,6 @@ typedef struct SiS6326Drawn {
 } SiS6326Drawn;
 
 PLATFORM_API size_t PlatformSiS6326Drawn(SiS6326Drawn *drawn, size_t capacity);
-// For the triangle executed from the event at `position`: the distance of
-// the centre of pixel (column, row) of its colour buffer to the nearest of
-// its edges, in pixels. FALSE when no triangle was executed from there.
-PLATFORM_API BOOL PlatformSiS6326EdgeDistance(uint32_t position, int column, int row,
-                                              double *distance);
-
 // For a textured point or triangle executed from the event at `position`:
 // what the model evaluated at the centre of pixel (column, row) of its
 // colour buffer. FALSE when no textured primitive was executed from there

@@ -16,7 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr double kEdgeTolerance = 1.0 / 1024;      // 2^-10 pixel
 constexpr double kLineTolerance = 1.0 / 65536;     // 2^-16 pixel
 constexpr uint32_t kDepth16Tolerance = 1, kDepth32Tolerance = 1u << 12;
 constexpr float kTextureTolerance = 1.0f / 256;    // 2^-8 texel, of lambda, of rho relative to c
@@ -109,7 +108,6 @@ uint32_t TextureDecision(const TexturedPixel &x) {
 
 // What the model drew, read once per comparison.
 struct Record {
-  std::vector<DrawnTriangle> triangles = ModelDrawnTriangles();
   std::vector<DrawnLine> lines = ModelDrawnLines();
   std::set<std::pair<int, int>> depthTies = Ties();
   std::unordered_set<uint64_t> looseDepths = ModelLooseDepths();
@@ -133,12 +131,6 @@ struct Record {
       if (why != SIS6326_ALLOWED_BY_NONE) return why;
     }
     return SIS6326_ALLOWED_BY_NONE;
-  }
-
-  bool NearEdge(int i, int j) const {
-    for (const DrawnTriangle &t : triangles)
-      if (DistanceToEdges(t, i, j) <= kEdgeTolerance) return true;
-    return false;
   }
 
   // Pixel (i, j) lies at a major index of a drawn line where the exact
@@ -219,9 +211,8 @@ PLATFORM_API BOOL PlatformSiS6326Compare(const SiS6326Frame *hardware,
     const uint32_t a = depthAt(hardwareDepth, i, j), b = depthAt(softwareDepth, i, j);
     return (a > b ? a - b : b - a) <= DepthTolerance(hardwareDepth->format);
   };
-  // Coverage that may differ: near a triangle's edge or a line's step.
+  // Coverage that may differ: a line's step (a triangle's never does).
   auto coverage = [&](int i, int j) -> uint32_t {
-    if (record.NearEdge(i, j)) return SIS6326_ALLOWED_EDGE;
     if (record.NearLineStep(i, j)) return SIS6326_ALLOWED_LINE_STEP;
     return SIS6326_ALLOWED_BY_NONE;
   };

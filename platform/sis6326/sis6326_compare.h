@@ -3,8 +3,8 @@
 // the model's rules (section T of platform/sis6326/sis6326_model_rules.md): every
 // differing pixel is classified by the tolerance that allows it, and a
 // difference no tolerance allows fails. The model's record since its last
-// reset tells where triangle edges and line steps lie and what each textured
-// primitive sampled.
+// reset tells where line steps lie and what each textured primitive
+// sampled.
 #pragma once
 
 #include "platform/win_types.h"
@@ -30,7 +30,6 @@ enum SiS6326Tolerance : uint32_t {
   SIS6326_ALLOWED_COLOUR,      // T2: each channel within one unit
   SIS6326_ALLOWED_DEPTH,       // T4: a depth a line or point stored last, within 1 (16
                                // bits) or 2^12 (32 bits); a triangle's depth is exact
-  SIS6326_ALLOWED_EDGE,        // T1: centre within 2^-10 pixel of a drawn triangle's edge
   SIS6326_ALLOWED_LINE_STEP,   // T3: a drawn line's exact minor coordinate within 2^-16
                                // of the boundary between this pixel and its neighbour
   SIS6326_ALLOWED_DEPTH_TIE,   // T4: the model's depth test here compared values within

@@ -48,7 +48,6 @@ struct Model {
   std::vector<SiS6326Violation> violations;
   size_t violationsDropped = 0;
   std::vector<SiS6326Drawn> drawn;
-  std::vector<DrawnTriangle> triangles;
   std::vector<DrawnLine> lines;
   std::vector<std::pair<int, int>> depthTies;
   std::unordered_set<uint64_t> looseDepths;
@@ -141,8 +140,6 @@ void Execute(const Queued &q, VideoView &view, bool dump) {
   } else {
     Corners c;
     written = ExecutePrimitive(q.event, view, judge, &d.covered, &c, m.scratch);
-    if (written >= 0 && c.count == 3 && m.triangles.size() < kMaxRecord)
-      m.triangles.push_back({q.position, {c.x[0], c.x[1], c.x[2]}, {c.y[0], c.y[1], c.y[2]}});
     if (written >= 0 && c.count == 2 && m.lines.size() < kMaxRecord)
       m.lines.push_back({q.position, {c.x[0], c.x[1]}, {c.y[0], c.y[1]}});
     if (written >= 0 && m.textured.size() < kMaxTextured && Textured(q.event.value)) m.textured.push_back(q);
@@ -295,7 +292,6 @@ void ModelReset() {
   m.violations.clear();
   m.violationsDropped = 0;
   m.drawn.clear();
-  m.triangles.clear();
   m.lines.clear();
   m.depthTies.clear();
   m.looseDepths.clear();
@@ -351,12 +347,6 @@ std::unordered_set<uint64_t> ModelLooseDepths() {
   return m.looseDepths;
 }
 
-std::vector<DrawnTriangle> ModelDrawnTriangles() {
-  Model &m = TheModel();
-  ChipGuard hold(m.lock);
-  return m.triangles;
-}
-
 std::vector<DrawnLine> ModelDrawnLines() {
   Model &m = TheModel();
   ChipGuard hold(m.lock);
@@ -401,22 +391,6 @@ std::vector<TexturedPixel> ModelTexturedPixels(int column, int row) {
   return out;
 }
 
-double DistanceToEdges(const DrawnTriangle &t, int column, int row) {
-  double cx = column + 0.5, cy = row + 0.5, best = INFINITY;
-  for (int k = 0; k < 3; ++k) {
-    double ax = t.x[k], ay = t.y[k], bx = t.x[(k + 1) % 3], by = t.y[(k + 1) % 3];
-    double ex = bx - ax, ey = by - ay, px = cx - ax, py = cy - ay;
-    double length2 = ex * ex + ey * ey;
-    double along = length2 > 0 ? std::clamp((px * ex + py * ey) / length2, 0.0, 1.0) : 0.0;
-    // The distance to the edge's line where the foot lies on the edge, from
-    // the exact cross product; else to the nearer end.
-    double d = along > 0.0 && along < 1.0 ? std::fabs(px * ey - py * ex) / std::sqrt(length2)
-                                          : std::hypot(px - along * ex, py - along * ey);
-    best = std::min(best, d);
-  }
-  return best;
-}
-
 }  // namespace platform
 
 using platform::TheModel;
@@ -457,19 +431,6 @@ PLATFORM_API size_t PlatformSiS6326Drawn(SiS6326Drawn *drawn, size_t capacity) {
   size_t n = drawn == nullptr ? 0 : std::min(capacity, m.drawn.size());
   if (n) std::memcpy(drawn, m.drawn.data(), n * sizeof *drawn);
   return m.drawn.size();
-}
-
-PLATFORM_API BOOL PlatformSiS6326EdgeDistance(uint32_t position, int column, int row,
-                                              double *distance) {
-  platform::Model &m = TheModel();
-  platform::ChipGuard hold(m.lock);
-  if (distance == nullptr) return FALSE;
-  for (const platform::DrawnTriangle &t : m.triangles) {
-    if (t.position != position) continue;
-    *distance = platform::DistanceToEdges(t, column, row);
-    return TRUE;
-  }
-  return FALSE;
 }
 
 PLATFORM_API BOOL PlatformSiS6326TextureSample(uint32_t position, int column, int row,

@@ -88,11 +88,8 @@ ClipBox ClipOf(const SiS6326Event &e);
 using FragmentVisitor = std::function<bool(const Fragment &)>;
 bool RasterPrimitive(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit);
 
-// What the model drew, as the comparison helper reads it.
-struct DrawnTriangle {
-  uint32_t position;
-  double x[3], y[3];
-};
+// What the model drew, as the comparison helper reads it: the lines, whose
+// steps it allows for.
 struct DrawnLine {
   uint32_t position;
   double x[2], y[2];
@@ -123,11 +120,7 @@ struct TieRecord {
 };
 std::vector<std::pair<int, int>> ModelDepthTies();
 std::unordered_set<uint64_t> ModelLooseDepths();
-std::vector<DrawnTriangle> ModelDrawnTriangles();
 std::vector<DrawnLine> ModelDrawnLines();
-// The distance of the centre of pixel (column, row) to the nearest edge of
-// the triangle, in pixels.
-double DistanceToEdges(const DrawnTriangle &t, int column, int row);
 
 // Whether a command is textured: a textured point or triangle (E3).
 inline bool Textured(uint32_t command) {

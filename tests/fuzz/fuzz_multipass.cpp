@@ -1,6 +1,5 @@
 #include "tests/fuzz/fuzz_multipass.h"
 
-#include <math.h>
 #include <stdint.h>
 
 #include <vector>
@@ -39,25 +38,6 @@ void Triangles(const std::vector<Corner> &corners) {
   glBegin(GL_TRIANGLES);
   for (const Corner &c : corners) glVertex3f(c.x, c.y, c.z);
   glEnd();
-}
-
-// Whether pixel (i, j)'s centre lies within 2^-10 pixel of a triangle's
-// edge: there the SiS chip and the software drawing in its place may decide
-// its coverage apart, so a miss there says nothing of depth.
-bool NearAnEdge(const std::vector<Corner> &corners, int i, int j) {
-  const double px = i + 0.5, py = j + 0.5;
-  for (size_t t = 0; t < corners.size(); t += 3) {
-    for (int e = 0; e < 3; e++) {
-      const Corner &a = corners[t + size_t(e)], &b = corners[t + size_t((e + 1) % 3)];
-      const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-      const double length2 = dx * dx + dy * dy;
-      double f = length2 > 0.0 ? ((px - a.x) * dx + (py - a.y) * dy) / length2 : 0.0;
-      f = f < 0.0 ? 0.0 : (f > 1.0 ? 1.0 : f);
-      const double ex = a.x + f * dx - px, ey = a.y + f * dy - py;
-      if (sqrt(ex * ex + ey * ey) <= 1.0 / 1024.0) return true;
-    }
-  }
-  return false;
 }
 
 // The later pass's state: each sends fragments through another
@@ -135,9 +115,7 @@ int FuzzMultipassMissed(int width, int height, unsigned variant) {
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   int missed = 0;
   for (size_t i = 0; i < n; i++)
-    if (depth[i] != cleared && rgba[4 * i + 1] == 0 &&
-        !NearAnEdge(corners, int(i % size_t(width)), int(i / size_t(width))))
-      missed++;
+    if (depth[i] != cleared && rgba[4 * i + 1] == 0) missed++;
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

@@ -92,8 +92,6 @@ TEST_F(Compare, EachDifferenceIsClassifiedByTheToleranceThatAllowsIt) {
        SIS6326_ALLOWED_COLOUR, 1},
       {"one unit of red and of blue", [](std::vector<uint16_t> &p) { At(p, 4, 3) -= 0x0801; },
        SIS6326_ALLOWED_COLOUR, 1},
-      {"a pixel centred on the triangle's edge left out",
-       [](std::vector<uint16_t> &p) { At(p, 8, 8) = 0; }, SIS6326_ALLOWED_EDGE, 1},
       {"a line pixel stepped across an exact row boundary",
        [](std::vector<uint16_t> &p) {
          // Column 18, outside the triangle: exact row 11; the line's pixel
@@ -127,6 +125,8 @@ TEST_F(Compare, ADifferenceNoToleranceAllowsFails) {
   } const cases[] = {
       {"an interior pixel two units of green off", 3, 4, uint16_t(kWhite - 0x40)},
       {"an interior pixel left out", 5, 5, 0},
+      // Coverage is one rule, ties included.
+      {"a pixel centred on the triangle's edge left out", 8, 8, 0},
       {"a pixel outside everything drawn", 22, 2, kWhite},
       // Column 17: exact row 10.5, half a pixel from any boundary.
       {"a line pixel stepped where no boundary is near", 17, 11, kWhite},
@@ -229,7 +229,7 @@ TEST_F(Compare, DepthDifferencesOnTheirOwn) {
       {"one off where a triangle stored over a point", 3, 3, 0x4001, SIS6326_ALLOWED_BY_NONE},
       {"one off inside the triangle", 5, 6, 0x4001, SIS6326_ALLOWED_BY_NONE},
       {"one off outside anything drawn", 22, 2, 0x4001, SIS6326_ALLOWED_BY_NONE},
-      {"far off on the triangle's edge", 8, 8, 0x7000, SIS6326_ALLOWED_EDGE},
+      {"far off on the triangle's edge", 8, 8, 0x7000, SIS6326_ALLOWED_BY_NONE},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,10 +248,10 @@ TEST_F(Compare, LargestAndMeanChannelDifference) {
   const std::vector<uint16_t> hw = Frame();
   std::vector<uint16_t> sw = hw;
   At(sw, 2, 2) -= 0x0801;  // red and blue one unit each
-  At(sw, 8, 8) = 0;        // every channel at its full range
-  bool ok = false;
+  At(sw, 8, 8) = 0;        // every channel at its full range: a failure, measured all the same
+  bool ok = true;
   SiS6326Comparison r = Run(hw, sw, &ok);
-  EXPECT_TRUE(ok);
+  EXPECT_FALSE(ok);
   EXPECT_EQ(r.largestDifference, 63u);
   EXPECT_DOUBLE_EQ(r.meanDifference, (1.0 + 1.0 + 31.0 + 63.0 + 31.0) / (3.0 * kSize * kSize));
 }

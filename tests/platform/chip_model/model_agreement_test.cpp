@@ -208,16 +208,8 @@ class Agreement : public modeltest::TextureModelTest {
     if (ref.written < 0 || !out.empty()) return out;
 
     // The record's answers at every pixel of the target.
-    const bool triangle = (event->value & 0x6000) == 0x6000;
     for (int j = 0; j < kHeight; ++j)
       for (int i = 0; i < kWidth; ++i) {
-        double d = 0, e = 0;
-        const bool got = PlatformSiS6326EdgeDistance(position, i, j, &d) != FALSE;
-        const bool want = triangle && modelref::EdgeDistance(*event, i, j, &e);
-        if (got != want || std::memcmp(&d, &e, sizeof d) != 0) {
-          differ("edge distance at " + std::to_string(i) + ", " + std::to_string(j));
-          return out;
-        }
         SiS6326TextureSample a = {}, b = {};
         const bool sampled = PlatformSiS6326TextureSample(position, i, j, &a) != FALSE;
         const bool expected = Textured(event->value) && modelref::TextureSample(*event, i, j, &b);
@@ -226,16 +218,15 @@ class Agreement : public modeltest::TextureModelTest {
           return out;
         }
       }
-    if (p.checkTies) out += TieDisagreement(p, *event, position, ref);
+    if (p.checkTies) out += TieDisagreement(p, position, ref);
     PlatformSiS6326ClearViolations();
     return out;
   }
 
   // Each pixel's depth tie, read from the comparison helper one pixel at a
   // time: depth frames that differ there alone, by more than any tolerance,
-  // are allowed by the edge tolerance, by the tie, or not at all.
-  std::string TieDisagreement(const Primitive &p, const SiS6326Event &e, uint32_t position,
-                              const modelref::Outcome &ref) {
+  // are allowed by the tie or not at all.
+  std::string TieDisagreement(const Primitive &p, uint32_t position, const modelref::Outcome &ref) {
     const modeltest::Target &c = *colour16, &z = p.z32 ? *z32 : *z16;
     std::vector<uint8_t> colour(size_t(c.pitch) * size_t(c.height)), depth(size_t(z.pitch) * size_t(z.height));
     std::vector<uint8_t> other = depth;
@@ -243,7 +234,6 @@ class Agreement : public modeltest::TextureModelTest {
     SiS6326Frame hz = {depth.data(), kWidth, kHeight, z.pitch, p.z32 ? SIS6326_FRAME_Z32 : SIS6326_FRAME_Z16};
     SiS6326Frame sz = hz;
     sz.pixels = other.data();
-    const bool triangle = (e.value & 0x6000) == 0x6000;
     for (int j = 0; j < kHeight; ++j)
       for (int i = 0; i < kWidth; ++i) {
         other = depth;
@@ -251,16 +241,11 @@ class Agreement : public modeltest::TextureModelTest {
         if (p.z32) other[size_t(j) * size_t(z.pitch) + size_t(i) * 4 + 2] ^= 0x80;
         SiS6326Comparison r;
         PlatformSiS6326Compare(&hw, &sw, &hz, &sz, &r);
-        double d = INFINITY;
-        if (triangle) modelref::EdgeDistance(e, i, j, &d);
         bool tie = false;
         for (auto [x, y] : ref.ties) tie |= x == i && y == j;
-        const uint32_t want = d <= 1.0 / 1024 ? uint32_t(SIS6326_ALLOWED_EDGE)
-                              : tie                 ? uint32_t(SIS6326_ALLOWED_DEPTH_TIE)
-                                                    : uint32_t(SIS6326_ALLOWED_BY_NONE);
-        const uint32_t got = r.allowed[SIS6326_ALLOWED_EDGE]        ? uint32_t(SIS6326_ALLOWED_EDGE)
-                             : r.allowed[SIS6326_ALLOWED_DEPTH_TIE] ? uint32_t(SIS6326_ALLOWED_DEPTH_TIE)
-                                                                    : uint32_t(SIS6326_ALLOWED_BY_NONE);
+        const uint32_t want = tie ? uint32_t(SIS6326_ALLOWED_DEPTH_TIE) : uint32_t(SIS6326_ALLOWED_BY_NONE);
+        const uint32_t got = r.allowed[SIS6326_ALLOWED_DEPTH_TIE] ? uint32_t(SIS6326_ALLOWED_DEPTH_TIE)
+                                                                  : uint32_t(SIS6326_ALLOWED_BY_NONE);
         if (got != want)
           return "depth tie at " + std::to_string(i) + ", " + std::to_string(j) + ": " + std::to_string(got) +
                  ", reference " + std::to_string(want) + " (primitive " + std::to_string(position) + ")\n";

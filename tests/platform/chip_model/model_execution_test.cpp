@@ -341,31 +341,6 @@ TEST_F(Execution, WithTheLogOffALongRunDrawsEveryPrimitive) {
   EXPECT_EQ(written, size_t(points));
 }
 
-TEST_F(Execution, TheEdgeDistanceQueryMeasuresFromPixelCentres) {
-  const modeltest::Target &t = MakeTarget(16, 16);
-  DrawInto(t);
-  uint32_t at = Next() + 1;
-  // Buffer vertices (1, 1), (13, 1), (1, 10): edges y = 1, x = 1 and 3x + 4y = 43.
-  Triangle(kFlatTriangle, {0.5f, 0.5f}, {12.5f, 0.5f}, {0.5f, 9.5f});
-  Fire();
-  struct Case {
-    int i, j;
-    double distance;
-  } const cases[] = {
-      {1, 1, 0.5}, {3, 2, 1.5}, {1, 5, 0.5},
-      {8, 4, std::fabs(3 * 8.5 + 4 * 4.5 - 43) / 5},  // beside the long edge
-      {9, 4, std::fabs(3 * 9.5 + 4 * 4.5 - 43) / 5},  // just outside it
-      {0, 0, std::hypot(0.5, 0.5)},                   // beyond a corner
-  };
-  for (const Case &c : cases) {
-    double d = -1;
-    ASSERT_TRUE(PlatformSiS6326EdgeDistance(at, c.i, c.j, &d));
-    EXPECT_NEAR(d, c.distance, 1e-12) << c.i << ", " << c.j;
-  }
-  double d;
-  EXPECT_FALSE(PlatformSiS6326EdgeDistance(at + 1, 0, 0, &d));
-}
-
 // The switch is read when the chip powers on: set later, it waits for the
 // next power-on.
 TEST_F(Execution, TheDumpSwitchShowsEachFire) {

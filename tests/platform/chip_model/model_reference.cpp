@@ -392,17 +392,6 @@ bool CheckOrder(const SiS6326Event &e, const ChipVertex v[3], Judge &judge) {
 }
 
 
-bool TriangleVertices(const SiS6326Event &e, double x[3], double y[3]) {
-  if ((e.value & 0x6000) != 0x6000) return false;
-  Judge quiet{0, true, false};
-  for (int k = 0; k < 3; ++k) {
-    ChipVertex v;
-    if (!ReadVertex(e, k, quiet, &v)) return false;
-    x[k] = double(v.x) + 0.5;
-    y[k] = double(v.y) + 0.5;
-  }
-  return true;
-}
 
 bool RasterTriangle(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit) {
   if (!CommandValid(e.value)) return judge.Fail("C1", "triangle command 0x%X", e.value);
@@ -1064,19 +1053,6 @@ long ExecutePrimitive(const SiS6326Event &e, VideoView &view, Judge &judge, uint
   return written;
 }
 
-double DistanceToEdges(const double x[3], const double y[3], int column, int row) {
-  double cx = column + 0.5, cy = row + 0.5, best = INFINITY;
-  for (int k = 0; k < 3; ++k) {
-    double ax = x[k], ay = y[k], bx = x[(k + 1) % 3], by = y[(k + 1) % 3];
-    double ex = bx - ax, ey = by - ay, px = cx - ax, py = cy - ay;
-    double length2 = ex * ex + ey * ey;
-    double along = length2 > 0 ? std::clamp((px * ex + py * ey) / length2, 0.0, 1.0) : 0.0;
-    double d = along > 0.0 && along < 1.0 ? std::fabs(px * ey - py * ex) / std::sqrt(length2)
-                                          : std::hypot(px - along * ex, py - along * ey);
-    best = std::min(best, d);
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -1111,11 +1087,5 @@ bool TextureSample(const SiS6326Event &e, int column, int row, SiS6326TextureSam
   return found;
 }
 
-bool EdgeDistance(const SiS6326Event &e, int column, int row, double *distance) {
-  double x[3], y[3];
-  if (!TriangleVertices(e, x, y)) return false;
-  *distance = DistanceToEdges(x, y, column, row);
-  return true;
-}
 
 }  // namespace modelref

@@ -36,8 +36,7 @@ struct Outcome {
 // The primitive at `position` of the log executed as a fire executes it.
 Outcome Execute(const SiS6326Event &e, uint32_t position, Memory &memory, bool orderedVertices);
 
-// The answers of PlatformSiS6326TextureSample and PlatformSiS6326EdgeDistance.
+// The answer of PlatformSiS6326TextureSample.
 bool TextureSample(const SiS6326Event &e, int column, int row, SiS6326TextureSample *sample);
-bool EdgeDistance(const SiS6326Event &e, int column, int row, double *distance);
 
 }  // namespace modelref

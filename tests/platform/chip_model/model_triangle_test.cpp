@@ -25,14 +25,15 @@ class Triangles : public modeltest::ModelTest {
   }
 };
 
-// Coverage by the rule itself, on vertices of a 1/16 grid given in sixteenths
-// of a chip pixel: yMin < Yc <= yMax and xLeft(Yc) < Xc <= xRight(Yc), with
-// the boundary crossings as exact fractions.
-bool Oracle(const int64_t x[3], const int64_t y[3], int i, int j) {
+// Coverage by the rule itself, on vertices of a grid given in units of
+// 1/unit chip pixel: yMin < Yc <= yMax and xLeft(Yc) < Xc <= xRight(Yc),
+// with the boundary crossings as exact fractions.
+bool Oracle(const int64_t x[3], const int64_t y[3], int i, int j, int64_t unit = 16) {
   // Buffer frame: X = x + 0.5; the centre of pixel (i, j) is (i + 0.5, j + 0.5).
+  const int64_t half = unit / 2;
   int64_t X[3], Y[3];
-  for (int k = 0; k < 3; ++k) X[k] = x[k] + 8, Y[k] = y[k] + 8;
-  int64_t xc = 16 * i + 8, yc = 16 * j + 8;
+  for (int k = 0; k < 3; ++k) X[k] = x[k] + half, Y[k] = y[k] + half;
+  int64_t xc = unit * i + half, yc = unit * j + half;
   if ((X[1] - X[0]) * (Y[2] - Y[0]) == (Y[1] - Y[0]) * (X[2] - X[0])) return false;
   int64_t yMin = std::min({Y[0], Y[1], Y[2]}), yMax = std::max({Y[0], Y[1], Y[2]});
   if (!(yMin < yc && yc <= yMax)) return false;
@@ -58,7 +59,9 @@ bool Oracle(const int64_t x[3], const int64_t y[3], int i, int j) {
   return any && loN < xc * loD && xc * hiD <= hiN;
 }
 
-Vertex Grid(int64_t x, int64_t y) { return Vertex{float(x) / 16.0f, float(y) / 16.0f}; }
+Vertex Grid(int64_t x, int64_t y, int64_t unit = 16) {
+  return Vertex{float(x) / float(unit), float(y) / float(unit)};
+}
 
 TEST_F(Triangles, B3_CoverageOfGridTrianglesInBothOrientationsMatchesTheRule) {
   const modeltest::Target &t = MakeTarget(16, 16);
@@ -88,6 +91,34 @@ TEST_F(Triangles, B3_CoverageOfGridTrianglesInBothOrientationsMatchesTheRule) {
               << "pixel (" << i << ", " << j << ") of (" << x[0] << ", " << y[0] << "), (" << x[1]
               << ", " << y[1] << "), (" << x[2] << ", " << y[2] << ") in sixteenths";
     }
+  }
+}
+
+// Vertices on the grid of 2^-11 pixel the driver's window coordinates lie
+// on: many pixel centres lie exactly on or a unit beside an edge.
+TEST_F(Triangles, B3_CoverageOfFineGridTrianglesMatchesTheRule) {
+  const modeltest::Target &t = MakeTarget(16, 16);
+  constexpr int64_t kUnit = 2048;
+  uint32_t seed = 777;
+  auto next = [&](int64_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return int64_t((seed >> 4) % uint32_t(range));
+  };
+  for (int n = 0; n < 200; ++n) {
+    int64_t x[3], y[3];
+    for (int k = 0; k < 3; ++k) {
+      // Corners on half pixels a third of the time: centres on edges.
+      const bool half = n % 3 == 0;
+      x[k] = half ? (next(40) - 4) * (kUnit / 2) : next(20 * kUnit) - 2 * kUnit;
+      y[k] = half ? (next(40) - 4) * (kUnit / 2) : next(20 * kUnit) - 2 * kUnit;
+    }
+    Vertex v[3] = {Grid(x[0], y[0], kUnit), Grid(x[1], y[1], kUnit), Grid(x[2], y[2], kUnit)};
+    std::vector<uint32_t> pixels = Coverage(t, v);
+    for (int j = 0; j < 16; ++j)
+      for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(pixels[size_t(j * 16 + i)] != 0, Oracle(x, y, i, j, kUnit))
+            << "pixel (" << i << ", " << j << ") of (" << x[0] << ", " << y[0] << "), (" << x[1]
+            << ", " << y[1] << "), (" << x[2] << ", " << y[2] << ") in 2^-11 pixel";
   }
 }
 

@@ -98,7 +98,7 @@ TEST_P(TriangleAgainstSoftware, AFanOfGridTrianglesDiffersOnlyOnEdges) {
     }
     gc->vertexBuffer.provoking = nullptr;
   });
-  EXPECT_EQ(c.differing, c.allowed[SIS6326_ALLOWED_EDGE]) << hwcompare::Describe(c);
+  EXPECT_EQ(c.differing, 0u) << hwcompare::Describe(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, TriangleAgainstSoftware,

@@ -2,7 +2,10 @@
 // 2^23 pixels or more from the bias: the chip takes no coordinate of 2^24
 // or more, and nearer than 2^23 the half pixel of its frame stays exact, so
 // beyond that the primitive goes to the software procedure beneath, and
-// just inside it still goes to the chip with exact coordinates.
+// just inside it still goes to the chip with exact coordinates. A triangle
+// goes to the chip only where the software decides its coverage on the
+// same coordinates: window coordinates from 4096 (2048 below the bias) up,
+// less than 2^18 above the bias.
 #include <string.h>
 
 #include <vector>
@@ -35,19 +38,26 @@ enum Kind { kLine, kTriangle, kPoint };
 
 struct FarCase {
   const char *name;
-  float x, y;   // the first vertex, unbiased
-  bool onChip;  // else the software's
+  float x, y;          // the first vertex, unbiased
+  bool onChip;         // lines and points; else the software's
+  bool triangleOnChip;
 };
 
+constexpr float kTriangleReach = 262144.0f;  // 2^18
+
 const FarCase kCases[] = {
-    {"x 3e7", 3e7f, 10, false},
-    {"x -3e7", -3e7f, 10, false},
-    {"y 3e7", 10, 3e7f, false},
-    {"y -3e7", 10, -3e7f, false},
-    {"x 2^23", kReach, 10, false},
-    {"y -2^23", 10, -kReach, false},
-    {"x 2^23 - 1", kReach - 1, 10, true},
-    {"y -(2^23 - 1)", 10, -(kReach - 1), true},
+    {"x 3e7", 3e7f, 10, false, false},
+    {"x -3e7", -3e7f, 10, false, false},
+    {"y 3e7", 10, 3e7f, false, false},
+    {"y -3e7", 10, -3e7f, false, false},
+    {"x 2^23", kReach, 10, false, false},
+    {"y -2^23", 10, -kReach, false, false},
+    {"x 2^23 - 1", kReach - 1, 10, true, false},
+    {"y -(2^23 - 1)", 10, -(kReach - 1), true, false},
+    {"x 2^18", kTriangleReach, 10, true, false},
+    {"y 2^18 - 1/32", 10, kTriangleReach - 1.0f / 32, true, true},
+    {"x -2048, window 4096", -2048, 10, true, true},
+    {"y -2048.5, window below 4096", 10, -2048.5f, true, false},
 };
 
 class FarVertex : public PrimitiveTest {
@@ -78,7 +88,7 @@ TEST_F(FarVertex, APrimitiveBeyondTheChipsReachIsTheSoftwares) {
         __glSiSRenderAliasedPoint1_NoTex(gc(), &v[0]);
       }
       const std::vector<SiS6326Event> p = Primitives(Events());
-      if (!c.onChip) {
+      if (!(kind == kTriangle ? c.triangleOnChip : c.onChip)) {
         EXPECT_TRUE(p.empty()) << "sent to the chip";
         EXPECT_EQ(gSoft.size(), 1u) << "not handed to the software";
         const std::vector<const GlVertex *> given = {&v[0], &v[1], &v[2]};
