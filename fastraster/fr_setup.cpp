@@ -41,15 +41,13 @@ bool Take(GlVertex *v, Corner *out) {
 
 // A shifted coordinate in [4096, 8192) in units of 2^-11 pixel, from its
 // bits: the mantissa with its leading one.
-inline int64_t Units(GLfloat shifted) { return int64_t(FrFloatBits(shifted) - 0x45000000u); }
+inline int64_t Units(GLfloat shifted) { return int64_t(FrFloatBits(shifted) - __GL_NEAR_UNITS_BIAS); }
 
-// One edge of the walker, exact (s_tri_coverage.h), at the centre of row
-// `row` (the span's, without the bias); an edge along a row has no rows to
-// walk and takes no steps.
-void SetEdge(GlGridPoint top, GlGridPoint bottom, int32_t row, int32_t *ix, int32_t *dx,
-             int32_t *dxCarry, uint32_t *frac, int32_t *dfrac, int32_t *fracOne) {
-  GlEdge e = {0, 0, 0, int32_t(top.x >> 11), 0, 1};
-  if (bottom.y > top.y) __glExactEdge(&e, top, bottom, row + kFrWindowBias, 0);
+// One edge of the walker, exact (s_tri_coverage.h), from its top's row.
+void SetEdge(GlGridPoint top, GlGridPoint bottom, int32_t *ix, int32_t *dx, int32_t *dxCarry,
+             uint32_t *frac, int32_t *dfrac, int32_t *fracOne) {
+  GlEdge e;
+  __glExactEdgeNear(&e, top, bottom);
   *ix = e.x - kFrWindowBias;
   *dx = e.little;
   *dxCarry = e.big;
@@ -253,14 +251,13 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
 
   const GlGridPoint ga = {Units(a.x), Units(a.y)}, gb = {Units(b.x), Units(b.y)},
                     gc3 = {Units(c.x), Units(c.y)};
-  // Coverage from the exact area; the planes from the float one as the
-  // generic fill forms it (top to bottom against middle to bottom; negating
-  // both factors of a product changes nothing), with the exact one's sign.
+  // The area as the generic fill forms it, exact (top to bottom against
+  // middle to bottom; negating both factors of a product changes nothing):
+  // its sign gives the walk's direction; the planes take it rounded.
   const int64_t exact = __glGridArea(ga, gc3, gb);
   if (exact == 0) return;
+  const GLfloat area = __glGridAreaFloat(exact, 0);
   const GLfloat dxAB = b.x - a.x, dyAB = b.y - a.y, dxAC = c.x - a.x, dyAC = c.y - a.y;
-  const GLfloat dxCB = b.x - c.x, dyCB = b.y - c.y;
-  const GLfloat area = __glAreaWithSign(dxAB * dyCB - dyAB * dxCB, exact, 0);
 
   FrSpan span;
 #ifdef VLX_CHECKING
@@ -276,12 +273,16 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   span.iyMiddle = FrIntegerPart(c.y);
   if (span.iyTop == span.iyBottom) return;  // no row's centre inside
   const GLfloat dyA = GLfloat(span.iyTop + 6145) - a.y;
-  SetEdge(ga, gb, span.iyTop, &span.ixLong, &span.dxLong, &span.dxLongCarry, &span.fracLong,
+  // An edge no row's centre crosses is never walked (and may lie along a
+  // row, with no height to divide by).
+  SetEdge(ga, gb, &span.ixLong, &span.dxLong, &span.dxLongCarry, &span.fracLong,
           &span.dfracLong, &span.fracOneLong);
-  SetEdge(ga, gc3, span.iyTop, &span.ixShort, &span.dxShort, &span.dxShortCarry,
-          &span.fracShort, &span.dfracShort, &span.fracOneShort);
-  SetEdge(gc3, gb, span.iyMiddle, &span.ixLower, &span.dxLower, &span.dxLowerCarry,
-          &span.fracLower, &span.dfracLower, &span.fracOneLower);
+  if (span.iyMiddle != span.iyTop)
+    SetEdge(ga, gc3, &span.ixShort, &span.dxShort, &span.dxShortCarry, &span.fracShort,
+            &span.dfracShort, &span.fracOneShort);
+  if (span.iyBottom != span.iyMiddle)
+    SetEdge(gc3, gb, &span.ixLower, &span.dxLower, &span.dxLowerCarry, &span.fracLower,
+            &span.dfracLower, &span.fracOneLower);
   if (span.direction < 0) {
     // From the last pixel inside the right edge to before the first inside
     // the left one: the pixels a left-to-right walk would cover.

@@ -24,8 +24,7 @@ bool tri_prepare::SetUpTriangle(GlContext *gc, Prepared *sorted[3], TriangleSetU
   sorted[0] = min, sorted[1] = mid, sorted[2] = max;
   const GlCoord &wMin = min->v.window, &wMid = mid->v.window, &wMax = max->v.window;
 
-  // Coverage from the exact grid; the planes from the float area, whose sign
-  // must be the exact one's.
+  // Coverage from the exact grid; the planes from the exact area, rounded.
   const GLfloat xs[3] = {wMin.x, wMid.x, wMax.x}, ys[3] = {wMin.y, wMid.y, wMax.y};
   __glTriangleGrid(&out->grid, xs, ys);
   const GlGridPoint *g = out->grid.v;
@@ -38,7 +37,7 @@ bool tri_prepare::SetUpTriangle(GlContext *gc, Prepared *sorted[3], TriangleSetU
   out->longEdgeLeft = exact > 0;
   const GLfloat dxAC = wMin.x - wMax.x, dxBC = wMid.x - wMax.x;
   const GLfloat dyAC = wMin.y - wMax.y, dyBC = wMid.y - wMax.y;
-  const GLfloat area = __glAreaWithSign(dxAC * dyBC - dyAC * dxBC, exact, out->grid.shift);
+  const GLfloat area = __glGridAreaFloat(exact, out->grid.shift);
   const GLfloat oneOverArea = 1.0f / area;
   const Plane plane = {dyBC * oneOverArea, dyAC * oneOverArea, dxAC * oneOverArea,
                        dxBC * oneOverArea};
@@ -66,32 +65,31 @@ void tri_prepare::WalkTriangle(GlContext *gc, Prepared *const sorted[3], const T
                                SubTriangleRows rows, void *user) {
   const Prepared *min = sorted[0], *mid = sorted[1];
   const GLfloat yMin = min->v.window.y, yMid = mid->v.window.y;
-  const GlGridPoint *g = t.grid.v;
-  const int32_t shift = t.grid.shift;
+  const GlTriangleGrid *g = &t.grid;  // vertices 0, 1, 2: min, mid, max
   const int32_t iyMin = t.iyMin, iyMid = t.iyMid, iyMax = t.iyMax;
   GlEdgeWalker &edges = gc->polygon.edges;
   const GLfloat dy0 = GLfloat(iyMin + 1) - yMin;
   const GLfloat dy1 = GLfloat(iyMid + 1) - yMid;
   if (t.longEdgeLeft) {
-    __glSnapXLeft(gc, g[0], g[2], iyMin, shift);
+    __glSnapXLeft(gc, g, 0, 2, iyMin);
     SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - min->v.window.x, dy0, iyMin);
     if (iyMid != iyMin) {
-      __glSnapXRight(&edges.right, g[0], g[1], iyMin, shift);
+      __glSnapXRight(&edges.right, g, 0, 1, iyMin);
       rows(user, gc, iyMin, iyMid);
     }
     if (iyMax != iyMid) {
-      __glSnapXRight(&edges.right, g[1], g[2], iyMid, shift);
+      __glSnapXRight(&edges.right, g, 1, 2, iyMid);
       rows(user, gc, iyMid, iyMax);
     }
   } else {
-    __glSnapXRight(&edges.right, g[0], g[2], iyMin, shift);
+    __glSnapXRight(&edges.right, g, 0, 2, iyMin);
     if (iyMid != iyMin) {
-      __glSnapXLeft(gc, g[0], g[1], iyMin, shift);
+      __glSnapXLeft(gc, g, 0, 1, iyMin);
       SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - min->v.window.x, dy0, iyMin);
       rows(user, gc, iyMin, iyMid);
     }
     if (iyMax != iyMid) {
-      __glSnapXLeft(gc, g[1], g[2], iyMid, shift);
+      __glSnapXLeft(gc, g, 1, 2, iyMid);
       SetInitialParameters(gc, mid, GLfloat(edges.left.x + 1) - mid->v.window.x, dy1, iyMid);
       rows(user, gc, iyMid, iyMax);
     }

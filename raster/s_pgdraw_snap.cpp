@@ -16,10 +16,9 @@ int32_t RowStep(const GlBuffer &buf, int32_t step) {
 
 }  // namespace
 
-void __glSnapXLeft(GlContext *gc, GlGridPoint top, GlGridPoint bottom, int32_t row,
-                   int32_t shift) {
+void __glSnapXLeft(GlContext *gc, const GlTriangleGrid *grid, int top, int bottom, int32_t row) {
   GlEdge *edge = &gc->polygon.edges.left;
-  __glExactEdge(edge, top, bottom, row, shift);
+  __glSnapXRight(edge, grid, top, bottom, row);
   GlShader &sh = gc->polygon.shader;
   if (sh.modeFlags & __GL_SHADE_STENCIL_TEST) {
     sh.sbufLittle = RowStep(gc->stencilBuffer.buf, edge->little);
@@ -31,7 +30,9 @@ void __glSnapXLeft(GlContext *gc, GlGridPoint top, GlGridPoint bottom, int32_t r
   }
 }
 
-void __glSnapXRight(GlEdge *edge, GlGridPoint top, GlGridPoint bottom, int32_t row,
-                    int32_t shift) {
-  __glExactEdge(edge, top, bottom, row, shift);
+void __glSnapXRight(GlEdge *edge, const GlTriangleGrid *grid, int top, int bottom, int32_t row) {
+  if (grid->near)
+    __glExactEdgeNear(edge, grid->v[top], grid->v[bottom]);
+  else
+    __glExactEdge(edge, grid->v[top], grid->v[bottom], row, grid->shift);
 }

@@ -4,6 +4,7 @@
 #include "raster/s_tri_coverage.h"
 
 #include <math.h>
+#include <string.h>
 
 namespace {
 
@@ -18,9 +19,9 @@ inline int64_t Nearest(double v) {
 }
 
 // floor(n / d) and the remainder in [0, d), for d > 0 and both below 2^52.
-// The estimate is off by at most one either way.
+// The estimate (truncated) is off by at most one either way.
 inline void FloorDivide(int64_t n, int64_t d, int64_t *q, int64_t *r) {
-  int64_t e = int64_t(floor(double(n) / double(d)));
+  int64_t e = int64_t(double(n) / double(d));
   int64_t rest = n - e * d;
   if (rest < 0) rest += d, --e;
   if (rest >= d) rest -= d, ++e;
@@ -30,7 +31,26 @@ inline void FloorDivide(int64_t n, int64_t d, int64_t *q, int64_t *r) {
 
 }  // namespace
 
+// Whether a coordinate lies in [4096, 8192); NaN does not.
+inline bool Near(GLfloat c) {
+  uint32_t bits;
+  memcpy(&bits, &c, 4);
+  return bits - 0x45800000u < 0x00800000u;
+}
+
+inline int64_t NearUnits(GLfloat c) {
+  uint32_t bits;
+  memcpy(&bits, &c, 4);
+  return int64_t(bits - __GL_NEAR_UNITS_BIAS);
+}
+
 void __glTriangleGrid(GlTriangleGrid *grid, const GLfloat x[3], const GLfloat y[3]) {
+  grid->near = Near(x[0]) && Near(y[0]) && Near(x[1]) && Near(y[1]) && Near(x[2]) && Near(y[2]);
+  if (grid->near) {
+    grid->shift = 0;
+    for (int k = 0; k < 3; k++) grid->v[k] = {NearUnits(x[k]), NearUnits(y[k])};
+    return;
+  }
   // The extent in units of 2^-11 pixel; exact in double.
   double lo = x[0], hi = x[0], extent = 0.0;
   for (int k = 1; k < 3; k++) lo = fmin(lo, double(x[k])), hi = fmax(hi, double(x[k]));
@@ -71,8 +91,3 @@ void __glExactEdge(GlEdge *edge, GlGridPoint top, GlGridPoint bottom, int32_t ro
   edge->dfrac = int32_t(-rest);
 }
 
-GLfloat __glAreaWithSign(GLfloat area, int64_t exact, int32_t shift) {
-  if (area != 0.0f && (area < 0.0f) == (exact < 0)) return area;
-  const double unit = double(2048 >> shift);
-  return GLfloat(double(exact) / (unit * unit));
-}

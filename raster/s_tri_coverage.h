@@ -38,15 +38,22 @@ typedef struct GlGridPoint {
   int64_t x, y;
 } GlGridPoint;
 
-// A triangle's vertices on its grid: units of 2^(shift - 11) pixel.
+// A triangle's vertices on its grid: units of 2^(shift - 11) pixel. `near`:
+// every coordinate lies in [4096, 8192), where a window keeps every pixel
+// of its viewport, and the edges take __glExactEdgeNear.
 typedef struct GlTriangleGrid {
   GlGridPoint v[3];
   int32_t shift;
+  bool near;
 } GlTriangleGrid;
 
 // The grid of a triangle whose vertices (window x and y plus half a pixel)
 // are (x[k], y[k]), finite and within 2^25 of 0.
 void __glTriangleGrid(GlTriangleGrid *grid, const GLfloat x[3], const GLfloat y[3]);
+
+// A coordinate in [4096, 8192) is 2^23 plus its units of 2^-11 pixel in its
+// bits, above the exponent.
+constexpr uint32_t __GL_NEAR_UNITS_BIAS = 0x45000000u;
 
 // Twice the signed area of triangle min, mid, max in square units:
 // (min - max) x (mid - max), the sign the walkers take the long edge's side
@@ -61,9 +68,43 @@ inline int64_t __glGridArea(GlGridPoint min, GlGridPoint mid, GlGridPoint max) {
 void __glExactEdge(GlEdge *edge, GlGridPoint top, GlGridPoint bottom, int32_t row,
                    int32_t shift);
 
-// A float area that has the exact one's sign: the walkers' planes divide by
-// the single-precision area, which a sliver's can get wrong or lose.
-GLfloat __glAreaWithSign(GLfloat area, int64_t exact, int32_t shift);
+// The same for an edge of a near triangle (both ends in [4096, 8192), so
+// every difference lies below 2^23 units), from its first row, the one
+// holding its top: in 32-bit integers. `across` and `down` are how far into
+// its pixel the top lies, in units; `column` the pixel's. With a = across
+// and b = down the crossing's units, floored, are
+//   floor((a dy + (2048 - b) dx) / 2048)
+//     = dx + a (dy >> 11) - b (dx >> 11) + ((a (dy & 2047) - b (dx & 2047)) >> 11),
+// which keeps every product within 32 bits; the generated set-ups form the
+// same sums.
+inline void __glExactEdgeNear(GlEdge *edge, int32_t dx, int32_t dy, int32_t across, int32_t down,
+                              int32_t column) {
+  const int32_t units = dx + across * (dy >> 11) - down * (dx >> 11) +
+                        ((across * (dy & 2047) - down * (dx & 2047)) >> 11);
+  int32_t q = units / dy, r = units % dy;
+  if (r < 0) r += dy, --q;
+  int32_t little = dx / dy, rest = dx % dy;
+  if (rest < 0) rest += dy, --little;
+  edge->x = column + q;
+  edge->little = little;
+  edge->big = little + 1;
+  edge->dfrac = -rest;
+  edge->frac = dy - 1 - r;
+  edge->fracOne = dy;
+}
+
+// A near edge from `top` down to `bottom` on the grid of 2^-11 pixel.
+inline void __glExactEdgeNear(GlEdge *edge, GlGridPoint top, GlGridPoint bottom) {
+  __glExactEdgeNear(edge, int32_t(bottom.x - top.x), int32_t(bottom.y - top.y),
+                    int32_t(top.x & 2047), int32_t(top.y & 2047), int32_t(top.x >> 11));
+}
+
+// The planes' area: the exact one (in square units of the grid) in square
+// pixels, rounded once to single precision, so a sliver's keeps its sign.
+inline GLfloat __glGridAreaFloat(int64_t exact, int32_t shift) {
+  const double unit = double(2048 >> shift);
+  return GLfloat(double(exact) / (unit * unit));
+}
 
 // One row of an edge: true when it took the big step.
 inline bool __glStepEdge(GlEdge *edge) {

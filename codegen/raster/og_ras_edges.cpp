@@ -213,9 +213,9 @@ void EdgesAndRows(Gen &g) {
   Corner(g, eax, kColumnTop, kAcrossTop, kDownTop);
   Corner(g, ecx, kColumnMiddle, kAcrossMiddle, kDownMiddle);
 
-  // The control words: the exact area's double precision whatever the
-  // caller's, then single precision, rounded to nearest, from here to the
-  // buffer addresses.
+  // The control words: the area's double precision whatever the caller's,
+  // then single precision, rounded to nearest, from here to the buffer
+  // addresses.
   g.E(fstcw(ogs, g.D(kCallerCw)));
   g.E(movzxw(ogs, edx, g.D(kCallerCw)));
   g.E(and_(ogs, edx, g.V(~0xF00)));
@@ -223,43 +223,26 @@ void EdgesAndRows(Gen &g) {
   g.E(or_(ogs, edx, g.V(0x200)));
   g.E(mov(ogs, g.D(kScratchA), edx));
   g.E(fldcw(ogs, g.D(kScratchA)));
-  // Twice the signed area in square units as the generic fill forms it (top
-  // to bottom against middle to bottom): products below 2^46, exact. Its
-  // sign gives the long edge's side and the walk's direction; none means no
-  // pixel.
-  g.E(fild(ogs, g.D(kUnitDxLong)));
-  g.E(fild(ogs, g.D(kUnitDyLower)));
-  g.E(fmulp(ogs, st1, st0));
-  g.E(fild(ogs, g.D(kUnitDyLong)));
-  g.E(fild(ogs, g.D(kUnitDxLower)));
-  g.E(fmulp(ogs, st1, st0));
-  g.E(fsubp(ogs, st1, st0));
-  g.E(fstpq(ogs, g.D(kExactArea)));
-  g.E(fldcw(ogs, g.D(kNearCw)));
-  g.E(mov(ogs, edx, g.D(kExactArea + 4)));
-  g.E(test(ogs, edx, edx));
-  g.E(je(ogs, g.rejectWord));
-  g.E(sar(ogs, edx, g.V(31)));
-  g.E(mov(ogs, g.D(kDirectionMask), edx));
-  g.E(or_(ogs, edx, g.V(1)));
-  g.E(mov(ogs, g.Span(offsetof(FrSpan, direction)), edx));
-  // The planes' area in single precision (negating both factors of a
-  // product changes nothing), with the exact one's sign: a sliver's may
-  // round to the other or to 0, out of line.
+  // Twice the signed area as the generic fill forms it (top to bottom
+  // against middle to bottom; negating both factors of a product changes
+  // nothing), exact in double precision (the deltas are exact floats of 24
+  // bits at most), then rounded once to single precision (so a sliver's
+  // keeps its sign; none means no pixel). Its sign gives the long edge's
+  // side and the walk's direction.
   g.E(fld(ogs, g.D(kDxLong)));
   g.E(fmul(ogs, g.D(kDyLower)));
   g.E(fld(ogs, g.D(kDyLong)));
   g.E(fmul(ogs, g.D(kDxLower)));
   g.E(fsubp(ogs, st1, st0));
   g.E(fstp(ogs, g.Span(offsetof(FrSpan, sizeMeasure))));
-  g.areaFix = label(ogs);
-  g.areaBack = label(ogs);
+  g.E(fldcw(ogs, g.D(kNearCw)));
   g.E(mov(ogs, edx, g.Span(offsetof(FrSpan, sizeMeasure))));
   g.E(test(ogs, edx, g.V(0x7FFFFFFF)));
-  g.E(je(ogs, g.areaFix));
-  g.E(xor_(ogs, edx, g.D(kExactArea + 4)));
-  g.E(js(ogs, g.areaFix));
-  g.Place(g.areaBack);
+  g.E(je(ogs, g.rejectWord));
+  g.E(sar(ogs, edx, g.V(31)));
+  g.E(mov(ogs, g.D(kDirectionMask), edx));
+  g.E(or_(ogs, edx, g.V(1)));
+  g.E(mov(ogs, g.Span(offsetof(FrSpan, direction)), edx));
 
   // The level-of-detail set-up takes the long edge's slope.
   if (g.key2.levelOfDetail) Slope(g, kDxLong, kDyLong, kSlopeLong);
@@ -292,16 +275,6 @@ void EdgesAndRows(Gen &g) {
   g.E(mov(ogs, edx, g.D(kDirectionMask)));
   for (size_t x : {offsetof(FrSpan, ixLong), offsetof(FrSpan, ixShort), offsetof(FrSpan, ixLower)})
     g.E(add(ogs, g.Span(x), edx));
-}
-
-void ExactAreaOutOfLine(Gen &g) {
-  OgState *const ogs = &g.gc->ogs;
-  g.Place(g.areaFix);
-  // Square units to square pixels: 2^-22, exact.
-  g.E(fldq(ogs, g.D(kExactArea)));
-  g.E(fmul(ogs, fpk(ogs, 1.0 / 4194304.0)));
-  g.E(fstp(ogs, g.Span(offsetof(FrSpan, sizeMeasure))));
-  g.E(jmp(ogs, g.areaBack));
 }
 
 void FinishEdges(Gen &g) {

@@ -107,7 +107,6 @@ void Body(Gen &g) {
   g.E(jmpi(ogs, g.Abs(&gc->procs.fillTriangleSpans)));
   PlaneSubroutines(g);
   HalfPixelOutOfRange(g);
-  ExactAreaOutOfLine(g);
   // Rejected: nothing drawn, the vertices as they came.
   g.Place(g.rejectCw);
   g.E(fstp(ogs, st0));  // the reciprocal area

@@ -58,13 +58,12 @@ enum : uint32_t {
   kColumnMiddle = kUnitDxLong + 36,
   kAcrossMiddle = kUnitDxLong + 40,
   kDownMiddle = kUnitDxLong + 44,
-  kExactArea = kUnitDxLong + 48,  // a double, twice the area in square units
-  kScratchTriples = kExactArea + 8,  // 8-aligned
+  kScratchTriples = kUnitDxLong + 48,  // 8-aligned
 };
 static_assert(kSave + kSaveSize <= kDepthPlane && kDepthPlane % 8 == 0 &&
                   kUnitDxLong - kDepthPlane >= sizeof(GlDepthPlane),
               "the depth plane lies past the save area, aligned");
-static_assert(kExactArea % 8 == 0 && kScratchTriples % 8 == 0, "doubles stay aligned");
+static_assert(kScratchTriples % 8 == 0, "doubles stay aligned");
 // Inside the save area.
 constexpr uint32_t kSavePointers = 0;     // a, b, c
 constexpr uint32_t kSaveWindow = 12;      // 16 bytes a vertex: x, y, z, spare
@@ -111,9 +110,6 @@ struct Gen : OgGen {
   // The range check, out of line: only coordinates off the integer route
   // can lie outside the range.
   OgCode *rangeCheck, *rangeBack;
-  // The planes' area taken from the exact one, out of line: where the float
-  // area lost the exact one's sign.
-  OgCode *areaFix, *areaBack;
 
   // Data-area words through ebp, which holds data + kDataBias from the body's
   // start, so that most of them take a one-byte displacement.
@@ -141,7 +137,6 @@ void HalfPixelOutOfRange(Gen &g);  // the adjustment's float route and the
 void CheckAndSort(Gen &g);      // the range check, sort
 void DepthPlane(Gen &g);        // the shared depth plane, from the saved vertices
 void EdgesAndRows(Gen &g);      // deltas, area, rejection, rows, exact edges
-void ExactAreaOutOfLine(Gen &g);  // the area's sign fix, out of line
 void BufferAddresses(Gen &g);
 void FinishEdges(Gen &g);       // control word back, negation, presteps
 void RestoreVertices(Gen &g);

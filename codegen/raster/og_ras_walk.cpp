@@ -12,16 +12,19 @@ using namespace og;
 namespace og_raster {
 
 // edx = carry (0 or 1) of one edge: frac takes its step, and a borrow adds
-// the edge's height back (ecx changed).
+// the edge's height back (ecx changed). A row without one costs no more
+// than the add alone.
 void Carry(Gen &g, size_t frac, size_t step, size_t one) {
   OgState *const ogs = &g.gc->ogs;
+  OgCode *done = near_label(ogs);
   g.E(mov(ogs, edx, g.F(frac)));
   g.E(add(ogs, edx, g.F(step)));
   g.E(mov(ogs, g.F(frac), edx));
   g.E(shr(ogs, edx, g.V(31)));
-  g.E(mov(ogs, ecx, edx));
-  g.E(imul(ogs, ecx, g.F(one)));
+  g.E(je(ogs, done));
+  g.E(mov(ogs, ecx, g.F(one)));
   g.E(add(ogs, g.F(frac), ecx));
+  g.Place(done);
 }
 
 // Edge B takes the lower half's values; the rows of the lower half follow.

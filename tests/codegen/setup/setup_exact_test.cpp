@@ -10,7 +10,8 @@
 // rounded to its nearest step all the same, and for depth when it came to be
 // the depth plane every rasterizer shares (whose words no longer depend on
 // the caller's precision), and when the edges came to walk their exact
-// crossings: any change of the emitted sequence must keep them.
+// crossings and the area to be the exact one rounded once: any change of
+// the emitted sequence must keep them.
 #include <stdio.h>
 #include <string.h>
 
@@ -128,30 +129,30 @@ constexpr uint32_t kRgb = __GL_SHADE_RGB, kSmooth = __GL_SHADE_ITERATE_COLOR,
                    kBlend = __GL_SHADE_BLEND, kMipmapLod = __GL_SHADE_MIPMAP | __GL_SHADE_LOD;
 
 const Row kRows[] = {
-    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0x292DEF79, 0x95BFC6B4}},
+    {"smooth, depth, 5-6-5", kRgb | kSmooth | kDepth, 0, 2, 0, false, 2, {0x4D1456F9, 0xF6EA2164}},
     {"smooth, depth, 8-8-8-8", kRgb | kSmooth | kDepth, 0, 4, 0, false, 2,
-     {0x8848530F, 0x082D4AEA}},
+     {0x65FE80BF, 0x5128D562}},
     {"smooth, no provoking vertex", kRgb | kSmooth | kDepth, 0, 2, 0, false, -1,
-     {0x292DEF79, 0x95BFC6B4}},
+     {0x4D1456F9, 0xF6EA2164}},
     {"smooth, alpha, dither, stencil, spanlet",
      kRgb | kSmooth | kDepth | kAlpha | kDither | kStencil | kBlend, 1, 2, 0, false, 0,
-     {0x7E2454B1, 0xD29D6380}},
+     {0x127BCE1B, 0x7879324F}},
     {"smooth, alpha, blend", kRgb | kSmooth | kDepth | kAlpha | kBlend, 0, 4, 0, false, 1,
-     {0xC43A8617, 0xADB6665E}},
-    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0x6821A026, 0x6821A026}},
+     {0x47926D81, 0x9CE1A6C4}},
+    {"flat, depth, packed pixel", kRgb | kDepth, 0, 2, 0, false, 1, {0x1EAD5318, 0x1EAD5318}},
     {"flat, alpha, packed pixel", kRgb | kAlpha | kBlend, 0, 4, 0, false, 0,
-     {0x523DB377, 0x523DB377}},
+     {0x67E9EAE1, 0x67E9EAE1}},
     {"flat, alpha, dither, spanlet", kRgb | kAlpha | kDither | kBlend, 1, 2, 0, false, 2,
-     {0x66BE45CE, 0x66BE45CE}},
-    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0x8308B661, 0x4D3BFB89}},
-    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0x32506606, 0x32506606}},
+     {0x0A6CF480, 0x0A6CF480}},
+    {"colour index, smooth", kSmooth | kDepth, 0, 1, 0, true, 0, {0xB6730C54, 0x48F57A2C}},
+    {"colour index, flat", kDepth, 0, 1, 0, true, 1, {0x46D0C6A8, 0x46D0C6A8}},
     {"affine texture, smooth", kRgb | kSmooth | kDepth | kTex, 0, 2, 1, false, 2,
-     {0xFC642CBA, 0x55E0525D}},
+     {0xBBC0232B, 0x9E682F0A}},
     {"perspective texture, MMX q", kRgb | kSmooth | kDepth | kTex | kPersp, 0, 4, 1, false, 2,
-     {0x19E04BD0, 0x5973787D}},
+     {0xFBD6FA0D, 0x4CF6656C}},
     {"perspective texture, level of detail, spanlet",
      kRgb | kSmooth | kDepth | kTex | kPersp | kMipmapLod | kDither, 1, 2, 2, false, 2,
-     {0x913B74BA, 0x9245A937}},
+     {0x98D6C236, 0xA785824B}},
 };
 
 constexpr int kKinds = 8;

@@ -226,15 +226,8 @@ Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
   const P &t = p[0], &bo = p[1], &m = p[2];
   r.top = t.v, r.bottom = bo.v, r.middle = m.v;
   const float dxL = bo.x - t.x, dyL = bo.y - t.y, dxU = m.x - t.x, dyU = m.y - t.y;
-  const float dxW = bo.x - m.x, dyW = bo.y - m.y;
-  volatile float p1 = dxL * dyW, p2 = dyL * dxW;
-  r.area = p1 - p2;
-  if ((FrFloatBits(r.area) & 0x7FFFFFFFu) == 0) {
-    r.rejected = true;
-    return r;
-  }
-  // Coverage from the exact area and edges; the planes from the float area,
-  // given the exact one's sign.
+  // Coverage from the exact area and edges; the planes from the exact area
+  // rounded to single precision.
   const auto units = [](float v) { return int64_t(double(v) * 2048.0); };
   const int64_t exact = (units(bo.x) - units(t.x)) * (units(bo.y) - units(m.y)) -
                         (units(bo.y) - units(t.y)) * (units(bo.x) - units(m.x));
@@ -242,7 +235,7 @@ Reference Compute(const GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
     r.rejected = true;
     return r;
   }
-  if (r.area == 0.0f || (r.area < 0.0f) != (exact < 0)) r.area = float(double(exact) / 4194304.0);
+  r.area = float(double(exact) / 4194304.0);
   r.direction = exact < 0 ? -1 : 1;
   r.iyTop = FrIntegerPart(t.y);
   r.iyBottom = FrIntegerPart(bo.y);

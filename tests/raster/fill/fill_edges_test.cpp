@@ -16,9 +16,6 @@
 namespace fill_test {
 namespace {
 
-// A point in grid units (2^-11 pixel) from pixels.
-GlGridPoint Units(double x, double y) { return {int64_t(x * 2048), int64_t(y * 2048)}; }
-
 // An edge's ends (window coordinates with the half pixel) and first row ->
 // its record, then its x over the next rows: worked by hand from the exact
 // crossings. A crossing on a column counts as that column.
@@ -46,21 +43,30 @@ TEST(FillEdges, ExactEdgesStartAndStepAtEachRowsCrossing) {
       {"thirds, the third on a column", {50, 0}, {51.5, 4.5}, 0, {0, 1, -3072, 50, 6143, 9216},
        {50, 51}},
   };
+  // Each near the origin (the general form) and with the window bias (the
+  // form for triangles inside [4096, 8192)).
   for (const Case &c : kCases) {
-    SCOPED_TRACE(c.name);
-    GlEdge e{};
-    __glSnapXRight(&e, Units(c.top[0], c.top[1]), Units(c.bottom[0], c.bottom[1]), c.row, 0);
-    EXPECT_EQ(e.little, c.expected.little);
-    EXPECT_EQ(e.big, c.expected.big);
-    EXPECT_EQ(e.dfrac, c.expected.dfrac);
-    EXPECT_EQ(e.x, c.expected.x);
-    EXPECT_EQ(e.frac, c.expected.frac);
-    EXPECT_EQ(e.fracOne, c.expected.fracOne);
-    for (int32_t x : c.next) {
-      __glStepEdge(&e);
-      EXPECT_EQ(e.x, x);
-      EXPECT_GE(e.frac, 0);
-      EXPECT_LT(e.frac, e.fracOne);
+    for (int32_t bias : {0, 6144}) {
+      SCOPED_TRACE(std::string(c.name) + (bias ? ", biased" : ""));
+      const GLfloat x[3] = {GLfloat(c.top[0] + bias), GLfloat(c.bottom[0] + bias), GLfloat(c.top[0] + bias)};
+      const GLfloat y[3] = {GLfloat(c.top[1] + bias), GLfloat(c.bottom[1] + bias), GLfloat(c.top[1] + bias)};
+      GlTriangleGrid grid;
+      __glTriangleGrid(&grid, x, y);
+      EXPECT_EQ(grid.near, bias != 0);
+      GlEdge e{};
+      __glSnapXRight(&e, &grid, 0, 1, c.row + bias);
+      EXPECT_EQ(e.little, c.expected.little);
+      EXPECT_EQ(e.big, c.expected.big);
+      EXPECT_EQ(e.dfrac, c.expected.dfrac);
+      EXPECT_EQ(e.x, c.expected.x + bias);
+      EXPECT_EQ(e.frac, c.expected.frac);
+      EXPECT_EQ(e.fracOne, c.expected.fracOne);
+      for (int32_t next : c.next) {
+        __glStepEdge(&e);
+        EXPECT_EQ(e.x, next + bias);
+        EXPECT_GE(e.frac, 0);
+        EXPECT_LT(e.frac, e.fracOne);
+      }
     }
   }
 }
@@ -71,7 +77,10 @@ TEST(FillEdges, LeftSnapSetsTheAddressSteps) {
   GlContext *gc = ctx.gc();
   ctx.SetFlags(__GL_SHADE_DEPTH_TEST | __GL_SHADE_STENCIL_TEST);
   // Slope -1.5: x steps by -2 or, on a borrow, by -1.
-  __glSnapXLeft(gc, Units(4100.5, 4100), Units(4097.5, 4102), 4100, 0);
+  const GLfloat x[3] = {4100.5f, 4097.5f, 4100.5f}, y[3] = {4100.25f, 4102.25f, 4100.25f};
+  GlTriangleGrid grid;
+  __glTriangleGrid(&grid, x, y);
+  __glSnapXLeft(gc, &grid, 0, 1, 4100);
   const GlShader &sh = gc->polygon.shader;
   EXPECT_EQ(sh.zbufLittle, (-2 + kWidth) * 4);
   EXPECT_EQ(sh.zbufBig, (-1 + kWidth) * 4);
