@@ -212,30 +212,59 @@ struct LiveLevel {
   }
 };
 
-// SampleLevel's linear filter on such a level: each channel's sum of its
-// four taps times their weights, in double and in the same order, two
-// channels a vector (blue and green, red and alpha), which rounds each
-// lane as scalar arithmetic does.
+// x0 moved the fraction f of the way to x1, in double (F4, F5). The
+// weights 1 - f and f sum to exactly one: equal values come back as they
+// are and no result leaves the two, where weights rounded to single
+// precision one by one can sum to just under one and truncate 100 to 99.
+inline double Towards(double x0, double x1, float f) { return x0 + (x1 - x0) * double(f); }
+
+// The linear filter's value of taps T00, T10, T01, T11 (F5): each row's two
+// moved by a, then the rows by b, each channel truncated (the values lie
+// between bytes, never below 0).
+inline Texel BlendTaps(const Texel tap[4], float a, float b) {
+  Texel out;
+  for (int c = 0; c < 4; ++c)
+    out.c[c] = int(Towards(Towards(tap[0].c[c], tap[1].c[c], a), Towards(tap[2].c[c], tap[3].c[c], a), b));
+  return out;
+}
+
+// Two levels' samples moved by the level fraction f (F4), each channel truncated.
+inline Texel BlendLevels(const Texel &t0, const Texel &t1, float f) {
+  Texel out;
+  for (int c = 0; c < 4; ++c) out.c[c] = int(Towards(t0.c[c], t1.c[c], f));
+  return out;
+}
+
+// Towards on two channels a vector, which rounds each lane as scalar
+// arithmetic does.
+inline __m128d TowardsPair(__m128d x0, __m128d x1, __m128d f) {
+  return _mm_add_pd(x0, _mm_mul_pd(_mm_sub_pd(x1, x0), f));
+}
+
+// SampleLevel's linear filter on such a level: BlendTaps with two channels
+// a vector (blue and green, red and alpha).
 __attribute__((always_inline)) inline Texel Bilinear(const LiveLevel &l, float u, float v) {
   const Taps s = LinearTaps(u, l.width, l.repeatS), t = LinearTaps(v, l.height, l.repeatT);
   const uint8_t *row0 = l.Row(t.i0), *row1 = l.Row(t.i1);
   const uint32_t tap[4] = {LiveLevel::Word(row0, s.i0), LiveLevel::Word(row0, s.i1), LiveLevel::Word(row1, s.i0),
                            LiveLevel::Word(row1, s.i1)};
-  const float weight[4] = {(1.0f - s.a) * (1.0f - t.a), s.a * (1.0f - t.a), (1.0f - s.a) * t.a, s.a * t.a};
   const __m128i zero = _mm_setzero_si128();
-  __m128d blueGreen = _mm_setzero_pd(), redAlpha = _mm_setzero_pd();
+  __m128d blueGreen[4], redAlpha[4];
 #pragma GCC unroll 4
   for (int k = 0; k < 4; ++k) {
     const __m128i bytes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(tap[k])), zero), zero);
-    const __m128d w = _mm_set1_pd(double(weight[k]));
-    blueGreen = _mm_add_pd(blueGreen, _mm_mul_pd(_mm_cvtepi32_pd(bytes), w));
-    redAlpha = _mm_add_pd(redAlpha, _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(bytes, 0xEE)), w));
+    blueGreen[k] = _mm_cvtepi32_pd(bytes);
+    redAlpha[k] = _mm_cvtepi32_pd(_mm_shuffle_epi32(bytes, 0xEE));
   }
-  // Weights and texels are not negative: truncation.
-  int bg[4], ra[4];
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(bg), _mm_cvttpd_epi32(blueGreen));
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(ra), _mm_cvttpd_epi32(redAlpha));
-  return {{ra[1], ra[0], bg[1], bg[0]}};
+  const __m128d a = _mm_set1_pd(double(s.a)), b = _mm_set1_pd(double(t.a));
+  const __m128d bg = TowardsPair(TowardsPair(blueGreen[0], blueGreen[1], a),
+                                 TowardsPair(blueGreen[2], blueGreen[3], a), b);
+  const __m128d ra = TowardsPair(TowardsPair(redAlpha[0], redAlpha[1], a),
+                                 TowardsPair(redAlpha[2], redAlpha[3], a), b);
+  int bgOut[4], raOut[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(bgOut), _mm_cvttpd_epi32(bg));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(raOut), _mm_cvttpd_epi32(ra));
+  return {{raOut[1], raOut[0], bgOut[1], bgOut[0]}};
 }
 
 __attribute__((always_inline)) inline Texel Nearest(const LiveLevel &l, float u, float v) {
@@ -255,12 +284,7 @@ inline bool SampleLevel(const TextureSetup &x, Reader &reader, int i, bool linea
   if (!reader.Read(i, s.i0, t.i0, &tap[0]) || !reader.Read(i, s.i1, t.i0, &tap[1]) ||
       !reader.Read(i, s.i0, t.i1, &tap[2]) || !reader.Read(i, s.i1, t.i1, &tap[3]))
     return false;
-  const float weight[4] = {(1.0f - s.a) * (1.0f - t.a), s.a * (1.0f - t.a), (1.0f - s.a) * t.a, s.a * t.a};
-  for (int c = 0; c < 4; ++c) {
-    double sum = 0;
-    for (int k = 0; k < 4; ++k) sum += double(tap[k].c[c]) * double(weight[k]);
-    out->c[c] = int(sum);  // weights and texels are not negative: truncation
-  }
+  *out = BlendTaps(tap, s.a, t.a);
   return true;
 }
 
@@ -275,9 +299,7 @@ inline bool Fetch(const TextureSetup &texture, const SamplePlan &plan, Reader &r
     *out = level[0];
     return true;
   }
-  const float f = plan.blend, g = 1.0f - f;
-  for (int c = 0; c < 4; ++c)
-    out->c[c] = int(double(level[0].c[c]) * double(g) + double(level[1].c[c]) * double(f));
+  *out = BlendLevels(level[0], level[1], plan.blend);
   return true;
 }
 

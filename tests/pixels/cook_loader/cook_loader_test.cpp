@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/loader_windows.h"
+#include "tests/support/textured_square.h"
 
 namespace {
 
@@ -42,16 +43,7 @@ void DrawSquare(GLuint name) {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_TEXTURE_2D);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2i(3, 4);
-  glTexCoord2f(1, 0);
-  glVertex2i(3 + kSide, 4);
-  glTexCoord2f(1, 1);
-  glVertex2i(3 + kSide, 4 + kSide);
-  glTexCoord2f(0, 1);
-  glVertex2i(3, 4 + kSide);
-  glEnd();
+  DrawTexturedSquare(3, 4, kSide);
   glDisable(GL_TEXTURE_2D);
   glFinish();
 }

@@ -1,10 +1,13 @@
-// Textures of one colour drawn through the loader on the software-only
-// device, on the triangle path the process's switches leave (the generic
-// sampler, pre-built spanlets or generated code): magnified, minified and
-// in perspective, every filter shows the pixels GL_NEAREST shows, each the
-// texel's colour.
+// Textures of one colour drawn through the loader: on the SiS device, whose
+// chip draws every quad, and on the software-only device, on the triangle
+// path the process's switches leave (the generic sampler, pre-built
+// spanlets or generated code). Magnified, minified and in perspective,
+// every filter shows the pixels GL_NEAREST shows, each the texel's colour.
+#include <stdlib.h>
+
 #include <vector>
 
+#include "tests/support/chip_record.h"
 #include "tests/support/loader_windows.h"
 
 namespace {
@@ -62,6 +65,14 @@ std::vector<GLubyte> ReadWindow() {
   return rgb;
 }
 
+// Whether a byte read back from a channel of `bits` bits shows the byte
+// `want`: exactly at 8 bits, else within one step of the channel.
+bool Shows(int got, int want, int bits) {
+  if (bits >= 8) return got == want;
+  const int max = (1 << bits) - 1;
+  return abs((got * max + 127) / 255 - (want * max + 127) / 255) <= 1;
+}
+
 struct Filters {
   const char *name;
   GLenum min, mag;
@@ -82,17 +93,41 @@ const GLubyte kColours[][4] = {
     {255, 0, 1, 254},
 };
 
-class FilterLoader : public LoaderContext {
+class FilterLoader : public LoaderContext, public testing::WithParamInterface<LoaderDevice> {
  protected:
   void SetUp() override {
-    // 32-bit pixels keep every byte of the texel.
-    ASSERT_NO_FATAL_FAILURE(OpenContext(kW, kH, 0, 0, 32, VLX_SOFT_DRIVER_PATH));
+    // The SiS device offers 16-bit windows only; 32-bit pixels keep every
+    // byte of the texel.
+    ASSERT_NO_FATAL_FAILURE(OpenContext(kW, kH, 0, 0, OnChip() ? 16 : 32, GetParam().driver));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glClearColor(0.5f, 0.25f, 0.75f, 0);
+    if (OnChip()) PlatformSiS6326ClearViolations();
+  }
+  void TearDown() override {
+    if (OnChip()) {
+      SiS6326Violation v[1] = {};
+      EXPECT_EQ(PlatformSiS6326Violations(v, 1), 0u) << v[0].rule << ": " << v[0].what;
+    }
+    LoaderContext::TearDown();
+  }
+  bool OnChip() const { return GetParam().driver == nullptr; }
+
+  // DrawScene, and on the SiS device a check that the chip drew the quad
+  // rather than the software in its place.
+  void Draw(const Scene &s) {
+    const size_t from = OnChip() ? PlatformSiS6326Drawn(nullptr, 0) : 0;
+    DrawScene(s);
+    if (OnChip()) {
+      EXPECT_NE(ChipKindsDrawn(from) & kChipTriangles, 0u) << "the chip drew no triangle";
+    }
   }
 };
 
-TEST_F(FilterLoader, EveryFilterShowsTheTexelOfAUniformTexture) {
+TEST_P(FilterLoader, EveryFilterShowsTheTexelOfAUniformTexture) {
+  GLint bits[3] = {};
+  glGetIntegerv(GL_RED_BITS, &bits[0]);
+  glGetIntegerv(GL_GREEN_BITS, &bits[1]);
+  glGetIntegerv(GL_BLUE_BITS, &bits[2]);
   for (const GLubyte *colour : kColours) {
     SCOPED_TRACE(testing::Message() << "texel " << int(colour[0]) << ", " << int(colour[1])
                                     << ", " << int(colour[2]) << ", " << int(colour[3]));
@@ -101,19 +136,20 @@ TEST_F(FilterLoader, EveryFilterShowsTheTexelOfAUniformTexture) {
       SCOPED_TRACE(scene.name);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      DrawScene(scene);
+      Draw(scene);
       const std::vector<GLubyte> nearest = ReadWindow();
       ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-      // The quad covers the window, and nearest shows the texel itself.
+      // The quad covers the window, and nearest shows the texel itself, as
+      // far as the buffer's bits hold it.
       int off = 0;
       for (size_t i = 0; i < nearest.size(); i++)
-        off += nearest[i] != colour[i % 3];
+        off += !Shows(nearest[i], colour[i % 3], bits[i % 3]);
       EXPECT_EQ(off, 0) << "bytes of GL_NEAREST's pixels other than the texel's";
       for (const Filters &f : kFilters) {
         SCOPED_TRACE(f.name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GLint(f.min));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GLint(f.mag));
-        DrawScene(scene);
+        Draw(scene);
         const std::vector<GLubyte> got = ReadWindow();
         int wrong = 0;
         for (int i = 0; i < kW * kH; i++) {
@@ -128,5 +164,7 @@ TEST_F(FilterLoader, EveryFilterShowsTheTexelOfAUniformTexture) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, FilterLoader, testing::ValuesIn(kLoaderDevices), LoaderDeviceName);
 
 }  // namespace

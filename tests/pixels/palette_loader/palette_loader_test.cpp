@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/loader_windows.h"
+#include "tests/support/textured_square.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ std::vector<GLubyte> Texels() {
 // centres, nearest filtering.
 void DrawSquare(int x, int y) {
   glEnable(GL_TEXTURE_2D);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2i(x, y);
-  glTexCoord2f(1, 0);
-  glVertex2i(x + kSide, y);
-  glTexCoord2f(1, 1);
-  glVertex2i(x + kSide, y + kSide);
-  glTexCoord2f(0, 1);
-  glVertex2i(x, y + kSide);
-  glEnd();
+  DrawTexturedSquare(float(x), float(y), kSide);
   glDisable(GL_TEXTURE_2D);
 }
 

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include "tests/support/loader_windows.h"
+#include "tests/support/textured_square.h"
 
 namespace {
 
@@ -51,16 +52,7 @@ void DefineMipmaps() {
 }
 
 void DrawQuad() {
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2i(0, 0);
-  glTexCoord2f(1, 0);
-  glVertex2i(kWindow, 0);
-  glTexCoord2f(1, 1);
-  glVertex2i(kWindow, kWindow);
-  glTexCoord2f(0, 1);
-  glVertex2i(0, kWindow);
-  glEnd();
+  DrawTexturedSquare(0, 0, kWindow);
   glFinish();
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/loader_windows.h"
+#include "tests/support/textured_square.h"
 
 namespace {
 
@@ -73,16 +74,7 @@ void Draw(int i) {
   glBindTexture(GL_TEXTURE_2D, kName);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, i & 2 ? GL_REPLACE : GL_MODULATE);
   glEnable(GL_TEXTURE_2D);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2i(0, 0);
-  glTexCoord2f(1, 0);
-  glVertex2i(kWindow, 0);
-  glTexCoord2f(1, 1);
-  glVertex2i(kWindow, kWindow);
-  glTexCoord2f(0, 1);
-  glVertex2i(0, kWindow);
-  glEnd();
+  DrawTexturedSquare(0, 0, kWindow);
   glBegin(GL_LINES);
   glTexCoord2f(0, 0.5f);
   glVertex2f(0.5f, 20.5f);

@@ -733,11 +733,11 @@ bool SampleLevel(Reader &reader, bool linear, float u, float v, Texel *out) {
   if (!reader.Read(s.i0, t.i0, &tap[0]) || !reader.Read(s.i1, t.i0, &tap[1]) ||
       !reader.Read(s.i0, t.i1, &tap[2]) || !reader.Read(s.i1, t.i1, &tap[3]))
     return false;
-  const float weight[4] = {(1.0f - s.a) * (1.0f - t.a), s.a * (1.0f - t.a), (1.0f - s.a) * t.a, s.a * t.a};
+  // Rows by a, then between the rows by b.
   for (int c = 0; c < 4; ++c) {
-    double sum = 0;
-    for (int k = 0; k < 4; ++k) sum += double(tap[k].c[c]) * double(weight[k]);
-    out->c[c] = int(std::trunc(sum));
+    double row0 = tap[0].c[c] + double(tap[1].c[c] - tap[0].c[c]) * double(s.a);
+    double row1 = tap[2].c[c] + double(tap[3].c[c] - tap[2].c[c]) * double(s.a);
+    out->c[c] = int(std::trunc(row0 + (row1 - row0) * double(t.a)));
   }
   return true;
 }
@@ -819,9 +819,8 @@ bool FetchSample(const TextureSetup &texture, const SamplePlan &plan, VideoView 
     *out = level[0];
     return true;
   }
-  float f = plan.blend, g = 1.0f - f;
   for (int c = 0; c < 4; ++c)
-    out->c[c] = int(std::trunc(double(level[0].c[c]) * double(g) + double(level[1].c[c]) * double(f)));
+    out->c[c] = int(std::trunc(level[0].c[c] + double(level[1].c[c] - level[0].c[c]) * double(plan.blend)));
   return true;
 }
 

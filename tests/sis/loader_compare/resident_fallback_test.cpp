@@ -9,20 +9,12 @@
 
 #include "platform/control.h"
 #include "tests/sis/loader_compare/device_frames.h"
+#include "tests/support/textured_square.h"
 
 namespace loadercmp {
 namespace {
 
 constexpr int kTextureSide = 16;
-
-void TexturedSquare(float x, float y) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0), glVertex2f(x, y);
-  glTexCoord2f(1, 0), glVertex2f(x + kTextureSide, y);
-  glTexCoord2f(1, 1), glVertex2f(x + kTextureSide, y + kTextureSide);
-  glTexCoord2f(0, 1), glVertex2f(x, y + kTextureSide);
-  glEnd();
-}
 
 // A row of textured points, one on each texel centre of the texture's row t.
 void TexturedPoints(float x, float y, int t) {
@@ -61,7 +53,7 @@ void DrawLosingTexture(const hwstates::StateRow &row, int32_t width, int32_t hei
   if (row.a == kPoints)
     TexturedPoints(2, 2, 0);
   else
-    TexturedSquare(2, 2);
+    DrawTexturedSquare(2, 2, kTextureSide);
   PlatformLoseSurfaces();
   PlatformArmFault({"Restore", "texture", 0, 0, 0});
   PlatformArmFault({"CreateSurface", "texture", 0, 0, 0});
@@ -69,7 +61,7 @@ void DrawLosingTexture(const hwstates::StateRow &row, int32_t width, int32_t hei
   if (row.a == kPoints)
     for (int t = 0; t < kTextureSide; t++) TexturedPoints(20, float(10 + t), t);
   else
-    TexturedSquare(20, 10);
+    DrawTexturedSquare(20, 10, kTextureSide);
   glDisable(GL_TEXTURE_2D);
   glColor3f(0, 1, 0);
   glBegin(GL_TRIANGLES);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/loader_windows.h"
+#include "tests/support/textured_square.h"
 
 namespace {
 
@@ -32,19 +33,6 @@ void DefineTexture(GLuint name, int seed) {
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texels.data());
   }
-}
-
-void Quad(float x, float y, float side) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(x, y);
-  glTexCoord2f(1, 0);
-  glVertex2f(x + side, y);
-  glTexCoord2f(1, 1);
-  glVertex2f(x + side, y + side);
-  glTexCoord2f(0, 1);
-  glVertex2f(x, y + side);
-  glEnd();
 }
 
 int TextureLocks(const std::string &record) {
@@ -91,7 +79,7 @@ class TextureFrames : public LoaderWindows {
     } quads[] = {{1, 0, 0, 32}, {2, 32, 0, 16}, {1, 32, 32, 8}, {2, 0, 32, 24}, {1, 40, 16, 5}};
     for (const auto &q : quads) {
       glBindTexture(GL_TEXTURE_2D, q.name);
-      Quad(q.x, q.y, q.side);
+      DrawTexturedSquare(q.x, q.y, q.side);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     SwapBuffers(hdc_[0]);
