@@ -1,0 +1,209 @@
+// Multipass rendering of triangles whose pixel centres lie exactly on an
+// edge (left, right, bottom, top, sloped either way) or a hair (2^-11
+// pixel, the grid window coordinates lie on) inside or outside it, and of
+// the triangles that once lost pixels where the SiS chip and the software
+// drawing in its place decided an edge apart. Each is drawn plain and then
+// with GL_EQUAL in a state the SiS device keeps in software (a colour mask,
+// the stencil test), and the other way round: the later pass must reach
+// every pixel the first won, so both cover the same pixels, ties included.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tests/support/loader_windows.h"
+
+namespace multipass_edges {
+namespace {
+
+constexpr int kSize = 128;
+constexpr float kHair = 1.0f / 2048.0f;
+
+struct Corner {
+  GLfloat x, y, z;
+};
+using Triangle = std::array<Corner, 3>;
+
+enum class Projection { kPixels, kFrustum };
+
+struct EdgeCase {
+  const char *name;
+  Projection projection;
+  std::vector<Triangle> triangles;
+};
+
+// In pixel coordinates x = i + 0.5 is the centre of column i. Depths tilt
+// every triangle.
+Triangle Tilted(float ax, float ay, float bx, float by, float cx, float cy) {
+  return {Corner{ax, ay, 0.45f}, Corner{bx, by, -0.6f}, Corner{cx, cy, 0.15f}};
+}
+
+Triangle Moved(const Triangle &t, float dx, float dy) {
+  Triangle m = t;
+  for (Corner &c : m) c.x += dx, c.y += dy;
+  return m;
+}
+
+// Triangles whose edges run through rows of pixel centres: a vertical left
+// edge with a bottom edge and a hypotenuse of slope -1, a vertical right
+// edge with one of slope 1, a top edge with slopes of -2 and 2, and
+// shallow and steep slopes through every third and fifth centre.
+const Triangle kOnEdges[] = {
+    Tilted(10.5f, 10.5f, 40.5f, 10.5f, 10.5f, 40.5f),
+    Tilted(80.5f, 10.5f, 80.5f, 40.5f, 50.5f, 10.5f),
+    Tilted(10.5f, 90.5f, 40.5f, 90.5f, 25.5f, 60.5f),
+    Tilted(60.5f, 60.5f, 120.5f, 80.5f, 70.5f, 120.5f),
+    Tilted(100.5f, 8.5f, 110.5f, 58.5f, 90.5f, 30.5f),
+};
+
+std::vector<EdgeCase> Cases() {
+  std::vector<EdgeCase> cases;
+  const struct {
+    const char *name;
+    float dx, dy;
+  } kShifts[] = {{"on the edges", 0, 0},
+                 {"a hair right", kHair, 0},
+                 {"a hair left", -kHair, 0},
+                 {"a hair up", 0, kHair},
+                 {"a hair down", 0, -kHair}};
+  for (const auto &s : kShifts) {
+    EdgeCase c{s.name, Projection::kPixels, {}};
+    for (const Triangle &t : kOnEdges) c.triangles.push_back(Moved(t, s.dx, s.dy));
+    cases.push_back(c);
+  }
+  // Centres exactly on a sloped edge: the chip covered two the software
+  // left out.
+  cases.push_back({"vertices on the 1/16 grid, two centres on an edge",
+                   Projection::kPixels,
+                   {{Corner{37.0625f, 124.375f, 0.458970785f}, Corner{13.5f, 5.5625f, -0.641305327f},
+                     Corner{52.1875f, 6.125f, 0.144920602f}}}});
+  // A centre 0.00039 pixel inside an edge, which a walk stepping floats
+  // near 6144 (a step of 2^-11) passed by.
+  cases.push_back({"a centre a hair inside an edge",
+                   Projection::kPixels,
+                   {{Corner{18.0862236f, 21.5990505f, 0.678316236f},
+                     Corner{117.050064f, 117.039261f, -0.841774702f},
+                     Corner{31.1782722f, 48.9993706f, 0.0467131361f}}}});
+  cases.push_back({"in perspective, a centre near an edge",
+                   Projection::kFrustum,
+                   {{Corner{-0.950187147f, 5.10994101f, -5.54545021f},
+                     Corner{-1.32443845f, 1.11426139f, -1.91043234f},
+                     Corner{7.01915121f, 6.82550526f, -9.27222443f}}}});
+  return cases;
+}
+
+void UseProjection(Projection p) {
+  glViewport(0, 0, kSize, kSize);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (p == Projection::kPixels)
+    glOrtho(0, kSize, 0, kSize, -1, 1);
+  else
+    glFrustum(-1, 1, -1, 1, 1, 10);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+// The second state of a pair of passes: both keep the SiS device's
+// triangles in software.
+struct PassState {
+  const char *name;
+  void (*set)();
+};
+const PassState kStates[] = {
+    {"colour mask green and alpha", [] { glColorMask(0, 1, 0, 1); }},
+    {"stencil equal 0",
+     [] {
+       glEnable(GL_STENCIL_TEST);
+       glStencilFunc(GL_EQUAL, 0, 0xFF);
+       glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+     }},
+};
+const PassState kPlain = {"plain", [] {}};
+
+struct Device {
+  const char *name;
+  const char *driver;
+  int depthBits;
+};
+const Device kDevices[] = {{"SiS16", nullptr, 16},
+                           {"SiS32", nullptr, 32},
+                           {"Soft16", VLX_SOFT_DRIVER_PATH, 16},
+                           {"Soft32", VLX_SOFT_DRIVER_PATH, 32}};
+
+class MultipassEdges : public LoaderContext, public testing::WithParamInterface<Device> {
+ protected:
+  void SetUp() override {
+    OpenContextWithDepth(kSize, kSize, GetParam().depthBits, 8, GetParam().driver);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  }
+
+  // One pass: the first decides by GL_LESS and writes depth, a later one
+  // tests GL_EQUAL and writes none. Flat green.
+  void Pass(const EdgeCase &c, const PassState &state, bool first) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    UseProjection(c.projection);
+    glShadeModel(GL_FLAT);
+    glDisable(GL_DITHER);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(first ? GL_LESS : GL_EQUAL);
+    glDepthMask(first ? GL_TRUE : GL_FALSE);
+    state.set();
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glBegin(GL_TRIANGLES);
+    for (const Triangle &t : c.triangles)
+      for (const Corner &v : t) glVertex3f(v.x, v.y, v.z);
+    glEnd();
+    glPopAttrib();
+  }
+
+  // The pixels the first pass won (its depth stored) and those of them the
+  // second left without colour.
+  void Passes(const EdgeCase &c, const PassState &first, const PassState &second, int *won,
+              int *missed, std::string *where) {
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GLuint cleared = 0;
+    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &cleared);
+    Pass(c, first, true);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Pass(c, second, false);
+    std::vector<GLuint> depth(size_t(kSize) * kSize);
+    std::vector<GLubyte> rgba(size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    *won = *missed = 0;
+    for (size_t i = 0; i < depth.size(); ++i) {
+      if (depth[i] == cleared) continue;
+      ++*won;
+      if (rgba[i * 4 + 1] == 0 && (*missed)++ == 0)
+        *where = "(" + std::to_string(i % kSize) + ", " + std::to_string(i / kSize) + ")";
+    }
+  }
+};
+
+TEST_P(MultipassEdges, BothPassesCoverTheSamePixels) {
+  for (const EdgeCase &c : Cases()) {
+    for (const PassState &state : kStates) {
+      for (bool stateFirst : {false, true}) {
+        const PassState &first = stateFirst ? state : kPlain;
+        const PassState &second = stateFirst ? kPlain : state;
+        int won = 0, missed = 0;
+        std::string where;
+        Passes(c, first, second, &won, &missed, &where);
+        EXPECT_EQ(missed, 0) << c.name << ": " << first.name << ", then " << second.name << ": "
+                             << missed << " of " << won << " pixels missed, the first at " << where;
+        EXPECT_GT(won, 20) << c.name << ": " << first.name << ", then " << second.name;
+      }
+    }
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MultipassEdges, testing::ValuesIn(kDevices),
+                         [](const testing::TestParamInfo<Device> &info) { return info.param.name; });
+
+}  // namespace
+}  // namespace multipass_edges
