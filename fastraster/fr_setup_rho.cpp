@@ -53,7 +53,8 @@ GLfloat GLFASTCALL __glFRComputePolygonRho(GlContext *gc, FrSpan *span, GLfloat 
 
 void GLFASTCALL __glFRSetupRho(GlContext *gc, FrSpan *span, GlVertex *a, GlVertex *b,
                                GlVertex *c, GLfloat dxAB, GLfloat dyAB, GLfloat dxAC,
-                               GLfloat dyAC, GLfloat slopeAB, GLfloat dxA, GLfloat dyA) {
+                               GLfloat dyAC, [[maybe_unused]] GLfloat slopeAB, GLfloat dxA,
+                               GLfloat dyA) {
   Steps d;
   const bool textured = StepsOf(gc, span, &d);
   const auto term = [&d, textured](const GlVertex *v) {
@@ -66,8 +67,10 @@ void GLFASTCALL __glFRSetupRho(GlContext *gc, FrSpan *span, GlVertex *a, GlVerte
   const GLfloat drhody = dRhoAB * dxAC - dRhoAC * dxAB;
   span->rhoEdge = rhoA + drhody * dyA + drhodx * dxA;
   span->drhodx = drhodx;
-  // The row step takes the long edge's true step.
+  // The row step takes the long edge's true step; its big step is the
+  // little one plus one whatever the slope's sign, so the carry step moves
+  // one pixel more to the right.
   const int32_t dxLong = span->direction < 0 ? -span->dxLong : span->dxLong;
   span->drhoEdge = GLfloat(dxLong) * drhodx + drhody;
-  span->drhoEdgeCarry = slopeAB >= 0.0f ? span->drhoEdge + drhodx : span->drhoEdge - drhodx;
+  span->drhoEdgeCarry = span->drhoEdge + drhodx;
 }

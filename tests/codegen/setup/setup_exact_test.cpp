@@ -152,7 +152,7 @@ const Row kRows[] = {
      {0xFBD6FA0D, 0x4CF6656C}},
     {"perspective texture, level of detail, spanlet",
      kRgb | kSmooth | kDepth | kTex | kPersp | kMipmapLod | kDither, 1, 2, 2, false, 2,
-     {0x98D6C236, 0xA785824B}},
+     {0x7D7580FC, 0x6693BB0D}},
 };
 
 constexpr int kKinds = 8;

@@ -254,7 +254,8 @@ TEST_F(RhoCallTest, AnEmittedCallPassesTwelveArgumentsAndTheCalleePopsForty) {
   RunFastChecked(routine, 0, 0, {});  // esp comes back only if the callee popped 40
   EXPECT_EQ(memcmp(&direct, &called, sizeof direct), 0);
   EXPECT_NE(direct.drhoEdge, 0.0f);
-  EXPECT_EQ(direct.drhoEdgeCarry, direct.drhoEdge - direct.drhodx);  // slopeAB < 0
+  // The big step is the little one plus one, whatever slopeAB's sign.
+  EXPECT_EQ(direct.drhoEdgeCarry, direct.drhoEdge + direct.drhodx);
 
   // dxLong comes in walk direction: the same true step walked left to right
   // gives the same group.
