@@ -101,6 +101,51 @@ TEST_P(TriangleAgainstSoftware, AFanOfGridTrianglesDiffersOnlyOnEdges) {
   EXPECT_EQ(c.differing, 0u) << hwcompare::Describe(c);
 }
 
+// A viewport reaching past column 2047 puts window coordinates just below
+// 8192 (bias 6144 included), where adding the software's half pixel in
+// single precision rounds an odd 2^-11 away: a vertex there moves its edges
+// by a sliver in software and not on the chip. Each triangle has an edge
+// through a visible pixel centre in the software's rounded coordinates
+// and a hair beside it in the exact ones.
+TEST_P(TriangleAgainstSoftware, VerticesJustBelow8192CoverAlike) {
+  Open(GetParam());
+  gc->dispatch.Viewport(100, 0, 2048, hwcompare::kHeight);
+  UseState(false, false);
+  // Beneath the chip, for a viewport past the fast set-ups' range, the
+  // pickers leave the generic fill.
+  Tail(gc)->softFillTriangle = __glFillTriangle;
+  Tail(gc)->softTriangleFlags = gc->polygon.shader.modeFlags;
+  const double kOdd = 3.0 / 2048;  // rounds up by 2^-11 with the half pixel
+  struct Case {
+    const char *name;
+    double ax, ay, bx, by, dx, dy;  // the vertex in question, then the other two
+  } const cases[] = {
+      // Edge through (40.5, 20.5) in software; the triangle right of it.
+      {"x, left edge", 2047.5 + kOdd, 2027.5, -1966.5 - 4.0 / 2048, -1986.5, 60.5, 10.5},
+      // Mirrored: the triangle left of it.
+      {"x, right edge", 2047.5 + kOdd, 2027.5, -1966.5 - 4.0 / 2048, -1986.5, 20.5, 30.5},
+      // The same with x and y exchanged.
+      {"y, upper edge", 2027.5, 2047.5 + kOdd, -1986.5, -1966.5 - 4.0 / 2048, 10.5, 60.5},
+      {"y, lower edge", 2027.5, 2047.5 + kOdd, -1986.5, -1966.5 - 4.0 / 2048, 30.5, 20.5},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    const SiS6326Comparison c = ExpectAgree(k.name, [&](bool hardware) {
+      GlVertex v[3] = {hwcompare::Vertex(gc, k.ax, k.ay, 0.5, {255, 255, 255, 255}),
+                       hwcompare::Vertex(gc, k.bx, k.by, 0.5, {255, 255, 255, 255}),
+                       hwcompare::Vertex(gc, k.dx, k.dy, 0.5, {255, 255, 255, 255})};
+      for (GlVertex &x : v) x.color = &x.colors[__GL_FRONTFACE];
+      gc->vertexBuffer.provoking = &v[2];
+      if (hardware)
+        __glSiSRenderFlatTriangle(gc, &v[0], &v[1], &v[2]);
+      else
+        __glFillTriangle(gc, &v[0], &v[1], &v[2]);
+      gc->vertexBuffer.provoking = nullptr;
+    });
+    EXPECT_EQ(c.differing, 0u) << hwcompare::Describe(c);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Chips, TriangleAgainstSoftware,
                          ::testing::Values(hwcompare::kRevisionPlain, hwcompare::kRevisionOrdered),
                          hwcompare::ChipName);

@@ -5,7 +5,8 @@
 // just inside it still goes to the chip with exact coordinates. A triangle
 // goes to the chip only where the software decides its coverage on the
 // same coordinates: window coordinates from 4096 (2048 below the bias) up,
-// less than 2^18 above the bias.
+// less than 2^18 above the bias, and where the software's half pixel
+// stays exact.
 #include <string.h>
 
 #include <vector>
@@ -58,6 +59,11 @@ const FarCase kCases[] = {
     {"y 2^18 - 1/32", 10, kTriangleReach - 1.0f / 32, true, true},
     {"x -2048, window 4096", -2048, 10, true, true},
     {"y -2048.5, window below 4096", 10, -2048.5f, true, false},
+    // Just below 8192 the software's half pixel rounds an odd 2^-11.
+    {"x window 8191.5 + 3/2048", 2047.5f + 3.0f / 2048, 10, true, false},
+    {"y window 8191.5 + 1/2048", 10, 2047.5f + 1.0f / 2048, true, false},
+    {"x window 8191.5 + 2/2048", 2047.5f + 2.0f / 2048, 10, true, true},
+    {"y window 16383.5 + 1/1024", 10, 10239.5f + 1.0f / 1024, true, false},
 };
 
 class FarVertex : public PrimitiveTest {
