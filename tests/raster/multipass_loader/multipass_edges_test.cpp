@@ -158,9 +158,9 @@ class MultipassEdges : public LoaderContext, public testing::WithParamInterface<
   }
 
   // The pixels the first pass won (its depth stored) and those of them the
-  // second left without colour.
+  // second left without colour, in the columns before `columns`.
   void Passes(const EdgeCase &c, const PassState &first, const PassState &second, int *won,
-              int *missed, std::string *where) {
+              int *missed, std::string *where, int columns = kSize) {
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);
     glClearStencil(0);
@@ -176,7 +176,7 @@ class MultipassEdges : public LoaderContext, public testing::WithParamInterface<
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     *won = *missed = 0;
     for (size_t i = 0; i < depth.size(); ++i) {
-      if (depth[i] == cleared) continue;
+      if (depth[i] == cleared || int(i % kSize) >= columns) continue;
       ++*won;
       if (rgba[i * 4 + 1] == 0 && (*missed)++ == 0)
         *where = "(" + std::to_string(i % kSize) + ", " + std::to_string(i / kSize) + ")";
@@ -198,6 +198,45 @@ TEST_P(MultipassEdges, BothPassesCoverTheSamePixels) {
         EXPECT_GT(won, 20) << c.name << ": " << first.name << ", then " << second.name;
       }
     }
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Drawing into the front buffer of a window that another covers in part,
+// triangles crossing the covered part are cut to the visible one, at
+// corners that cannot be exact. A pass the fast rasterizer or the chip
+// draws and one the generic fill draws (per-fragment fog, which the fast
+// rasterizer leaves to it) must cut alike: their edges run through pixel
+// centres on both sides of the cut.
+TEST_P(MultipassEdges, FrontBufferPassesCutTrianglesAlike) {
+  // The second window covers this one's columns from 100 on.
+  constexpr int kVisible = 100;
+  const EdgeCase c = {"edges through centres across the cut",
+                      Projection::kPixels,
+                      {Tilted(0.5f, 0.5f, 120.5f, 40.5f, 0.5f, 60.5f),
+                       Tilted(2.5f, 120.5f, 125.5f, 79.5f, 2.5f, 70.5f),
+                       Tilted(3.5f, 40.5f, 115.5f, 120.5f, 3.5f, 126.5f),
+                       Tilted(60.5f, 2.5f, 127.5f, 69.5f, 127.5f, 2.5f)}};
+  const PassState fog = {"per-fragment fog", [] {
+                           const GLfloat colour[4] = {0.3f, 0.8f, 0.3f, 1.0f};
+                           glEnable(GL_FOG);
+                           glFogi(GL_FOG_MODE, GL_LINEAR);
+                           glFogf(GL_FOG_START, 0.0f);
+                           glFogf(GL_FOG_END, 12.0f);
+                           glFogfv(GL_FOG_COLOR, colour);
+                           glHint(GL_FOG_HINT, GL_NICEST);
+                         }};
+  glDrawBuffer(GL_FRONT);
+  glReadBuffer(GL_FRONT);
+  for (bool fogFirst : {false, true}) {
+    const PassState &first = fogFirst ? fog : kPlain;
+    const PassState &second = fogFirst ? kPlain : fog;
+    int won = 0, missed = 0;
+    std::string where;
+    Passes(c, first, second, &won, &missed, &where, kVisible);
+    EXPECT_EQ(missed, 0) << first.name << ", then " << second.name << ": " << missed << " of "
+                         << won << " pixels missed, the first at " << where;
+    EXPECT_GT(won, 2000) << first.name << ", then " << second.name;
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
