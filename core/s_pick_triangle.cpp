@@ -52,22 +52,15 @@ void PickGenericRender(GlContext *gc) {
     p.renderTriangle = __glRenderSmoothTriangle;
   else
     p.renderTriangle = __glRenderFlatTriangle;
-  const bool smooth = (gc->state.enables.general & __GL_POLYGON_SMOOTH_ENABLE) != 0;
-  p.fillTriangle = smooth ? __glFillAntiAliasedTriangle : __glFillTriangle;
+  p.fillTriangle = gc->state.enables.general & __GL_POLYGON_SMOOTH_ENABLE
+                       ? __glFillAntiAliasedTriangle
+                       : __glFillTriangle;
   // A flat-shaded fogged triangle fogs its one colour per vertex; under
   // per-fragment fog (GL_NICEST) the set-up iterates fog instead.
   if ((flags & __GL_SHADE_FOG) && !(flags & __GL_SHADE_SMOOTH_LIGHT) &&
       !(flags & __GL_SHADE_FRAGMENT_FOG)) {
     p.fillTriangleUnfogged = p.fillTriangle;
     p.fillTriangle = __glFillFlatFogTriangle;
-  }
-  // Front-buffer drawing clips each triangle to the window's visible pieces
-  // first, as the fast rasterizer and a device's hardware do: the pieces'
-  // corners are rounded, and every unit must cover the pixels of the same
-  // pieces. Antialiased edges would show the cuts.
-  if ((flags & __GL_SHADE_FRONT_BUFFER) && !smooth) {
-    p.renderClippedTriangle = p.renderTriangle;
-    p.renderTriangle = __glClipAndRenderTriangle;
   }
 }
 

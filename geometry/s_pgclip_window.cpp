@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/drawable.h"
 #include "geometry/s_pgclip.h"
+#include "raster/s_depth_plane.h"
 
 namespace {
 
@@ -210,8 +211,10 @@ void GLFASTCALL __glClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *
   }
 
   // Made at the first rectangle that cuts the triangle; most take it whole
-  // or not at all.
+  // or not at all. The pieces store the depths of the uncut triangle: its
+  // integer plane is held for them.
   DepthPlane plane{};
+  GlDepthPlane held;
   bool planeMade = false;
   RecordPool pool;
   for (int i = 0; i < kCopies; ++i) CopyVertex(&pool.records[i], originals[i]);
@@ -230,6 +233,11 @@ void GLFASTCALL __glClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *
     if (ca->outcode & cb->outcode & cc->outcode) continue;
     if (!planeMade) {
       plane = PlaneOf(a, b, c);
+      if (__glDepthPlaneReaches(&a->window) && __glDepthPlaneReaches(&b->window) &&
+          __glDepthPlaneReaches(&c->window)) {
+        __glDepthPlane(gc, &held, &a->window, &b->window, &c->window);
+        gc->polygon.heldPlane = &held;
+      }
       planeMade = true;
     }
 
@@ -249,4 +257,5 @@ void GLFASTCALL __glClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *
     for (int i = 0; i < n; ++i) fan[i] = &list[i]->v;
     __glRenderFan(gc, render, fan, n);
   }
+  gc->polygon.heldPlane = nullptr;
 }

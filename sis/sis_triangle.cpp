@@ -42,7 +42,10 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
     return;
   }
   if (!sis::WindowFinite(a) || !sis::WindowFinite(b) || !sis::WindowFinite(c)) return;
-  if (!sis::OnCoverageGrid(gc, a) || !sis::OnCoverageGrid(gc, b) || !sis::OnCoverageGrid(gc, c)) {
+  // A piece of a triangle the window clipper cut takes the uncut one's depth
+  // plane, which the chip cannot be given.
+  if (gc->polygon.heldPlane || !sis::OnCoverageGrid(gc, a) || !sis::OnCoverageGrid(gc, b) ||
+      !sis::OnCoverageGrid(gc, c)) {
     sis::SoftTriangle(gc, a, b, c);
     return;
   }
