@@ -49,7 +49,6 @@ struct Model {
   size_t violationsDropped = 0;
   std::vector<SiS6326Drawn> drawn;
   std::vector<DrawnTriangle> triangles;
-  std::vector<DrawnLine> lines;
   std::vector<std::pair<int, int>> depthTies;
   std::unordered_set<uint64_t> looseDepths;
   std::vector<Queued> textured;
@@ -143,8 +142,6 @@ void Execute(const Queued &q, VideoView &view, bool dump) {
     written = ExecutePrimitive(q.event, view, judge, &d.covered, &c, m.scratch);
     if (written >= 0 && c.count == 3 && m.triangles.size() < kMaxRecord)
       m.triangles.push_back({q.position, {c.x[0], c.x[1], c.x[2]}, {c.y[0], c.y[1], c.y[2]}});
-    if (written >= 0 && c.count == 2 && m.lines.size() < kMaxRecord)
-      m.lines.push_back({q.position, {c.x[0], c.x[1]}, {c.y[0], c.y[1]}});
     if (written >= 0 && m.textured.size() < kMaxTextured && Textured(q.event.value)) m.textured.push_back(q);
   }
   d.refused = written < 0;
@@ -296,7 +293,6 @@ void ModelReset() {
   m.violationsDropped = 0;
   m.drawn.clear();
   m.triangles.clear();
-  m.lines.clear();
   m.depthTies.clear();
   m.looseDepths.clear();
   m.textured.clear();
@@ -355,12 +351,6 @@ std::vector<DrawnTriangle> ModelDrawnTriangles() {
   Model &m = TheModel();
   ChipGuard hold(m.lock);
   return m.triangles;
-}
-
-std::vector<DrawnLine> ModelDrawnLines() {
-  Model &m = TheModel();
-  ChipGuard hold(m.lock);
-  return m.lines;
 }
 
 namespace {
