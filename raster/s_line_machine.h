@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "core/gl_defs.h"
+#include "raster/s_depth_line.h"
 
 struct GlVertex;
 
@@ -25,6 +26,9 @@ typedef struct GlLineMachine {
   int32_t fraction;          // minor position, 31 bits
   int32_t dfraction;         // minor slope times 2^31
   int32_t width;             // aliased width; runs of an antialiased line
+  // The depth run the depth stages hold each pixel's word to; the shader's
+  // z and dzdx walk the same run from the first pixel.
+  GlDepthLine depth;
   GlVertex *vertexA, *vertexB;
   // Antialiased lines only.
   GLfloat lineLength;
@@ -36,3 +40,4 @@ typedef struct GlLineMachine {
   GLfloat stippleStart;     // stipple position at the line's start, minus a half
   GLfloat oneOverRepeat;
 } GlLineMachine;
+
