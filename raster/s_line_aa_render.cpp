@@ -88,17 +88,18 @@ struct Walker {
   GlLineMachine &l;
   GLfloat along, across;
 
-  void Forward() {
-    const uint32_t f = uint32_t(l.fraction) + uint32_t(l.dfraction);
-    Move(f, +1);
-  }
+  void Forward() { Move(__glLineFractionStep(&l.fraction, l.dfraction, l.modulus), +1); }
+  // The forward step undone: the fraction gains what a step takes, and a
+  // carry past the modulus undoes a big step (in unsigned words: the sum
+  // can pass 2^31).
   void Back() {
-    const uint32_t f = uint32_t(l.fraction) - uint32_t(l.dfraction);
-    Move(f, -1);
+    uint32_t f = uint32_t(l.fraction) + (0u - uint32_t(l.dfraction));
+    const bool big = f >= uint32_t(l.modulus);
+    if (big) f -= uint32_t(l.modulus);
+    l.fraction = int32_t(f);
+    Move(big, -1);
   }
-  void Move(uint32_t f, int32_t dir) {
-    const bool big = (f & 0x80000000u) != 0;
-    l.fraction = int32_t(f & 0x7FFFFFFFu);
+  void Move(bool big, int32_t dir) {
     l.xStart += dir * (big ? l.xBig : l.xLittle);
     l.yStart += dir * (big ? l.yBig : l.yLittle);
     along += GLfloat(dir) * (big ? l.dlBig : l.dlLittle);
