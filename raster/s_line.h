@@ -13,26 +13,14 @@
 struct GlContext;
 struct GlVertex;
 
-// A vertex as the line set-ups read it: pixel centres at whole numbers, z in
-// depth-buffer units, its colour rescaled (colour points at `color`). The
-// caller's vertex is never written.
+// A vertex as the line set-ups read it: pixel centres at whole numbers, its
+// colour rescaled (colour points at `color`). The caller's vertex is never
+// written; the depth run (raster/s_depth_line.h) reads it as it stands.
 typedef struct GlLinePrepared {
   GlVertex v;
   GlColor color;
-  GLfloat windowZ;  // the vertex's own window z
 } GlLinePrepared;
 void __glPrepareLineVertex(const GlContext *gc, const GlVertex *in, GlLinePrepared *out);
-
-// A line's depth in buffer units at its first end, and its change per unit
-// along the major axis. The offset of a polygon's edges
-// (gc->polygon.depthBias) moves the whole line by exactly that much; where
-// it would carry an end out of the buffer's range, both ends are held to
-// the range and the line runs between them.
-typedef struct GlLineDepth {
-  double z, dz;
-} GlLineDepth;
-GlLineDepth __glLineDepth(const GlContext *gc, const GlLinePrepared *a, const GlLinePrepared *b,
-                          GLfloat invLength);
 
 // ---- Set-up and render procedures (procs.renderLine); the window x and y
 //      of the vertices given to __glInitLineData carry the half-pixel shift.

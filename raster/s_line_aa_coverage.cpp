@@ -14,7 +14,7 @@ struct CoverageWalker {
   GlContext *gc;
   GlLineMachine &l;
   GlShader &sh;
-  uint32_t fraction;
+  int32_t fraction;
   GLfloat along, across;
   GLfloat hw, end;
   bool stipple;
@@ -25,7 +25,7 @@ struct CoverageWalker {
       : gc(g),
         l(g->line),
         sh(g->polygon.shader),
-        fraction(uint32_t(g->line.fraction)),
+        fraction(g->line.fraction),
         along(g->line.lStart),
         across(g->line.dStart) {
     const GLfloat half = gc->constants.half;
@@ -61,9 +61,7 @@ struct CoverageWalker {
   }
 
   void Next() {
-    fraction += uint32_t(l.dfraction);
-    const bool big = (fraction & 0x80000000u) != 0;
-    fraction &= 0x7FFFFFFFu;
+    const bool big = __glLineFractionStep(&fraction, l.dfraction, l.modulus);
     along += big ? l.dlBig : l.dlLittle;
     across += big ? l.ddBig : l.ddLittle;
     k++;

@@ -5,26 +5,27 @@
 #include <math.h>
 
 #include "core/context.h"
-#include "core/gl_convert.h"
+#include "raster/s_depth_line.h"
 #include "raster/s_line.h"
 #include "raster/s_line_aa.h"
 
 namespace {
 
-// The values at vertex a and their change per unit along the major axis.
+// The values at vertex a and their change per unit along the major axis;
+// depth by the line's run, per pixel along that axis.
 struct Gradients {
-  double z, dz;
+  GlDepthLine depth;
   GlColor c, dc;
   GLfloat s, t, q, rho, ds, dt, dq, drho;
   GLfloat fog, dfog;
 };
 
-Gradients LineGradients(GlContext *gc, const GlLinePrepared &a, const GlLinePrepared &b,
-                        GLfloat inv) {
+Gradients LineGradients(GlContext *gc, const GlVertex &va, const GlVertex &vb,
+                        const GlLinePrepared &a, const GlLinePrepared &b, GLfloat inv) {
   Gradients g{};
   const uint32_t flags = gc->polygon.shader.modeFlags;
-  const GlLineDepth depth = __glLineDepth(gc, &a, &b, inv);
-  g.z = depth.z, g.dz = depth.dz;
+  if (flags & __GL_SHADE_DEPTH_ITER)
+    __glDepthLine(gc, &g.depth, &va.window, &vb.window, gc->line.majorAxis == 0);
   if (flags & __GL_SHADE_ITERATE_COLOR) {
     g.c = a.color;
     g.dc = {(b.color.r - a.color.r) * inv, (b.color.g - a.color.g) * inv,
@@ -59,23 +60,24 @@ void SetSteps(GlContext *gc, const Gradients &g) {
   const uint32_t flags = sh.modeFlags;
   sh.drdx = g.dc.r, sh.dgdx = g.dc.g, sh.dbdx = g.dc.b, sh.dadx = g.dc.a;
   if (flags & __GL_SHADE_DEPTH_ITER) {
-    // More than half the range within one pixel saturates.
-    sh.dzdx = __glTruncateToInt(g.dz);
+    GlLineMachine &l = gc->line;
+    l.depth = g.depth;
+    const int32_t majorDir = l.majorAxis == 0 ? l.xLittle : l.yLittle;
+    sh.dzdx = int32_t(uint32_t(majorDir) * g.depth.dz);
     sh.dzdxBig = int32_t(uint32_t(sh.dzdx) << 5);
   }
   sh.dsdx = g.ds, sh.dtdx = g.dt, sh.dqdx = g.dq, sh.drhodx = g.drho;
   sh.dfdx = g.dfog;
 }
 
-// Every parameter at the pixel `t` along the major axis from vertex a.
-void SetRunStart(GlContext *gc, const Gradients &g, GLfloat t) {
+// Every parameter at the pixel `t` along the major axis from vertex a, at
+// major index `major`.
+void SetRunStart(GlContext *gc, const Gradients &g, GLfloat t, int32_t major) {
   GlShader &sh = gc->polygon.shader;
   const uint32_t flags = sh.modeFlags;
   sh.r = g.c.r + g.dc.r * t, sh.g = g.c.g + g.dc.g * t;
   sh.b = g.c.b + g.dc.b * t, sh.a = g.c.a + g.dc.a * t;
-  // A run that starts before the near end may extrapolate a little below 0.
-  if (flags & __GL_SHADE_DEPTH_ITER)
-    sh.z = __glTruncateToUint(double(sh.dzdx) * double(t) + g.z);
+  if (flags & __GL_SHADE_DEPTH_ITER) sh.z = __glDepthLineRunAt(g.depth, major);
   if (flags & __GL_SHADE_TEXTURE)
     sh.s = g.s + g.ds * t, sh.t = g.t + g.dt * t, sh.q = g.q + g.dq * t, sh.rho = g.rho + g.drho * t;
   if (flags & __GL_SHADE_FRAGMENT_FOG) sh.fog = g.fog + g.dfog * t;
@@ -86,17 +88,18 @@ struct Walker {
   GlLineMachine &l;
   GLfloat along, across;
 
-  void Forward() {
-    const uint32_t f = uint32_t(l.fraction) + uint32_t(l.dfraction);
-    Move(f, +1);
-  }
+  void Forward() { Move(__glLineFractionStep(&l.fraction, l.dfraction, l.modulus), +1); }
+  // The forward step undone: the fraction gains what a step takes, and a
+  // carry past the modulus undoes a big step (in unsigned words: the sum
+  // can pass 2^31).
   void Back() {
-    const uint32_t f = uint32_t(l.fraction) - uint32_t(l.dfraction);
-    Move(f, -1);
+    uint32_t f = uint32_t(l.fraction) + (0u - uint32_t(l.dfraction));
+    const bool big = f >= uint32_t(l.modulus);
+    if (big) f -= uint32_t(l.modulus);
+    l.fraction = int32_t(f);
+    Move(big, -1);
   }
-  void Move(uint32_t f, int32_t dir) {
-    const bool big = (f & 0x80000000u) != 0;
-    l.fraction = int32_t(f & 0x7FFFFFFFu);
+  void Move(bool big, int32_t dir) {
     l.xStart += dir * (big ? l.xBig : l.xLittle);
     l.yStart += dir * (big ? l.yBig : l.yLittle);
     along += GLfloat(dir) * (big ? l.dlBig : l.dlLittle);
@@ -120,7 +123,7 @@ void __glRenderAntiAliasLine(GlContext *gc, GlVertex *a, GlVertex *b) {
   const uint32_t flags = sh.modeFlags;
   const GlConstants &k = gc->constants;
   const GLfloat half = k.half;
-  const Gradients g = LineGradients(gc, pa, pb, k.one / l.majorLength);
+  const Gradients g = LineGradients(gc, *a, *b, pa, pb, k.one / l.majorLength);
   SetSteps(gc, g);
   const GlLineState &state = gc->state.line;
   const int32_t repeat = state.stippleRepeat < 1 ? 1 : state.stippleRepeat;
@@ -155,7 +158,7 @@ void __glRenderAntiAliasLine(GlContext *gc, GlVertex *a, GlVertex *b) {
     l.lStart = w.along;
     l.dStart = w.across;
     const int32_t major = l.majorAxis == 0 ? l.xStart : l.yStart;
-    SetRunStart(gc, g, GLfloat(majorDir) * (GLfloat(major) + half - M0));
+    SetRunStart(gc, g, GLfloat(majorDir) * (GLfloat(major) + half - M0), major);
     sh.length = l.pixelCount;
     if (gc->procs.line.processLine) gc->procs.line.processLine(gc);
     // The next run, one pixel across.

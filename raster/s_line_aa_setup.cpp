@@ -43,16 +43,15 @@ void __glInitAALineData(GlContext *gc, GlVertex *a, GlVertex *b) {
   if (pixels > GL_SPAN_PIXELS) return;
 
   // Across: enough runs for the width, the first one n/2 below the axis.
-  const double slope = double(minorDelta) / double(majorLength);
   const int32_t n = int32_t(ceil(double(gc->state.line.smoothWidth) * l.lineLength / majorLength));
-  const double s = slope * double(startOffset) + double(m0) - double(n) * 0.5;
+  const GLfloat m1 = xMajor ? y1 : x1, M1 = xMajor ? x1 : y1;
+  const GlLineEnds ends = {M0, m0, M1, m1};
 
   l.majorLength = majorLength;
   l.startOffset = startOffset;
   l.pixelCount = int32_t(pixels);
   l.width = n + 1;
-  // The minor position walks by the signed slope.
-  __glSetLineSteps(l, xMajor, start, majorDir, minorDir, s, slope);
+  __glSetLineSteps(l, xMajor, start, majorDir, minorDir, ends, -n);
   // Along and across distances per step, from the steps themselves.
   l.dlLittle = l.dirX * GLfloat(l.xLittle) + l.dirY * GLfloat(l.yLittle);
   l.ddLittle = l.perpX * GLfloat(l.xLittle) + l.perpY * GLfloat(l.yLittle);

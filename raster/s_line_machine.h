@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "core/gl_defs.h"
+#include "raster/s_depth_line.h"
 
 struct GlVertex;
 
@@ -22,9 +23,16 @@ typedef struct GlLineMachine {
   int32_t xStart, yStart;
   int32_t xLittle, yLittle;  // step when the minor coordinate stays
   int32_t xBig, yBig;        // step when it moves
-  int32_t fraction;          // minor position, 31 bits
-  int32_t dfraction;         // minor slope times 2^31
+  // The minor position walks exactly: fraction counts down, 0 .. modulus - 1,
+  // to the next pixel boundary in the big step's direction; each pixel adds
+  // dfraction (-modulus .. 0), and a borrow takes the big step.
+  int32_t fraction;
+  int32_t dfraction;
+  int32_t modulus;
   int32_t width;             // aliased width; runs of an antialiased line
+  // The depth run the depth stages hold each pixel's word to; the shader's
+  // z and dzdx walk the same run from the first pixel.
+  GlDepthLine depth;
   GlVertex *vertexA, *vertexB;
   // Antialiased lines only.
   GLfloat lineLength;
@@ -36,3 +44,12 @@ typedef struct GlLineMachine {
   GLfloat stippleStart;     // stipple position at the line's start, minus a half
   GLfloat oneOverRepeat;
 } GlLineMachine;
+
+// One pixel's move of a run's minor position; true when it takes the big
+// step.
+inline bool __glLineFractionStep(int32_t *fraction, int32_t dfraction, int32_t modulus) {
+  *fraction += dfraction;
+  if (*fraction >= 0) return false;
+  *fraction += modulus;
+  return true;
+}

@@ -2,47 +2,20 @@
 // prepared as the rasterizer wants them, the set-up, the start values and
 // per-pixel steps of every iterated parameter, and the picked processor.
 // The flat-fog wrapper fogs the provoking colour once per end.
-#include <math.h>
-
 #include "core/context.h"
-#include "core/gl_convert.h"
+#include "raster/s_depth_line.h"
 #include "raster/s_line.h"
-#include "raster/s_polygon_offset.h"
 
 void __glPrepareLineVertex(const GlContext *gc, const GlVertex *in, GlLinePrepared *out) {
   const GlConstants &k = gc->constants;
   out->v = *in;
-  out->windowZ = in->window.z;
   out->v.window.x += 0.5f;
   out->v.window.y += 0.5f;
-  out->v.window.z *= k.depthMax;
   // By component name: the rescale words are stored red, blue, green, alpha.
   out->color = in->color ? GlColor{in->color->r * k.redRescale, in->color->g * k.greenRescale,
                                    in->color->b * k.blueRescale, in->color->a * k.alphaRescale}
                          : GlColor{0, 0, 0, 0};
   out->v.color = &out->color;
-}
-
-GlLineDepth __glLineDepth(const GlContext *gc, const GlLinePrepared *a, const GlLinePrepared *b,
-                          GLfloat invLength) {
-  const GLfloat za = a->v.window.z, zb = b->v.window.z;
-  const double bias = gc->polygon.depthBias;
-  const GlLineDepth plain = {za, GLfloat((zb - za) * invLength)};
-  if (bias == 0.0) return plain;
-  const double top = gc->depthBuffer.scale;
-  double movedA = double(za) + bias, movedB = double(zb) + bias;
-  if (gc->polygon.depthBiasFromExact) {
-    // The ends where the hardware puts them, and the line between them.
-    movedA = __glExactDepth(gc, a->windowZ) + bias;
-    movedB = __glExactDepth(gc, b->windowZ) + bias;
-  } else if (movedA >= 0.0 && movedA <= top && movedB >= 0.0 && movedB <= top) {
-    // Both ends in range: the plain line's steps, every pixel moved alike.
-    return {movedA, plain.dz};
-  }
-  // A NaN end draws nothing either way.
-  if (!(movedA == movedA) || !(movedB == movedB)) return plain;
-  const double heldA = fmin(fmax(movedA, 0.0), top), heldB = fmin(fmax(movedB, 0.0), top);
-  return {heldA, (heldB - heldA) * double(invLength)};
 }
 
 namespace {
@@ -110,11 +83,11 @@ void __glRenderAliasLine(GlContext *gc, GlVertex *a, GlVertex *b) {
   const GLfloat invLength = gc->constants.one / l.majorLength;
   const GLfloat startOffset = l.startOffset;
   if (flags & __GL_SHADE_DEPTH_ITER) {
-    const GlLineDepth depth = __glLineDepth(gc, &pa, &pb, invLength);
-    // A line that starts on the near plane may extrapolate a little below 0.
-    sh.z = __glTruncateToUint(depth.dz * double(startOffset) + depth.z);
-    // More than half the range within one pixel saturates.
-    sh.dzdx = __glTruncateToInt(depth.dz);
+    const bool xMajor = l.majorAxis == 0;
+    __glDepthLine(gc, &l.depth, &a->window, &b->window, xMajor);
+    const int32_t majorDir = xMajor ? l.xLittle : l.yLittle;
+    sh.z = __glDepthLineRunAt(l.depth, xMajor ? l.xStart : l.yStart);
+    sh.dzdx = int32_t(uint32_t(majorDir) * l.depth.dz);
     sh.dzdxBig = int32_t(uint32_t(sh.dzdx) << 5);
   }
   if (flags & __GL_SHADE_LINE_STIPPLE) {

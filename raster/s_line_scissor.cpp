@@ -18,14 +18,11 @@ struct Box {
   bool Inside(int64_t x, int64_t y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 
-// How many of the first n steps take the big step: the fraction's carries
-// (or, for a falling minor position, its borrows), counted in 64 bits so
-// that no product overflows.
+// How many of the first n steps take the big step: the fraction's borrows,
+// counted in 64 bits so that no product overflows.
 int64_t BigSteps(const GlLineMachine &l, int64_t n) {
-  const int64_t fraction = l.fraction & 0x7FFFFFFF;
-  const int64_t d = l.dfraction;
-  if (d >= 0) return (n * d + fraction) >> 31;
-  return (n * -d + (0x7FFFFFFF - fraction)) >> 31;
+  if (l.modulus <= 0) return 0;
+  return (n * -int64_t(l.dfraction) + (int64_t(l.modulus) - 1 - l.fraction)) / l.modulus;
 }
 
 // Whether every pixel of the run lies inside: the run lies between the

@@ -81,14 +81,12 @@ void __glInitLineData(GlContext *gc, GlVertex *a, GlVertex *b) {
 
   const GLfloat startOffset =
       majorDir > 0 ? (GLfloat(start) + 1.0f) - M0 : M0 - GLfloat(start) - 1.0f;
-  // The minor position in double: exact for window coordinates, so only the
-  // 31-bit fraction limits where the run meets a pixel boundary.
-  const double majorDelta = double(M1) - double(M0), minorDelta = double(m1) - double(m0);
-  const double slope = minorDelta / fabs(majorDelta);
-  const double s = slope * double(startOffset) + double(m0) - double(l.width) * 0.5;
+  // The ends without the half-pixel shift; the rows of a wide line start
+  // width / 2 below the line, the line's own pixel when it is one wide.
+  const GlLineEnds ends = {double(M0) - 0.5, double(m0) - 0.5, double(M1) - 0.5, double(m1) - 0.5};
 
   l.pixelCount = count;
   l.startOffset = startOffset;
   l.majorLength = fabsf(M1 - M0);
-  __glSetLineSteps(l, xMajor, start, majorDir, minorDir, s, slope);
+  __glSetLineSteps(l, xMajor, start, majorDir, minorDir, ends, 1 - l.width);
 }

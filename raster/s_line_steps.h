@@ -5,7 +5,6 @@
 #include <math.h>
 #include <stdint.h>
 
-#include "core/gl_convert.h"
 #include "core/gl_defs.h"
 #include "raster/s_line_machine.h"
 
@@ -17,24 +16,16 @@ inline bool __glLineInRange(GLfloat x0, GLfloat y0, GLfloat x1, GLfloat y1) {
          fabsf(y1) <= kMaxCoord;
 }
 
-// The run's axis, first pixel and steps: `start` along the major axis, the
-// minor position `s` there, and `slope`, the minor change per major step.
-// The minor position walks in a 31-bit fraction; a borrow or carry out of it
-// takes the big step (a slope of magnitude 1 at every pixel: 2^31 itself).
-inline void __glSetLineSteps(GlLineMachine &l, bool xMajor, int32_t start, int32_t majorDir,
-                             int32_t minorDir, double s, double slope) {
-  const int32_t minorStart = __glFloorToInt(s);
-  l.majorAxis = xMajor ? 0 : 1;
-  l.fraction = int32_t(uint32_t((s - double(minorStart)) * 2147483648.0) & 0x7FFFFFFFu);
-  l.dfraction = fabs(slope) >= 1.0 ? int32_t(0x80000000u)
-                                   : int32_t(__glTruncateToInt(slope * 2147483648.0));
-  if (xMajor) {
-    l.xStart = start, l.yStart = minorStart;
-    l.xLittle = l.xBig = majorDir;
-    l.yLittle = 0, l.yBig = minorDir;
-  } else {
-    l.yStart = start, l.xStart = minorStart;
-    l.yLittle = l.yBig = majorDir;
-    l.xLittle = 0, l.xBig = minorDir;
-  }
-}
+// A line's ends in window coordinates (pixel p from p to p + 1): the first
+// end (M0, m0) along the major and minor axes and the second (M1, m1).
+typedef struct GlLineEnds {
+  double M0, m0, M1, m1;
+} GlLineEnds;
+
+// The run's axis, first pixel and steps: `start` along the major axis and
+// the minor index of the line there, exactly: at each pixel the minor index
+// is floor(m) of the line's minor coordinate m at the pixel's major centre,
+// moved by `halfPixels` halves of a pixel (a wide line's rows start below
+// the line), ties included, as a device's hardware decides it.
+void __glSetLineSteps(GlLineMachine &l, bool xMajor, int32_t start, int32_t majorDir,
+                      int32_t minorDir, const GlLineEnds &ends, int32_t halfPixels);

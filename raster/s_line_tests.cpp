@@ -1,7 +1,8 @@
 // The stencil and depth stages of lines: as the span stages, with each
 // buffer's element stepped along the line's DDA instead of along a row.
 // Depth is z + k dzdx for pixel k of a word, re-derived at every word from
-// z + dzdxBig, and goes through the depth buffer's own conversion.
+// z + dzdxBig, held to the ends' depths beyond them (the line's depth run),
+// and goes through the depth buffer's own conversion.
 #include "core/context.h"
 #include "raster/s_line.h"
 #include "raster/s_line_walk.h"
@@ -70,6 +71,8 @@ struct DepthWalker {
   uint32_t scale;
   Stencil stencil;
   GlDepthTestPixelProc compare;
+  const GlDepthLine &run;
+  const bool xMajor;
   uint32_t zWord, dzdx, dzdxBig;
   uint32_t i = 0;
 
@@ -81,6 +84,8 @@ struct DepthWalker {
         scale(g->depthBuffer.scale),
         stencil(g),
         compare(g->procs.depthTestPixel),
+        run(g->line.depth),
+        xMajor(g->line.majorAxis == 0),
         zWord(g->polygon.shader.z),
         dzdx(uint32_t(g->polygon.shader.dzdx)),
         dzdxBig(uint32_t(g->polygon.shader.dzdxBig)) {}
@@ -91,7 +96,7 @@ struct DepthWalker {
     stencil.Step(big);
   }
   bool Test() {
-    const uint32_t depth = zWord + i++ * dzdx;
+    const uint32_t depth = __glDepthLineHold(run, xMajor ? dda.x : dda.y, zWord + i++ * dzdx);
     const bool passed = compare(gc, z.p, __glDepthStoredValue(rec, scale, depth)) != 0;
     stencil.After(passed);
     Step();

@@ -1,5 +1,5 @@
 // The DDA of a line run as every line stage walks it: pixel position, the
-// 31-bit minor fraction whose carry picks the big step, and an address in
+// exact minor fraction whose borrow picks the big step, and an address in
 // one buffer stepped alongside.
 #pragma once
 
@@ -13,23 +13,22 @@ namespace line_walk {
 
 struct Dda {
   int32_t x, y;
-  uint32_t fraction, dfraction;
+  int32_t fraction, dfraction, modulus;
   int32_t xLittle, yLittle, xBig, yBig;
 
   explicit Dda(const GlLineMachine &l)
       : x(l.xStart),
         y(l.yStart),
-        fraction(uint32_t(l.fraction)),
-        dfraction(uint32_t(l.dfraction)),
+        fraction(l.fraction),
+        dfraction(l.dfraction),
+        modulus(l.modulus),
         xLittle(l.xLittle),
         yLittle(l.yLittle),
         xBig(l.xBig),
         yBig(l.yBig) {}
   // Moves to the next pixel; true when it took the big step.
   bool Step() {
-    fraction += dfraction;
-    const bool big = (fraction & 0x80000000u) != 0;
-    fraction &= 0x7FFFFFFFu;
+    const bool big = __glLineFractionStep(&fraction, dfraction, modulus);
     x += big ? xBig : xLittle;
     y += big ? yBig : yLittle;
     return big;

@@ -7,7 +7,6 @@
 
 #include "core/context.h"
 #include "core/gl_convert.h"
-#include "raster/s_polygon_offset.h"
 #include "raster/s_store.h"
 
 namespace point_prepare {
@@ -28,9 +27,7 @@ inline uint32_t Depth(const GlContext *gc, GLfloat windowZ) {
   const GLfloat z = windowZ * gc->constants.depthMax;
   const double bias = gc->polygon.depthBias;
   if (bias == 0.0) return __glTruncateToUint(double(z));
-  const double from =
-      gc->polygon.depthBiasFromExact ? __glExactDepth(gc, windowZ) : double(z);
-  const double moved = from + bias, top = gc->depthBuffer.scale;
+  const double moved = double(z) + bias, top = gc->depthBuffer.scale;
   return __glTruncateToUint(moved > top ? top : moved);
 }
 

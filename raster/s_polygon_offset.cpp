@@ -27,7 +27,3 @@ double __glPolygonOffset(const GlContext *gc, double dzdx, double dzdy) {
   if (!(offset == offset)) return 0.0;
   return fmin(fmax(offset, -kReach), kReach);
 }
-
-double __glExactDepth(const GlContext *gc, GLfloat windowZ) {
-  return double(windowZ) * double(gc->constants.depthMax);
-}

@@ -16,9 +16,3 @@ struct GlContext;
 // takes no part even against an infinite slope, and a result that is not a
 // number is 0.
 double __glPolygonOffset(const GlContext *gc, double dzdx, double dzdy);
-
-// Window z in the rasterizers' depth units with the product kept whole (a
-// float product rounds away up to 64 steps of a 32-bit buffer): where a
-// device's hardware puts a plain primitive, and so where the moved one the
-// software draws for it starts (gc->polygon.depthBiasFromExact).
-double __glExactDepth(const GlContext *gc, GLfloat windowZ);

@@ -141,10 +141,6 @@ typedef struct GlPolygonMachine {
   // where they form the stored depth (a float window z cannot carry one
   // step of a 32-bit buffer). 0 otherwise.
   double depthBias;
-  // Set while a device draws in software a moved edge or corner that its
-  // hardware draws plain, with window z times depthMax kept whole: the moved
-  // depth then starts where the hardware's plain one does.
-  uint8_t depthBiasFromExact;
   // The depth plane of the triangle being filled.
   GlDepthPlane depthPlane;
   // While the pieces a window clipper cut from a triangle are drawn: the

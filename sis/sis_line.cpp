@@ -46,13 +46,15 @@ void RenderLine(GlContext *gc, GlVertex *v1, GlVertex *v2, int smooth) {
     sis::SoftLine(gc, v1, v2);
     return;
   }
+  // A polygon's offset edge: the software's moved run is whole units that
+  // the chip's float z cannot carry.
+  if (gc->polygon.depthBias != 0.0) {
+    if (sis::Sends(__glSiSTail(gc))) sis::SoftLine(gc, v1, v2);
+    return;
+  }
   const bool stippled = (__glSiSTail(gc)->work.mode & SIS_MODE_LINE_PATTERN) != 0;
   if (stippled && !sis::StippleOnChip(gc, v1, v2)) {
     sis::SoftLine(gc, v1, v2);
-    return;
-  }
-  if (!sis::ChipTakesDepthBias(gc)) {
-    if (sis::Sends(__glSiSTail(gc))) sis::SoftMovedLine(gc, v1, v2);
     return;
   }
   if (gc->polygon.shader.modeFlags & __GL_SHADE_FRONT_BUFFER)
@@ -74,7 +76,7 @@ void __drawLine(GlContext *gc, GlVertex *v1, GlVertex *v2, int smooth) {
   const GlColor *flat = v2->color;
   if (TakesOrderedVertices(sis) && FloatBits(v2->window.y) < FloatBits(v1->window.y))
     std::swap(v1, v2);
-  const ChipVertex p = ToChip(gc, v1, kLineYOffset), q = ToChip(gc, v2, kLineYOffset);
+  const ChipVertex p = ToChipLine(gc, v1), q = ToChipLine(gc, v2);
   const uint32_t c1 = ColorWord(smooth ? v1->color : flat);
   const uint32_t c2 = ColorWord(smooth ? v2->color : flat);
   mWait3DCmdQueue(kLineSlots);

@@ -18,11 +18,11 @@ void __glSiSRenderAliasedPoint1_NoTex(GlContext *gc, GlVertex *v) {
     sis::SoftPoint(gc, v);
     return;
   }
-  if (!sis::ChipTakesDepthBias(gc)) {
-    sis::SoftMovedPoint(gc, v);
+  if (!sis::ChipTakesPointDepth(gc)) {
+    sis::SoftPoint(gc, v);
     return;
   }
-  const sis::ChipVertex p = sis::ToChip(gc, v, sis::kLineYOffset);
+  const sis::ChipVertex p = sis::ToChipPoint(gc, v);
   mWait3DCmdQueue(1 + int(sis::kBlockWords));
   sis::PutCommand(sis, kPointCommand);
   sis::PutBlock(sis, 0, p, sis::ColorWord(v->color));
@@ -39,11 +39,11 @@ void __glSiSRenderAliasedPoint1(GlContext *gc, GlVertex *v) {
     sis::SoftPoint(gc, v);
     return;
   }
-  if (!sis::ChipTakesDepthBias(gc)) {
-    sis::SoftMovedPoint(gc, v);
+  if (!sis::ChipTakesPointDepth(gc)) {
+    sis::SoftPoint(gc, v);
     return;
   }
-  const sis::ChipVertex p = sis::ToChip(gc, v, sis::kLineYOffset);
+  const sis::ChipVertex p = sis::ToChipPoint(gc, v);
   const GLfloat q = v->texture.w;
   sis->texS[0] = v->texture.x / q;
   sis->texT[0] = v->texture.y / q;

@@ -60,10 +60,5 @@ void __RescaleTextureUV(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 void SoftTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 void SoftLine(GlContext *gc, GlVertex *a, GlVertex *b);
 void SoftPoint(GlContext *gc, GlVertex *v);
-// A moved edge or corner the chip would draw plain but cannot move (see
-// WideChipZ): the software's, its moved depth starting where the chip's
-// plain one does.
-void SoftMovedLine(GlContext *gc, GlVertex *a, GlVertex *b);
-void SoftMovedPoint(GlContext *gc, GlVertex *v);
 
 }  // namespace sis

@@ -2,7 +2,6 @@
 // procedures the generic pickers chose beneath them, after the chip's queued
 // work, with colours fogged as the chip would have fogged them.
 #include "core/context.h"
-#include "raster/s_polygon_hold.h"
 #include "raster/s_shader.h"
 #include "sis/sis_context.h"
 #include "sis/sis_context_ops.h"
@@ -44,14 +43,6 @@ class FoggedColors {
   int count_ = 0;
 };
 
-// While alive, a moved primitive the software draws starts from the depth
-// the chip gives the plain one.
-class FromChipDepth : public GlPolygonHold<uint8_t> {
- public:
-  explicit FromChipDepth(GlContext *gc)
-      : GlPolygonHold(gc, &GlPolygonMachine::depthBiasFromExact, 1) {}
-};
-
 }  // namespace
 
 namespace sis {
@@ -85,16 +76,6 @@ void SoftPoint(GlContext *gc, GlVertex *p) {
   WaitIdle(gc);
   FoggedColors fogged(gc, &p, 1);
   sis->softRenderPoint(gc, p);
-}
-
-void SoftMovedLine(GlContext *gc, GlVertex *a, GlVertex *b) {
-  const FromChipDepth moved(gc);
-  SoftLine(gc, a, b);
-}
-
-void SoftMovedPoint(GlContext *gc, GlVertex *v) {
-  const FromChipDepth moved(gc);
-  SoftPoint(gc, v);
 }
 
 }  // namespace sis

@@ -63,8 +63,12 @@ ChipVertex InFrame(GlContext *gc, const GlVertex *v, float yOffset, float z) {
 
 }  // namespace
 
-ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset) {
-  return InFrame(gc, v, yOffset, ChipZ(gc, v->window.z));
+ChipVertex ToChipPoint(GlContext *gc, const GlVertex *v) {
+  return InFrame(gc, v, kLineYOffset, ChipZ(gc, v->window.z));
+}
+
+ChipVertex ToChipLine(GlContext *gc, const GlVertex *v) {
+  return InFrame(gc, v, kLineYOffset, __glDepthPlaneZ(gc, v->window.z));
 }
 
 ChipVertex ToChipTriangle(GlContext *gc, const GlVertex *v) {
@@ -112,10 +116,8 @@ inline float PlainChipZ(GlContext *gc, float windowZ) {
 
 }  // namespace
 
-bool WideChipZ(GlContext *gc) { return ZFormat(gc) != SIS_Z_FORMAT_16; }
-
-bool ChipTakesDepthBias(GlContext *gc) {
-  return gc->polygon.depthBias == 0.0 || !WideChipZ(gc);
+bool ChipTakesPointDepth(GlContext *gc) {
+  return !(__glSiSTail(gc)->work.mode & SIS_MODE_Z_TEST) || ZFormat(gc) == SIS_Z_FORMAT_16;
 }
 
 float ChipZ(GlContext *gc, float windowZ) {

@@ -69,7 +69,11 @@ inline bool OnCoverageGrid(const GlContext *gc, const GlVertex *v) {
 // say): the chip's behaviour is undefined for such words, so the textured
 // primitive sends nothing.
 bool TextureFinite(const GlSiSTail *sis, float s, float t, float q, bool interpolatesQ);
-ChipVertex ToChip(GlContext *gc, const GlVertex *v, float yOffset);
+// A point's vertex: z as ChipZ gives it.
+ChipVertex ToChipPoint(GlContext *gc, const GlVertex *v);
+// A line's end: z is the one the software's depth run takes, from which the
+// chip makes the same run.
+ChipVertex ToChipLine(GlContext *gc, const GlVertex *v);
 // A triangle's vertex: z is the one the software's depth plane takes, from
 // which the chip makes the same plane.
 ChipVertex ToChipTriangle(GlContext *gc, const GlVertex *v);
@@ -78,17 +82,16 @@ ChipVertex ToChipTriangle(GlContext *gc, const GlVertex *v);
 // negative; false when a moved coordinate would not be exact, and the
 // primitive is then the software's.
 bool ShiftToRepeats(GlSiSTail *sis, int count);
-// Window z as the chip's z, clamped to [0, 1]: the near and far planes
+// Window z as a point's z, clamped to [0, 1]: the near and far planes
 // store the words the clear writes for 0.0 and 1.0. It carries the offset
-// of a polygon's edges and corners (gc->polygon.depthBias) on a 16-bit Z.
+// of a polygon's corners (gc->polygon.depthBias) on a 16-bit Z.
 float ChipZ(GlContext *gc, float windowZ);
-// True when the chip's Z is wider than 16 bits: its float z cannot land on
-// one step of such a buffer, and its plain depth is window z times the
-// scale kept whole where the software's rounds the product to a float.
-bool WideChipZ(GlContext *gc);
-// False when an edge or corner offset is in force and the chip's Z is
-// wide: the primitive is the software's.
-bool ChipTakesDepthBias(GlContext *gc);
+// False when depth is tested on a Z wider than 16 bits: the chip stores a
+// point's float z times the scale kept whole, where the software rounds the
+// product to a float, and no float z lands on the software's value in such
+// a buffer. The point is the software's. (An offset edge is always the
+// software's: its moved run is whole units the chip's float z cannot carry.)
+bool ChipTakesPointDepth(GlContext *gc);
 // A, R, G, B bytes of a colour at the context's colour scale: the colour
 // truncated, alpha its nearest step (the alpha test's conversion); none
 // gives 0.

@@ -16,7 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr double kLineTolerance = 1.0 / 65536;     // 2^-16 pixel
 constexpr uint32_t kDepth16Tolerance = 1, kDepth32Tolerance = 1u << 12;
 constexpr float kTextureTolerance = 1.0f / 256;    // 2^-8 texel, of lambda, of rho relative to c
 
@@ -108,7 +107,6 @@ uint32_t TextureDecision(const TexturedPixel &x) {
 
 // What the model drew, read once per comparison.
 struct Record {
-  std::vector<DrawnLine> lines = ModelDrawnLines();
   std::set<std::pair<int, int>> depthTies = Ties();
   std::unordered_set<uint64_t> looseDepths = ModelLooseDepths();
 
@@ -118,8 +116,8 @@ struct Record {
   }
 
   bool NearDepthTie(int i, int j) const { return depthTies.count({i, j}) != 0; }
-  // Whether the depth a line or point stored last lies here: elsewhere the
-  // depths are exact (a triangle's, a clear's).
+  // Whether the depth a point stored last lies here: elsewhere the depths
+  // are exact (a triangle's, a line's, a clear's).
   bool LooseDepth(int i, int j) const { return looseDepths.count(TieRecord::Key(i, j)) != 0; }
 
   // The texture decision near which a textured primitive covering the pixel
@@ -131,24 +129,6 @@ struct Record {
       if (why != SIS6326_ALLOWED_BY_NONE) return why;
     }
     return SIS6326_ALLOWED_BY_NONE;
-  }
-
-  // Pixel (i, j) lies at a major index of a drawn line where the exact
-  // minor coordinate is that close to the boundary on one of its sides.
-  bool NearLineStep(int i, int j) const {
-    for (const DrawnLine &l : lines) {
-      const bool yMajor = !(std::fabs(l.y[1] - l.y[0]) < std::fabs(l.x[1] - l.x[0]));
-      const double m1 = yMajor ? l.y[0] : l.x[0], m2 = yMajor ? l.y[1] : l.x[1];
-      const double n1 = yMajor ? l.x[0] : l.y[0], n2 = yMajor ? l.x[1] : l.y[1];
-      if (m1 == m2) continue;
-      const double s = yMajor ? j : i, minorIndex = yMajor ? i : j;
-      if (s + 0.5 < std::fmin(m1, m2) - 1.0 || s + 0.5 > std::fmax(m1, m2) + 1.0) continue;
-      const double minor = n1 + (n2 - n1) * (s + 0.5 - m1) / (m2 - m1);
-      const double boundary = std::nearbyint(minor);
-      if (std::fabs(minor - boundary) > kLineTolerance) continue;
-      if (minorIndex == boundary || minorIndex == boundary - 1.0) return true;
-    }
-    return false;
   }
 };
 
@@ -211,11 +191,6 @@ PLATFORM_API BOOL PlatformSiS6326Compare(const SiS6326Frame *hardware,
     const uint32_t a = depthAt(hardwareDepth, i, j), b = depthAt(softwareDepth, i, j);
     return (a > b ? a - b : b - a) <= DepthTolerance(hardwareDepth->format);
   };
-  // Coverage that may differ: a line's step (a triangle's never does).
-  auto coverage = [&](int i, int j) -> uint32_t {
-    if (record.NearLineStep(i, j)) return SIS6326_ALLOWED_LINE_STEP;
-    return SIS6326_ALLOWED_BY_NONE;
-  };
   for (int j = 0; j < h; ++j) {
     for (int i = 0; i < w; ++i) {
       ++out->compared;
@@ -224,7 +199,7 @@ PLATFORM_API BOOL PlatformSiS6326Compare(const SiS6326Frame *hardware,
       const uint32_t largest = Difference(a, b, colour, tally);
       if (a == b) continue;
       ++out->differing;
-      uint32_t why = largest <= 1 ? uint32_t(SIS6326_ALLOWED_COLOUR) : coverage(i, j);
+      uint32_t why = largest <= 1 ? uint32_t(SIS6326_ALLOWED_COLOUR) : uint32_t(SIS6326_ALLOWED_BY_NONE);
       if (why == SIS6326_ALLOWED_BY_NONE && depths && record.NearDepthTie(i, j))
         why = SIS6326_ALLOWED_DEPTH_TIE;
       if (why == SIS6326_ALLOWED_BY_NONE) why = Record::NearTextureDecision(i, j, false);
@@ -241,7 +216,7 @@ PLATFORM_API BOOL PlatformSiS6326Compare(const SiS6326Frame *hardware,
         const uint32_t a = depthAt(hardwareDepth, i, j), b = depthAt(softwareDepth, i, j);
         if (a == b) continue;
         ++out->differing;
-        uint32_t why = depthClose(i, j) ? uint32_t(SIS6326_ALLOWED_DEPTH) : coverage(i, j);
+        uint32_t why = depthClose(i, j) ? uint32_t(SIS6326_ALLOWED_DEPTH) : uint32_t(SIS6326_ALLOWED_BY_NONE);
         if (why == SIS6326_ALLOWED_BY_NONE && record.NearDepthTie(i, j))
           why = SIS6326_ALLOWED_DEPTH_TIE;
         if (why == SIS6326_ALLOWED_BY_NONE) why = Record::NearTextureDecision(i, j, true);

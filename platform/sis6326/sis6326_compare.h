@@ -3,8 +3,7 @@
 // the model's rules (section T of platform/sis6326/sis6326_model_rules.md): every
 // differing pixel is classified by the tolerance that allows it, and a
 // difference no tolerance allows fails. The model's record since its last
-// reset tells where line steps lie and what each textured primitive
-// sampled.
+// reset tells what each textured primitive sampled.
 #pragma once
 
 #include "platform/win_types.h"
@@ -28,15 +27,13 @@ typedef struct SiS6326Frame {
 enum SiS6326Tolerance : uint32_t {
   SIS6326_ALLOWED_BY_NONE = 0,
   SIS6326_ALLOWED_COLOUR,      // T2: each channel within one unit
-  SIS6326_ALLOWED_DEPTH,       // T4: a depth a line or point stored last, within 1 (16
-                               // bits) or 2^12 (32 bits); a triangle's depth is exact
-  SIS6326_ALLOWED_LINE_STEP,   // T3: a drawn line's exact minor coordinate within 2^-16
-                               // of the boundary between this pixel and its neighbour
+  SIS6326_ALLOWED_DEPTH,       // T4: a depth a point stored last, within 1 (16 bits) or
+                               // 2^12 (32 bits); a triangle's or line's depth is exact
   SIS6326_ALLOWED_DEPTH_TIE,   // T4: the model's depth test here compared values within
-                               // twice that (a line's or point's fragment, or a
-                               // triangle's against a value a line or point stored),
-                               // so the software's outcome may differ (only with
-                               // depth frames given)
+                               // twice that (a point's fragment, or a triangle's or
+                               // line's against a value a point stored), so the
+                               // software's outcome may differ (only with depth frames
+                               // given)
   // T5: a textured primitive covering the pixel took there a decision whose
   // sides sample differently, by the model's own values; a depth may differ
   // by it only where the texel's alpha was tested.

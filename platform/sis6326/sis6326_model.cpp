@@ -48,7 +48,6 @@ struct Model {
   std::vector<SiS6326Violation> violations;
   size_t violationsDropped = 0;
   std::vector<SiS6326Drawn> drawn;
-  std::vector<DrawnLine> lines;
   std::vector<std::pair<int, int>> depthTies;
   std::unordered_set<uint64_t> looseDepths;
   std::vector<Queued> textured;
@@ -140,8 +139,6 @@ void Execute(const Queued &q, VideoView &view, bool dump) {
   } else {
     Corners c;
     written = ExecutePrimitive(q.event, view, judge, &d.covered, &c, m.scratch);
-    if (written >= 0 && c.count == 2 && m.lines.size() < kMaxRecord)
-      m.lines.push_back({q.position, {c.x[0], c.x[1]}, {c.y[0], c.y[1]}});
     if (written >= 0 && m.textured.size() < kMaxTextured && Textured(q.event.value)) m.textured.push_back(q);
   }
   d.refused = written < 0;
@@ -292,7 +289,6 @@ void ModelReset() {
   m.violations.clear();
   m.violationsDropped = 0;
   m.drawn.clear();
-  m.lines.clear();
   m.depthTies.clear();
   m.looseDepths.clear();
   m.textured.clear();
@@ -347,11 +343,6 @@ std::unordered_set<uint64_t> ModelLooseDepths() {
   return m.looseDepths;
 }
 
-std::vector<DrawnLine> ModelDrawnLines() {
-  Model &m = TheModel();
-  ChipGuard hold(m.lock);
-  return m.lines;
-}
 
 namespace {
 

@@ -1,7 +1,8 @@
-// The SiS 6326 drawing model: a triangle's depth plane (D2). The software's
-// integer span walkers follow the same arithmetic, so every step is written
-// out in the order the rule gives, in double precision on SSE, with no
-// library call whose result could depend on the x87 control word.
+// The SiS 6326 drawing model: a triangle's depth plane and a line's depth
+// run (D2). The software's integer walkers follow the same arithmetic, so
+// every step is written out in the order the rule gives, in double
+// precision on SSE, with no library call whose result could depend on the
+// x87 control word.
 #include <cmath>
 #include <utility>
 
@@ -76,6 +77,30 @@ DepthPlane DepthPlaneOf(const ChipVertex v[3], uint32_t scale) {
   plane.origin = Wrap(zc) - uint32_t(i0) * plane.dx - uint32_t(j0) * plane.dy;
   plane.scale = scale;
   return plane;
+}
+
+DepthRun DepthRunOf(const ChipVertex v[2], bool yMajor, uint32_t scale) {
+  const double s = double(scale);
+  // Buffer coordinates of lines: X = x + 0.5, Y = y.
+  double m[2], z[2];
+  for (int k = 0; k < 2; ++k) {
+    m[k] = yMajor ? double(v[k].y) : double(v[k].x) + 0.5;
+    z[k] = v[k].z * s;
+  }
+  const int a = m[1] < m[0] ? 1 : 0, b = 1 - a;
+  const double g = (z[b] - z[a]) / (m[b] - m[a]);
+  // Anchored at the centre of the pixel holding the lower end.
+  const int a0 = FloorCoordinate(m[a]), b0 = FloorCoordinate(m[b]);
+  const double zc = z[a] + (g * ((double(a0) + 0.5) - m[a]));
+  DepthRun run;
+  run.step = Wrap(g);
+  run.origin = Wrap(zc) - uint32_t(a0) * run.step;
+  run.scale = scale;
+  run.low = double(a0) + 0.5 < m[a] ? a0 + 1 : a0;
+  run.high = double(b0) + 0.5 > m[b] ? b0 - 1 : b0;
+  run.lowEnd = Wrap(z[a]);
+  run.highEnd = Wrap(z[b]);
+  return run;
 }
 
 }  // namespace platform

@@ -226,7 +226,7 @@ long DrawSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
         ApplyEnvironment(*p.texture, texel, src);
       }
       if (p.alphaTest && !AlphaPasses(p.alphaOp, src[0], p.alphaRef)) continue;
-      if (kDepth && !TriangleDepthPasses(p, fresh, i, j, zAt)) continue;
+      if (kDepth && !ExactDepthPasses(p, fresh, i, j, zAt)) continue;
       Store<kBlend>(p, src, round[i & 3], colour);
       ++written;
     }
@@ -298,7 +298,7 @@ long PlainSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const P
     for (int i = span.first; i <= end; ++i, column += kPlanes, colour += f.bytes, depth += kZBytes) {
       if (kDepth) {
         const uint32_t stored = Load(depth, kZBytes), fresh = run.Next(kScale);
-        // A tie only against a value a line or point stored (T4).
+        // A tie only against a value a point stored (T4).
         if (anyLoose && fresh - stored + kNear <= 2 * kNear && ties.Loose(i, j)) ties.Note(i, j);
         if (!Compare(function, fresh, stored)) continue;
         if (kZWrite) {
@@ -367,7 +367,7 @@ long Level0Spans(const Setup &s, const Pipe &pipe, const SpanList &spans, const 
       const float u = NarrowFloat(a) * width, v = NarrowFloat(b) * height;
       ApplyEnvironment(texture, kLinear ? Bilinear(live, u, v) : Nearest(live, u, v), src);
       if (p.alphaTest && !AlphaPasses(p.alphaOp, src[0], p.alphaRef)) continue;
-      if (kDepth && !TriangleDepthPasses(p, fresh, i, j, zAt)) continue;
+      if (kDepth && !ExactDepthPasses(p, fresh, i, j, zAt)) continue;
       Store<kBlend>(p, src, round[i & 3], colour);
       ++written;
     }
@@ -408,7 +408,7 @@ long FillSpans(const Setup &s, const Pipe &pipe, const SpanList &spans, const Pl
       if (kDepth) {
         uint8_t *zAt = z;
         z += p.zBytes;
-        if (!TriangleDepthPasses(p, depth.Next(plane.scale), i, j, zAt)) continue;
+        if (!ExactDepthPasses(p, depth.Next(plane.scale), i, j, zAt)) continue;
       }
       const uint32_t w = cells[i & 3];
       Save(colour, (p.ropCopy ? w : RasterOp(p.rop, w, Load(colour, p.format.bytes))) & p.format.channels, p.format.bytes);
@@ -482,10 +482,11 @@ long DrawFragments(const Setup &s, const Pipe &pipe, const Coverage &c, const Vi
   const Pipe p = pipe;
   const Rows colourRows = ColourRows(s, p.local), zRows = ZRows(s, p.local);
   KnownTexels texels(kTextured ? &s.texture : nullptr, view);
+  const bool exact = c.kind == Coverage::kLine;
   long written = 0;
   ForEachFragment(c, [&](const Fragment &f) {
     uint8_t *z = kDepth ? zRows.At(f.x, f.y) : nullptr;
-    written += Shade<kTextured, kDepth, kBlend>(p, f, colourRows.At(f.x, f.y), z, texels);
+    written += Shade<kTextured, kDepth, kBlend>(p, f, exact, colourRows.At(f.x, f.y), z, texels);
     return true;
   });
   return written;

@@ -88,20 +88,14 @@ ClipBox ClipOf(const SiS6326Event &e);
 using FragmentVisitor = std::function<bool(const Fragment &)>;
 bool RasterPrimitive(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visit);
 
-// What the model drew, as the comparison helper reads it: the lines, whose
-// steps it allows for.
-struct DrawnLine {
-  uint32_t position;
-  double x[2], y[2];
-};
 // Pixels (column, row of the colour buffer) where the software's depth may
-// differ from the model's. A line's or point's depth is the software's within
-// the depth tolerance of the comparison rules (1 for 16-bit, 2^12 for 32-bit
-// elements); a triangle's is the software's exactly. `ties`: where a depth
-// test compared a fragment with a stored value within twice that tolerance,
-// so the software's outcome may differ: any test of a line or point, and a
-// triangle's test of a value a line or point stored. `loose`: where the last
-// depth stored came from a line or point. Execution notes them, under the
+// differ from the model's. A point's depth is the software's within the
+// depth tolerance of the comparison rules (1 for 16-bit, 2^12 for 32-bit
+// elements); a triangle's or line's is the software's exactly. `ties`: where
+// a depth test compared a fragment with a stored value within twice that
+// tolerance, so the software's outcome may differ: any test of a point, and
+// a triangle's or line's test of a value a point stored. `loose`: where the
+// last depth stored came from a point. Execution notes them, under the
 // model's lock; each record keeps its first `limit`.
 struct TieRecord {
   std::vector<std::pair<int, int>> *ties;
@@ -120,7 +114,6 @@ struct TieRecord {
 };
 std::vector<std::pair<int, int>> ModelDepthTies();
 std::unordered_set<uint64_t> ModelLooseDepths();
-std::vector<DrawnLine> ModelDrawnLines();
 
 // Whether a command is textured: a textured point or triangle (E3).
 inline bool Textured(uint32_t command) {

@@ -1,5 +1,6 @@
 // The SiS 6326 drawing model: lines by the diamond rule, their command
-// table, colour and depth along the line, and the line stipple.
+// table, colour along the line, and the line stipple. Their depth run is
+// made with the triangle's plane (sis6326_model_depth.cpp).
 #include <cmath>
 #include <cstdlib>
 
@@ -96,7 +97,7 @@ bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line, Corners *c
   l.length = std::fabs(m2 - m1);
   l.m1 = m1, l.m2 = m2, l.n1 = n1, l.n2 = n2;
   l.clip = ClipOf(e);
-  l.zScale = LineDepthScale(e);
+  l.depth = DepthRunOf(v, yMajor, Depth16(e) ? kDepthScale16 : kDepthScale32);
   // Only pixels whose major index lies inside the clip rectangle can be written.
   const double lo = yMajor ? l.clip.top : l.clip.left, hi = yMajor ? l.clip.bottom : l.clip.right;
   const double kLo = d > 0 ? lo - l.start : l.start - hi + 1, kHi = d > 0 ? hi - l.start : l.start - lo + 1;

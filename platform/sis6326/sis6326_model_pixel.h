@@ -182,7 +182,7 @@ struct Pipe {
   uint32_t zBytes, zFunction;
   uint32_t near;         // a depth within this of the stored value is a tie (T4)
   TieRecord ties;
-  bool anyLoose;         // some depth stored came from a line or point
+  bool anyLoose;         // some depth stored came from a point
   const TextureSetup *texture;
 };
 
@@ -218,11 +218,11 @@ inline uint32_t RasterOp(uint32_t rop, uint32_t word, uint32_t current) {
   return result;
 }
 
-// The depth test and write (D1-D3) of a line's or point's fragment whose
-// value is `fresh`; false when it fails. The software's value may differ by
-// the tolerance (T4): a test near the stored value is a tie, and the value
+// The depth test and write (D1-D3) of a point's fragment whose value is
+// `fresh`; false when it fails. The software's value may differ by the
+// tolerance (T4): a test near the stored value is a tie, and the value
 // stored is loose.
-inline bool DepthPasses(const Pipe &p, uint32_t fresh, int x, int y, uint8_t *zAt) {
+inline bool PointDepthPasses(const Pipe &p, uint32_t fresh, int x, int y, uint8_t *zAt) {
   const uint32_t stored = Load(zAt, p.zBytes);
   if (fresh - stored + p.near <= 2 * p.near) p.ties.Note(x, y);  // |fresh - stored| <= near
   if (!Compare(p.zFunction, fresh, stored)) return false;
@@ -233,10 +233,10 @@ inline bool DepthPasses(const Pipe &p, uint32_t fresh, int x, int y, uint8_t *zA
   return true;
 }
 
-// The same for a triangle's fragment, whose value is the software's exactly:
-// only a value a line or point stored makes a tie, and the value stored is
-// exact.
-inline bool TriangleDepthPasses(const Pipe &p, uint32_t fresh, int x, int y, uint8_t *zAt) {
+// The same for a triangle's or a line's fragment, whose value is the
+// software's exactly: only a value a point stored makes a tie, and the value
+// stored is exact.
+inline bool ExactDepthPasses(const Pipe &p, uint32_t fresh, int x, int y, uint8_t *zAt) {
   const uint32_t stored = Load(zAt, p.zBytes);
   if (p.anyLoose && fresh - stored + p.near <= 2 * p.near && p.ties.Loose(x, y)) p.ties.Note(x, y);
   if (!Compare(p.zFunction, fresh, stored)) return false;
@@ -268,25 +268,28 @@ inline void Store(const Pipe &p, double src[4], double k, uint8_t *at) {
 
 // A line's or point's fragment colour, clamped, through texturing, the alpha
 // test, the depth test and the store (D4); its colour and Z bytes are known
-// to be live. True when it was written.
+// to be live. `exact`: a line's depth, the software's exactly. True when it
+// was written.
 template <bool kTextured, bool kDepth, bool kBlend, class Texels>
-inline bool ShadeColour(const Pipe &p, double src[4], int x, int y, uint32_t depth, float s, float t, float rho,
-                        uint8_t *colourAt, uint8_t *zAt, Texels &texels) {
+inline bool ShadeColour(const Pipe &p, double src[4], int x, int y, uint32_t depth, bool exact, float s,
+                        float t, float rho, uint8_t *colourAt, uint8_t *zAt, Texels &texels) {
   if (kTextured) {
     Texel texel;
     Fetch(*p.texture, PlanSample(*p.texture, s, t, rho), texels, &texel);
     ApplyEnvironment(*p.texture, texel, src);
   }
   if (p.alphaTest && !AlphaPasses(p.alphaOp, src[0], p.alphaRef)) return false;
-  if (kDepth && !DepthPasses(p, depth, x, y, zAt)) return false;
+  if (kDepth && !(exact ? ExactDepthPasses : PointDepthPasses)(p, depth, x, y, zAt)) return false;
   Store<kBlend>(p, src, RoundingTerm(p, x, y), colourAt);
   return true;
 }
 
 template <bool kTextured, bool kDepth, bool kBlend, class Texels>
-inline bool Shade(const Pipe &p, const Fragment &f, uint8_t *colourAt, uint8_t *zAt, Texels &texels) {
+inline bool Shade(const Pipe &p, const Fragment &f, bool exact, uint8_t *colourAt, uint8_t *zAt,
+                  Texels &texels) {
   double src[4] = {Clamp255(f.a), Clamp255(f.r), Clamp255(f.g), Clamp255(f.b)};
-  return ShadeColour<kTextured, kDepth, kBlend>(p, src, f.x, f.y, f.depth, f.s, f.t, f.rho, colourAt, zAt, texels);
+  return ShadeColour<kTextured, kDepth, kBlend>(p, src, f.x, f.y, f.depth, exact, f.s, f.t, f.rho, colourAt,
+                                                zAt, texels);
 }
 
 }  // namespace platform

@@ -85,6 +85,24 @@ struct DepthPlane {
 // vertex words alone.
 DepthPlane DepthPlaneOf(const ChipVertex v[3], uint32_t scale);
 
+// A line's depth (D2): an integer run of whole depth units along its major
+// axis, stepped from pixel to pixel with wrapping 32-bit adds; a pixel whose
+// centre lies beyond an end takes that end's word.
+struct DepthRun {
+  uint32_t origin;  // the word at major index 0, mod 2^32
+  uint32_t step;    // its step a pixel along the major axis
+  uint32_t scale;   // S
+  int low, high;              // the pixels whose centres lie between the ends
+  uint32_t lowEnd, highEnd;   // the ends' words
+
+  uint32_t Word(int s) const { return s < low ? lowEnd : s > high ? highEnd : origin + uint32_t(s) * step; }
+  uint32_t At(int s) const { return StoredDepth(Word(s), scale); }
+};
+
+// The run of the line with ends v along the major axis at scale S, made
+// from the vertex words alone.
+DepthRun DepthRunOf(const ChipVertex v[2], bool yMajor, uint32_t scale);
+
 // A pixel's rho from the term plane's value and q there: the term over q²,
 // squared (F4).
 inline float RhoOf(double term, double q) {
@@ -111,8 +129,8 @@ inline Fragment FragmentOf(int i, int j, const double v[kPlanes], uint32_t depth
 }
 
 // A primitive's vertices in buffer coordinates as the record keeps them
-// (DrawnTriangle, DrawnLine): X = x + 0.5 for both, Y = y + 0.5 for
-// triangles and y for lines.
+// (DrawnTriangle): X = x + 0.5 for both, Y = y + 0.5 for triangles and y
+// for lines.
 struct Corners {
   int count;  // 3, 2, or 0 for a point
   double x[3], y[3];
@@ -141,17 +159,17 @@ struct LineWalk {
   int64_t minorBase;          // the first end's minor coordinate, in units
   ExactStep minor;            // floor(Δminor·(major - M1) / Δmajor), in units
   double n1, n2;              // for the estimate when !exact
-  double zScale;              // 65535 or 2143289344 by the Z format (D2)
+  DepthRun depth;             // D2
 };
 
 bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line, Corners *corners);
 // A minor index the exact quotient cannot give (the major ends meet on the grid).
 double LineMinorEstimate(const LineWalk &line, double s);
 
-// The value a line's or point's depth test compares and stores for z in
-// [0, 1] (D2): z × scale lies below 2^31, so truncation is floor.
-inline uint32_t LineDepth(double z, double scale) { return uint32_t(int(z * scale)); }
-inline double LineDepthScale(const SiS6326Event &e) { return Depth16(e) ? 65535.0 : 2143289344.0; }
+// The value a point's depth test compares and stores for z in [0, 1] (D2):
+// z × scale lies below 2^31, so truncation is floor.
+inline uint32_t PointDepth(double z, double scale) { return uint32_t(int(z * scale)); }
+inline double PointDepthScale(const SiS6326Event &e) { return Depth16(e) ? 65535.0 : 2143289344.0; }
 
 // Pixel k of the line after pixels 0 to k - 1 were walked.
 template <class Visit>
@@ -160,15 +178,14 @@ bool WalkLine(LineWalk line, Visit &&visit) {
   for (long k = l.kFirst; k < l.kEnd; ++k, line.minor.Next()) {
     if (l.stipple && !((l.pattern >> 16) >> ((uint32_t(k) / l.repeat) % 16) & 1)) continue;
     double s = l.start + double(k) * l.d;
-    double t = (s + 0.5 - l.m1) / (l.m2 - l.m1);
     double minor = l.exact ? double(FloorPixel(l.minorBase + l.minor.q)) : LineMinorEstimate(l, s);
     int i = int(l.yMajor ? minor : s), j = int(l.yMajor ? s : minor);
     if (!l.clip.Holds(i, j)) continue;
     double c = double(k) / l.length;
     const ChipVertex *v = l.v;
-    double z = std::fmin(1.0, std::fmax(0.0, v[0].z + (v[1].z - v[0].z) * t));
     if (!visit(Fragment{i, j, v[0].a + c * (v[1].a - v[0].a), v[0].r + c * (v[1].r - v[0].r),
-                        v[0].g + c * (v[1].g - v[0].g), v[0].b + c * (v[1].b - v[0].b), LineDepth(z, l.zScale)}))
+                        v[0].g + c * (v[1].g - v[0].g), v[0].b + c * (v[1].b - v[0].b),
+                        l.depth.At(l.yMajor ? j : i)}))
       return false;
   }
   return true;

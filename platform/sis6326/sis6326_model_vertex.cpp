@@ -73,7 +73,7 @@ bool PreparePoint(const SiS6326Event &e, Judge &judge, Fragment *point, bool *in
   ClipBox clip = ClipOf(e);
   *inside = i >= clip.left && i < clip.right && j >= clip.top && j < clip.bottom;
   if (*inside)  // a point's rho is 1
-    *point = {int(i), int(j), v.a, v.r, v.g, v.b, LineDepth(v.z, LineDepthScale(e)), v.s, v.t, 1.0f};
+    *point = {int(i), int(j), v.a, v.r, v.g, v.b, PointDepth(v.z, PointDepthScale(e)), v.s, v.t, 1.0f};
   return true;
 }
 

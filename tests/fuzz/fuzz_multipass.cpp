@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kTriangles = 6;
+constexpr int kTriangles = 6, kLines = 6;
 
 // The same triangles for both passes: an LCG from the variant.
 struct Lcg {
@@ -23,9 +23,10 @@ struct Corner {
   float x, y, z;
 };
 
-std::vector<Corner> MakeTriangles(int width, int height, unsigned variant) {
+// The triangles' corners, then the lines' ends.
+std::vector<Corner> MakeCorners(int width, int height, unsigned variant) {
   Lcg r = {variant * 2654435761u + 1u};
-  std::vector<Corner> corners(3 * kTriangles);
+  std::vector<Corner> corners(3 * kTriangles + 2 * kLines);
   for (Corner &c : corners) {
     c.x = r.Unit() * float(width);
     c.y = r.Unit() * float(height);
@@ -34,9 +35,14 @@ std::vector<Corner> MakeTriangles(int width, int height, unsigned variant) {
   return corners;
 }
 
-void Triangles(const std::vector<Corner> &corners) {
-  glBegin(GL_TRIANGLES);
-  for (const Corner &c : corners) glVertex3f(c.x, c.y, c.z);
+// Triangles and width-1 lines: a line fragment, too, must get the same
+// pixel and depth whichever rasterizer draws it.
+void Draw(const std::vector<Corner> &corners) {
+  for (size_t i = 0; i < corners.size(); i++) {
+    if (i == 0) glBegin(GL_TRIANGLES);
+    if (i == 3 * kTriangles) glEnd(), glBegin(GL_LINES);
+    glVertex3f(corners[i].x, corners[i].y, corners[i].z);
+  }
   glEnd();
 }
 
@@ -101,13 +107,13 @@ int FuzzMultipassMissed(int width, int height, unsigned variant) {
   glDepthMask(GL_TRUE);
   glShadeModel(GL_FLAT);
   glColor3f(1, 1, 1);
-  const std::vector<Corner> corners = MakeTriangles(width, height, variant);
-  Triangles(corners);
+  const std::vector<Corner> corners = MakeCorners(width, height, variant);
+  Draw(corners);
   glClear(GL_COLOR_BUFFER_BIT);
   glDepthFunc(GL_EQUAL);
   glDepthMask(GL_FALSE);
   SecondState(variant);
-  Triangles(corners);
+  Draw(corners);
   const size_t n = size_t(width) * size_t(height);
   std::vector<GLuint> depth(n);
   std::vector<GLubyte> rgba(n * 4);

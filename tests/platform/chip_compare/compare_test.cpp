@@ -92,14 +92,6 @@ TEST_F(Compare, EachDifferenceIsClassifiedByTheToleranceThatAllowsIt) {
        SIS6326_ALLOWED_COLOUR, 1},
       {"one unit of red and of blue", [](std::vector<uint16_t> &p) { At(p, 4, 3) -= 0x0801; },
        SIS6326_ALLOWED_COLOUR, 1},
-      {"a line pixel stepped across an exact row boundary",
-       [](std::vector<uint16_t> &p) {
-         // Column 18, outside the triangle: exact row 11; the line's pixel
-         // is (18, 11), the other side of the boundary (18, 10).
-         At(p, 18, 11) = 0;
-         At(p, 18, 10) = kWhite;
-       },
-       SIS6326_ALLOWED_LINE_STEP, 2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +122,9 @@ TEST_F(Compare, ADifferenceNoToleranceAllowsFails) {
       {"a pixel outside everything drawn", 22, 2, kWhite},
       // Column 17: exact row 10.5, half a pixel from any boundary.
       {"a line pixel stepped where no boundary is near", 17, 11, kWhite},
+      // Column 18: exact row 11, on the boundary; the software decides it
+      // as the model does, so the other side is no line pixel.
+      {"a line pixel drawn across an exact row boundary", 18, 10, kWhite},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,11 +141,11 @@ TEST_F(Compare, ADifferenceNoToleranceAllowsFails) {
 
 // The software failed the depth test at an interior pixel where the model
 // passed: its colour is missing and its depth kept the stored value. A
-// line's or point's depth may be off by one unit, so a test that close is a
-// tie; a triangle's depth is exact, so its test is a tie only against a
-// value a line or point stored.
+// point's depth may be off by one unit, so a test that close is a tie; a
+// triangle's or line's depth is exact, so its test is a tie only against a
+// value a point stored.
 TEST_F(Compare, DepthFramesAllowCloseValuesAndTiesTheModelMet) {
-  enum Drawn { kPointThere, kTriangle, kTriangleOverPoint };
+  enum Drawn { kPointThere, kLineThere, kTriangle, kTriangleOverPoint };
   struct Case {
     const char *name;
     Drawn drawn;
@@ -160,6 +155,7 @@ TEST_F(Compare, DepthFramesAllowCloseValuesAndTiesTheModelMet) {
   } const cases[] = {{"a point, stored one above", kPointThere, 32768, true, 1, 1},
                      {"a point, stored two above", kPointThere, 32769, true, 2, 0},
                      {"a point, stored far above", kPointThere, 40000, false, 0, 0},
+                     {"a line, stored one above", kLineThere, 32768, false, 0, 0},
                      {"a triangle, stored one above", kTriangle, 32768, false, 0, 0},
                      {"a triangle over a point's value one above", kTriangleOverPoint, 32768, true, 2, 0},
                      {"a triangle over a point's value far above", kTriangleOverPoint, 40000, false, 0, 0}};
@@ -179,6 +175,8 @@ TEST_F(Compare, DepthFramesAllowCloseValuesAndTiesTheModelMet) {
     }
     if (c.drawn == kPointThere)
       Point(Vertex{4, 4, 0.5f});
+    else if (c.drawn == kLineThere)
+      Line(kFlatLine, Vertex{0, 4, 0.5f}, Vertex{10, 4, 0.5f});
     else
       Triangle(modeltest::kFlatTriangle, Vertex{0, 0, 0.5f}, Vertex{16, 0, 0.5f}, Vertex{0, 16, 0.5f});
     Fire();
@@ -205,7 +203,7 @@ TEST_F(Compare, DepthFramesAllowCloseValuesAndTiesTheModelMet) {
   }
 }
 
-// A depth may be off by one unit only where a line or point stored it last.
+// A depth may be off by one unit only where a point stored it last.
 TEST_F(Compare, DepthDifferencesOnTheirOwn) {
   const modeltest::Target &zb = MakeZ(kSize, kSize, 16);
   DrawInto(*target, 1u << 20 | 1u << 21);
@@ -224,7 +222,7 @@ TEST_F(Compare, DepthDifferencesOnTheirOwn) {
     uint32_t tolerance;
   } const cases[] = {
       {"one off where a point stored last", 20, 20, 0x4001, SIS6326_ALLOWED_DEPTH},
-      {"one off where a line stored last", 12, 18, 0x3FFF, SIS6326_ALLOWED_DEPTH},
+      {"one off where a line stored last", 12, 18, 0x3FFF, SIS6326_ALLOWED_BY_NONE},
       {"two off where a point stored last", 20, 20, 0x4002, SIS6326_ALLOWED_BY_NONE},
       {"one off where a triangle stored over a point", 3, 3, 0x4001, SIS6326_ALLOWED_BY_NONE},
       {"one off inside the triangle", 5, 6, 0x4001, SIS6326_ALLOWED_BY_NONE},

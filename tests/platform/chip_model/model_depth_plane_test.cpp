@@ -1,7 +1,8 @@
 // The SiS 6326 drawing model's triangle depth (rule D2): an integer plane
 // made once per triangle, the same whatever order the vertex blocks come in
 // and wherever the triangle lies, kept to the scale's range at both ends;
-// lines and points keep z times the scale.
+// a line's integer run along its major axis; a point keeps z times the
+// scale.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -254,8 +255,8 @@ TEST_F(DepthPlane, D2_ASteepTriangleStoresThePlanesValues) {
   EXPECT_GE(count, 8u);
 }
 
-// Lines and points keep floor(z × scale) in both formats.
-TEST_F(DepthPlane, D2_LinesAndPointsKeepZTimesTheScale) {
+// A point keeps floor(z × scale) in both formats.
+TEST_F(DepthPlane, D2_APointKeepsZTimesTheScale) {
   for (uint32_t format : {1u, 3u}) {
     SCOPED_TRACE(format);
     const modeltest::Target &zb = ZOf(format);
@@ -264,17 +265,58 @@ TEST_F(DepthPlane, D2_LinesAndPointsKeepZTimesTheScale) {
     DrawInto(*colour, kZTest | kZWrite);
     Reg(modeltest::kZ, format << 20 | kAlways << 16 | uint32_t(zb.pitch));
     Reg(modeltest::kZAddress, zb.offset);
-    // Buffer (2.5, 3.5) to (18.5, 3.5): pixels 2 to 17 of row 3, z from 0.2 to 0.6.
-    Line(modeltest::LineCommand(false, false, true), Vertex{2, 3.5f, 0.2f}, Vertex{18, 3.5f, 0.6f});
     Point(Vertex{5, 8, 0.3f});
     Fire();
-    const std::vector<uint32_t> z = Read(zb);
-    for (int i = 2; i < 18; ++i) {
-      const double along = (i + 0.5 - 2.5) / 16.0, zi = 0.2f + (double(0.6f) - double(0.2f)) * along;
-      EXPECT_EQ(z[At(i, 3)], uint32_t(std::floor(zi * scale))) << i;
-    }
-    EXPECT_EQ(z[At(5, 8)], uint32_t(std::floor(double(0.3f) * scale)));
+    EXPECT_EQ(Read(zb)[At(5, 8)], uint32_t(std::floor(double(0.3f) * scale)));
   }
+}
+
+// A line by its vertex blocks' x, y and z.
+struct LineShape {
+  const char *what;
+  float x[2], y[2], z[2];
+};
+
+// A line stores its run of whole units along the major axis: the same
+// values whichever end comes first, in both formats, where the run passes
+// an end's plane at the first pixel and where its step wraps.
+TEST_F(DepthPlane, D2_ALineStoresItsRunAlongTheMajorAxis) {
+  const LineShape lines[] = {
+      {"shallow", {1.2f, 20.7f}, {3.5f, 9.25f}, {0.2f, 0.7f}},
+      {"steep", {6.1f, 9.3f}, {0.5f, 18.75f}, {0.9f, 0.15f}},
+      {"from the near to the far plane", {2.4f, 19.6f}, {5, 7}, {0.0f, 1.0f}},
+      {"from the far to the near plane, steep", {11, 12.5f}, {0.4f, 17.6f}, {1.0f, 0.0f}},
+      {"half a pixel across the range: the step wraps", {6.9f, 7.4f}, {12, 12.1f}, {0.0f, 1.0f}},
+      {"reaching outside the target", {-6.2f, 30.9f}, {-1.5f, 22.4f}, {0.05f, 0.95f}},
+  };
+  for (const LineShape &l : lines)
+    for (uint32_t format : {1u, 3u})
+      for (bool reversed : {false, true}) {
+        SCOPED_TRACE(std::string(l.what) + (format == 1 ? ", format 1" : ", format 3") +
+                     (reversed ? ", reversed" : ""));
+        const int a = reversed ? 1 : 0, b = 1 - a;
+        const modeltest::Target &zb = ZOf(format);
+        Write(*colour, 0);
+        Write(zb, kMarker);
+        DrawInto(*colour, kZTest | kZWrite);
+        Reg(modeltest::kZ, format << 20 | kAlways << 16 | uint32_t(zb.pitch));
+        Reg(modeltest::kZAddress, zb.offset);
+        const double dx = double(l.x[b]) - l.x[a], dy = double(l.y[b]) - l.y[a];
+        const bool yMajor = !(std::fabs(dy) < std::fabs(dx));
+        Line(modeltest::LineCommand(yMajor, yMajor ? dy < 0 : dx < 0, false),
+             Vertex{l.x[a], l.y[a], l.z[a]}, Vertex{l.x[b], l.y[b], l.z[b]});
+        Fire();
+        const modeltest::LineDepthRule rule(l.x, l.y, l.z, format == 1);
+        const std::vector<uint32_t> z = Read(zb), c = Read(*colour);
+        int count = 0;
+        for (int j = 0; j < kHeight; ++j)
+          for (int i = 0; i < kWidth; ++i) {
+            if (c[At(i, j)] != kWhite) continue;
+            ++count;
+            EXPECT_EQ(z[At(i, j)], rule.Stored(yMajor ? j : i)) << "pixel " << i << ", " << j;
+          }
+        EXPECT_GE(count, 1);
+      }
 }
 
 }  // namespace

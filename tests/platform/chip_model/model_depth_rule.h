@@ -1,6 +1,7 @@
-// A chip triangle's depth (rule D2 of the model's rules) stated again for the
-// tests, straight from the rule with the C library's rounding, apart from
-// the model's own arithmetic: the model must store exactly these values.
+// A chip triangle's depth plane and a chip line's depth run (rule D2 of the
+// model's rules) stated again for the tests, straight from the rule with the
+// C library's rounding, apart from the model's own arithmetic: the model
+// must store exactly these values.
 #pragma once
 
 #include <stdint.h>
@@ -54,12 +55,51 @@ struct DepthRule {
     return zw + uint32_t(int64_t(i) - i0) * dx + uint32_t(int64_t(j) - j0) * dy;
   }
   // The value stored at pixel (i, j).
-  uint32_t Stored(int i, int j) const {
-    const uint32_t s = uint32_t(scale);
-    uint32_t p = Word(i, j);
+  uint32_t Stored(int i, int j) const { return StoredOf(Word(i, j), uint32_t(scale)); }
+
+  // A word held to the range and stored (steps 8 and 9).
+  static uint32_t StoredOf(uint32_t p, uint32_t s) {
     if (p > s) p = uint64_t(p - s) > (4294967295ull - s) / 2 ? 0 : s;
     return s == 0xFFFF0000u ? p >> 16 : p;
   }
+};
+
+// The run of a line given by its vertex blocks' x, y (chip frame) and z.
+struct LineDepthRule {
+  double scale;
+  uint32_t zw, dz;  // W(zc), W(g)
+  int a0;           // the anchor pixel along the major axis
+  double ma, mb;    // the ends' major coordinates, ascending
+  uint32_t za, zb;  // W(Za), W(Zb): the words beyond the ends
+
+  LineDepthRule(const float x[2], const float y[2], const float z[2], bool format16) {
+    scale = format16 ? 4294901760.0 : 2143289344.0;
+    // B6's axis in buffer coordinates: X = x + 0.5, Y = y.
+    const double X[2] = {double(x[0]) + 0.5, double(x[1]) + 0.5}, Y[2] = {y[0], y[1]};
+    const bool yMajor = !(std::fabs(Y[1] - Y[0]) < std::fabs(X[1] - X[0]));
+    struct End {
+      double m, z;
+    } e[2];
+    for (int k = 0; k < 2; ++k)
+      e[k] = {yMajor ? Y[k] : X[k], std::min(1.0, std::max(0.0, double(z[k]))) * scale};
+    if (e[1].m < e[0].m) std::swap(e[0], e[1]);
+    const double g = (e[1].z - e[0].z) / (e[1].m - e[0].m);
+    a0 = int(std::floor(e[0].m));
+    const double zc = e[0].z + (g * ((a0 + 0.5) - e[0].m));
+    zw = DepthRule::W(zc);
+    dz = DepthRule::W(g);
+    ma = e[0].m, mb = e[1].m;
+    za = DepthRule::W(e[0].z), zb = DepthRule::W(e[1].z);
+  }
+
+  // The word at major index s, before the range rule.
+  uint32_t Word(int s) const {
+    if (s + 0.5 < ma) return za;
+    if (s + 0.5 > mb) return zb;
+    return zw + uint32_t(int64_t(s) - a0) * dz;
+  }
+  // The value stored at major index s.
+  uint32_t Stored(int s) const { return DepthRule::StoredOf(Word(s), uint32_t(scale)); }
 };
 
 }  // namespace modeltest

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/sis6326/sis6326_model_exact.h"
+#include "tests/platform/chip_model/model_depth_rule.h"
 #include "tests/platform/chip_model/model_support.h"
 
 namespace {
@@ -211,7 +212,7 @@ TEST_F(LinesAndPoints, B7_StippleByPatternAndRepeatRestartsAtEachCommand) {
   EXPECT_EQ(modeltest::TakeViolations(), std::vector<std::string>{"B7@" + std::to_string(at)});
 }
 
-TEST_F(LinesAndPoints, C2_SmoothLinesRampFromTheFirstVertexAndCorrectDepth) {
+TEST_F(LinesAndPoints, C2_SmoothLinesRampFromTheFirstVertexAndStoreTheDepthRun) {
   const modeltest::Target &t = MakeTarget(16, 4, 32);
   const modeltest::Target &z = MakeZ(16, 4, 16);
   DrawInto(t, 1u << 20 | 1u << 21);
@@ -220,11 +221,14 @@ TEST_F(LinesAndPoints, C2_SmoothLinesRampFromTheFirstVertexAndCorrectDepth) {
   Line(LineCommand(false, false, true), {0, 1, 0.0f, 0xFF000000}, {8, 1, 1.0f, 0xFFFFFFFF});
   Fire();
   std::vector<uint32_t> colour = Read(t), depth = Read(z);
+  const float x[2] = {0, 8}, y[2] = {1, 1}, zs[2] = {0.0f, 1.0f};
+  const modeltest::LineDepthRule rule(x, y, zs, true);
   for (int k = 0; k < 8; ++k) {
     double c = 255.0 * k / 8.0;  // c1 + k (c2 - c1) / L
     EXPECT_EQ(colour[size_t(16 + k)] & 0xFF, uint32_t(c + 0.5)) << k;
-    double zk = (k + 0.5 - 0.5) / 8.0;  // (s + 0.5 - M1) / (M2 - M1), M1 = 0.5
-    EXPECT_EQ(depth[size_t(16 + k)], uint32_t(std::floor(zk * 65535))) << k;
+    EXPECT_EQ(depth[size_t(16 + k)], rule.Stored(k)) << k;
+    // M1 = 0.5 lies on pixel 0's centre: the run is the exact line there.
+    EXPECT_EQ(depth[size_t(16 + k)], uint32_t(k * 0xFFFF0000ull / 8) >> 16) << k;
   }
   // A flat line's colour words must agree.
   uint32_t at = Next() + 1;

@@ -5,8 +5,8 @@
 // every address looked up per pixel. Only its surroundings differ from the
 // model's: the live surfaces, the chip's vertex order and the record of
 // violations and depth ties are the test's (model_reference.h). A
-// triangle's depth follows the integer plane the model took on later, as
-// the tests state it (model_depth_rule.h).
+// triangle's and a line's depth follow the integer plane and run the model
+// took on later, as the tests state them (model_depth_rule.h).
 #include "tests/platform/chip_model/model_reference.h"
 
 #include <stdint.h>
@@ -70,12 +70,12 @@ bool Judge::Fail(const char *rule, const char *format, ...) {
   return false;
 }
 
-// z: a line's or point's; a triangle gives its stored value in `depth`.
+// z: a point's; a triangle or line gives its stored value in `depth`.
 struct Fragment {
   int x, y;
   double a, r, g, b, z;
   float s = 0, t = 0, rho = 0;
-  bool triangle = false;
+  bool exact = false;  // the software's depth exactly (a triangle's, a line's)
   uint32_t depth = 0;
 };
 
@@ -432,7 +432,7 @@ bool RasterTriangle(const SiS6326Event &e, Judge &judge, const FragmentVisitor &
       if (!Covers(p, int64_t(i) * int64_t(kUnit) + kHalf, cy)) continue;
       double xc = i + 0.5;
       Fragment f = {i, j, a.At(xc, yc), r.At(xc, yc), g.At(xc, yc), b.At(xc, yc), 0.0};
-      f.triangle = true;
+      f.exact = true;
       f.depth = depth.Stored(i, j);
       if (textured) {
         double q = texture.c.At(xc, yc);
@@ -532,18 +532,21 @@ bool RasterLine(const SiS6326Event &e, Judge &judge, const FragmentVisitor &visi
   long count = long((end - start) * d);
   double length = std::fabs(m2 - m1);
   ClipBox clip = ClipOf(e);
+  const float vx[2] = {v[0].x, v[1].x}, vy[2] = {v[0].y, v[1].y};
+  const float vz[2] = {float(v[0].z), float(v[1].z)};
+  const modeltest::LineDepthRule depth(vx, vy, vz, Bits(StateWord(e, 0x8A04), 20, 2) == 1);
   for (long k = 0; k < count; ++k) {
     if (stipple && !((pattern >> 16) >> ((k / repeat) % 16) & 1)) continue;
     double s = start + double(k) * d;
-    double t = (s + 0.5 - m1) / (m2 - m1);
     double minor = MinorIndex(n1, n2, m1, m2, s);
     int i = int(yMajor ? minor : s), j = int(yMajor ? s : minor);
     if (!clip.Holds(i, j)) continue;
     double c = double(k) / length;
-    double z = std::fmin(1.0, std::fmax(0.0, v[0].z + (v[1].z - v[0].z) * t));
-    if (!visit({i, j, v[0].a + c * (v[1].a - v[0].a), v[0].r + c * (v[1].r - v[0].r),
-                v[0].g + c * (v[1].g - v[0].g), v[0].b + c * (v[1].b - v[0].b), z}))
-      return true;
+    Fragment f{i, j, v[0].a + c * (v[1].a - v[0].a), v[0].r + c * (v[1].r - v[0].r),
+               v[0].g + c * (v[1].g - v[0].g), v[0].b + c * (v[1].b - v[0].b), 0};
+    f.exact = true;
+    f.depth = depth.Stored(int(s));
+    if (!visit(f)) return true;
   }
   return true;
 }
@@ -1014,11 +1017,11 @@ long ExecutePrimitive(const SiS6326Event &e, VideoView &view, Judge &judge, uint
     if (s.zTest) {
       uint8_t *zAt = view.At(ZOffset(s, f), s.zBytes);
       uint32_t stored = Load(zAt, s.zBytes);
-      uint32_t fresh = f.triangle ? f.depth : uint32_t(std::floor(f.z * s.zScale));
+      uint32_t fresh = f.exact ? f.depth : uint32_t(std::floor(f.z * s.zScale));
       const uint32_t near = s.zBytes == 2 ? 2u * 1u : 2u * (1u << 12);
-      // A triangle's depth is exact; its test ties only with a value a line
-      // or point stored, which a primitive drawn alone never meets.
-      if (!f.triangle && (fresh > stored ? fresh - stored : stored - fresh) <= near) NoteDepthTie(f.x, f.y);
+      // A triangle's or line's depth is exact; its test ties only with a value
+      // a point stored, which a primitive drawn alone never meets.
+      if (!f.exact && (fresh > stored ? fresh - stored : stored - fresh) <= near) NoteDepthTie(f.x, f.y);
       if (!Compare(s.zFunction, fresh, stored)) return true;
       if (s.zWrite) Save(zAt, fresh, s.zBytes);
     }

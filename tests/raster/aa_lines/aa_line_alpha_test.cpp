@@ -44,6 +44,7 @@ TEST(AALineAlphaTest, RejectedPixelsLeaveDepthAndStencilAlone) {
   k.alphaTestSize = 256;
   k.alphaTableConv = 255.0f / k.alphaScale;
   k.depthMax = float(gc->depthBuffer.scale);
+  k.oneOverDepthScale = 1.0f;
   gc->state.raster.alphaFunction = GL_GREATER;
   gc->state.raster.alphaReference = 0.5f;
   __glValidateAlphaTest(gc);

@@ -32,6 +32,7 @@ class AALineContext {
     k.viewportXAdjust = k.viewportYAdjust = kBias;
     k.redRescale = k.greenRescale = k.blueRescale = k.alphaRescale = 1.0f;
     k.depthMax = float(0x7FC00000u);
+    k.oneOverDepthScale = 1.0f;
     g->state.line.smoothWidth = 1.0f;
     g->state.line.stippleRepeat = 1;
     g->procs.line.processLine = Record;

@@ -1,7 +1,7 @@
 // The stencil and depth stages of lines against the buffers' own
 // per-fragment procedures along the run's pixels: every function of each
 // depth width, stencil settings, plain and stippled, random segments in
-// every direction.
+// every direction, the stepped depth held to the ends' words beyond them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +22,21 @@ const StageCase kStages[] = {
     {"depth pass", Stage::kDepthPass, __glDepthPassLine, __glDepthPassStippledLine},
     {"stencil", Stage::kStencil, __glStencilTestLine, __glStencilTestStippledLine},
 };
+
+// Where the depth run holds pixels to its ends' words: around the major
+// indices the run reaches, so that some runs hold a pixel or two at either
+// end and some none, with random end words.
+void SetEnds(SpanContext &ctx, std::mt19937 &rng) {
+  GlLineMachine &l = ctx.gc()->line;
+  const int32_t first = l.majorAxis == 0 ? l.xStart : l.yStart;
+  const int32_t dir = l.majorAxis == 0 ? l.xLittle : l.yLittle;
+  const int32_t last = first + dir * (l.pixelCount - 1);
+  const int32_t lo = first < last ? first : last, hi = first < last ? last : first;
+  l.depth.low = lo + int32_t(rng() % 4) - 1;
+  l.depth.high = hi - int32_t(rng() % 4) + 1;
+  l.depth.zLow = uint32_t(rng());
+  l.depth.zHigh = uint32_t(rng());
+}
 
 // A segment inside the buffer set up in gc->line; false when it has no
 // pixels.
@@ -44,14 +59,18 @@ void CrossCheck(SpanContext &ctx, const StageCase &stage, std::mt19937 &rng) {
       if (!SetLine(ctx, rng)) continue;
       SCOPED_TRACE("segment " + std::to_string(i) + (stippled ? " stippled" : " plain"));
       ctx.Scramble(rng);
-      // The per-pixel path along the run's DDA, at the depth the run steps to.
+      SetEnds(ctx, rng);
+      // The per-pixel path along the run's DDA, at the depth the run steps
+      // to, or an end's beyond it.
       auto perPixel = [&](const std::vector<uint32_t> &in) {
-        line_walk::Dda dda(ctx.gc()->line);
+        const GlLineMachine &l = ctx.gc()->line;
+        line_walk::Dda dda(l);
         return PerPixelOutcome(ctx, stage.stage, stippled, in, [&](int32_t k) {
           if (k > 0) dda.Step();
-          return RunPixel{dda.x, dda.y,
-                          sh.z + uint32_t(k >> 5) * uint32_t(sh.dzdxBig) +
-                              uint32_t(k & 31) * uint32_t(sh.dzdx)};
+          const uint32_t stepped = sh.z + uint32_t(k >> 5) * uint32_t(sh.dzdxBig) +
+                                   uint32_t(k & 31) * uint32_t(sh.dzdx);
+          const int32_t major = l.majorAxis == 0 ? dda.x : dda.y;
+          return RunPixel{dda.x, dda.y, __glDepthLineHold(l.depth, major, stepped)};
         });
       };
       ASSERT_NO_FATAL_FAILURE(CompareRun(ctx, stage, stippled, rng, perPixel));

@@ -23,6 +23,7 @@ LineContext::LineContext() {
   k.fviewportXAdjust = k.fviewportYAdjust = float(kBias);
   k.redRescale = k.greenRescale = k.blueRescale = k.alphaRescale = 1.0f;
   k.depthMax = float(0x7FC00000u);
+  k.oneOverDepthScale = 1.0f;
   g->state.line.aliasedWidth = 1;
   g->state.line.stippleRepeat = 1;
   g->procs.line.processLine = Record;

@@ -1,6 +1,6 @@
 // Aliased lines against the exact model of the line rule: first pixel,
-// pixel count and major positions exactly, the minor position exactly
-// except where the line passes within 2^-12 pixel of a boundary.
+// pixel count, major and minor positions exactly, also where the line
+// passes exactly through a pixel boundary or a hair beside it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,13 +15,17 @@ namespace line_test {
 namespace {
 
 struct Segment {
-  int64_t x0, y0, x1, y1;  // sixteenths of a pixel
+  int64_t x0, y0, x1, y1;  // units of 1/unit pixel
+  int64_t unit = 16;
+  int32_t width = 1;
 };
 
 std::string Text(const Segment &s) {
   std::ostringstream os;
-  os << "(" << s.x0 / 16.0 << ", " << s.y0 / 16.0 << ") to (" << s.x1 / 16.0 << ", " << s.y1 / 16.0
-     << ")";
+  const double u = double(s.unit);
+  os.precision(10);
+  os << "(" << s.x0 / u << ", " << s.y0 / u << ") to (" << s.x1 / u << ", " << s.y1 / u << ")";
+  if (s.width != 1) os << " width " << s.width;
   return os.str();
 }
 
@@ -29,8 +33,10 @@ std::string Text(const Segment &s) {
 // difference (reported).
 bool Matches(const Segment &s) {
   LineContext ctx;
-  ctx.Draw(LineContext::Vertex(s.x0 / 16.0, s.y0 / 16.0), LineContext::Vertex(s.x1 / 16.0, s.y1 / 16.0));
-  const ModelLine want = ModelAliasedLine(s.x0, s.y0, s.x1, s.y1);
+  ctx.gc()->state.line.aliasedWidth = s.width;
+  const double u = double(s.unit);
+  ctx.Draw(LineContext::Vertex(s.x0 / u, s.y0 / u), LineContext::Vertex(s.x1 / u, s.y1 / u));
+  const ModelLine want = ModelAliasedLine(s.x0, s.y0, s.x1, s.y1, s.unit, s.width);
   const std::vector<Pixel> got = ctx.runs.empty() ? std::vector<Pixel>{} : ctx.runs[0].pixels;
   EXPECT_EQ(got.size(), want.pixels.size()) << Text(s);
   if (got.size() != want.pixels.size()) return false;
@@ -38,7 +44,7 @@ bool Matches(const Segment &s) {
     const ModelPixel &m = want.pixels[k];
     const int32_t major = want.xMajor ? got[k].first : got[k].second;
     const int32_t minor = want.xMajor ? got[k].second : got[k].first;
-    const bool ok = major == m.major && (minor == m.minor || minor == m.alternative);
+    const bool ok = major == m.major && minor == m.minor;
     EXPECT_TRUE(ok) << Text(s) << " pixel " << k << ": got (" << got[k].first << ", "
                     << got[k].second << "), model major " << m.major << " minor " << m.minor;
     if (!ok) return false;
@@ -117,6 +123,36 @@ TEST(AliasedLineRule, LongSegments) {
     if (i % 2) s.x0 = 0, s.x1 = 2048 * 16;  // the full width
     if (!Matches(s)) failures++;
   }
+}
+
+// Lines through a pixel boundary exactly at one pixel's major centre, and
+// moved a hair (2^-11 pixel, a window coordinate's step there) to either
+// side, in all eight octants and the exact diagonals, one to three pixels
+// wide: the minor index is the floor of the exact position, ties included.
+TEST(AliasedLineRule, MinorIndexOnAndBesideAPixelBoundary) {
+  constexpr int64_t kUnit = 2048;
+  struct Slope {
+    int64_t along, across;  // units a step, |across| <= along
+  } const slopes[] = {{3 * kUnit + 77, kUnit + 555}, {7 * kUnit + 1, 5 * kUnit + 3},
+                      {kUnit * 9, kUnit * 2 + 1}, {5 * kUnit + 5, 5 * kUnit + 5},
+                      {2 * kUnit + 1, 3}};
+  int failures = 0;
+  for (const Slope &slope : slopes)
+    for (int octant = 0; octant < 8 && failures < 5; ++octant) {
+      const bool xMajor = octant < 4;
+      const int64_t sM = (octant & 1) ? -1 : 1, sm = (octant & 2) ? -1 : 1;
+      const int64_t dM = sM * slope.along, dm = sm * slope.across;
+      const int64_t dx = xMajor ? dM : dm, dy = xMajor ? dm : dM;
+      // Through the centre of major pixel 40 at minor 30 exactly, a pixel
+      // boundary; the ends two and three steps away on either side.
+      const int64_t major = 40 * kUnit + kUnit / 2, minor = 30 * kUnit;
+      for (int64_t hair : {int64_t(0), int64_t(1), int64_t(-1)})
+        for (int32_t width : {1, 2, 3}) {
+          const int64_t px = xMajor ? major : minor + hair, py = xMajor ? minor + hair : major;
+          Segment s{px - 2 * dx, py - 2 * dy, px + 3 * dx, py + 3 * dy, kUnit, width};
+          if (!Matches(s)) failures++;
+        }
+    }
 }
 
 TEST(AliasedLineRule, NonFiniteAndFarCoordinatesDrawNothing) {

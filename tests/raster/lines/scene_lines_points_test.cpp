@@ -2,9 +2,9 @@
 // as outlines and corner points, through glBegin / glEnd on the core device into window
 // memory in every colour format, against the per-pixel reference of the
 // render-scene tests: the pixels of each line from the exact model of the
-// line rule, its depth interpolated at each pixel's major centre and its
-// colour stepped from the first end's, points as the square footprint of
-// their size.
+// line rule, its depth interpolated at each pixel's major centre (an end's
+// own beyond that end) and its colour stepped from the first end's, points
+// as the square footprint of their size.
 //
 // Bottom-up drawables only: the model takes end points on a 1/16 grid,
 // which a top-down drawable's window y (height less the viewport epsilon
@@ -54,7 +54,9 @@ class LineScene : public SceneTest {
     for (size_t k = 0; k < line.pixels.size(); ++k) {
       const line_test::ModelPixel &p = line.pixels[k];
       double color[4], z, unused;
-      Mix(a, b, (p.major + 0.5 - M0) / (M1 - M0), color, &z);
+      // Depth at the pixel's major centre, the end's own beyond an end.
+      const double along = (p.major + 0.5 - M0) / (M1 - M0);
+      Mix(a, b, along < 0 ? 0 : along > 1 ? 1 : along, color, &z);
       // The colour starts at a's on the first pixel, without the offset to
       // the pixel's centre that depth and texture take, and steps by a
       // pixel's share of the difference.

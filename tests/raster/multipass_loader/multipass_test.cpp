@@ -5,8 +5,10 @@
 // then the other way round. A pass decides its pixels by depth alone, so
 // the second pass must reach every pixel the first one won: each fragment
 // gets the same depth whichever rasterizer draws it (the generic fill, the
-// fast set-ups and spans, the chip, the chip's software stand-ins). Each
-// path switch runs in a process of its own.
+// fast set-ups and spans, the chip, the chip's software stand-ins). Random
+// lines and points go through the same two passes: a line fragment covers
+// the same pixel at the same depth whether the chip or the software draws
+// it. Each path switch runs in a process of its own.
 #include <math.h>
 #include <stdlib.h>
 
@@ -350,6 +352,153 @@ TEST_P(Multipass, LaterPassesReachEveryPixelTheFirstWon) {
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+// ---- Lines and points ----
+
+constexpr int kLines = 40, kPoints = 64;
+
+struct Dot {
+  Vertex v;
+  GLfloat colour[4];
+};
+struct Segment {
+  Dot end[2];
+};
+struct LineScene {
+  std::vector<Segment> lines;
+  std::vector<Dot> points;
+};
+
+// Width-1 lines with ends anywhere in the window and points, at object z
+// -0.9 to 0.9 (window depth 0.05 to 0.95).
+LineScene MakeLineScene(uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> along(0.0f, float(kSize)), depth(-0.9f, 0.9f),
+      bright(0.5f, 1.0f);
+  const auto dot = [&]() {
+    Dot d;
+    d.v = {along(rng), along(rng), depth(rng)};
+    for (int c = 0; c < 3; ++c) d.colour[c] = bright(rng);
+    d.colour[3] = 1.0f;
+    return d;
+  };
+  LineScene scene;
+  for (int i = 0; i < kLines; ++i) scene.lines.push_back({{dot(), dot()}});
+  for (int i = 0; i < kPoints; ++i) scene.points.push_back(dot());
+  return scene;
+}
+
+void SubmitLines(const LineScene &scene, const PassState &state) {
+  std::vector<const Dot *> lineDots, pointDots;
+  for (const Segment &l : scene.lines) lineDots.insert(lineDots.end(), {&l.end[0], &l.end[1]});
+  for (const Dot &d : scene.points) pointDots.push_back(&d);
+  const auto send = [&](GLenum mode, const std::vector<const Dot *> &dots) {
+    if (state.submit == Submit::kArrays) {
+      std::vector<GLfloat> positions, colours;
+      for (const Dot *d : dots) {
+        positions.insert(positions.end(), {d->v.x, d->v.y, d->v.z});
+        colours.insert(colours.end(), d->colour, d->colour + 4);
+      }
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glEnableClientState(GL_COLOR_ARRAY);
+      glVertexPointer(3, GL_FLOAT, 0, positions.data());
+      glColorPointer(4, GL_FLOAT, 0, colours.data());
+      glDrawArrays(mode, 0, GLsizei(dots.size()));
+      glDisableClientState(GL_VERTEX_ARRAY);
+      glDisableClientState(GL_COLOR_ARRAY);
+      return;
+    }
+    glBegin(mode);
+    for (const Dot *d : dots) {
+      glColor4fv(d->colour);
+      glVertex3f(d->v.x, d->v.y, d->v.z);
+    }
+    glEnd();
+  };
+  const GLuint list = state.submit == Submit::kList ? glGenLists(1) : 0;
+  if (list != 0) glNewList(list, GL_COMPILE);
+  glNormal3f(0.0f, 0.0f, 1.0f);
+  send(GL_LINES, lineDots);
+  send(GL_POINTS, pointDots);
+  if (list == 0) return;
+  glEndList();
+  glCallList(list);
+  glDeleteLists(list, 1);
+}
+
+class MultipassLines : public Multipass {
+ protected:
+  void LinePass(const LineScene &scene, const PassState &state, bool first) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    UseProjection(GetParam().projection);
+    glShadeModel(GL_FLAT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(first ? GL_LESS : GL_EQUAL);
+    glDepthMask(first ? GL_TRUE : GL_FALSE);
+    state.set(texture_);
+    SubmitLines(scene, state);
+    glPopAttrib();
+  }
+
+  // As Missed, for the lines and points.
+  int LinesMissed(const LineScene &scene, const PassState &first, const PassState &second, int *won,
+                  std::string *where) {
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    GLuint cleared = 0;
+    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &cleared);
+    LinePass(scene, first, true);
+    glClear(GL_COLOR_BUFFER_BIT);
+    LinePass(scene, second, false);
+    std::vector<GLuint> depth(size_t(kSize) * kSize);
+    std::vector<GLubyte> rgba(size_t(kSize) * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int missed = 0;
+    *won = 0;
+    for (size_t i = 0; i < depth.size(); ++i) {
+      if (depth[i] == cleared) continue;
+      ++*won;
+      const GLubyte *c = &rgba[i * 4];
+      if (c[0] == 0 && c[1] == 0 && c[2] == 0 && missed++ == 0)
+        *where = "(" + std::to_string(i % kSize) + ", " + std::to_string(i / kSize) + ")";
+    }
+    return missed;
+  }
+};
+
+TEST_P(MultipassLines, LaterPassesReachEveryLineAndPointPixelTheFirstWon) {
+  uint32_t seed = 1000;
+  for (const PassState &state : SecondStates()) {
+    for (bool stateFirst : {false, true}) {
+      if (state.firstOnly && !stateFirst) continue;
+      const PassState &first = stateFirst ? state : kPlain;
+      const PassState &second = stateFirst ? kPlain : state;
+      const LineScene scene = MakeLineScene(seed++);
+      int won = 0;
+      std::string where;
+      const int missed = LinesMissed(scene, first, second, &won, &where);
+      EXPECT_EQ(missed, 0) << first.name << ", then " << second.name << ": " << missed << " of "
+                           << won << " pixels missed, the first at " << where;
+      EXPECT_GT(won, kSize * kSize / 16) << first.name << ", then " << second.name;
+    }
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Lines and points are rasterized in window space whatever the projection:
+// the orthographic cases alone keep the run short.
+std::vector<Case> LineCases() {
+  std::vector<Case> cases;
+  for (const Case &c : Cases())
+    if (c.projection == Projection::kOrtho) cases.push_back(c);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MultipassLines, testing::ValuesIn(LineCases()),
+                         [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Devices, Multipass, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case> &info) { return info.param.name; });

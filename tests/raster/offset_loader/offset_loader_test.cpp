@@ -204,8 +204,10 @@ TEST_P(OffsetModes, MovesAsTheFilledPolygon) {
   Draw(false, &plainColours, &plain);
   const size_t before = PlatformSiS6326Drawn(nullptr, 0);
   Draw(true, &movedColours, &moved);
-  // The SiS device draws the outlines and corners on the chip.
-  EXPECT_EQ(ChipDrewPrimitives(before), c.driver == nullptr);
+  // The SiS device draws the corners on the chip and the outlines too
+  // unless they are offset, whose moved depth runs are the software's.
+  const bool movedOutline = c.mode == GL_LINE && c.enable == GL_POLYGON_OFFSET_LINE;
+  EXPECT_EQ(ChipDrewPrimitives(before), c.driver == nullptr && !movedOutline);
   EXPECT_EQ(movedColours, plainColours) << "the offset moves depth, not pixels";
   int drawn = 0;
   for (int i = 0; i < kSize * kSize; ++i) {

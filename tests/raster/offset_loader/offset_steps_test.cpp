@@ -29,12 +29,6 @@ struct StepCase {
   const char *driver;  // null: the SiS device's library
   int depthBits;
   GLenum mode;  // GL_FILL, GL_LINE or GL_POINT
-  // The tilted outline is measured from itself moved by one unit, not from
-  // it drawn plain: on the SiS device at 32 bits the chip interpolates a
-  // plain line's depth where the software steps a moved one by whole units,
-  // up to a unit a pixel apart. Moved by one unit, the outline takes the
-  // moved path and its steps. Fills are always measured from the plain one.
-  bool tiltedFromOneUnit;
 };
 
 std::vector<StepCase> StepCases() {
@@ -45,13 +39,10 @@ std::vector<StepCase> StepCases() {
   const Mode modes[] = {{"Fill", GL_FILL}, {"Line", GL_LINE}, {"Point", GL_POINT}};
   std::vector<StepCase> cases;
   for (const LoaderDevice &device : kLoaderDevices) {
-    const bool sis = device.driver == nullptr;
     for (int bits : {16, 24, 32}) {
-      for (const Mode &m : modes) {
-        const bool fromOneUnit = bits == 32 && sis && m.mode == GL_LINE;
+      for (const Mode &m : modes)
         cases.push_back({std::string(device.name) + m.name + std::to_string(bits), device.driver,
-                         bits, m.mode, fromOneUnit});
-      }
+                         bits, m.mode});
     }
   }
   return cases;
@@ -190,8 +181,8 @@ class OffsetSteps : public OffsetLoader, public testing::WithParamInterface<Step
 };
 
 // Every case measures from the square drawn plain, which the SiS chip
-// draws wherever it may test the depth buffer (not the 24-bit one); the
-// software draws the moved one. A filled square is drawn flat, tilted about
+// draws wherever it may test the depth buffer (not the 24-bit one, and
+// points only on the 16-bit one); the software draws the moved one. A filled square is drawn flat, tilted about
 // depth d and in perspective, and every pixel moves by exactly the units,
 // held to the range.
 TEST_P(OffsetSteps, UnitsMoveByWholeSteps) {
@@ -207,7 +198,9 @@ TEST_P(OffsetSteps, UnitsMoveByWholeSteps) {
   for (const Shape &shape : shapes) {
     const size_t before = PlatformSiS6326Drawn(nullptr, 0);
     const std::vector<int64_t> plain = Draw(shape, false, 0.0f, 0.0f);
-    EXPECT_EQ(ChipDrewPrimitives(before), c.driver == nullptr && c.depthBits != 24);
+    // Points on a Z wider than 16 bits are the software's too.
+    const bool onChip = c.depthBits == 16 || (c.depthBits == 32 && c.mode != GL_POINT);
+    EXPECT_EQ(ChipDrewPrimitives(before), c.driver == nullptr && onChip);
     for (GLfloat units : kUnits) {
       SCOPED_TRACE(testing::Message() << shape.name << " at " << shape.left << " .. "
                                       << shape.right << ", units " << units);
@@ -235,12 +228,10 @@ TEST_P(OffsetSteps, FactorMovesByTheSlope) {
     const double left = d - tilt, right = d + tilt;
     const double slopeSteps = 2.0 * tilt * TopOf(c.depthBits) / kSpan;
     const GLfloat factor = GLfloat(kSlopeMove / slopeSteps);
-    const double from = c.tiltedFromOneUnit ? 1.0 : 0.0;
-    const std::vector<int64_t> reference = c.tiltedFromOneUnit ? Draw(left, right, true, 0.0f, 1.0f)
-                                                               : Draw(left, right, false);
+    const std::vector<int64_t> plain = Draw(left, right, false);
     const int64_t spread = c.mode != GL_FILL ? -1 : c.depthBits == 32 ? 0 : 1;
-    ExpectMoved(reference, Draw(left, right, true, factor, 0.0f),
-                double(factor) * slopeSteps - from, 0.5 + 1e-3, spread);
+    ExpectMoved(plain, Draw(left, right, true, factor, 0.0f), double(factor) * slopeSteps, 0.5 + 1e-3,
+                spread);
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -233,7 +233,7 @@ std::string ChipName(const ::testing::TestParamInfo<BYTE> &info) {
 
 std::string Describe(const SiS6326Comparison &c) {
   static const char *const names[] = {"none",         "T2 colour",         "T4 depth",
-                                      "T3 line step", "T4 depth tie",      "T5 texel boundary",
+                                      "T4 depth tie", "T5 texel boundary",
                                       "T5 level switch", "T5 switch-over"};
   static_assert(sizeof names / sizeof names[0] == SIS6326_TOLERANCES, "a name for every tolerance");
   std::string s = "differing " + std::to_string(c.differing) + " of " + std::to_string(c.compared);

@@ -1,8 +1,10 @@
 // Hardware lines and points against the generic ones through the drawing
 // model: flat and smooth, depth-tested, lines in every octant (on the chip
 // that sends the upper vertex first, only lines given upper vertex first,
-// whose ends and colour ramps would otherwise run the other way), and
-// hardware work sent without the device lock caught at the next access.
+// whose ends and colour ramps would otherwise run the other way) covering
+// the same pixels at the same depths, also where they pass exactly through
+// a pixel boundary, and hardware work sent without the device lock caught at
+// the next access.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,6 +49,13 @@ std::vector<std::pair<End, End>> Spokes() {
 
 using LineAgainstSoftware = hwcompare::OnEachChip;
 
+// Lines differ only by the chip's colour bytes: their pixels and depths,
+// and so their depth tests, are the software's exactly.
+void ExpectLinesExact(const SiS6326Comparison &c) {
+  EXPECT_EQ(c.allowed[SIS6326_ALLOWED_DEPTH], 0u) << hwcompare::Describe(c);
+  EXPECT_EQ(c.allowed[SIS6326_ALLOWED_DEPTH_TIE], 0u) << hwcompare::Describe(c);
+}
+
 TEST_P(LineAgainstSoftware, LinesInEveryOctantAgreeWithinTheTolerances) {
   Open(GetParam());
   const bool ordered = GetParam() == hwcompare::kRevisionOrdered;
@@ -56,7 +65,7 @@ TEST_P(LineAgainstSoftware, LinesInEveryOctantAgreeWithinTheTolerances) {
   for (bool smooth : {false, true}) {
     SCOPED_TRACE(smooth ? "smooth" : "flat");
     UseState(smooth, true);
-    ExpectAgree(smooth ? "smooth" : "flat", [&](bool hardware) {
+    ExpectLinesExact(ExpectAgree(smooth ? "smooth" : "flat", [&](bool hardware) {
       for (const auto &l : lines) {
         GlVertex a = hwcompare::Vertex(gc, l.first.x, l.first.y, l.first.z, l.first.color);
         GlVertex b = hwcompare::Vertex(gc, l.second.x, l.second.y, l.second.z, l.second.color);
@@ -65,8 +74,46 @@ TEST_P(LineAgainstSoftware, LinesInEveryOctantAgreeWithinTheTolerances) {
         else
           __glRenderAliasLine(gc, &a, &b);
       }
-    });
+    }));
   }
+}
+
+// Lines through the centre of major pixel 32 (x-major) or 24 (y-major) on a
+// pixel boundary exactly, and 2^-11 pixel (a window coordinate's step) to
+// either side of it, in all eight octants, each at its own depth: the chip
+// decides the minor index exactly, and so does the software.
+TEST_P(LineAgainstSoftware, LinesOnAPixelBoundaryCoverTheSamePixels) {
+  Open(GetParam());
+  const bool ordered = GetParam() == hwcompare::kRevisionOrdered;
+  constexpr double kStep = 1.0 / 2048;
+  struct Slope {
+    double along, across;  // pixels a step
+  } const slopes[] = {{3 + 77 * kStep, 1 + 555 * kStep}, {7 + kStep, 5 + 3 * kStep}, {2 + kStep, 3 * kStep}};
+  std::vector<std::pair<End, End>> lines;
+  for (const Slope &slope : slopes)
+    for (int octant = 0; octant < 8; ++octant)
+      for (double hair : {0.0, kStep, -kStep}) {
+        const bool xMajor = octant < 4;
+        const double dM = (octant & 1) ? -slope.along : slope.along;
+        const double dm = (octant & 2) ? -slope.across : slope.across;
+        const double dx = xMajor ? dM : dm, dy = xMajor ? dm : dM;
+        const double px = xMajor ? 32.5 : 30 + hair, py = xMajor ? 20 + hair : 24.5;
+        const double z = 0.05 + 0.012 * double(lines.size() % 72);
+        const GlColor c = {GLfloat(40 + 3 * (lines.size() % 72)), 255, 128, 255};
+        const End a = {px - 2 * dx, py - 2 * dy, z, c}, b = {px + 2 * dx, py + 2 * dy, z, c};
+        if (!ordered || a.y <= b.y) lines.push_back({a, b});
+      }
+  UseState(false, true);
+  ExpectLinesExact(ExpectAgree("on a boundary", [&](bool hardware) {
+    for (const auto &l : lines) {
+      GlVertex a = hwcompare::Vertex(gc, l.first.x, l.first.y, l.first.z, l.first.color);
+      GlVertex b = hwcompare::Vertex(gc, l.second.x, l.second.y, l.second.z, l.second.color);
+      if (hardware)
+        __glSiSRenderFlatDepthLine(gc, &a, &b);
+      else
+        __glRenderAliasLine(gc, &a, &b);
+    }
+  }));
 }
 
 TEST_P(LineAgainstSoftware, PointsAgree) {

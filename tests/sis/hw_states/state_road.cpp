@@ -104,7 +104,7 @@ std::vector<uint16_t> ScreenPixels(const std::vector<uint32_t> &argb, int bitsPe
 
 std::string DescribeComparison(const SiS6326Comparison &c) {
   static const char *const kNames[SIS6326_TOLERANCES] = {
-      "none", "T2 colour", "T4 depth", "T3 line step", "T4 depth tie",
+      "none", "T2 colour", "T4 depth", "T4 depth tie",
       "T5 texel boundary", "T5 level switch", "T5 switch-over"};
   std::ostringstream s;
   s << c.differing << " of " << c.compared << " differ";

@@ -1,10 +1,12 @@
 // Hardware lines: the command by direction and shading, both vertex blocks,
-// the colour of each end, the fire, the order of the chips that take the
-// upper vertex first, and lines that send nothing.
+// the colour of each end, the z the software's depth run takes, the fire,
+// the order of the chips that take the upper vertex first, lines that send
+// nothing, and offset edges left to the software.
 #include <math.h>
 
 #include <string>
 
+#include "sis/sis_clear.h"
 #include "tests/sis/primitives/primitive_fixture.h"
 
 namespace {
@@ -88,6 +90,55 @@ TEST_F(HardwareLine, AFlatLineSendsItsSecondEndsColourInBothBlocks) {
   EXPECT_EQ(p[0].vertex[1][4], kHalfBlueWord);
   EXPECT_EQ(a.color, aimedA);
   EXPECT_EQ(b.color, aimedB);
+}
+
+// Each end's z is window z held to [0, 1], the z the software's depth run
+// makes its ends from, on either Z format; a point nudges one step above the
+// near plane up where the chip's 16-bit Z would store below the software's.
+TEST_F(HardwareLine, EndsCarryTheDepthRunsZ) {
+  const float kOneStep = 1.0f / 65535.0f;
+  struct Case {
+    float z, sent;
+  } const cases[] = {{kOneStep, kOneStep}, {0.3f, 0.3f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {-0.5f, 0.0f}};
+  gc()->constants.depthMax = 4294901760.0f;
+  for (uint32_t format : {SIS_Z_FORMAT_16, SIS_Z_FORMAT_32}) {
+    sis()->work.zPitch = format << SIS_Z_FORMAT_SHIFT;
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << "format " << format << ", z " << c.z);
+      std::vector<SiS6326Event> p = Primitives(Draw(Vertex(3, 4, c.z), Vertex(20, 9, 0.5f), true));
+      ASSERT_EQ(p.size(), 1u);
+      EXPECT_EQ(p[0].vertex[0][1], sisprim::Word(c.sent));
+      EXPECT_EQ(p[0].vertex[1][1], sisprim::Word(0.5f));
+    }
+  }
+  sis()->work.zPitch = SIS_Z_FORMAT_16 << SIS_Z_FORMAT_SHIFT;
+  GlVertex v = Vertex(3, 4, kOneStep);
+  __glSiSRenderAliasedPoint1_NoTex(gc(), &v);
+  std::vector<SiS6326Event> point = Primitives(Events());
+  ASSERT_EQ(point.size(), 1u);
+  EXPECT_GT(point[0].vertex[0][1], sisprim::Word(kOneStep)) << "the point's own z";
+}
+
+// A polygon's edge drawn with its offset moves by whole depth units, which
+// the chip's float z cannot carry: on either Z format the line is the
+// software's. Without an offset the chip draws it.
+GlVertex *gSoftLine = nullptr;
+void RecordSoftLine(GlContext *, GlVertex *a, GlVertex *) { gSoftLine = a; }
+
+TEST_F(HardwareLine, AnOffsetEdgeIsTheSoftwaresOnEveryZFormat) {
+  sis()->softRenderLine = RecordSoftLine;
+  for (uint32_t format : {SIS_Z_FORMAT_16, SIS_Z_FORMAT_32})
+    for (double bias : {0.0, 131072.0, -2.0}) {
+      SCOPED_TRACE(testing::Message() << "format " << format << ", offset " << bias);
+      sis()->work.zPitch = format << SIS_Z_FORMAT_SHIFT;
+      gc()->polygon.depthBias = bias;
+      gSoftLine = nullptr;
+      GlVertex a = Vertex(3, 4, 0.25f), b = Vertex(20, 9, 0.75f);
+      const std::vector<SiS6326Event> p = Primitives(Draw(a, b, false));
+      EXPECT_EQ(p.size(), bias == 0.0 ? 1u : 0u);
+      EXPECT_EQ(gSoftLine != nullptr, bias != 0.0);
+    }
+  gc()->polygon.depthBias = 0.0;
 }
 
 TEST_F(HardwareLine, TheDepthFormsSendWhatThePlainFormsSend) {

@@ -1,9 +1,11 @@
 // Hardware points, and through them the vertex words every primitive
 // shares: x and y less the bias, the z clamp, colour truncation, the fog
-// byte with and without fog in the mode, and s, t, q of textured points.
+// byte with and without fog in the mode, s, t, q of textured points, and
+// depth-tested points on a 32-bit Z left to the software.
 #include <math.h>
 
 #include "core/gl_convert.h"
+#include "sis/sis_clear.h"
 #include "tests/sis/primitives/primitive_fixture.h"
 
 namespace {
@@ -196,6 +198,30 @@ TEST_F(HardwarePoint, ARepeatingNearestPointSendsSAndTAboveZero) {
     EXPECT_EQ(p[0].vertex[0][6], Word(c.sentT));
     EXPECT_EQ(p[0].vertex[0][7], Word(c.q));
   }
+}
+
+// On a 32-bit Z no float z lands on the value the software's point stores,
+// so a depth-tested point there is the software's; on a 16-bit Z, or
+// untested, the chip draws it.
+TEST_F(HardwarePoint, ADepthTestedPointOnA32BitZIsTheSoftwares) {
+  sis()->softRenderPoint = RecordSoftPoint;
+  for (uint32_t format : {SIS_Z_FORMAT_16, SIS_Z_FORMAT_32})
+    for (bool tested : {false, true})
+      for (bool textured : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "format " << format << (tested ? ", tested" : "")
+                                        << (textured ? ", textured" : ""));
+        sis()->work.zPitch = format << SIS_Z_FORMAT_SHIFT;
+        sis()->work.mode = tested ? SIS_MODE_Z_TEST | SIS_MODE_Z_WRITE : 0;
+        softPoint = nullptr;
+        GlVertex v = Vertex(7, 8, 0.3f);
+        if (textured)
+          __glSiSRenderAliasedPoint1(gc(), &v);
+        else
+          __glSiSRenderAliasedPoint1_NoTex(gc(), &v);
+        const bool chip = format == SIS_Z_FORMAT_16 || !tested;
+        EXPECT_EQ(Primitives(Events()).size(), chip ? 1u : 0u);
+        EXPECT_EQ(softPoint, chip ? nullptr : &v);
+      }
 }
 
 TEST_F(HardwarePoint, APointWithANonFiniteCoordinateSendsNothing) {
