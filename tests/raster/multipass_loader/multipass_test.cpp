@@ -8,8 +8,11 @@
 // fast set-ups and spans, the chip, the chip's software stand-ins). Random
 // lines and points go through the same two passes: a line fragment covers
 // the same pixel at the same depth whether the chip or the software draws
-// it. Each path switch runs in a process of its own.
+// it. Each path switch runs in a process of its own. The long form
+// (VLX_MULTIPASS_PIXELS) draws scene after scene until every state's
+// passes won that many pixels.
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <functional>
@@ -333,22 +336,47 @@ class Multipass : public LoaderContext, public testing::WithParamInterface<Case>
   GLuint texture_ = 0;
 };
 
-TEST_P(Multipass, LaterPassesReachEveryPixelTheFirstWon) {
-  const Case &c = GetParam();
-  uint32_t seed = 1;
-  for (const PassState &state : SecondStates()) {
+// The pixels every state's passes must win, both orders together, for the
+// long form (VLX_MULTIPASS_PIXELS); the short form draws one scene each way.
+int64_t PixelsPerState() {
+  const char *v = getenv("VLX_MULTIPASS_PIXELS");
+  return v != nullptr ? atoll(v) : 0;
+}
+
+// Scenes from `seed` on, each way round, until the state's passes won the
+// long form's pixels; `draw` gives a scene's won and missed pixels.
+template <typename Draw>
+void EachScene(const PassState &state, uint32_t *seed, Draw draw) {
+  const int64_t wanted = PixelsPerState();
+  int64_t won = 0, missedTotal = 0;
+  do {
     for (bool stateFirst : {false, true}) {
       if (state.firstOnly && !stateFirst) continue;
       const PassState &first = stateFirst ? state : kPlain;
       const PassState &second = stateFirst ? kPlain : state;
-      const std::vector<Triangle> scene = MakeScene(seed++, c.projection);
-      int won = 0;
+      int sceneWon = 0;
       std::string where;
-      const int missed = Missed(scene, first, second, &won, &where);
+      const int missed = draw((*seed)++, first, second, &sceneWon, &where);
       EXPECT_EQ(missed, 0) << first.name << ", then " << second.name << ": " << missed << " of "
-                           << won << " pixels missed, the first at " << where;
-      EXPECT_GT(won, kSize * kSize / 8) << first.name << ", then " << second.name;
+                           << sceneWon << " pixels missed, the first at " << where;
+      won += sceneWon;
+      missedTotal += missed;
     }
+  } while (won < wanted);
+  if (wanted > 0) printf("  %-40s %10lld pixels won, %lld missed\n", state.name, (long long)won,
+                         (long long)missedTotal);
+}
+
+TEST_P(Multipass, LaterPassesReachEveryPixelTheFirstWon) {
+  const Case &c = GetParam();
+  uint32_t seed = 1;
+  for (const PassState &state : SecondStates()) {
+    EachScene(state, &seed, [&](uint32_t s, const PassState &first, const PassState &second,
+                                int *won, std::string *where) {
+      const int missed = Missed(MakeScene(s, c.projection), first, second, won, where);
+      EXPECT_GT(*won, kSize * kSize / 8) << first.name << ", then " << second.name;
+      return missed;
+    });
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -472,18 +500,12 @@ class MultipassLines : public Multipass {
 TEST_P(MultipassLines, LaterPassesReachEveryLineAndPointPixelTheFirstWon) {
   uint32_t seed = 1000;
   for (const PassState &state : SecondStates()) {
-    for (bool stateFirst : {false, true}) {
-      if (state.firstOnly && !stateFirst) continue;
-      const PassState &first = stateFirst ? state : kPlain;
-      const PassState &second = stateFirst ? kPlain : state;
-      const LineScene scene = MakeLineScene(seed++);
-      int won = 0;
-      std::string where;
-      const int missed = LinesMissed(scene, first, second, &won, &where);
-      EXPECT_EQ(missed, 0) << first.name << ", then " << second.name << ": " << missed << " of "
-                           << won << " pixels missed, the first at " << where;
-      EXPECT_GT(won, kSize * kSize / 16) << first.name << ", then " << second.name;
-    }
+    EachScene(state, &seed, [&](uint32_t s, const PassState &first, const PassState &second,
+                                int *won, std::string *where) {
+      const int missed = LinesMissed(MakeLineScene(s), first, second, won, where);
+      EXPECT_GT(*won, kSize * kSize / 16) << first.name << ", then " << second.name;
+      return missed;
+    });
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
