@@ -33,12 +33,14 @@ uint32_t LineCommand(const sis::ChipVertex &p, const sis::ChipVertex &q, int smo
   return kLineCommand[yMajor][backwards][smooth != 0];
 }
 
-// Finite ends the chip cannot take (InChipRange): the line is the
+// Finite ends the chip cannot take (InChipRange) or the software would
+// draw from a rounded half pixel (LineHalfPixelExact): the line is the
 // software's, stipple and all.
 bool BeyondChip(GlContext *gc, const GlVertex *v1, const GlVertex *v2) {
   if (!sis::Sends(__glSiSTail(gc)) || !sis::WindowFinite(v1) || !sis::WindowFinite(v2))
     return false;
-  return !sis::InChipRange(gc, v1) || !sis::InChipRange(gc, v2);
+  return !sis::InChipRange(gc, v1) || !sis::InChipRange(gc, v2) ||
+         !sis::LineHalfPixelExact(v1) || !sis::LineHalfPixelExact(v2);
 }
 
 void RenderLine(GlContext *gc, GlVertex *v1, GlVertex *v2, int smooth) {

@@ -101,7 +101,8 @@ bool LineOnChip(GlContext *gc) {
   // A line block carries no texture coordinates, and the chip draws no
   // antialiased lines.
   if (Has(gc, __GL_SHADE_TEXTURE) || Enabled(gc, __GL_LINE_SMOOTH_ENABLE)) return false;
-  return int32_t(gc->state.line.requestedWidth) <= 1;
+  // The width the software draws: 1.5 rounds to two pixels.
+  return gc->state.line.aliasedWidth <= 1;
 }
 
 bool PointOnChip(GlContext *gc) {

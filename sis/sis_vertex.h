@@ -46,6 +46,15 @@ inline bool InChipRange(const GlContext *gc, const GlVertex *v) {
   return fabsf(v->window.x - gc->constants.fviewportXAdjust) < kChipReach &&
          fabsf(v->window.y - gc->constants.fviewportYAdjust) < kChipReach;
 }
+// False when the half pixel the software's line set-up adds to window x or
+// y in single precision rounds (an odd 2^-11 just below 8192, or a finer
+// step below a higher power of two): its end would lie a step from the
+// chip's, and a line through a pixel boundary could take the neighbouring
+// pixel. Such a line is the software's.
+inline bool LineHalfPixelExact(const GlVertex *v) {
+  const auto exact = [](GLfloat c) { return (c + 0.5f) - c == 0.5f; };
+  return exact(v->window.x) && exact(v->window.y);
+}
 // 2^18: the farthest a triangle's vertex may lie from the bias on the chip.
 inline constexpr float kChipTriangleReach = 262144.0f;
 // False when a triangle's vertex lies where the software would decide its

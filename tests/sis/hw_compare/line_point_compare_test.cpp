@@ -116,6 +116,33 @@ TEST_P(LineAgainstSoftware, LinesOnAPixelBoundaryCoverTheSamePixels) {
   }));
 }
 
+// An end at window coordinate 2048 - 2^-11 (column or row 2047 with the
+// bias, an odd step below 8192): the software's half-pixel add rounds
+// there. Each line meets a pixel boundary exactly at the centre of
+// visible pixel 3, x-major and y-major: the rounded end would move the
+// line below the boundary there. The device hands such a line to the
+// software beneath it.
+TEST_P(LineAgainstSoftware, LinesFromAnEndWhoseHalfPixelRoundsCoverTheSamePixels) {
+  Open(GetParam());
+  const double far = 2048.0 - 1.0 / 2048, near = 689.0 / 1024;
+  const double farMinor = 45299.0 / 2048, nearMinor = 20477.0 / 1024;
+  const GlColor c = {200, 255, 128, 255};
+  UseState(false, true);
+  Tail(gc)->softRenderLine = __glRenderAliasLine;
+  ExpectLinesExact(ExpectAgree("end rounds", [&](bool hardware) {
+    for (bool xMajor : {true, false}) {
+      GlVertex a = xMajor ? hwcompare::Vertex(gc, near, nearMinor, 0.4, c)
+                          : hwcompare::Vertex(gc, nearMinor, near, 0.4, c);
+      GlVertex b = xMajor ? hwcompare::Vertex(gc, far, farMinor, 0.6, c)
+                          : hwcompare::Vertex(gc, farMinor, far, 0.6, c);
+      if (hardware)
+        __glSiSRenderFlatDepthLine(gc, &a, &b);
+      else
+        __glRenderAliasLine(gc, &a, &b);
+    }
+  }));
+}
+
 TEST_P(LineAgainstSoftware, PointsAgree) {
   Open(GetParam());
   UseState(false, true);

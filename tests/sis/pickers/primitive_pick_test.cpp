@@ -30,7 +30,10 @@ TEST_F(PrimitivePick, FallbackFlagsByState) {
     Flags expected;
   } rows[] = {
       {"default state", [](GlDispatchState &) {}, {0, 0, 0}},
-      {"line width 1.9", [](GlDispatchState &d) { d.LineWidth(1.9f); }, {0, 0, 0}},
+      // Aliased widths round: 1.4 draws one pixel wide, 1.5 two.
+      {"line width 1.4", [](GlDispatchState &d) { d.LineWidth(1.4f); }, {0, 0, 0}},
+      {"line width 1.5", [](GlDispatchState &d) { d.LineWidth(1.5f); }, {0, 1, 0}},
+      {"line width 1.9", [](GlDispatchState &d) { d.LineWidth(1.9f); }, {0, 1, 0}},
       {"line width 2.0", [](GlDispatchState &d) { d.LineWidth(2.0f); }, {0, 1, 0}},
       {"line smooth", [](GlDispatchState &d) { d.Enable(GL_LINE_SMOOTH); }, {0, 1, 0}},
       {"polygon smooth", [](GlDispatchState &d) { d.Enable(GL_POLYGON_SMOOTH); }, {1, 0, 0}},

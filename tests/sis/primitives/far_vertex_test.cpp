@@ -6,7 +6,7 @@
 // goes to the chip only where the software decides its coverage on the
 // same coordinates: window coordinates from 4096 (2048 below the bias) up,
 // less than 2^18 above the bias, and where the software's half pixel
-// stays exact.
+// stays exact; a line only where that half pixel stays exact too.
 #include <string.h>
 
 #include <vector>
@@ -40,30 +40,32 @@ enum Kind { kLine, kTriangle, kPoint };
 struct FarCase {
   const char *name;
   float x, y;          // the first vertex, unbiased
-  bool onChip;         // lines and points; else the software's
+  bool onChip;         // points; else the software's
   bool triangleOnChip;
+  bool lineOnChip;     // also where the software's half pixel stays exact
 };
 
 constexpr float kTriangleReach = 262144.0f;  // 2^18
 
 const FarCase kCases[] = {
-    {"x 3e7", 3e7f, 10, false, false},
-    {"x -3e7", -3e7f, 10, false, false},
-    {"y 3e7", 10, 3e7f, false, false},
-    {"y -3e7", 10, -3e7f, false, false},
-    {"x 2^23", kReach, 10, false, false},
-    {"y -2^23", 10, -kReach, false, false},
-    {"x 2^23 - 1", kReach - 1, 10, true, false},
-    {"y -(2^23 - 1)", 10, -(kReach - 1), true, false},
-    {"x 2^18", kTriangleReach, 10, true, false},
-    {"y 2^18 - 1/32", 10, kTriangleReach - 1.0f / 32, true, true},
-    {"x -2048, window 4096", -2048, 10, true, true},
-    {"y -2048.5, window below 4096", 10, -2048.5f, true, false},
+    {"x 3e7", 3e7f, 10, false, false, false},
+    {"x -3e7", -3e7f, 10, false, false, false},
+    {"y 3e7", 10, 3e7f, false, false, false},
+    {"y -3e7", 10, -3e7f, false, false, false},
+    {"x 2^23", kReach, 10, false, false, false},
+    {"y -2^23", 10, -kReach, false, false, false},
+    // With the bias past 2^23, where a float keeps no half.
+    {"x 2^23 - 1", kReach - 1, 10, true, false, false},
+    {"y -(2^23 - 1)", 10, -(kReach - 1), true, false, true},
+    {"x 2^18", kTriangleReach, 10, true, false, true},
+    {"y 2^18 - 1/32", 10, kTriangleReach - 1.0f / 32, true, true, true},
+    {"x -2048, window 4096", -2048, 10, true, true, true},
+    {"y -2048.5, window below 4096", 10, -2048.5f, true, false, true},
     // Just below 8192 the software's half pixel rounds an odd 2^-11.
-    {"x window 8191.5 + 3/2048", 2047.5f + 3.0f / 2048, 10, true, false},
-    {"y window 8191.5 + 1/2048", 10, 2047.5f + 1.0f / 2048, true, false},
-    {"x window 8191.5 + 2/2048", 2047.5f + 2.0f / 2048, 10, true, true},
-    {"y window 16383.5 + 1/1024", 10, 10239.5f + 1.0f / 1024, true, false},
+    {"x window 8191.5 + 3/2048", 2047.5f + 3.0f / 2048, 10, true, false, false},
+    {"y window 8191.5 + 1/2048", 10, 2047.5f + 1.0f / 2048, true, false, false},
+    {"x window 8191.5 + 2/2048", 2047.5f + 2.0f / 2048, 10, true, true, true},
+    {"y window 16383.5 + 1/1024", 10, 10239.5f + 1.0f / 1024, true, false, false},
 };
 
 class FarVertex : public PrimitiveTest {
@@ -94,7 +96,8 @@ TEST_F(FarVertex, APrimitiveBeyondTheChipsReachIsTheSoftwares) {
         __glSiSRenderAliasedPoint1_NoTex(gc(), &v[0]);
       }
       const std::vector<SiS6326Event> p = Primitives(Events());
-      if (!(kind == kTriangle ? c.triangleOnChip : c.onChip)) {
+      const bool onChip = kind == kTriangle ? c.triangleOnChip : kind == kLine ? c.lineOnChip : c.onChip;
+      if (!onChip) {
         EXPECT_TRUE(p.empty()) << "sent to the chip";
         EXPECT_EQ(gSoft.size(), 1u) << "not handed to the software";
         const std::vector<const GlVertex *> given = {&v[0], &v[1], &v[2]};
