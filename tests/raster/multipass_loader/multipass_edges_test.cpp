@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/raster/multipass_loader/multipass_passes.h"
 #include "tests/support/loader_windows.h"
 
 namespace multipass_edges {
@@ -92,18 +93,6 @@ std::vector<EdgeCase> Cases() {
   return cases;
 }
 
-void UseProjection(Projection p) {
-  glViewport(0, 0, kSize, kSize);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (p == Projection::kPixels)
-    glOrtho(0, kSize, 0, kSize, -1, 1);
-  else
-    glFrustum(-1, 1, -1, 1, 1, 10);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
-
 // The second state of a pair of passes: both keep the SiS device's
 // triangles in software.
 struct PassState {
@@ -138,16 +127,14 @@ class MultipassEdges : public LoaderContext, public testing::WithParamInterface<
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
   }
 
-  // One pass: the first decides by GL_LESS and writes depth, a later one
-  // tests GL_EQUAL and writes none. Flat green.
+  // One pass of flat green in `state`, in the depth state of a first or a
+  // later pass.
   void Pass(const EdgeCase &c, const PassState &state, bool first) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    UseProjection(c.projection);
+    multipass::UseProjection(kSize, c.projection == Projection::kPixels);
     glShadeModel(GL_FLAT);
     glDisable(GL_DITHER);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(first ? GL_LESS : GL_EQUAL);
-    glDepthMask(first ? GL_TRUE : GL_FALSE);
+    multipass::UseDepthForPass(first);
     state.set();
     glColor3f(0.0f, 1.0f, 0.0f);
     glBegin(GL_TRIANGLES);
@@ -157,30 +144,13 @@ class MultipassEdges : public LoaderContext, public testing::WithParamInterface<
     glPopAttrib();
   }
 
-  // The pixels the first pass won (its depth stored) and those of them the
-  // second left without colour, in the columns before `columns`.
-  void Passes(const EdgeCase &c, const PassState &first, const PassState &second, int *won,
-              int *missed, std::string *where, int columns = kSize) {
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    GLuint cleared = 0;
-    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &cleared);
-    Pass(c, first, true);
-    glClear(GL_COLOR_BUFFER_BIT);
-    Pass(c, second, false);
-    std::vector<GLuint> depth(size_t(kSize) * kSize);
-    std::vector<GLubyte> rgba(size_t(kSize) * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    *won = *missed = 0;
-    for (size_t i = 0; i < depth.size(); ++i) {
-      if (depth[i] == cleared || int(i % kSize) >= columns) continue;
-      ++*won;
-      if (rgba[i * 4 + 1] == 0 && (*missed)++ == 0)
-        *where = "(" + std::to_string(i % kSize) + ", " + std::to_string(i / kSize) + ")";
-    }
+  // The pixels the first pass won that the second left black, in the
+  // columns before `columns`.
+  int Missed(const EdgeCase &c, const PassState &first, const PassState &second, int *won,
+             std::string *where, int columns = kSize) {
+    return multipass::MissedByLaterPass(
+        kSize, columns, [&](bool isFirst) { Pass(c, isFirst ? first : second, isFirst); }, won,
+        where);
   }
 };
 
@@ -190,9 +160,9 @@ TEST_P(MultipassEdges, BothPassesCoverTheSamePixels) {
       for (bool stateFirst : {false, true}) {
         const PassState &first = stateFirst ? state : kPlain;
         const PassState &second = stateFirst ? kPlain : state;
-        int won = 0, missed = 0;
+        int won = 0;
         std::string where;
-        Passes(c, first, second, &won, &missed, &where);
+        const int missed = Missed(c, first, second, &won, &where);
         EXPECT_EQ(missed, 0) << c.name << ": " << first.name << ", then " << second.name << ": "
                              << missed << " of " << won << " pixels missed, the first at " << where;
         EXPECT_GT(won, 20) << c.name << ": " << first.name << ", then " << second.name;
@@ -234,9 +204,9 @@ TEST_P(MultipassEdges, FrontBufferPiecesStoreTheUncutDepths) {
   for (bool fogFirst : {false, true}) {
     const PassState &first = fogFirst ? fog : kPlain;
     const PassState &second = fogFirst ? kPlain : fog;
-    int won = 0, missed = 0;
+    int won = 0;
     std::string where;
-    Passes(c, first, second, &won, &missed, &where, kVisible);
+    const int missed = Missed(c, first, second, &won, &where, kVisible);
     EXPECT_EQ(missed, 0) << first.name << ", then " << second.name << ": " << missed << " of "
                          << won << " pixels missed, the first at " << where;
     EXPECT_GT(won, 2000) << first.name << ", then " << second.name;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/raster/multipass_loader/multipass_passes.h"
 #include "tests/support/loader_windows.h"
 
 namespace {
@@ -61,18 +62,6 @@ std::vector<Triangle> MakeScene(uint32_t seed, Projection projection) {
     }
   }
   return scene;
-}
-
-void UseProjection(Projection projection) {
-  glViewport(0, 0, kSize, kSize);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (projection == Projection::kOrtho)
-    glOrtho(0, kSize, 0, kSize, -1, 1);
-  else
-    glFrustum(-1, 1, -1, 1, 1, 10);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 enum class Submit { kBeginEnd, kArrays, kList };
@@ -247,11 +236,6 @@ void Submit(const std::vector<Triangle> &scene, const PassState &state) {
   glDeleteLists(list, 1);
 }
 
-struct Pixels {
-  std::vector<GLuint> depth;
-  std::vector<GLubyte> rgba;
-};
-
 struct Device {
   const char *name;
   const char *driver;  // null: the SiS device's library
@@ -287,50 +271,27 @@ class Multipass : public LoaderContext, public testing::WithParamInterface<Case>
     texture_ = MakeTexture();
   }
 
-  // One pass over the scene in `state`: the first decides by GL_LESS and
-  // writes depth, a later one tests GL_EQUAL and writes none.
-  void Pass(const std::vector<Triangle> &scene, const PassState &state, bool first) {
+  // One pass in `state`, drawn by draw(state), in the depth state of a
+  // first or a later pass.
+  template <typename Draw>
+  void Pass(const PassState &state, bool first, const Draw &draw) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    UseProjection(GetParam().projection);
+    multipass::UseProjection(kSize, GetParam().projection == Projection::kOrtho);
     glShadeModel(GL_FLAT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(first ? GL_LESS : GL_EQUAL);
-    glDepthMask(first ? GL_TRUE : GL_FALSE);
+    multipass::UseDepthForPass(first);
     state.set(texture_);
-    Submit(scene, state);
+    draw(state);
     glPopAttrib();
   }
 
-  // The scene through `first`, then colour cleared and through `second`:
-  // the pixels the first pass won that the second leaves black.
-  int Missed(const std::vector<Triangle> &scene, const PassState &first, const PassState &second,
-             int *won, std::string *where) {
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    // The far end as this buffer's words read back.
-    GLuint cleared = 0;
-    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &cleared);
-    Pass(scene, first, true);
-    glClear(GL_COLOR_BUFFER_BIT);
-    Pass(scene, second, false);
-    Pixels p;
-    p.depth.resize(size_t(kSize) * kSize);
-    p.rgba.resize(size_t(kSize) * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, p.depth.data());
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    int missed = 0;
-    *won = 0;
-
-    for (size_t i = 0; i < p.depth.size(); ++i) {
-      if (p.depth[i] == cleared) continue;
-      ++*won;
-      const GLubyte *c = &p.rgba[i * 4];
-      if (c[0] == 0 && c[1] == 0 && c[2] == 0 && missed++ == 0)
-        *where = "(" + std::to_string(i % kSize) + ", " + std::to_string(i / kSize) + ")";
-    }
-    return missed;
+  // Drawn through `first`, then colour cleared and through `second`: the
+  // pixels the first pass won that the second leaves black.
+  template <typename Draw>
+  int Missed(const PassState &first, const PassState &second, int *won, std::string *where,
+             const Draw &draw) {
+    return multipass::MissedByLaterPass(
+        kSize, kSize, [&](bool isFirst) { Pass(isFirst ? first : second, isFirst, draw); }, won,
+        where);
   }
 
   GLuint texture_ = 0;
@@ -373,7 +334,9 @@ TEST_P(Multipass, LaterPassesReachEveryPixelTheFirstWon) {
   for (const PassState &state : SecondStates()) {
     EachScene(state, &seed, [&](uint32_t s, const PassState &first, const PassState &second,
                                 int *won, std::string *where) {
-      const int missed = Missed(MakeScene(s, c.projection), first, second, won, where);
+      const std::vector<Triangle> scene = MakeScene(s, c.projection);
+      const int missed = Missed(first, second, won, where,
+                                [&](const PassState &state) { Submit(scene, state); });
       EXPECT_GT(*won, kSize * kSize / 8) << first.name << ", then " << second.name;
       return missed;
     });
@@ -454,55 +417,16 @@ void SubmitLines(const LineScene &scene, const PassState &state) {
   glDeleteLists(list, 1);
 }
 
-class MultipassLines : public Multipass {
- protected:
-  void LinePass(const LineScene &scene, const PassState &state, bool first) {
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    UseProjection(GetParam().projection);
-    glShadeModel(GL_FLAT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(first ? GL_LESS : GL_EQUAL);
-    glDepthMask(first ? GL_TRUE : GL_FALSE);
-    state.set(texture_);
-    SubmitLines(scene, state);
-    glPopAttrib();
-  }
-
-  // As Missed, for the lines and points.
-  int LinesMissed(const LineScene &scene, const PassState &first, const PassState &second, int *won,
-                  std::string *where) {
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    GLuint cleared = 0;
-    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &cleared);
-    LinePass(scene, first, true);
-    glClear(GL_COLOR_BUFFER_BIT);
-    LinePass(scene, second, false);
-    std::vector<GLuint> depth(size_t(kSize) * kSize);
-    std::vector<GLubyte> rgba(size_t(kSize) * kSize * 4);
-    glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    int missed = 0;
-    *won = 0;
-    for (size_t i = 0; i < depth.size(); ++i) {
-      if (depth[i] == cleared) continue;
-      ++*won;
-      const GLubyte *c = &rgba[i * 4];
-      if (c[0] == 0 && c[1] == 0 && c[2] == 0 && missed++ == 0)
-        *where = "(" + std::to_string(i % kSize) + ", " + std::to_string(i / kSize) + ")";
-    }
-    return missed;
-  }
-};
+class MultipassLines : public Multipass {};
 
 TEST_P(MultipassLines, LaterPassesReachEveryLineAndPointPixelTheFirstWon) {
   uint32_t seed = 1000;
   for (const PassState &state : SecondStates()) {
     EachScene(state, &seed, [&](uint32_t s, const PassState &first, const PassState &second,
                                 int *won, std::string *where) {
-      const int missed = LinesMissed(MakeLineScene(s), first, second, won, where);
+      const LineScene scene = MakeLineScene(s);
+      const int missed = Missed(first, second, won, where,
+                                [&](const PassState &state) { SubmitLines(scene, state); });
       EXPECT_GT(*won, kSize * kSize / 16) << first.name << ", then " << second.name;
       return missed;
     });
