@@ -16,6 +16,17 @@
 
 namespace {
 
+// One triangle through the chip's procedure (`chip`) or the generic fill,
+// its colour pointers set and the third vertex provoking.
+void Draw(GlContext *gc, GlVertex (&v)[3], bool hardware, GlTriangleProc chip) {
+  for (GlVertex &x : v) x.color = &x.colors[__GL_FRONTFACE];
+  gc->vertexBuffer.provoking = &v[2];
+  if (hardware)
+    chip(gc, &v[0], &v[1], &v[2]);
+  else
+    __glFillTriangle(gc, &v[0], &v[1], &v[2]);
+  gc->vertexBuffer.provoking = nullptr;
+}
 
 struct Corner {
   double x, y, z;
@@ -55,26 +66,17 @@ TEST_P(TriangleAgainstSoftware, FramesAgreeWithinTheTolerances) {
     ExpectAgree(state.name, [&](bool hardware) {
       for (const Triangle &t : kTriangles) {
         GlVertex v[3];
-        for (int i = 0; i < 3; ++i) {
-          v[i] = hwcompare::Vertex(gc, t[i].x, t[i].y, t[i].z, t[i].color);
-          v[i].color = &v[i].colors[__GL_FRONTFACE];
-        }
-        gc->vertexBuffer.provoking = &v[2];
-        if (hardware)
-          (smooth ? __glSiSRenderSmoothDepthTriangle : __glSiSRenderFlatDepthTriangle)(
-              gc, &v[0], &v[1], &v[2]);
-        else
-          __glFillTriangle(gc, &v[0], &v[1], &v[2]);
+        for (int i = 0; i < 3; ++i) v[i] = hwcompare::Vertex(gc, t[i].x, t[i].y, t[i].z, t[i].color);
+        Draw(gc, v, hardware,
+             smooth ? __glSiSRenderSmoothDepthTriangle : __glSiSRenderFlatDepthTriangle);
       }
-      gc->vertexBuffer.provoking = nullptr;
     });
   }
 }
 
-// The generic fill steps its edges with slopes rounded to single precision,
-// so a pixel centre exactly on an edge may fall either way even for corners
-// on the 1/16-pixel grid: such pixels are edge pixels, nothing else differs.
-TEST_P(TriangleAgainstSoftware, AFanOfGridTrianglesDiffersOnlyOnEdges) {
+// Corners on the 1/16-pixel grid put many pixel centres exactly on the
+// fan's shared edges: both sides decide each tie alike.
+TEST_P(TriangleAgainstSoftware, AFanOfGridTrianglesCoversAlike) {
   Open(GetParam());
   UseState(false, false);
   const SiS6326Comparison c = ExpectAgree("fan", [&](bool hardware) {
@@ -89,14 +91,8 @@ TEST_P(TriangleAgainstSoftware, AFanOfGridTrianglesDiffersOnlyOnEdges) {
           hwcompare::Vertex(gc, cx + std::round(20 * std::cos(b) * 16) / 16,
                             cy + std::round(20 * std::sin(b) * 16) / 16, 0.5,
                             {GLfloat(30 * k), 255, 0, 255})};
-      for (GlVertex &x : v) x.color = &x.colors[__GL_FRONTFACE];
-      gc->vertexBuffer.provoking = &v[2];
-      if (hardware)
-        __glSiSRenderFlatTriangle(gc, &v[0], &v[1], &v[2]);
-      else
-        __glFillTriangle(gc, &v[0], &v[1], &v[2]);
+      Draw(gc, v, hardware, __glSiSRenderFlatTriangle);
     }
-    gc->vertexBuffer.provoking = nullptr;
   });
   EXPECT_EQ(c.differing, 0u) << hwcompare::Describe(c);
 }
@@ -134,13 +130,7 @@ TEST_P(TriangleAgainstSoftware, VerticesJustBelow8192CoverAlike) {
       GlVertex v[3] = {hwcompare::Vertex(gc, k.ax, k.ay, 0.5, {255, 255, 255, 255}),
                        hwcompare::Vertex(gc, k.bx, k.by, 0.5, {255, 255, 255, 255}),
                        hwcompare::Vertex(gc, k.dx, k.dy, 0.5, {255, 255, 255, 255})};
-      for (GlVertex &x : v) x.color = &x.colors[__GL_FRONTFACE];
-      gc->vertexBuffer.provoking = &v[2];
-      if (hardware)
-        __glSiSRenderFlatTriangle(gc, &v[0], &v[1], &v[2]);
-      else
-        __glFillTriangle(gc, &v[0], &v[1], &v[2]);
-      gc->vertexBuffer.provoking = nullptr;
+      Draw(gc, v, hardware, __glSiSRenderFlatTriangle);
     });
     EXPECT_EQ(c.differing, 0u) << hwcompare::Describe(c);
   }
