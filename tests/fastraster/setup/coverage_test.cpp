@@ -59,11 +59,10 @@ PixelCounts GenericPixels(const GridPoint p[3], bool topDown = false) {
   return ctx.counts;
 }
 
-// Compares with the rule; returns the pixels that went the other way at
-// centres nearer an edge than `nearPixels`.
-int ExpectRule(const PixelCounts &drawn, const GridPoint p[3], double nearPixels) {
+// Compares with the rule; returns the pixels that went the other way.
+int ExpectRule(const PixelCounts &drawn, const GridPoint p[3]) {
   return fill_test::ExpectModelCoverage(
-      drawn, fill_test::ModelCoverage(p[0], p[1], p[2], 16, kWidth, kHeight, nearPixels));
+      drawn, fill_test::ModelCoverage(p[0], p[1], p[2], 16, kWidth, kHeight));
 }
 
 struct ExactCase {
@@ -96,7 +95,7 @@ TEST(SetupCoverage, ExactSlopeTrianglesFollowTheRuleAndTheGenericFill) {
                      std::to_string(order[0]) + std::to_string(order[1]) +
                      std::to_string(order[2]));
         const PixelCounts fast = FastPixels(p, order);
-        EXPECT_EQ(ExpectRule(fast, p, 0.0), 0);
+        EXPECT_EQ(ExpectRule(fast, p), 0);
         EXPECT_EQ(fast, generic);
       }
     }
@@ -144,7 +143,7 @@ TEST(SetupCoverage, RandomExactSlopeTrianglesMatchExactly) {
     ASSERT_TRUE(ExactSlopes(p));
     SCOPED_TRACE("triangle " + std::to_string(n));
     const PixelCounts fast = FastPixels(p, kOrders[n % 6]);
-    EXPECT_EQ(ExpectRule(fast, p, 0.0), 0);
+    EXPECT_EQ(ExpectRule(fast, p), 0);
     EXPECT_EQ(fast, GenericPixels(p));
   }
 }
@@ -159,7 +158,7 @@ TEST(SetupCoverage, OtherTrianglesOnTheGridMatchTheGenericFill) {
     for (GridPoint &q : p) q = {x(rng), y(rng)};
     SCOPED_TRACE("triangle " + std::to_string(n));
     const PixelCounts fast = FastPixels(p, kOrders[n % 6]);
-    EXPECT_EQ(ExpectRule(fast, p, 0.0), 0);
+    EXPECT_EQ(ExpectRule(fast, p), 0);
     EXPECT_EQ(fast, GenericPixels(p));
   }
 }

@@ -20,9 +20,6 @@ struct GridPoint {
 
 struct Coverage {
   bool covered = false;
-  // The centre lies within `nearUnits` of an edge it is tested against: the
-  // float set-up may round it to either side there.
-  bool nearEdge = false;
 };
 
 // Signed distance numerator of centre (cx, cy) from edge lo -> hi (hi.y >
@@ -31,11 +28,10 @@ inline int64_t RightOf(GridPoint lo, GridPoint hi, int64_t cx, int64_t cy) {
   return (cx - lo.x) * (hi.y - lo.y) - (cy - lo.y) * (hi.x - lo.x);
 }
 
-// Every pixel of the box [0, w) x [0, h) the rule draws or nearly draws.
+// Every pixel of the box [0, w) x [0, h) the rule draws.
 inline std::map<std::pair<int32_t, int32_t>, Coverage> ModelCoverage(GridPoint p0, GridPoint p1,
                                                                    GridPoint p2, int64_t grid,
-                                                                   int32_t w, int32_t h,
-                                                                   double nearPixels) {
+                                                                   int32_t w, int32_t h) {
   std::map<std::pair<int32_t, int32_t>, Coverage> out;
   GridPoint v[3] = {p0, p1, p2};
   std::sort(v, v + 3, [](GridPoint a, GridPoint b) { return a.y < b.y; });
@@ -43,7 +39,6 @@ inline std::map<std::pair<int32_t, int32_t>, Coverage> ModelCoverage(GridPoint p
   // Which side of the long edge the middle vertex lies on.
   const int64_t side = RightOf(mn, mx, md.x, md.y);
   if (side == 0) return out;
-  const double near = nearPixels * double(grid);
   for (int32_t j = 0; j < h; j++) {
     const int64_t cy = j * grid + grid / 2;
     if (!(mn.y < cy && cy <= mx.y)) continue;
@@ -55,37 +50,29 @@ inline std::map<std::pair<int32_t, int32_t>, Coverage> ModelCoverage(GridPoint p
       // The middle vertex right of the long edge: the long edge is the left one.
       const int64_t sLeft = side > 0 ? sLong : sShort;
       const int64_t sRight = side > 0 ? sShort : sLong;
-      const GridPoint lLo = side > 0 ? mn : lo, lHi = side > 0 ? mx : hi;
-      const GridPoint rLo = side > 0 ? lo : mn, rHi = side > 0 ? hi : mx;
       Coverage c;
       c.covered = sLeft > 0 && sRight <= 0;
-      c.nearEdge = std::abs(double(sLeft)) < near * double(lHi.y - lLo.y) ||
-                   std::abs(double(sRight)) < near * double(rHi.y - rLo.y);
-      if (c.covered || c.nearEdge) out[{i, j}] = c;
+      if (c.covered) out[{i, j}] = c;
     }
   }
   return out;
 }
 
 // Pixels drawn (times each) against the model: each drawn once, none
-// outside, none missed, except at centres near an edge. Returns how many
-// went the other way there.
+// outside, none missed. Returns how many went the other way.
 inline int ExpectModelCoverage(const std::map<std::pair<int32_t, int32_t>, int> &drawn,
                                const std::map<std::pair<int32_t, int32_t>, Coverage> &model) {
   int loose = 0;
   for (const auto &[pixel, times] : drawn) {
     EXPECT_EQ(times, 1) << "pixel " << pixel.first << "," << pixel.second;
-    auto m = model.find(pixel);
-    if (m == model.end()) {
+    if (!model.count(pixel)) {
       ADD_FAILURE() << "drawn outside the triangle: " << pixel.first << "," << pixel.second;
-    } else if (!m->second.covered) {
-      EXPECT_TRUE(m->second.nearEdge) << pixel.first << "," << pixel.second;
       loose++;
     }
   }
   for (const auto &[pixel, c] : model) {
-    if (!c.covered || drawn.count(pixel)) continue;
-    EXPECT_TRUE(c.nearEdge) << "missed " << pixel.first << "," << pixel.second;
+    if (drawn.count(pixel)) continue;
+    ADD_FAILURE() << "missed " << pixel.first << "," << pixel.second;
     loose++;
   }
   return loose;

@@ -24,15 +24,14 @@ GlVertex At(GridPoint p, int64_t grid) {
 // mirrored in window y.
 GridPoint Mirrored(GridPoint p, int64_t grid) { return {p.x, kHeight * grid - p.y}; }
 
-// Draws the triangle and compares with the rule; pixels whose centre is
-// nearer an edge than `nearPixels` may go either way. Returns the pixels
-// that went either way.
-int ExpectCoverage(GridPoint p[3], int64_t grid, double nearPixels, const int order[3]) {
+// Draws the triangle and compares with the rule. Returns the pixels that
+// went the other way.
+int ExpectCoverage(GridPoint p[3], int64_t grid, const int order[3]) {
   FillContext ctx;
   GlVertex v[3] = {At(p[0], grid), At(p[1], grid), At(p[2], grid)};
   ctx.Fill(&v[order[0]], &v[order[1]], &v[order[2]]);
   const int loose = ExpectModelCoverage(
-      ctx.counts, ModelCoverage(p[0], p[1], p[2], grid, kWidth, kHeight, nearPixels));
+      ctx.counts, ModelCoverage(p[0], p[1], p[2], grid, kWidth, kHeight));
   for (const Span &s : ctx.spans) EXPECT_GT(s.length, 0);
   return loose;
 }
@@ -66,7 +65,7 @@ TEST(FillCoverage, ExactTrianglesInEveryVertexOrderAndRowOrder) {
                      std::to_string(order[2]));
         GridPoint p[3];
         for (int i = 0; i < 3; i++) p[i] = topDown ? Mirrored(c.p[i], 16) : c.p[i];
-        EXPECT_EQ(ExpectCoverage(p, 16, 0.0, order), 0);
+        EXPECT_EQ(ExpectCoverage(p, 16, order), 0);
       }
     }
   }
@@ -82,7 +81,7 @@ TEST(FillCoverage, RandomTrianglesOnFineGrids) {
       GridPoint p[3];
       for (GridPoint &q : p) q = {x(rng), y(rng)};
       SCOPED_TRACE("grid " + std::to_string(grid) + ", triangle " + std::to_string(n));
-      EXPECT_EQ(ExpectCoverage(p, grid, 0.0, kOrders[n % 6]), 0);
+      EXPECT_EQ(ExpectCoverage(p, grid, kOrders[n % 6]), 0);
     }
   }
 }
@@ -125,7 +124,7 @@ TEST(FillCoverage, SharedEdgesOfFansAndStripsAreDrawnOnce) {
       if (c.strip && k % 2) std::swap(i1, i2);
       ctx.Fill(&v[i0], &v[i1], &v[i2]);
       for (const auto &[pixel, cov] :
-           ModelCoverage(points[i0], points[i1], points[i2], g, kWidth, kHeight, 0.0))
+           ModelCoverage(points[i0], points[i1], points[i2], g, kWidth, kHeight))
         if (cov.covered) expected[pixel]++;
       triangles++;
     }
@@ -215,7 +214,7 @@ TEST(FillCoverage, HugeTrianglesWalkOnlyTheClipBoxRows) {
     if (round < 24) {
       SCOPED_TRACE("shape " + std::to_string(round % 4) + ", order " + std::to_string(round % 6));
       EXPECT_EQ(ExpectModelCoverage(ctx.counts, ModelCoverage(p[0], p[1], p[2], kGrid, kWidth,
-                                                              kHeight, 0.0)),
+                                                              kHeight)),
                 0);
       for (const Span &s : ctx.spans) {
         EXPECT_GE(s.y, 0);
