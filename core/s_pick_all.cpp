@@ -7,6 +7,7 @@
 #include "core/s_pick.h"
 #include "core/s_validate.h"
 #include "geometry/s_lighting.h"
+#include "geometry/s_pgclip.h"
 #include "geometry/s_varray_pick.h"
 #include "geometry/s_xform.h"
 #include "raster/s_span.h"
@@ -103,7 +104,11 @@ void __glGenericPickAllProcs(GlContext *gc) {
   const uint32_t pickedFor = gc->polygon.shader.modeFlags;
   const uint32_t modeFlags = __glComputeRasterModeFlags(gc);
   gc->polygon.shader.modeFlags = modeFlags;
-  const bool flagsChanged = modeFlags != pickedFor;
+  // Front-buffer triangles into a window that shows only in part keep to
+  // each visible rectangle: the procedures must clip.
+  const uint32_t windowCut = __glWindowCutsTriangles(gc);
+  const bool flagsChanged = modeFlags != pickedFor || windowCut != gc->transform.windowCut;
+  gc->transform.windowCut = windowCut;
   if (dirty & kGenericOrLighting)
     PickGenericProcs(gc, modeFlags);
   else

@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/s_pick.h"
 #include "core/s_pick_stages.h"
+#include "geometry/s_pgclip.h"
 #include "raster/s_shader.h"
 #include "raster/s_blend.h"
 #include "raster/s_span_ops.h"
@@ -65,7 +66,7 @@ void __glGenericPickSpanProcs(GlContext *gc) {
       __glStartStageLists(span.spanFuncs, span.stippledSpanFuncs, __GL_MAX_SPAN_FUNCS);
 
   // The clip stage comes first, so no stipple word exists before it.
-  if (!gc->transform.viewportInside) __glAddStage(&lists, __glClipSpan, nullptr);
+  if (__glTrianglesClipToBox(gc)) __glAddStage(&lists, __glClipSpan, nullptr);
   if (flags & __GL_SHADE_STIPPLE) __glAddStage(&lists, __glStippleSpan, __glStippleStippledSpan);
 
   // The buffer tests run as early as they can: before the colour is

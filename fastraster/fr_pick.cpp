@@ -61,7 +61,7 @@ bool Decide(GlContext *gc, const FrSwitches &sw, FrPick *pick) {
   if (!FrPickState(gc, sw, pick)) return false;
   if ((pick->flags & __GL_SHADE_TEXTURE) && !FrPickTexture(gc, pick)) return false;
   if (sw.disableOg || pick->genericSetup || pick->genericExtract || pick->genericStore ||
-      (pick->flags & __GL_SHADE_STIPPLE) || !gc->transform.viewportInside)
+      (pick->flags & __GL_SHADE_STIPPLE) || __glTrianglesClipToBox(gc))
     pick->spanletMode = true;
   return KernelsExist(gc, *pick);
 }

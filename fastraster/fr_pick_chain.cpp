@@ -11,6 +11,7 @@
 #include "fastraster/fr_spanlets.h"
 #include "fastraster/fr_stencil.h"
 #include "fastraster/fr_store.h"
+#include "geometry/s_pgclip.h"
 #include "raster/s_shader.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
   const uint32_t F = pick.flags;
   const uint8_t type = pick.type;
   Chain chain(p);
-  if (!gc->transform.viewportInside) chain.Append(__glGenMask, &GlProcs::afterMask);
+  if (__glTrianglesClipToBox(gc)) chain.Append(__glGenMask, &GlProcs::afterMask);
   if (F & __GL_SHADE_STIPPLE) chain.Append(__glGenStipple, &GlProcs::afterStipple);
   bool colors = false;
   const bool alphaTest = pick.rgba && (F & __GL_SHADE_ALPHA_TEST);

@@ -1,7 +1,7 @@
 // Polygon clipping: the clip-space clipper that cuts polygons against the
 // frustum and the user planes and renders what is left as a fan, and the
-// window-space clipper that cuts triangles drawn into the front buffer to
-// each visible rectangle of the drawable.
+// window clipper that draws triangles into the front buffer once per
+// visible rectangle of the drawable.
 #pragma once
 
 #include <stdint.h>
@@ -34,27 +34,26 @@ void __glDoPolygonClip(GlContext *gc, GlVertex **list, int32_t count, uint32_t o
 // diagonal is hidden by clearing that bit for the one call that draws it.
 void __glRenderFan(GlContext *gc, GlTriangleProc render, GlVertex **v, int32_t n);
 
-// Window outcode bits against a clip rectangle.
-#define __GL_CLIP2D_LEFT 0x10000u
-#define __GL_CLIP2D_RIGHT 0x20000u
-#define __GL_CLIP2D_TOP 0x40000u     // beyond the second y bound
-#define __GL_CLIP2D_BOTTOM 0x80000u  // before the first y bound
-
-// A vertex of the window-space clippers: a whole vertex and its window
-// outcode against the rectangle being cut to.
-typedef struct GlClipVertex2D {
-  GlVertex v;
-  uint32_t outcode;
-} GlClipVertex2D;
-
-// Stores the record's outcode against `rect` (drawable coordinates; each
-// bound is compared after adding the float window bias).
-void __glCalc2DOutcode(GlContext *gc, GlClipVertex2D *record, const GlRect *rect);
 // Whether the drawable's one visible rectangle is the clip box (less the
 // window bias) while the viewport lies inside it: then nothing drawn can
 // fall outside the window's visible part.
 bool __glWholeDrawableVisible(const GlContext *gc, const GlDrawable *d);
-// A procs.renderTriangle procedure for front-buffer drawing: cuts the
-// triangle to every visible rectangle of the drawable and hands each portion
-// to procs.renderClippedTriangle.
+// A procs.renderTriangle procedure for front-buffer drawing: hands the
+// triangle, whole, to procs.renderClippedTriangle once per visible rectangle
+// of the drawable it may reach, with the clip box narrowed to that
+// rectangle for the call (the box comes back after the last). A triangle
+// whose face is drawn as lines or points, or culled, goes on once as it is.
 void GLFASTCALL __glClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
+
+// Whether front-buffer triangles go to a window that shows only in part:
+// the window clipper then narrows the clip box to each visible rectangle in
+// turn. Validation keeps the answer it picked for in transform.windowCut.
+bool __glWindowCutsTriangles(const GlContext *gc);
+// Whether the triangle procedures must keep to the clip box themselves: the
+// viewport reaches past it, or they were picked for a window cut so.
+bool __glTrianglesClipToBox(const GlContext *gc);
+// Picks the procedures again, at once, when the window's visible part no
+// longer matches what they were picked for (a window moved over or off a
+// front-buffer window); called where the render lock is taken and by the
+// window clipper.
+void __glFollowWindowCut(GlContext *gc);

@@ -61,6 +61,10 @@ typedef struct GlTransformMachine {
   // as the clip box runs them: the fast set-ups read rows and columns from
   // float bits that hold only below 8192.
   uint32_t viewportInRange;
+  // Set when the triangle procedures were picked for front-buffer drawing
+  // into a window that shows only in part (__glWindowCutsTriangles), which
+  // the window clipper draws once per visible rectangle.
+  uint32_t windowCut;
   // Vertices made by the clipper: 2 x clip planes + 12.
   GlVertex *clipTemp;
 } GlTransformMachine;

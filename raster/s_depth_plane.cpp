@@ -53,10 +53,6 @@ GLfloat __glDepthPlaneZ(const GlContext *gc, GLfloat windowZ) {
 __attribute__((optimize("no-tree-slp-vectorize"))) void GLFASTCALL __glDepthPlane(
     const GlContext *gc, GlDepthPlane *out, const GlCoord *a, const GlCoord *b,
     const GlCoord *c) {
-  if (const GlDepthPlane *held = gc->polygon.heldPlane) {
-    *out = *held;
-    return;
-  }
   const GlCoord *v0 = a, *v1 = b, *v2 = c, *t;
   if (Before(v1, v0)) t = v0, v0 = v1, v1 = t;
   if (Before(v2, v1)) t = v1, v1 = v2, v2 = t;

@@ -51,8 +51,7 @@ static_assert(offsetof(GlDepthPlane, z) == 16 && offsetof(GlDepthPlane, x) == 20
 // each; w is not read) against the bound depth buffer's scale. Callers pass
 // the vertices' own coordinates, before any half pixel or scale is applied,
 // and only x and y within 2^24 of 0, as every rasterizer draws them
-// (__glDepthPlaneReaches). While a triangle's pieces are drawn, the plane
-// held for them (gc->polygon.heldPlane).
+// (__glDepthPlaneReaches).
 void GLFASTCALL __glDepthPlane(const GlContext *gc, GlDepthPlane *out, const GlCoord *a,
                                const GlCoord *b, const GlCoord *c);
 

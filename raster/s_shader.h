@@ -143,8 +143,4 @@ typedef struct GlPolygonMachine {
   double depthBias;
   // The depth plane of the triangle being filled.
   GlDepthPlane depthPlane;
-  // While the pieces a window clipper cut from a triangle are drawn: the
-  // uncut triangle's plane, which every piece takes (__glDepthPlane), so a
-  // cut triangle stores the depths the uncut one would. Null otherwise.
-  const GlDepthPlane *heldPlane;
 } GlPolygonMachine;

@@ -32,6 +32,10 @@ void RestoreAllAttribute(GlContext *gc);
 // on the clip box, which validation programs, so a later full upload sends
 // the same clip.
 void SetScissor(GlContext *gc, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1);
+// Gives the chip the clip box as it stands when its working clip words say
+// another: front-buffer triangles are drawn once per visible rectangle of
+// the window, each time with the box narrowed to it, and the box afterwards.
+void FollowClipBox(GlContext *gc);
 uint8_t GetSRReg(uint8_t index);
 uint32_t IsBlockWrite(void);
 }  // namespace sis

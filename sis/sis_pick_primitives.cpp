@@ -176,11 +176,12 @@ void __glSiSPickTriangleProcs(GlContext *gc) {
   sis->softTriangleFlags = pickedFlags;
   // The chip fogs each vertex: the fill replaces the flat-fog wrapper too.
   p.fillTriangle = kFills[textured][Depth(gc)][Smooth(gc)];
-  // The fast-path picker may have put the window clipper in front already;
-  // wrapping it twice would make it forward to itself.
-  if (Has(gc, __GL_SHADE_FRONT_BUFFER) && p.renderTrianglePicked != __glClipAndRenderTriangle) {
-    p.renderClippedTriangle = p.renderTrianglePicked;
-    p.renderTrianglePicked = __glClipAndRenderTriangle;
+  // The fast-path picker may have put the window clipper in front already
+  // (what it forwards to is then in place); the chip's own takes its place.
+  if (Has(gc, __GL_SHADE_FRONT_BUFFER)) {
+    if (p.renderTrianglePicked != __glClipAndRenderTriangle)
+      p.renderClippedTriangle = p.renderTrianglePicked;
+    p.renderTrianglePicked = __glSiSClipAndRenderTriangle;
   }
 }
 

@@ -20,6 +20,10 @@ void __glSiSRenderAliasedPoint1_NoTex(GlContext *gc, GlVertex *v);
 void __glSiSRenderAliasedPoint1(GlContext *gc, GlVertex *v);
 
 // ---- Triangles: procs.fillTriangle candidates (a fastcall slot) ----
+// Front-buffer triangles: the window clipper (__glClipAndRenderTriangle),
+// then the chip's clip back on the clip box.
+void GLFASTCALL __glSiSClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *b,
+                                             GlVertex *c);
 void GLFASTCALL __glSiSRenderFlatTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 void GLFASTCALL __glSiSRenderSmoothTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 void GLFASTCALL __glSiSRenderFlatDepthTriangle(GlContext *gc, GlVertex *a, GlVertex *b,

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/context.h"
+#include "geometry/s_pgclip.h"
 #include "raster/s_shader.h"
 #include "raster/s_tri_render_face.h"
 #include "sis/sis_hw.h"
@@ -42,10 +43,7 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
     return;
   }
   if (!sis::WindowFinite(a) || !sis::WindowFinite(b) || !sis::WindowFinite(c)) return;
-  // A piece of a triangle the window clipper cut takes the uncut one's depth
-  // plane, which the chip cannot be given.
-  if (gc->polygon.heldPlane || !sis::OnCoverageGrid(gc, a) || !sis::OnCoverageGrid(gc, b) ||
-      !sis::OnCoverageGrid(gc, c)) {
+  if (!sis::OnCoverageGrid(gc, a) || !sis::OnCoverageGrid(gc, b) || !sis::OnCoverageGrid(gc, c)) {
     sis::SoftTriangle(gc, a, b, c);
     return;
   }
@@ -64,6 +62,9 @@ void SendTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c, int smoo
       return;
     }
   }
+  // In front-buffer drawing the window clipper narrows the clip box to each
+  // visible rectangle in turn.
+  if (gc->polygon.shader.modeFlags & __GL_SHADE_FRONT_BUFFER) sis::FollowClipBox(gc);
   sis::ChipVertex p[3];
   for (int i = 0; i < 3; ++i) p[i] = sis::ToChipTriangle(gc, v[i]);
   const uint32_t words = kTextured ? sis::kTexturedBlockWords : sis::kBlockWords;
@@ -102,6 +103,12 @@ void __RescaleTextureUV(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
 }
 
 }  // namespace sis
+
+void GLFASTCALL __glSiSClipAndRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *b,
+                                             GlVertex *c) {
+  __glClipAndRenderTriangle(gc, a, b, c);
+  if (sis::Sends(__glSiSTail(gc))) sis::FollowClipBox(gc);
+}
 
 // Depth testing is the mode register's: the depth forms send the same.
 void GLFASTCALL __glSiSRenderFlatTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {

@@ -1,6 +1,7 @@
 // Sending register groups to the chip: the changed groups (by the dirty
 // bits) or every group the working mode needs, in one fixed order, each
 // batch after a queue wait for its stores.
+#include "core/context.h"
 #include "sis/sis_engine_lock.h"
 #include "sis/sis_hw.h"
 #include "sis/sis_registers.h"
@@ -137,6 +138,17 @@ void SetScissor(GlContext *gc, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y
   mWait3DCmdQueue(2);
   Put(sis, kRegClipRows, sis->work.clipRows);
   Put(sis, kRegClipColumns, sis->work.clipColumns);
+}
+
+void FollowClipBox(GlContext *gc) {
+  const GlSiSTail *sis = __glSiSTail(gc);
+  const int32_t *box = gc->transform.clipBox;
+  const uint32_t x0 = uint32_t(box[0] - gc->constants.viewportXAdjust);
+  const uint32_t y0 = uint32_t(box[1] - gc->constants.viewportYAdjust);
+  const uint32_t x1 = uint32_t(box[2] - gc->constants.viewportXAdjust);
+  const uint32_t y1 = uint32_t(box[3] - gc->constants.viewportYAdjust);
+  if (sis->work.clipRows != ((y0 << 13) | y1) || sis->work.clipColumns != ((x0 << 13) | x1))
+    SetScissor(gc, x0, y0, x1, y1);
 }
 
 }  // namespace sis

@@ -65,26 +65,6 @@ std::vector<GlRect> VisibleRects(bool overlapped) {
           {0, kHidden.y1, kWidth, kHeight}};
 }
 
-void MarkCutBands(const SceneReference &ref, bool overlapped, const std::vector<SceneVertex> &v,
-                  bool strip, std::vector<bool> *band) {
-  if (!overlapped) return;
-  std::vector<ViewBox> boxes;
-  for (const GlRect &r : VisibleRects(true)) {
-    boxes.push_back({double(r.x0), double(r.y0), double(r.x1), double(r.y1)});
-    boxes.push_back({double(r.x0), double(kHeight - r.y1), double(r.x1), double(kHeight - r.y0)});
-  }
-  for (const ViewBox &box : boxes)
-    for (size_t i = 0; i + 2 < v.size(); i += strip ? 1 : 3) {
-      const SceneVertex *corners[3] = {&v[i], &v[i + 1], &v[i + 2]};
-      scene_test::MarkSnapBand(ref, box, corners, band);
-    }
-}
-
-ViewBox ViewBoxOf(bool clippedViewport) {
-  const double pad = clippedViewport ? 16 : 0;
-  return {-pad, -pad / 2, kWidth + pad, kHeight + pad / 2};
-}
-
 bool SaveImage(const std::string &name, const Image &im) {
   FILE *f = fopen(ImagePath(name).c_str(), "wb");
   if (!f) return false;
@@ -271,22 +251,8 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
       SendVertex(v.x, v.y, v.z, v.c);
     }
     glEnd();
-    // Where a fast path may cover a cut triangle otherwise, nothing about
-    // the pixel is compared from here on.
-    std::vector<bool> band(size_t(kWidth * kHeight));
-    // Front-buffer drawing also cuts each triangle to every visible
-    // rectangle.
-    if (!IsGenericProcess())
-      MarkCutBands(*ref, overlapped, step.primitive.v, step.primitive.mode != GL_TRIANGLES,
-                   &band);
-    const auto markBand = [&] {
-      for (int32_t row = 0, i = 0; row < kHeight; row++)
-        for (int32_t x = 0; x < kWidth; x++, i++)
-          if (band[size_t(i)]) ref->At(x, row).ambiguous = true;
-    };
     if (!c.clippedViewport && !overlapped) {
       ref->Draw(step);
-      markBand();
       continue;
     }
     std::vector<uint64_t> surfaces;
@@ -299,7 +265,6 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
         scene_test::RefPixel &p = ref->At(x, row);
         if (p.surface != surfaces[size_t(i)]) p.depthSlack = std::max(p.depthSlack, slack);
       }
-    markBand();
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   ApplyExtras(AgreementCase{});

@@ -13,7 +13,6 @@
 #include "tests/fastraster/agreement/agreement_cases.h"
 #include "tests/fastraster/agreement/agreement_texture.h"
 #include "tests/raster/scene/scene_fixture.h"
-#include "tests/raster/scene/scene_snap_band.h"
 
 namespace agreement {
 
@@ -52,10 +51,6 @@ std::vector<std::string> Differences(const ColorFormat &format, const Image &got
                                      const std::vector<ColorAllowance> &allowances = {},
                                      const std::vector<double> &depthAllowances = {},
                                      size_t limit = 6);
-
-using scene_test::ViewBox;
-// The view volume of the table's viewports, clipped or not.
-ViewBox ViewBoxOf(bool clippedViewport);
 
 class AgreementTest : public scene_test::SceneTest {
  protected:
@@ -104,13 +99,5 @@ class AgreementTest : public scene_test::SceneTest {
 constexpr GlRect kHidden = {20, 12, 44, 30};
 // The window's visible rectangles: all of it, or all but kHidden.
 std::vector<GlRect> VisibleRects(bool overlapped);
-
-// Marks the pixels where a fast path may cover the triangles of `v`
-// (a list, or a strip) otherwise than the generic fill: in an overlapped
-// window, a band along the visible rectangles' cuts in either row order
-// (the fast paths cut triangles there, the generic fill clips spans).
-void MarkCutBands(const scene_test::SceneReference &ref, bool overlapped,
-                  const std::vector<scene_test::SceneVertex> &v, bool strip,
-                  std::vector<bool> *band);
 
 }  // namespace agreement

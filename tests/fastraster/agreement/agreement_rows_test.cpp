@@ -200,18 +200,15 @@ TEST_F(RowsTest, SteepTrianglesCutByAnotherWindowKeepTheirDepthPlanes) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     const Image image = Snapshot();
     overlapped = false;
-    // The hidden part is the window system's; and where a fast path may
-    // cover a cut triangle otherwise (the cuts in either row order).
+    // The hidden part is the window system's.
     std::vector<bool> skip = NoSkip();
     for (int32_t row = kHidden.y0; row < kHidden.y1; row++)
       for (int32_t x = kHidden.x0; x < kHidden.x1; x++) skip[size_t(row * kWidth + x)] = true;
-    if (!IsGenericProcess()) MarkCutBands(*ref, true, Vertices(tris), false, &skip);
     int drawn = 0;
     for (int32_t row = 0; row < kHeight; row++)
       for (int32_t x = 0; x < kWidth; x++)
         drawn += !skip[size_t(row * kWidth + x)] && Drawn(image, x, row);
-    // The pieces left to compare: about 60 pixels outside the hidden part
-    // and the bands.
+    // What shows of the triangles outside the hidden part.
     EXPECT_GT(drawn, 40) << "the comparison must see the pieces";
     AgainstGeneric(std::string("front-cut-steep-z32") + (inverted ? "-topdown" : ""), image, skip);
   }

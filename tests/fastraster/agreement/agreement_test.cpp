@@ -26,8 +26,8 @@ class TableTest : public AgreementTest {
     if (overlapped) {
       // The hidden part keeps its colour. The pixels are not the context's,
       // so what happens to their depth and stencil is the window system's
-      // choice: the generic span tests and writes them, the paths that cut
-      // triangles to the visible rectangles leave them. Neither the
+      // choice: the generic span tests and writes them, the paths that draw
+      // triangles once per visible rectangle leave them. Neither the
       // reference, which knows no windows, nor the generic image is asked.
       for (int32_t row = kHidden.y0; row < kHidden.y1; row++)
         for (int32_t x = kHidden.x0; x < kHidden.x1; x++) {

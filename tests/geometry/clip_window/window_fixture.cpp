@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "geometry/s_pgclip.h"
+#include "raster/s_shader.h"
 
 namespace clip_window_test {
 namespace {
@@ -17,40 +18,17 @@ std::vector<Validated> &ValidatedLog() {
   return log;
 }
 
-int &MadeCount() {
-  static int made;
-  return made;
-}
-
-void GLFASTCALL Record(GlContext *, GlVertex *a, GlVertex *b, GlVertex *c) {
-  DrawnLog().push_back({{a, b, c}, {*a, *b, *c}});
+void GLFASTCALL Record(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c) {
+  const int32_t *box = gc->transform.clipBox;
+  const int32_t dx = gc->constants.viewportXAdjust, dy = gc->constants.viewportYAdjust;
+  DrawnLog().push_back(
+      {{a, b, c}, {*a, *b, *c}, {box[0] - dx, box[1] - dy, box[2] - dx, box[3] - dy}});
 }
 
 template <int kSizeClass>
 uint32_t LogValidate(GlContext *, GlVertex *v, uint32_t needs) {
   ValidatedLog().push_back({kSizeClass, v, needs});
   return v->has |= needs;
-}
-
-GLfloat Mix(GLfloat a, GLfloat b, GLfloat t) { return GLfloat((double(a) - b) * t + b); }
-
-void MixColor(GlColor &d, const GlColor &a, const GlColor &b, GLfloat t) {
-  d = {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
-}
-
-// The plain parameter clip: everything but s, t, q and fog, which the
-// window clipper takes from window space itself.
-void ClipParam(GlContext *, GlVertex *d, const GlVertex *a, const GlVertex *b, GLfloat t) {
-  d->clip = {Mix(a->clip.x, b->clip.x, t), Mix(a->clip.y, b->clip.y, t),
-             Mix(a->clip.z, b->clip.z, t), Mix(a->clip.w, b->clip.w, t)};
-  d->window.w = 1.0f / d->clip.w;
-  d->has = 0xFFFF0000u;
-  MixColor(d->colors[__GL_FRONTFACE], a->colors[__GL_FRONTFACE], b->colors[__GL_FRONTFACE], t);
-  MixColor(d->colors[__GL_BACKFACE], a->colors[__GL_BACKFACE], b->colors[__GL_BACKFACE], t);
-  d->texture = {kNotInterpolated, kNotInterpolated, Mix(a->texture.z, b->texture.z, t),
-                kNotInterpolated};
-  d->fog = kNotInterpolated;
-  ++MadeCount();
 }
 
 // Attribute values of the three corners, all different.
@@ -71,7 +49,6 @@ const CornerValues kCorners[3] = {
 void WindowClipTest::Bound() {
   gc->procs.renderTriangle = __glClipAndRenderTriangle;
   gc->procs.renderClippedTriangle = Record;
-  gc->procs.polygonClipParam = ClipParam;
   gc->procs.validateVertex[0] = LogValidate<0>;
   gc->procs.validateVertex[1] = LogValidate<1>;
   gc->procs.validateVertex[2] = LogValidate<2>;
@@ -79,11 +56,16 @@ void WindowClipTest::Bound() {
   gc->vertexBuffer.frontNeeds = kFrontNeeds;
   gc->vertexBuffer.backNeeds = kBackNeeds;
   gc->transform.viewportInside = 0;
+  // Both faces filled, none culled.
+  gc->polygon.facing[0] = __GL_BACKFACE_INDEX;
+  gc->polygon.facing[1] = __GL_FRONTFACE_INDEX;
+  gc->polygon.mode[__GL_FRONTFACE_INDEX] = gc->polygon.mode[__GL_BACKFACE_INDEX] =
+      __GL_POLYGON_MODE_FILL;
+  gc->polygon.cullFace = __GL_CULL_NONE;
   xBias = gc->constants.fviewportXAdjust;
   yBias = gc->constants.fviewportYAdjust;
   DrawnLog().clear();
   ValidatedLog().clear();
-  MadeCount() = 0;
 }
 
 void WindowClipTest::TearDown() {
@@ -128,21 +110,16 @@ std::vector<Validated> WindowClipTest::TakeValidated() {
   return v;
 }
 
-double DepthOnPlane(const GlVertex &a, const GlVertex &b, const GlVertex &c, Pt p) {
-  const Pt tri[3] = {PosOf(a), PosOf(b), PosOf(c)};
-  const std::array<double, 3> w = Barycentric(tri, p);
-  return w[0] * a.window.z + w[1] * b.window.z + w[2] * c.window.z;
+GlRect WindowClipTest::ClipBox() const {
+  const int32_t *box = gc->transform.clipBox;
+  const int32_t dx = gc->constants.viewportXAdjust, dy = gc->constants.viewportYAdjust;
+  return {box[0] - dx, box[1] - dy, box[2] - dx, box[3] - dy};
 }
 
-double FloatStep(double z) {
-  const float f = float(fabs(z));
-  return double(nextafterf(f, INFINITY)) - double(f);
-}
-
-int WindowClipTest::TakeMade() {
-  const int made = MadeCount();
-  MadeCount() = 0;
-  return made;
+void WindowClipTest::SetClipBox(const GlRect &r) {
+  int32_t *box = gc->transform.clipBox;
+  const int32_t dx = gc->constants.viewportXAdjust, dy = gc->constants.viewportYAdjust;
+  box[0] = r.x0 + dx, box[1] = r.y0 + dy, box[2] = r.x1 + dx, box[3] = r.y1 + dy;
 }
 
 }  // namespace clip_window_test

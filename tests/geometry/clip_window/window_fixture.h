@@ -1,8 +1,7 @@
-// A bound context whose procs.renderTriangle is the window-space clipper,
-// with recorders behind it: the render procedure it forwards to keeps a
-// copy of every triangle, the vertex validators log their calls, and the
-// polygon parameter clip interpolates in the plain way (b + t (a - b)) but
-// leaves s, t, q and fog at a marker value the clipper must replace.
+// A bound context whose procs.renderTriangle is the window clipper, with
+// recorders behind it: the render procedure it forwards to keeps the
+// vertices and the clip box of every call, and the vertex validators log
+// their calls.
 #pragma once
 
 #include <stdint.h>
@@ -16,18 +15,17 @@
 
 namespace clip_window_test {
 
-// What the parameter clip leaves in s, t, q and fog of a new vertex.
-constexpr GLfloat kNotInterpolated = -1234.5f;
-
 // The front and back needs words the fixture sets.
 constexpr uint32_t kFrontNeeds = __GL_HAS_FRONT_COLOR | __GL_HAS_TEXTURE | __GL_HAS_FOG;
 constexpr uint32_t kBackNeeds = __GL_HAS_BACK_COLOR;
 
-// One call of procs.renderClippedTriangle: the vertices handed over, and
-// copies of them as they were during the call.
+// One call of procs.renderClippedTriangle: the vertices handed over, copies
+// of them as they were during the call, and the clip box then (drawable
+// coordinates).
 struct Drawn {
   GlVertex *ptr[3];
   GlVertex v[3];
+  GlRect box;
 };
 
 // One call of a vertex validator.
@@ -67,8 +65,9 @@ class WindowClipTest : public life_test::BoundContextTest {
   // procedure behind the clipper.
   std::vector<Drawn> Draw(GlVertex *a, GlVertex *b, GlVertex *c);
   std::vector<Validated> TakeValidated();
-  // Vertices the parameter clip made since the last call.
-  int TakeMade();
+  // The clip box in drawable coordinates, and setting it.
+  GlRect ClipBox() const;
+  void SetClipBox(const GlRect &box);
 
   // A rectangle's bounds in window coordinates.
   double Left(const GlRect &r) const { return r.x0 + double(xBias); }
@@ -82,11 +81,5 @@ class WindowClipTest : public life_test::BoundContextTest {
 
 // Window position of a vertex.
 inline Pt PosOf(const GlVertex &v) { return {v.window.x, v.window.y}; }
-
-// The depth of the plane through a, b and c (window positions and depths)
-// at p, in double.
-double DepthOnPlane(const GlVertex &a, const GlVertex &b, const GlVertex &c, Pt p);
-// One float step at z: the rounding a depth kept in a float may have.
-double FloatStep(double z);
 
 }  // namespace clip_window_test

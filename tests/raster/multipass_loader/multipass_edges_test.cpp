@@ -174,22 +174,19 @@ TEST_P(MultipassEdges, BothPassesCoverTheSamePixels) {
 
 // Drawing into the front buffer of a window that another covers in part,
 // the fast rasterizer and the chip draw a triangle crossing into the
-// covered part as its pieces in the visible part, the generic fill (which
-// per-fragment fog takes) as the whole triangle behind the store's
-// ownership test. Every piece stores the uncut triangle's depths, so a pass
-// of either reaches every pixel a pass of the other won. (The pieces' cut
-// corners are rounded, which can move a pixel whose centre lies within a
-// hair of an edge: these edges keep 2^-8 pixel clear of every centre.)
-TEST_P(MultipassEdges, FrontBufferPiecesStoreTheUncutDepths) {
+// covered part once per visible rectangle, the generic fill (which
+// per-fragment fog takes) once behind the store's ownership test: both
+// decide every edge of the triangle as given, so a pass of either reaches
+// every pixel a pass of the other won, edges through pixel centres too.
+TEST_P(MultipassEdges, FrontBufferPassesDecideEdgesAlike) {
   // The second window covers this one's columns from 100 on.
   constexpr int kVisible = 100;
-  constexpr float kClear = 0.1875f, kClearY = 0.15625f;
   const EdgeCase c = {"triangles across the covered columns",
                       Projection::kPixels,
-                      {Moved(Tilted(0.5f, 0.5f, 120.5f, 40.5f, 0.5f, 60.5f), kClear, kClearY),
-                       Moved(Tilted(2.5f, 120.5f, 125.5f, 79.5f, 2.5f, 70.5f), kClear, kClearY),
-                       Moved(Tilted(3.5f, 40.5f, 115.5f, 120.5f, 3.5f, 126.5f), kClear, kClearY),
-                       Moved(Tilted(60.5f, 2.5f, 127.5f, 69.5f, 127.5f, 2.5f), kClear, kClearY)}};
+                      {Tilted(0.5f, 0.5f, 120.5f, 40.5f, 0.5f, 60.5f),
+                       Tilted(2.5f, 120.5f, 125.5f, 79.5f, 2.5f, 70.5f),
+                       Tilted(3.5f, 40.5f, 115.5f, 120.5f, 3.5f, 126.5f),
+                       Tilted(60.5f, 2.5f, 127.5f, 69.5f, 127.5f, 2.5f)}};
   const PassState fog = {"per-fragment fog", [] {
                            const GLfloat colour[4] = {0.3f, 0.8f, 0.3f, 1.0f};
                            glEnable(GL_FOG);

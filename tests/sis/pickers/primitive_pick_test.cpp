@@ -138,12 +138,14 @@ TEST_F(PrimitivePick, HardwareProceduresByShadingAndDepth) {
   }
 }
 
+// The chip's window clipper: the core's, then the chip's clip back on the
+// clip box.
 TEST_F(PrimitivePick, FrontBufferTrianglesAreClippedToTheWindowFirst) {
   gl().DrawBuffer(GL_FRONT);
   gl().ShadeModel(GL_FLAT);
   Validate();
   const GlProcs &p = gc->procs;
-  EXPECT_EQ(p.renderTrianglePicked, __glClipAndRenderTriangle);
+  EXPECT_EQ(p.renderTrianglePicked, __glSiSClipAndRenderTriangle);
   EXPECT_EQ(p.renderClippedTriangle, __glRenderFlatTriangle);
   EXPECT_EQ(p.fillTriangle, __glSiSRenderFlatTriangle);
 }
