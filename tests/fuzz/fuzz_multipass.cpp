@@ -86,8 +86,14 @@ void SecondState(unsigned variant) {
 
 }  // namespace
 
-int FuzzMultipassMissed(int width, int height, unsigned variant) {
+int FuzzMultipassMissed(int width, int height, unsigned variant, bool coveredCorner) {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
+  if (coveredCorner) {
+    glDrawBuffer(GL_FRONT);
+    glReadBuffer(GL_FRONT);
+  }
+  int coverX = width, coverY = height;
+  if (coveredCorner) FuzzCoveredCorner(width, height, &coverX, &coverY);
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
@@ -120,8 +126,10 @@ int FuzzMultipassMissed(int width, int height, unsigned variant) {
   glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   int missed = 0;
-  for (size_t i = 0; i < n; i++)
-    if (depth[i] != cleared && rgba[4 * i + 1] == 0) missed++;
+  for (size_t i = 0; i < n; i++) {
+    const bool hidden = int(i % size_t(width)) >= coverX && int(i / size_t(width)) >= coverY;
+    if (!hidden && depth[i] != cleared && rgba[4 * i + 1] == 0) missed++;
+  }
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

@@ -7,5 +7,15 @@
 
 // The pixels of a width x height RGBA window with a depth buffer that the
 // second pass missed; `variant` picks the second pass's state. Leaves the
-// depth test off, the depth mask on and the window cleared.
-int FuzzMultipassMissed(int width, int height, unsigned variant);
+// depth test off, the depth mask on and the window cleared. With
+// `coveredCorner` both passes go to the front buffer of a window whose top
+// right corner (FuzzCoveredCorner) another window covers, and only what
+// shows counts.
+int FuzzMultipassMissed(int width, int height, unsigned variant, bool coveredCorner);
+
+// The covered corner of such a window: columns from *x and rows from *y on,
+// counted from its bottom left.
+inline void FuzzCoveredCorner(int width, int height, int *x, int *y) {
+  *x = width * 5 / 8;
+  *y = height / 2;
+}

@@ -67,8 +67,23 @@ bool SceneInFreshWindow(int x, int format, HGLRC rc, bool reset, unsigned varian
   const bool doubleBuffered = (pfd.dwFlags & PFD_DOUBLEBUFFER) != 0;
   if (reset) FuzzResetState(doubleBuffered);
   *missed = 0;
-  if (pfd.iPixelType == PFD_TYPE_RGBA && pfd.cDepthBits > 0)
-    *missed = FuzzMultipassMissed(kSceneWidth, kSceneHeight, variant);
+  if (pfd.iPixelType == PFD_TYPE_RGBA && pfd.cDepthBits > 0) {
+    // Every other variant draws into the front buffer with another window
+    // over the top right corner.
+    const bool covered = (variant / 5) % 2 != 0;
+    HWND cover = nullptr;
+    if (covered) {
+      int cx, cy;
+      FuzzCoveredCorner(kSceneWidth, kSceneHeight, &cx, &cy);
+      cover = DesktopCreateWindow(x + cx, 700, kSceneWidth - cx, kSceneHeight - cy);
+      DesktopPumpMessages();
+    }
+    *missed = FuzzMultipassMissed(kSceneWidth, kSceneHeight, variant, covered);
+    if (cover != nullptr) {
+      DestroyWindow(cover);
+      DesktopPumpMessages();
+    }
+  }
   FuzzDrawScene(kSceneWidth, kSceneHeight, pfd.iPixelType == PFD_TYPE_RGBA);
   if (doubleBuffered) SwapBuffers(hdc);
   shown->assign(size_t(kSceneWidth * kSceneHeight), 0);
@@ -98,8 +113,9 @@ bool EndCheck(FuzzWorld &world, unsigned variant, bool drawsEveryTriangle, std::
         if (missed[k] == 0) continue;
         char text[160];
         snprintf(text, sizeof text,
-                 "a second pass with GL_EQUAL (state %u) missed %d pixels the first won, %s",
-                 variant % 5, missed[k], k == 0 ? "after the sequence" : "in a fresh context");
+                 "a second pass with GL_EQUAL (state %u%s) missed %d pixels the first won, %s",
+                 variant % 5, (variant / 5) % 2 ? ", front buffer, corner covered" : "",
+                 missed[k], k == 0 ? "after the sequence" : "in a fresh context");
         *problem = text;
         ok = false;
       }

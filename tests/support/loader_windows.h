@@ -84,14 +84,14 @@ class LoaderContext : public LoaderWindows {
     ASSERT_TRUE(wglMakeCurrent(hdc_[0], rc_));
     UsePixelCoordinates(width, height);
   }
-  // As OpenContext on a 16-bit display, with every pixel format's depth
-  // buffer made `depthBits` wide (GLFORCEZBITS), which the context must
-  // report.
+  // As OpenContext (on a 16-bit display unless asked otherwise), with every
+  // pixel format's depth buffer made `depthBits` wide (GLFORCEZBITS), which
+  // the context must report.
   void OpenContextWithDepth(int width, int height, int depthBits, int stencilBits,
-                            const char *driver) {
+                            const char *driver, int displayBits = 16) {
     setenv("GLFORCEZBITS", std::to_string(depthBits).c_str(), 1);
     setDepth_ = true;
-    OpenContext(width, height, 16, stencilBits, 16, driver);
+    OpenContext(width, height, 16, stencilBits, displayBits, driver);
     GLint bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &bits);
     ASSERT_EQ(bits, depthBits);

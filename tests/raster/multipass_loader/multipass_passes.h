@@ -12,6 +12,36 @@
 
 namespace multipass {
 
+struct Vertex {
+  GLfloat x, y, z;
+};
+struct Triangle {
+  Vertex v[3];
+  GLfloat colour[3][4];  // bright: every channel at least half
+};
+
+enum class Submit { kBeginEnd, kArrays, kList };
+
+// A pass's state: set inside a pushed attribute group, with the way its
+// triangles reach the driver and whether they carry their own colours.
+struct PassState {
+  const char *name;
+  std::function<void(GLuint texture)> set;
+  Submit submit = Submit::kBeginEnd;
+  bool smooth = false;
+  bool firstOnly = false;  // draws no colour: a depth-only first pass
+};
+
+// The states a later pass is drawn in (multipass_test.cpp), for a window
+// `size` pixels square; and the plain one.
+std::vector<PassState> SecondStates(int size);
+extern const PassState kPlain;
+// A bright 16 x 16 texture with its mipmaps, for the textured states.
+GLuint MakeTexture();
+// The triangles as the state submits them: by glBegin/glEnd, arrays or a
+// display list, with each vertex's colour or the provoking one's.
+void Submit(const std::vector<Triangle> &scene, const PassState &state);
+
 // Window pixels (x = i + 0.5 is column i's centre) in a size-square
 // window, or the frustum (-1, 1, -1, 1, 1, 10).
 inline void UseProjection(int size, bool pixels) {
@@ -34,36 +64,58 @@ inline void UseDepthForPass(bool first) {
   glDepthMask(first ? GL_TRUE : GL_FALSE);
 }
 
+// What two passes left: depth and colour read back (rows from the bottom),
+// and the depth word of a cleared pixel.
+struct PassImages {
+  std::vector<GLuint> depth;
+  std::vector<GLubyte> rgba;
+  GLuint cleared = 0;
+};
+
 // Clears everything, draws pass(true), clears the colour and draws
-// pass(false). Returns how many of the pixels the first pass won (its depth
-// stored), in the columns before `columns`, the second left black; *won
-// counts the first's and *where names the first one missed.
-inline int MissedByLaterPass(int size, int columns, const std::function<void(bool first)> &pass,
-                             int *won, std::string *where) {
+// pass(false); reads the size-square window back.
+inline PassImages DrawPasses(int size, const std::function<void(bool first)> &pass) {
   glClearColor(0, 0, 0, 0);
   glClearDepth(1.0);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  PassImages out;
   // The far end as this buffer's words read back.
-  GLuint cleared = 0;
-  glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &cleared);
+  glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &out.cleared);
   pass(true);
   glClear(GL_COLOR_BUFFER_BIT);
   pass(false);
-  std::vector<GLuint> depth(size_t(size) * size);
-  std::vector<GLubyte> rgba(size_t(size) * size * 4);
-  glReadPixels(0, 0, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
-  glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  out.depth.resize(size_t(size) * size);
+  out.rgba.resize(size_t(size) * size * 4);
+  glReadPixels(0, 0, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, out.depth.data());
+  glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  return out;
+}
+
+// Of the pixels `counted` takes (column, row from the bottom), how many the
+// first pass won (its depth stored) and the second left black; *won counts
+// the first's and *where names the first one missed.
+inline int MissedIn(const PassImages &images, int size,
+                    const std::function<bool(int x, int y)> &counted, int *won,
+                    std::string *where) {
   int missed = 0;
   *won = 0;
-  for (size_t i = 0; i < depth.size(); ++i) {
-    if (depth[i] == cleared || int(i % size) >= columns) continue;
+  for (size_t i = 0; i < images.depth.size(); ++i) {
+    const int x = int(i % size), y = int(i / size);
+    if (images.depth[i] == images.cleared || !counted(x, y)) continue;
     ++*won;
-    const GLubyte *c = &rgba[i * 4];
+    const GLubyte *c = &images.rgba[i * 4];
     if (c[0] == 0 && c[1] == 0 && c[2] == 0 && missed++ == 0)
-      *where = "(" + std::to_string(i % size) + ", " + std::to_string(i / size) + ")";
+      *where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
   }
   return missed;
+}
+
+// The two passes, counted in the columns before `columns`.
+inline int MissedByLaterPass(int size, int columns, const std::function<void(bool first)> &pass,
+                             int *won, std::string *where) {
+  return MissedIn(DrawPasses(size, pass), size, [&](int x, int) { return x < columns; }, won,
+                  where);
 }
 
 }  // namespace multipass

@@ -23,18 +23,12 @@
 #include "tests/raster/multipass_loader/multipass_passes.h"
 #include "tests/support/loader_windows.h"
 
+using namespace multipass;
+
 namespace {
 
 constexpr int kSize = 96;
 constexpr int kTriangles = 32;
-
-struct Vertex {
-  GLfloat x, y, z;
-};
-struct Triangle {
-  Vertex v[3];
-  GLfloat colour[3][4];  // bright: every channel at least half
-};
 
 enum class Projection { kOrtho, kPerspective };
 
@@ -64,17 +58,10 @@ std::vector<Triangle> MakeScene(uint32_t seed, Projection projection) {
   return scene;
 }
 
-enum class Submit { kBeginEnd, kArrays, kList };
+}  // namespace
 
-// A pass's state: set inside a pushed attribute group, with the way its
-// triangles reach the driver and whether they carry their own colours.
-struct PassState {
-  const char *name;
-  std::function<void(GLuint texture)> set;
-  Submit submit = Submit::kBeginEnd;
-  bool smooth = false;
-  bool firstOnly = false;  // draws no colour: a depth-only first pass
-};
+namespace multipass {
+namespace {
 
 void Fog(GLenum hint) {
   const GLfloat colour[4] = {0.3f, 0.8f, 0.3f, 1.0f};
@@ -107,9 +94,11 @@ void Texture(GLuint texture, GLint minFilter, GLint magFilter, GLint env) {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, env);
 }
 
+}  // namespace
+
 // Every state leaves bright colour wherever it draws: colours, texels, fog
 // and light are at least half bright.
-std::vector<PassState> SecondStates() {
+std::vector<PassState> SecondStates(int size) {
   std::vector<PassState> states = {
       {"smooth colour", [](GLuint) { glShadeModel(GL_SMOOTH); }, Submit::kBeginEnd, true},
       {"fog, fastest", [](GLuint) { Fog(GL_FASTEST); }},
@@ -153,9 +142,9 @@ std::vector<PassState> SecondStates() {
          glLogicOp(GL_XOR);
        }},
       {"scissor",
-       [](GLuint) {
+       [size](GLuint) {
          glEnable(GL_SCISSOR_TEST);
-         glScissor(0, 0, kSize, kSize);
+         glScissor(0, 0, size, size);
        }},
       {"dither off", [](GLuint) { glDisable(GL_DITHER); }},
       {"lighting",
@@ -235,6 +224,10 @@ void Submit(const std::vector<Triangle> &scene, const PassState &state) {
   glCallList(list);
   glDeleteLists(list, 1);
 }
+
+}  // namespace multipass
+
+namespace {
 
 struct Device {
   const char *name;
@@ -331,7 +324,7 @@ void EachScene(const PassState &state, uint32_t *seed, Draw draw) {
 TEST_P(Multipass, LaterPassesReachEveryPixelTheFirstWon) {
   const Case &c = GetParam();
   uint32_t seed = 1;
-  for (const PassState &state : SecondStates()) {
+  for (const PassState &state : SecondStates(kSize)) {
     EachScene(state, &seed, [&](uint32_t s, const PassState &first, const PassState &second,
                                 int *won, std::string *where) {
       const std::vector<Triangle> scene = MakeScene(s, c.projection);
@@ -421,7 +414,7 @@ class MultipassLines : public Multipass {};
 
 TEST_P(MultipassLines, LaterPassesReachEveryLineAndPointPixelTheFirstWon) {
   uint32_t seed = 1000;
-  for (const PassState &state : SecondStates()) {
+  for (const PassState &state : SecondStates(kSize)) {
     EachScene(state, &seed, [&](uint32_t s, const PassState &first, const PassState &second,
                                 int *won, std::string *where) {
       const LineScene scene = MakeLineScene(s);
