@@ -39,6 +39,10 @@ GLbool8 __glDrawBothStippledLine(GlContext *gc);
 // ---- Line stages (plain / stippled twin) ----
 GLbool8 __glStippleLine(GlContext *gc);  // no twin
 GLbool8 __glScissorLine(GlContext *gc);
+// Of `runs` copies of the run in gc->line (its shader length of pixels),
+// copy r moved r pixels on across the major axis, the ones with a pixel in
+// the clip box: [*first, *end), none when equal.
+void __glLineRunsInBox(const GlContext *gc, int32_t runs, int32_t *first, int32_t *end);
 GLbool8 __glScissorStippledLine(GlContext *gc);
 GLbool8 __glStencilTestLine(GlContext *gc);
 GLbool8 __glStencilTestStippledLine(GlContext *gc);

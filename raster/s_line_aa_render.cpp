@@ -1,7 +1,8 @@
 // The antialiased line's render procedure: the set-up, then one run per
 // pixel of the line's cross-section, each placed by stepping its DDA back
 // and forth to the first pixel whose centre lies past half a pixel before
-// the first vertex, with the iterated parameters started at that pixel.
+// the first vertex, with the iterated parameters started at that pixel;
+// a run wholly outside the clip box is placed but not walked.
 #include <math.h>
 
 #include "core/context.h"
@@ -157,10 +158,15 @@ void __glRenderAntiAliasLine(GlContext *gc, GlVertex *a, GlVertex *b) {
     while (w.along <= -half && guard-- > 0) w.Forward();
     l.lStart = w.along;
     l.dStart = w.across;
-    const int32_t major = l.majorAxis == 0 ? l.xStart : l.yStart;
-    SetRunStart(gc, g, GLfloat(majorDir) * (GLfloat(major) + half - M0), major);
     sh.length = l.pixelCount;
-    if (gc->procs.line.processLine) gc->procs.line.processLine(gc);
+    // A run wholly outside the clip box is passed without its fragments.
+    int32_t first, end;
+    __glLineRunsInBox(gc, 1, &first, &end);
+    if (first < end && gc->procs.line.processLine) {
+      const int32_t major = l.majorAxis == 0 ? l.xStart : l.yStart;
+      SetRunStart(gc, g, GLfloat(majorDir) * (GLfloat(major) + half - M0), major);
+      gc->procs.line.processLine(gc);
+    }
     // The next run, one pixel across.
     if (l.majorAxis == 0) {
       l.yStart++;

@@ -107,6 +107,31 @@ GLbool8 DrawBoth(GlContext *gc) {
   return 0;
 }
 
+// Rows of a wide line: the per-row stages and the final procedure, each row
+// one pixel on across the major axis; only the rows that can meet the clip
+// box are walked. The start ends past the last row, as after every row.
+template <bool kStippled>
+GLbool8 WideLine(GlContext *gc) {
+  GlShader &sh = gc->polygon.shader;
+  GlLineMachine &l = gc->line;
+  const GlLineProcs &procs = gc->procs.line;
+  const SavedWords words(sh, kStippled);
+  int32_t *across = l.majorAxis == 0 ? &l.yStart : &l.xStart;
+  const int32_t start = *across;
+  int32_t first, end;
+  __glLineRunsInBox(gc, l.width, &first, &end);
+  for (int32_t row = first; row < end; row++) {
+    if (row > first) words.Restore(&sh);
+    *across = start + row;
+    sh.done = 0;
+    bool stippled = kStippled;
+    if (RunStages(gc, procs.startReplicate, procs.storeIndex, &stippled)) RunFinal(gc, stippled);
+  }
+  *across = start + l.width;
+  sh.done = 0;
+  return 0;
+}
+
 }  // namespace
 
 void __glProcessLine(GlContext *gc) {
@@ -138,43 +163,8 @@ void __glProcessLine3NW(GlContext *gc) {
   procs.stippledLineFuncs[2](gc);
 }
 
-// Rows of a wide line: the per-row stages and the final procedure, the
-// start moved one pixel across the major axis after each row.
-GLbool8 __glWideLineRep(GlContext *gc) {
-  GlShader &sh = gc->polygon.shader;
-  GlLineMachine &l = gc->line;
-  const GlLineProcs &procs = gc->procs.line;
-  for (int32_t row = 0; row < l.width; row++) {
-    sh.done = 0;
-    bool stippled = false;
-    if (RunStages(gc, procs.startReplicate, procs.storeIndex, &stippled)) RunFinal(gc, stippled);
-    if (l.majorAxis == 0)
-      l.yStart++;
-    else
-      l.xStart++;
-  }
-  sh.done = 0;
-  return 0;
-}
-
-GLbool8 __glWideStippleLineRep(GlContext *gc) {
-  GlShader &sh = gc->polygon.shader;
-  GlLineMachine &l = gc->line;
-  const GlLineProcs &procs = gc->procs.line;
-  const SavedWords words(sh, true);
-  for (int32_t row = 0; row < l.width; row++) {
-    if (row > 0) words.Restore(&sh);
-    sh.done = 0;
-    bool stippled = true;
-    if (RunStages(gc, procs.startReplicate, procs.storeIndex, &stippled)) RunFinal(gc, true);
-    if (l.majorAxis == 0)
-      l.yStart++;
-    else
-      l.xStart++;
-  }
-  sh.done = 0;
-  return 0;
-}
+GLbool8 __glWideLineRep(GlContext *gc) { return WideLine<false>(gc); }
+GLbool8 __glWideStippleLineRep(GlContext *gc) { return WideLine<true>(gc); }
 
 GLbool8 __glDrawBothLine(GlContext *gc) { return DrawBoth<false>(gc); }
 GLbool8 __glDrawBothStippledLine(GlContext *gc) { return DrawBoth<true>(gc); }

@@ -50,6 +50,16 @@ struct ScissorWalker {
   void EndWord() {}
 };
 
+// Pixel k of the run.
+struct Position {
+  int64_t x, y;
+};
+Position RunPixel(const GlLineMachine &l, int64_t k) {
+  const int64_t big = BigSteps(l, k);
+  return {l.xStart + big * l.xBig + (k - big) * l.xLittle,
+          l.yStart + big * l.yBig + (k - big) * l.yLittle};
+}
+
 template <bool kStippled>
 GLbool8 Scissor(GlContext *gc) {
   const Box box(gc);
@@ -59,6 +69,35 @@ GLbool8 Scissor(GlContext *gc) {
 }
 
 }  // namespace
+
+void __glLineRunsInBox(const GlContext *gc, int32_t runs, int32_t *first, int32_t *end) {
+  const GlLineMachine &l = gc->line;
+  const int64_t n = int64_t(gc->polygon.shader.length) - 1;
+  *first = *end = 0;
+  if (n < 0 || runs <= 0) return;
+  const Box box(gc);
+  const bool xMajor = l.majorAxis == 0;  // then the runs move in y
+  // The pixels whose major index lies in the box's range of it (the major
+  // index moves one pixel a step).
+  const int64_t start = xMajor ? l.xStart : l.yStart, dir = xMajor ? l.xLittle : l.yLittle;
+  const int64_t lo = xMajor ? box.x0 : box.y0, hi = xMajor ? box.x1 : box.y1;
+  int64_t k0 = dir > 0 ? lo - start : start - (hi - 1), k1 = dir > 0 ? hi - 1 - start : start - lo;
+  if (k0 < 0) k0 = 0;
+  if (k1 > n) k1 = n;
+  if (k0 > k1) return;
+  // Their minor indices run through every value between the ends', so run
+  // r has a pixel in the box when those, moved r on, meet the box's minor
+  // range.
+  const Position p0 = RunPixel(l, k0), p1 = RunPixel(l, k1);
+  const int64_t m0 = xMajor ? p0.y : p0.x, m1 = xMajor ? p1.y : p1.x;
+  const int64_t mLo = m0 < m1 ? m0 : m1, mHi = m0 < m1 ? m1 : m0;
+  const int64_t box0 = xMajor ? box.y0 : box.x0, box1 = xMajor ? box.y1 : box.x1;
+  const int64_t from = box0 - mHi > 0 ? box0 - mHi : 0;
+  const int64_t to = box1 - mLo < runs ? box1 - mLo : runs;
+  if (to <= from) return;
+  *first = int32_t(from);
+  *end = int32_t(to);
+}
 
 GLbool8 __glScissorLine(GlContext *gc) { return Scissor<false>(gc); }
 GLbool8 __glScissorStippledLine(GlContext *gc) { return Scissor<true>(gc); }

@@ -1,6 +1,7 @@
 // Aliased points: one fragment, or a square of size x size fragments
 // centred on the pixel that holds the point (odd sizes) or on the nearest
-// pixel corner (even sizes). Each leaves through a store that clips.
+// pixel corner (even sizes). Only the part of the square inside the clip
+// box is walked; each fragment leaves through a store that clips.
 #include "core/context.h"
 #include "raster/s_fog_factor.h"
 #include "raster/s_point.h"
@@ -37,8 +38,9 @@ void __glRenderAliasedPointN(GlContext *gc, GlVertex *v) {
   const int32_t y0 = (size & 1 ? __glFloorToInt(p.y - half) : __glFloorToInt(p.y)) - h;
   point_prepare::Texture(gc, v, &p.frag.color);
   const GlFragmentStoreProc store = ClippedStore(gc);
-  for (int32_t y = y0; y < y0 + size; y++) {
-    for (int32_t x = x0; x < x0 + size; x++) {
+  const point_prepare::Walk w = point_prepare::InClipBox(gc, x0, y0, size, size);
+  for (int32_t y = w.y0; y < w.y1; y++) {
+    for (int32_t x = w.x0; x < w.x1; x++) {
       p.frag.x = x;
       p.frag.y = y;
       store(gc->drawBuffer, &p.frag);

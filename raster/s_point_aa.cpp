@@ -1,6 +1,7 @@
-// Antialiased points: the square around the point's disc, each pixel's
-// coverage sampled on a 4 x 4 grid centred on the pixel centre; RGBA
-// scales alpha by it, colour index puts it in the low four index bits.
+// Antialiased points: the square around the point's disc (its part inside
+// the clip box), each pixel's coverage sampled on a 4 x 4 grid centred on
+// the pixel centre; RGBA scales alpha by it, colour index puts it in the
+// low four index bits.
 #include "core/context.h"
 #include "raster/s_point.h"
 #include "raster/s_point_prepare.h"
@@ -36,11 +37,15 @@ void AntiAliasedPoint(GlContext *gc, GlVertex *v) {
   if (kRGBA) point_prepare::Texture(gc, v, &p.frag.color);
   const GLfloat a0 = p.frag.color.a, index = p.frag.color.r;
   const GlFragmentStoreProc store = point_prepare::ClippedStore(gc);
-  // From the first pixel's centre.
-  GLfloat dy = k.half + GLfloat(yMin) - cy;
-  for (int32_t row = 0; row < rows; row++, dy += k.one) {
-    GLfloat dx = k.half + GLfloat(xMin) - cx;
-    for (int32_t column = 0; column < columns; column++, dx += k.one) {
+  // The square's rows and columns inside the clip box; the offsets from the
+  // centre step from the square's first pixel to them as they always did.
+  const point_prepare::Walk w = point_prepare::InClipBox(gc, xMin, yMin, columns, rows);
+  GLfloat dy = k.half + GLfloat(yMin) - cy, dxFirst = k.half + GLfloat(xMin) - cx;
+  for (int32_t row = 0; row < w.y0 - yMin; row++) dy += k.one;
+  for (int32_t column = 0; column < w.x0 - xMin; column++) dxFirst += k.one;
+  for (int32_t row = w.y0 - yMin; row < w.y1 - yMin; row++, dy += k.one) {
+    GLfloat dx = dxFirst;
+    for (int32_t column = w.x0 - xMin; column < w.x1 - xMin; column++, dx += k.one) {
       const GLfloat c = Coverage(dx, dy, r2);
       if (c == 0.0f) continue;
       p.frag.x = xMin + column;

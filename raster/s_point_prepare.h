@@ -56,6 +56,24 @@ inline GlFragmentStoreProc ClippedStore(const GlContext *gc) {
   return store == gc->procs.cfbStore || !store ? __glDoStore : store;
 }
 
+// The columns [x0, x1) and rows [y0, y1) of a square that lie inside the
+// clip box: all a point can draw (empty when none).
+struct Walk {
+  int32_t x0, y0, x1, y1;
+};
+inline Walk InClipBox(const GlContext *gc, int32_t x, int32_t y, int32_t columns, int32_t rows) {
+  const int32_t *box = gc->transform.clipBox;
+  // In 64 bits: a square at the far end of the range must not wrap round.
+  const auto clamp = [](int64_t v, int32_t lo, int32_t hi) {
+    return int32_t(v < lo ? lo : v > hi ? hi : v);
+  };
+  Walk w = {clamp(x, box[0], box[2]), clamp(y, box[1], box[3]),
+            clamp(int64_t(x) + columns, box[0], box[2]), clamp(int64_t(y) + rows, box[1], box[3])};
+  if (w.x1 < w.x0) w.x1 = w.x0;
+  if (w.y1 < w.y0) w.y1 = w.y0;
+  return w;
+}
+
 // Textures the fragment colour at the vertex's s, t, q with a level-of-detail
 // factor of one.
 inline void Texture(GlContext *gc, const GlVertex *v, GlColor *color) {

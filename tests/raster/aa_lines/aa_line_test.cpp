@@ -36,6 +36,7 @@ class AALineContext {
     g->state.line.smoothWidth = 1.0f;
     g->state.line.stippleRepeat = 1;
     g->procs.line.processLine = Record;
+    SetClipBox(-4096, -4096, 4096, 4096);
     g->polygon.shader.modeFlags = __GL_SHADE_RGB;
     // The span arrays exactly as large as the context's, canaries behind.
     for (int i = 0; i < 2; i++) {
@@ -47,6 +48,10 @@ class AALineContext {
     g->spanStipple = stipple_.data();
   }
   GlContext *gc() const { return ctx_.gc(); }
+  void SetClipBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t *box = gc()->transform.clipBox;
+    box[0] = x0 + kBias, box[1] = y0 + kBias, box[2] = x1 + kBias, box[3] = y1 + kBias;
+  }
   static GlVertex Vertex(double x, double y, double eyeZ = 0.0) {
     GlVertex v{};
     v.window = {float(x + kBias), float(y + kBias), 0.5f, 1.0f};
@@ -69,6 +74,8 @@ class AALineContext {
   std::map<Pixel, double> coverage;  // stored pixels
   int duplicates = 0;
   int32_t longestRun = 0;
+  // Runs walked that have no pixel inside the clip box.
+  int runsOutside = 0;
   // Per pixel of every run: the fog value the fog stage would read.
   std::map<Pixel, double> fog;
 
@@ -81,7 +88,10 @@ class AALineContext {
     sh.done = 0;  // as the processors start every run
     const bool dead = __glAntiAliasLine(gc) && sh.done;
     line_walk::Dda dda(gc->line);
+    const int32_t *box = gc->transform.clipBox;
+    bool meets = false;
     for (int32_t k = 0; k < sh.length; k++, dda.Step()) {
+      meets |= dda.x >= box[0] && dda.x < box[2] && dda.y >= box[1] && dda.y < box[3];
       const Pixel p = {dda.x - kBias, dda.y - kBias};
       self->fog[p] = double(sh.fog) + double(k) * double(sh.dfdx);
       if (dead || !(sh.stipplePat[k >> 5] & (0x80000000u >> (k & 31)))) continue;
@@ -90,6 +100,7 @@ class AALineContext {
       // in its low four bits.
       self->coverage[p] = (sh.modeFlags & __GL_SHADE_RGB) ? sh.spanColors[k].a : sh.spanColors[k].r;
     }
+    self->runsOutside += !meets;
   }
   ServiceContext ctx_;
   std::vector<GlColor> colors_[2];
@@ -150,6 +161,28 @@ TEST(AALine, CoverageFollowsTheRuleAtEachPixelCentre) {
         }
     const double length = hypot(bx - ax, by - ay);
     EXPECT_NEAR(sum, length * s.width, 0.05 * length * s.width + 2.0);
+  }
+}
+
+// Runs across a line that lie wholly outside the clip box are placed but
+// not walked; inside the box the coverage is what the whole line gives.
+TEST(AALine, RunsOutsideTheClipBoxAreNotWalked) {
+  const Segment kSegments[] = {{3.3, 20.2, 90.7, 24.9, 10}, {40.1, 2.6, 37.2, 95.3, 10},
+                               {5.5, 5.5, 60.5, 60.5, 7}};
+  for (const Segment &s : kSegments) {
+    SCOPED_TRACE(testing::Message() << "(" << s.ax << "," << s.ay << ") width " << s.width);
+    const std::map<Pixel, double> whole = DrawSegment(s);
+    AALineContext ctx;
+    ctx.gc()->state.line.smoothWidth = float(s.width);
+    ctx.SetClipBox(30, 21, 50, 23);
+    ctx.Draw(AALineContext::Vertex(s.ax, s.ay), AALineContext::Vertex(s.bx, s.by));
+    EXPECT_EQ(ctx.runsOutside, 0);
+    for (const auto &[p, c] : whole) {
+      if (p.first < 30 || p.first >= 50 || p.second < 21 || p.second >= 23) continue;
+      const auto it = ctx.coverage.find(p);
+      ASSERT_NE(it, ctx.coverage.end()) << p.first << "," << p.second;
+      EXPECT_EQ(it->second, c) << p.first << "," << p.second;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <random>
 #include <set>
+#include <string>
 
 #include "raster/s_line.h"
 #include "raster/s_line_walk.h"
@@ -14,6 +15,10 @@ namespace line_test {
 namespace {
 
 std::vector<Pixel> gStored;
+// Rows handed to the store with a pixel inside gCountBox (unbiased x0, y0,
+// x1, y1), stippled or not.
+int gRowsMeeting = 0;
+int32_t gCountBox[4] = {0, 0, 0, 0};
 
 bool AliveBit(const GlContext *gc, int32_t k) {
   return (gc->polygon.shader.stipplePat[k >> 5] & (0x80000000u >> (k & 31))) != 0;
@@ -22,6 +27,11 @@ bool AliveBit(const GlContext *gc, int32_t k) {
 template <bool kStippled>
 GLbool8 RecordStore(GlContext *gc) {
   const std::vector<Pixel> pixels = RunPixels(gc);
+  bool meets = false;
+  for (const Pixel &p : pixels)
+    meets |= p.first >= gCountBox[0] && p.first < gCountBox[2] && p.second >= gCountBox[1] &&
+             p.second < gCountBox[3];
+  gRowsMeeting += meets;
   for (int32_t k = 0; k < int32_t(pixels.size()); k++)
     if (!kStippled || AliveBit(gc, k)) gStored.push_back(pixels[size_t(k)]);
   return 0;
@@ -141,6 +151,76 @@ TEST(WideLines, RowsRepeatAcrossTheMajorAxis) {
       for (int32_t y = 0; y < 6; y++)
         if (!stipple || (0xF0F0 >> (y & 15) & 1)) want.insert({x, y});
     EXPECT_EQ(got, want) << "y-major, stipple " << stipple;
+  }
+}
+
+// Fragments the rows of a wide line step, counted at the scissor that
+// starts each row.
+int64_t gStepped = 0;
+template <bool kStippled>
+GLbool8 CountingScissor(GlContext *gc) {
+  gStepped += gc->polygon.shader.length;
+  return kStippled ? __glScissorStippledLine(gc) : __glScissorLine(gc);
+}
+
+// Wide lines far wider than the clip box walk only the rows that have a
+// pixel in it: the pixels of a walk of every row (the box as large as the
+// lines), clipped, and the fragments of those rows' runs alone. A 2048-wide
+// line once stepped every one of its 2048 rows.
+TEST(WideLines, OnlyRowsThatMeetTheClipBoxAreWalked) {
+  struct Case {
+    const char *what;
+    double x0, y0, x1, y1;
+    int32_t width;
+    int32_t box[4];
+    int rows;  // of the whole line's, those with a pixel in the box
+  };
+  const Case kCases[] = {
+      {"2048 wide, y-major, on a 1 x 64 window", 0.5, 0.2, 0.5, 63.8, 2048, {0, 0, 1, 64}, 1},
+      {"2048 wide, x-major, rows past both sides", 0.2, 30.5, 40.2, 30.5, 2048, {0, 0, 64, 48}, 48},
+      {"sloped, 101 wide", 2.2, 3.5, 60.2, 40.7, 101, {0, 0, 64, 48}, -1},
+      {"sloped, 101 wide, a small box", 2.2, 3.5, 60.2, 40.7, 101, {30, 20, 34, 22}, -1},
+      {"sloped down, y-major, 333 wide", 50.3, 47.1, 20.6, 1.2, 333, {5, 3, 40, 30}, -1},
+      {"stippled rows", 0.2, 30.5, 40.2, 30.5, 9, {0, 0, 64, 32}, -1},
+      {"beside the box", 100.2, 3.5, 140.2, 3.5, 2048, {0, 0, 64, 48}, 0},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.what);
+    const bool stipple = std::string(c.what) == "stippled rows";
+    std::vector<Pixel> whole;
+    int rowsMeeting = 0;
+    for (bool clipped : {false, true}) {
+      LineContext ctx;
+      GlContext *gc = ctx.gc();
+      Install(gc, stipple, c.width);
+      gc->state.line.stipple = 0xF0F0;
+      gc->state.line.stippleRepeat = 1;
+      GlLineProcs &p = gc->procs.line;
+      p.lineFuncs[p.startReplicate] = CountingScissor<false>;
+      p.stippledLineFuncs[p.startReplicate] = CountingScissor<true>;
+      int32_t *box = gc->transform.clipBox;
+      if (clipped)
+        box[0] = kBias + c.box[0], box[1] = kBias + c.box[1], box[2] = kBias + c.box[2],
+        box[3] = kBias + c.box[3];
+      gStored.clear();
+      gStepped = 0;
+      gRowsMeeting = 0;
+      for (int k = 0; k < 4; k++) gCountBox[k] = c.box[k];
+      Draw(gc, c.x0, c.y0, c.x1, c.y1);
+      if (!clipped) {
+        whole = gStored;
+        rowsMeeting = gRowsMeeting;
+        if (c.rows >= 0) EXPECT_EQ(rowsMeeting, c.rows);
+        continue;
+      }
+      std::vector<Pixel> want;
+      for (const Pixel &q : whole)
+        if (q.first >= c.box[0] && q.first < c.box[2] && q.second >= c.box[1] &&
+            q.second < c.box[3])
+          want.push_back(q);
+      EXPECT_EQ(gStored, want);
+      EXPECT_EQ(gStepped, int64_t(rowsMeeting) * gc->line.pixelCount);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "raster/s_fog_factor.h"
 #include "raster/s_point.h"
+#include "raster/s_store.h"
 #include "tests/core/services/service_context.h"
 
 namespace {
@@ -107,6 +108,91 @@ TEST(AliasedPoints, NothingOutsideTheClipBoxAtAndPastTheEdges) {
             EXPECT_TRUE(s.x >= 0 && s.x < 32 && s.y >= 0 && s.y < 24)
                 << "size " << size << " at " << x << ", " << y << ": " << s.x << ", " << s.y;
         }
+      }
+    }
+  }
+}
+
+// Fragments the point procedures step through the store, counted: a store
+// that counts every call before the clipping store takes it.
+int gStepped = 0;
+void CountingStore(GlColorBuffer *cfb, const GlFragment *f) {
+  gStepped++;
+  __glDoStore(cfb, f);
+}
+
+// Points far larger than the clip box walk only the part of their square
+// inside it: the same pixels as a walk of the whole square through the
+// clipping store (the footprint's rule, clipped), and no more fragments
+// stepped than the box holds. A 2048-pixel point once stepped 4 million.
+TEST(AliasedPoints, LargePointsWalkOnlyTheClipBox) {
+  struct Case {
+    const char *what;
+    int32_t size;
+    double x, y;
+    int32_t box[4];  // x0, y0, x1, y1
+  };
+  const Case kCases[] = {
+      {"2048 on a 1 x 64 window", 2048, 0.5, 32.5, {0, 0, 1, 64}},
+      {"2048 off the window's corner", 2048, -900.25, 1100.75, {0, 0, 64, 48}},
+      {"even size astride the box's corner", 100, 64.0, 48.0, {0, 0, 64, 48}},
+      {"odd size inside the box", 7, 20.3, 9.8, {0, 0, 64, 48}},
+      {"wholly outside", 50, 200.5, 20.5, {0, 0, 64, 48}},
+      {"an empty box", 2048, 10.5, 10.5, {5, 5, 5, 5}},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.what);
+    PointContext ctx;
+    ctx.SetClipBox(c.box[0], c.box[1], c.box[2], c.box[3]);
+    ctx.gc()->procs.store = CountingStore;
+    ctx.gc()->state.point.aliasedSize = c.size;
+    GlVertex v = PointContext::Vertex(c.x, c.y);
+    v.color = &v.colors[0];
+    gStepped = 0;
+    __glRenderAliasedPointN(ctx.gc(), &v);
+    const int32_t h = c.size / 2;
+    const int32_t x0 = (c.size & 1 ? int32_t(floor(c.x)) : int32_t(floor(c.x + 0.5))) - h;
+    const int32_t y0 = (c.size & 1 ? int32_t(floor(c.y)) : int32_t(floor(c.y + 0.5))) - h;
+    std::vector<std::pair<int32_t, int32_t>> want;
+    for (int32_t y = y0; y < y0 + c.size; y++)
+      for (int32_t x = x0; x < x0 + c.size; x++)
+        if (x >= c.box[0] && x < c.box[2] && y >= c.box[1] && y < c.box[3]) want.push_back({x, y});
+    EXPECT_EQ(Pixels(), want);
+    EXPECT_EQ(gStepped, int(want.size()));
+  }
+}
+
+// Antialiased points: the disc's pixels inside the box as the whole square
+// gives them, and no fragment stepped outside it.
+TEST(AntialiasedPoints, TheSquareIsWalkedInsideTheClipBoxOnly) {
+  for (float size : {3.0f, 7.5f, 10.0f}) {
+    for (double x : {-2.3, 0.4, 3.5, 30.6, 31.9}) {
+      SCOPED_TRACE(testing::Message() << "size " << size << " at " << x);
+      std::vector<Stored> whole;
+      for (bool clipped : {false, true}) {
+        PointContext ctx;
+        ctx.gc()->polygon.shader.modeFlags = __GL_SHADE_RGB;
+        ctx.gc()->state.point.smoothSize = size;
+        if (clipped) ctx.SetClipBox(0, 2, 32, 5);
+        ctx.gc()->procs.store = CountingStore;
+        GlVertex v = PointContext::Vertex(x, 3.4, {0.1f, 0.2f, 0.3f, 0.8f});
+        v.color = &v.colors[0];
+        gStepped = 0;
+        __glRenderAntiAliasedRGBPoint(ctx.gc(), &v);
+        if (!clipped) {
+          whole = gStored;
+          continue;
+        }
+        std::vector<Stored> want;
+        for (const Stored &s : whole)
+          if (s.x >= 0 && s.x < 32 && s.y >= 2 && s.y < 5) want.push_back(s);
+        ASSERT_EQ(gStored.size(), want.size());
+        for (size_t i = 0; i < want.size(); i++) {
+          EXPECT_EQ(gStored[i].x, want[i].x);
+          EXPECT_EQ(gStored[i].y, want[i].y);
+          EXPECT_EQ(gStored[i].color.a, want[i].color.a);
+        }
+        EXPECT_EQ(gStepped, int(want.size()));
       }
     }
   }
