@@ -4,7 +4,6 @@
 #include "raster/s_tri_coverage.h"
 
 #include <math.h>
-#include <string.h>
 
 namespace {
 
@@ -31,24 +30,13 @@ inline void FloorDivide(int64_t n, int64_t d, int64_t *q, int64_t *r) {
 
 }  // namespace
 
-// Whether a coordinate lies in [4096, 8192); NaN does not.
-inline bool Near(GLfloat c) {
-  uint32_t bits;
-  memcpy(&bits, &c, 4);
-  return bits - 0x45800000u < 0x00800000u;
-}
-
-inline int64_t NearUnits(GLfloat c) {
-  uint32_t bits;
-  memcpy(&bits, &c, 4);
-  return int64_t(bits - __GL_NEAR_UNITS_BIAS);
-}
-
 void __glTriangleGrid(GlTriangleGrid *grid, const GLfloat x[3], const GLfloat y[3]) {
-  grid->near = Near(x[0]) && Near(y[0]) && Near(x[1]) && Near(y[1]) && Near(x[2]) && Near(y[2]);
+  grid->near = true;
+  for (int k = 0; k < 3; k++)
+    grid->near = grid->near && __glNearCoordinate(x[k]) && __glNearCoordinate(y[k]);
   if (grid->near) {
     grid->shift = 0;
-    for (int k = 0; k < 3; k++) grid->v[k] = {NearUnits(x[k]), NearUnits(y[k])};
+    for (int k = 0; k < 3; k++) grid->v[k] = {__glNearUnits(x[k]), __glNearUnits(y[k])};
     return;
   }
   // The extent in units of 2^-11 pixel; exact in double.
@@ -68,7 +56,7 @@ void __glTriangleGrid(GlTriangleGrid *grid, const GLfloat x[3], const GLfloat y[
 
 void __glExactEdge(GlEdge *edge, GlGridPoint top, GlGridPoint bottom, int32_t row,
                    int32_t shift) {
-  const int32_t bits = 11 - shift;  // a pixel is 2^bits units
+  const int32_t bits = __GL_GRID_BITS - shift;  // a pixel is 2^bits units
   const int64_t dx = bottom.x - top.x, dy = bottom.y - top.y;
   // The top's column and where in it the top lies; the row's centre line
   // lies `down` below it. The crossing lies column + n / (unit dy) pixels

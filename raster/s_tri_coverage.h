@@ -29,6 +29,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <string.h>
 
 #include "core/gl_defs.h"
 #include "raster/s_shader.h"
@@ -51,9 +52,38 @@ typedef struct GlTriangleGrid {
 // are (x[k], y[k]), finite and within 2^25 of 0.
 void __glTriangleGrid(GlTriangleGrid *grid, const GLfloat x[3], const GLfloat y[3]);
 
+// A pixel is 2^11 units of the grid.
+constexpr int32_t __GL_GRID_BITS = 11;
+constexpr int32_t __GL_GRID_MASK = (1 << __GL_GRID_BITS) - 1;
+
 // A coordinate in [4096, 8192) is 2^23 plus its units of 2^-11 pixel in its
 // bits, above the exponent.
 constexpr uint32_t __GL_NEAR_UNITS_BIAS = 0x45000000u;
+
+// Whether a coordinate (window x or y plus half a pixel) lies in [4096,
+// 8192), where every rasterizer takes its units from its bits and walks its
+// edges in 32 bits (NaN does not).
+inline bool __glNearCoordinate(GLfloat shifted) {
+  uint32_t bits;
+  memcpy(&bits, &shifted, 4);
+  return bits - 0x45800000u < 0x00800000u;
+}
+
+// A near coordinate's units of 2^-11 pixel.
+inline int32_t __glNearUnits(GLfloat shifted) {
+  uint32_t bits;
+  memcpy(&bits, &shifted, 4);
+  return int32_t(bits - __GL_NEAR_UNITS_BIAS);
+}
+
+// Whether a window coordinate, half a pixel on as the walkers take it, lies
+// on the grid unrounded: from 4096 up (below, a float keeps finer fractions,
+// which the grid rounds away) unless adding the half pixel rounds (an odd
+// unit just below 8192 or a higher power of two). A device that follows the
+// rule covers what the software does for vertices there.
+inline bool __glOnCoverageGrid(GLfloat window) {
+  return window >= 4096.0f && (window + 0.5f) - window == 0.5f;
+}
 
 // Twice the signed area of triangle min, mid, max in square units:
 // (min - max) x (mid - max), the sign the walkers take the long edge's side
@@ -79,8 +109,9 @@ void __glExactEdge(GlEdge *edge, GlGridPoint top, GlGridPoint bottom, int32_t ro
 // same sums.
 inline void __glExactEdgeNear(GlEdge *edge, int32_t dx, int32_t dy, int32_t across, int32_t down,
                               int32_t column) {
-  const int32_t units = dx + across * (dy >> 11) - down * (dx >> 11) +
-                        ((across * (dy & 2047) - down * (dx & 2047)) >> 11);
+  constexpr int32_t kBits = __GL_GRID_BITS, kMask = __GL_GRID_MASK;
+  const int32_t units = dx + across * (dy >> kBits) - down * (dx >> kBits) +
+                        ((across * (dy & kMask) - down * (dx & kMask)) >> kBits);
   int32_t q = units / dy, r = units % dy;
   if (r < 0) r += dy, --q;
   int32_t little = dx / dy, rest = dx % dy;
@@ -96,7 +127,8 @@ inline void __glExactEdgeNear(GlEdge *edge, int32_t dx, int32_t dy, int32_t acro
 // A near edge from `top` down to `bottom` on the grid of 2^-11 pixel.
 inline void __glExactEdgeNear(GlEdge *edge, GlGridPoint top, GlGridPoint bottom) {
   __glExactEdgeNear(edge, int32_t(bottom.x - top.x), int32_t(bottom.y - top.y),
-                    int32_t(top.x & 2047), int32_t(top.y & 2047), int32_t(top.x >> 11));
+                    int32_t(top.x & __GL_GRID_MASK), int32_t(top.y & __GL_GRID_MASK),
+                    int32_t(top.x >> __GL_GRID_BITS));
 }
 
 // The planes' area: the exact one (in square units of the grid) in square
@@ -106,12 +138,21 @@ inline GLfloat __glGridAreaFloat(int64_t exact, int32_t shift) {
   return GLfloat(double(exact) / (unit * unit));
 }
 
+// One row of an edge kept in separate words (the fast rasterizer's span
+// record keeps its remainders unsigned): true when it took the big step.
+template <typename Frac>
+inline bool __glStepEdgeWords(int32_t *x, Frac *frac, int32_t dfrac, int32_t fracOne,
+                              int32_t little, int32_t big) {
+  int32_t sum = int32_t(*frac) + dfrac;
+  const bool borrow = sum < 0;
+  if (borrow) sum += fracOne;
+  *frac = Frac(sum);
+  *x = int32_t(uint32_t(*x) + uint32_t(borrow ? big : little));
+  return borrow;
+}
+
 // One row of an edge: true when it took the big step.
 inline bool __glStepEdge(GlEdge *edge) {
-  int32_t frac = edge->frac + edge->dfrac;
-  const bool big = frac < 0;
-  if (big) frac += edge->fracOne;
-  edge->frac = frac;
-  edge->x = int32_t(uint32_t(edge->x) + uint32_t(big ? edge->big : edge->little));
-  return big;
+  return __glStepEdgeWords(&edge->x, &edge->frac, edge->dfrac, edge->fracOne, edge->little,
+                           edge->big);
 }

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "geometry/s_vertex.h"
+#include "raster/s_tri_coverage.h"
 #include "sis/sis_context.h"
 
 namespace sis {
@@ -58,20 +59,16 @@ inline bool LineHalfPixelExact(const GlVertex *v) {
 // 2^18: the farthest a triangle's vertex may lie from the bias on the chip.
 inline constexpr float kChipTriangleReach = 262144.0f;
 // False when a triangle's vertex lies where the software would decide its
-// coverage other than the chip: off its grid of 2^-11 pixel (window
-// coordinates below 4096, where floats keep finer fractions) or so far out
-// (2^18 pixels or more from the bias) that a triangle could be 2^19 pixels
-// across, which the software decides on a coarser grid; or where the half
-// pixel the software adds in single precision rounds (an odd 2^-11 just
-// below 8192 or a higher power of two, which a viewport reaching past
-// column 2047 gives), so its edges would lie a sliver from the chip's.
-// Such a triangle is the software's.
+// coverage other than the chip: off the coverage grid unrounded
+// (__glOnCoverageGrid; a viewport reaching past column 2047 gives such
+// coordinates) or so far out (2^18 pixels or more from the bias) that a
+// triangle could be 2^19 pixels across, which the software decides on a
+// coarser grid. Such a triangle is the software's.
 inline bool OnCoverageGrid(const GlContext *gc, const GlVertex *v) {
   const GLfloat x = v->window.x, y = v->window.y;
-  // From 4096 up the difference of the sum and the coordinate is exact.
-  const auto halfExact = [](GLfloat c) { return (c + 0.5f) - c == 0.5f; };
-  return x >= 4096.0f && y >= 4096.0f && x - gc->constants.fviewportXAdjust < kChipTriangleReach &&
-         y - gc->constants.fviewportYAdjust < kChipTriangleReach && halfExact(x) && halfExact(y);
+  return __glOnCoverageGrid(x) && __glOnCoverageGrid(y) &&
+         x - gc->constants.fviewportXAdjust < kChipTriangleReach &&
+         y - gc->constants.fviewportYAdjust < kChipTriangleReach;
 }
 // False when an s or t word, or a q word the chip interpolates (triangles
 // under the perspective mode bit), is NaN or infinite (a texture q of 0,
