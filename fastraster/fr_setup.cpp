@@ -34,14 +34,10 @@ struct Corner {
 // False when x or y lies outside the range the bit tricks hold for.
 bool Take(GlVertex *v, Corner *out) {
   const GLfloat x = v->window.x + 0.5f, y = v->window.y + 0.5f;
-  if (!FrInRange(x) || !FrInRange(y)) return false;
+  if (!__glNearCoordinate(x) || !__glNearCoordinate(y)) return false;
   *out = {v, x, y};
   return true;
 }
-
-// A shifted coordinate in [4096, 8192) in units of 2^-11 pixel, from its
-// bits: the mantissa with its leading one.
-inline int64_t Units(GLfloat shifted) { return int64_t(FrFloatBits(shifted) - __GL_NEAR_UNITS_BIAS); }
 
 // One edge of the walker, exact (s_tri_coverage.h), from its top's row.
 void SetEdge(GlGridPoint top, GlGridPoint bottom, int32_t *ix, int32_t *dx, int32_t *dxCarry,
@@ -192,9 +188,8 @@ void SetDepth(const GlContext *gc, uint32_t flags, const Corner &a, const Corner
   walk->AddInt(offsetof(FrSpan, z));
 }
 
-void SetTexture(GlContext *gc, uint32_t flags, const Plane &plane, GLfloat slopeAB,
-                const Corner &a, const Corner &b, const Corner &c, FrSpan *span,
-                FrWalkPlan *walk) {
+void SetTexture(GlContext *gc, uint32_t flags, const Plane &plane, const Corner &a,
+                const Corner &b, const Corner &c, FrSpan *span, FrWalkPlan *walk) {
   const GlTextureObject *tex = gc->texture.current;
   const GlTextureLevel *level = tex && tex->levels ? tex->levels[0] : nullptr;
   if (!level) return;
@@ -223,11 +218,12 @@ void SetTexture(GlContext *gc, uint32_t flags, const Plane &plane, GLfloat slope
   walk->AddFloat(offsetof(FrSpan, tf));
   walk->AddFloat(offsetof(FrSpan, qf));
   if (!lod) return;
-  // The level-of-detail set-up takes dxLong in walk direction.
+  // The level-of-detail set-up takes dxLong in walk direction, and reads no
+  // slope.
   const int32_t dxLong = span->dxLong;
   if (span->direction < 0) span->dxLong = -dxLong;
-  __glFRSetupRho(gc, span, a.v, b.v, c.v, plane.dxAB, plane.dyAB, plane.dxAC, plane.dyAC,
-                 slopeAB, plane.dxA, plane.dyA);
+  __glFRSetupRho(gc, span, a.v, b.v, c.v, plane.dxAB, plane.dyAB, plane.dxAC, plane.dyAC, 0.0f,
+                 plane.dxA, plane.dyA);
   span->dxLong = dxLong;
   walk->AddFloat(offsetof(FrSpan, rho));
 }
@@ -249,8 +245,9 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   if (above(c, a)) std::swap(a, c);
   if (above(b, c)) std::swap(b, c);
 
-  const GlGridPoint ga = {Units(a.x), Units(a.y)}, gb = {Units(b.x), Units(b.y)},
-                    gc3 = {Units(c.x), Units(c.y)};
+  const GlGridPoint ga = {__glNearUnits(a.x), __glNearUnits(a.y)},
+                    gb = {__glNearUnits(b.x), __glNearUnits(b.y)},
+                    gc3 = {__glNearUnits(c.x), __glNearUnits(c.y)};
   // The area as the generic fill forms it, exact (top to bottom against
   // middle to bottom; negating both factors of a product changes nothing):
   // its sign gives the walk's direction; the planes take it rounded.
@@ -267,7 +264,6 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   std::fill(word, word + sizeof span / 4, __glSetupFramePoison);
 #endif
   span.direction = exact < 0 ? -1 : 1;
-  const GLfloat slopeAB = dyAB != 0.0f ? dxAB / dyAB : 0.0f;
   span.iyTop = FrIntegerPart(a.y);
   span.iyBottom = FrIntegerPart(b.y);
   span.iyMiddle = FrIntegerPart(c.y);
@@ -333,7 +329,7 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *va, GlVertex *vb, 
   if (flags & __GL_SHADE_DEPTH_TEST) SetDepth(gc, flags, a, b, c, &span, &walk);
   if (flags & __GL_SHADE_ITERATE_COLOR)
     SetSmoothColor(gc, flags, bias, plane, a, b, c, &span, &walk);
-  if (flags & __GL_SHADE_TEXTURE) SetTexture(gc, flags, plane, slopeAB, a, b, c, &span, &walk);
+  if (flags & __GL_SHADE_TEXTURE) SetTexture(gc, flags, plane, a, b, c, &span, &walk);
 
   FrFinishSteps(&span, walk);
   span.gc = gc;
