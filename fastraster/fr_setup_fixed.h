@@ -1,6 +1,7 @@
 // The number tricks of the pre-built set-up. Window coordinates carry a bias
-// of 6144 and, half a pixel added, lie in [4096, 8192), where a float has 11
-// fraction bits: integer parts and fractions come straight from the bits.
+// of 6144 and, half a pixel added, lie in [4096, 8192) (__glNearCoordinate),
+// where a float has 11 fraction bits: integer parts and fractions come
+// straight from the bits.
 // Float-to-fixed conversions add 1.5 x 2^36 (16.16) or 1.5 x 2^52 (integer)
 // in double precision, which rounds to nearest and leaves the result in the
 // low word, wrapped.
@@ -23,13 +24,6 @@ inline float FrBitsFloat(uint32_t u) {
 // The depth scale of a 16-bit buffer.
 constexpr uint32_t kFrDepthScale16 = 0xFFFF0000u;
 
-// The bits of 4096.0 and of the width of [4096, 8192) in them.
-constexpr uint32_t kFrRangeStart = 0x45800000u;
-constexpr uint32_t kFrRangeWidth = 0x00800000u;
-
-// A shifted coordinate lies in [4096, 8192); NaN, infinities and negative
-// values do not.
-inline bool FrInRange(float shifted) { return FrFloatBits(shifted) - kFrRangeStart < kFrRangeWidth; }
 // The window bias the integer parts below leave out: rows and columns of
 // the walk are the buffer's, window coordinates less it.
 constexpr int32_t kFrWindowBias = 6144;

@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 #include "fastraster/fr_tables.h"
+#include "raster/s_tri_coverage.h"
 
 namespace {
 
@@ -15,17 +16,6 @@ GLfloat *Floats(FrSpan *span) { return reinterpret_cast<GLfloat *>(span); }
 
 const uint32_t *DitherRow(const FrSpan *span) {
   return span->ditherTable + (span->y & 3) * FR_DITHER_ROW + (span->x & 3);
-}
-
-// One edge's step: the remainder's borrow picks the x step; returns it.
-bool StepEdge(uint32_t *frac, int32_t dfrac, int32_t fracOne, int32_t *ix, int32_t dx,
-              int32_t dxCarry) {
-  int32_t sum = int32_t(*frac) + dfrac;
-  const bool carry = sum < 0;
-  if (carry) sum += fracOne;
-  *frac = uint32_t(sum);
-  *ix += carry ? dxCarry : dx;
-  return carry;
 }
 
 }  // namespace
@@ -75,8 +65,10 @@ void FrWalkRows(GlContext *gc, FrSpan *span, const FrWalkPlan &plan, int32_t row
       for (int32_t i = 0; i < plan.floatCount; i++)
         f[plan.floatGroups[i]] += f[plan.floatGroups[i] + 3];
     }
-    const bool carry = StepEdge(&span->fracLong, span->dfracLong, span->fracOneLong,
-                                &span->ixLong, span->dxLong, span->dxLongCarry);
+    // The edges' exact rows (s_tri_coverage.h): a borrow takes the carry
+    // step.
+    const bool carry = __glStepEdgeWords(&span->ixLong, &span->fracLong, span->dfracLong,
+                                         span->fracOneLong, span->dxLong, span->dxLongCarry);
     for (int32_t i = 0; i < plan.intCount; i++) {
       uint32_t *g = w + plan.intGroups[i];
       g[1] += carry ? g[5] : g[4];
@@ -85,8 +77,8 @@ void FrWalkRows(GlContext *gc, FrSpan *span, const FrWalkPlan &plan, int32_t row
       GLfloat *g = f + plan.floatGroups[i];
       g[1] += carry ? g[6] : g[5];
     }
-    StepEdge(&span->fracShort, span->dfracShort, span->fracOneShort, &span->ixShort,
-             span->dxShort, span->dxShortCarry);
+    __glStepEdgeWords(&span->ixShort, &span->fracShort, span->dfracShort, span->fracOneShort,
+                      span->dxShort, span->dxShortCarry);
     span->y++;
   }
 }

@@ -14,6 +14,7 @@
 #include "core/s_context.h"
 #include "fastraster/fr_setup_fixed.h"
 #include "platform/kernel.h"
+#include "raster/s_tri_coverage.h"
 #include "tests/support/counting_imports.h"
 #include "tests/support/exact_edge_model.h"
 
@@ -196,7 +197,7 @@ namespace {
 // The adjusted coordinate; false outside [4096, 8192).
 bool Adjust(float v, float *out) {
   *out = v + 0.5f;
-  return FrInRange(*out);
+  return __glNearCoordinate(*out);
 }
 
 }  // namespace
