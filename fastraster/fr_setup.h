@@ -176,9 +176,9 @@ void GLFASTCALL __glFRRenderTriangle(GlContext *gc, GlVertex *a, GlVertex *b, Gl
 // triangle. Generated set-ups call it directly: context in ECX, span in EDX,
 // the ten other words pushed from dyA back to a and removed by the callee.
 // a, b, c are sorted top, bottom, middle; the four deltas are already
-// divided by the area; dxLong must be in walk direction. The long edge's
-// slope is passed as it always was, and no longer read: the walk's carry
-// step is one pixel more to the right whatever its sign.
+// divided by the area; dxLong must be in walk direction. The slope word
+// keeps its place among the arguments and is not read (callers pass 0): the
+// walk's carry step is one pixel more to the right whatever its slope.
 void GLFASTCALL __glFRSetupRho(GlContext *gc, FrSpan *span, GlVertex *a, GlVertex *b,
                                GlVertex *c, GLfloat dxAB, GLfloat dyAB, GLfloat dxAC,
                                GLfloat dyAC, GLfloat slopeAB, GLfloat dxA, GLfloat dyA);

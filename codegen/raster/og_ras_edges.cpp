@@ -8,6 +8,7 @@
 
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_setup_fixed.h"
+#include "raster/s_tri_coverage.h"
 
 using namespace og;
 
@@ -17,10 +18,11 @@ namespace {
 constexpr size_t kX = offsetof(GlVertex, window);
 constexpr size_t kY = offsetof(GlVertex, window) + 4;
 
-// An adjusted coordinate in [4096, 8192) is 2^23 + its units of 2^-11 pixel
-// in its low bits, above the exponent: bits less 0x45000000. Columns from
-// those bits lose that and the window bias.
-constexpr int32_t kColumnOfBits = int32_t(0x45000000u >> 11) + kFrWindowBias;
+// An adjusted coordinate in [4096, 8192) is its units of 2^-11 pixel plus
+// __GL_NEAR_UNITS_BIAS in its bits. Columns from those bits lose that and
+// the window bias.
+constexpr int32_t kGridBits = __GL_GRID_BITS, kGridMask = __GL_GRID_MASK;
+constexpr int32_t kColumnOfBits = int32_t(__GL_NEAR_UNITS_BIAS >> kGridBits) + kFrWindowBias;
 
 // dst = to - from, for a vertex word.
 void Delta(Gen &g, OgCode *to, OgCode *from, size_t field, uint32_t dst) {
@@ -44,31 +46,14 @@ void Corner(Gen &g, OgCode *v, uint32_t column, uint32_t across, uint32_t down) 
   OgState *const ogs = &g.gc->ogs;
   g.E(mov(ogs, edx, g.Vtx(v, kX)));
   g.E(mov(ogs, esi, edx));
-  g.E(and_(ogs, edx, g.V(2047)));
+  g.E(and_(ogs, edx, g.V(kGridMask)));
   g.E(mov(ogs, g.D(across), edx));
-  g.E(shr(ogs, esi, g.V(11)));
+  g.E(shr(ogs, esi, g.V(kGridBits)));
   g.E(sub(ogs, esi, g.V(kColumnOfBits)));
   g.E(mov(ogs, g.D(column), esi));
   g.E(mov(ogs, edx, g.Vtx(v, kY)));
-  g.E(and_(ogs, edx, g.V(2047)));
+  g.E(and_(ogs, edx, g.V(kGridMask)));
   g.E(mov(ogs, g.D(down), edx));
-}
-
-// dx / dy, or 0 for a horizontal edge.
-void Slope(Gen &g, uint32_t dx, uint32_t dy, uint32_t slope) {
-  OgState *const ogs = &g.gc->ogs;
-  OgCode *flat = near_label(ogs);
-  OgCode *done = near_label(ogs);
-  g.E(mov(ogs, edx, g.D(dy)));
-  g.E(test(ogs, edx, edx));
-  g.E(je(ogs, flat));
-  g.E(fld(ogs, g.D(dx)));
-  g.E(fdiv(ogs, g.D(dy)));
-  g.E(fstp(ogs, g.D(slope)));
-  g.E(jmp(ogs, done));
-  g.Place(flat);
-  g.E(mov(ogs, g.D(slope), g.V(0)));
-  g.Place(done);
 }
 
 // floor(y + 0.5) from the adjusted y's mantissa.
@@ -77,7 +62,7 @@ void Row(Gen &g, OgCode *v, size_t field) {
   g.E(mov(ogs, edx, g.Vtx(v, kY)));
   g.E(and_(ogs, edx, g.V(0x7FFFFF)));
   g.E(sub(ogs, edx, g.V(0x400000)));
-  g.E(sar(ogs, edx, g.V(11)));
+  g.E(sar(ogs, edx, g.V(kGridBits)));
   g.E(mov(ogs, g.Span(field), edx));
 }
 
@@ -86,7 +71,7 @@ void Row(Gen &g, OgCode *v, size_t field) {
 void Prestep(Gen &g, OgCode *fromWord, OgCode *coordinate, uint32_t dst) {
   OgState *const ogs = &g.gc->ogs;
   g.E(mov(ogs, edx, fromWord));
-  g.E(shl(ogs, edx, g.V(11)));
+  g.E(shl(ogs, edx, g.V(kGridBits)));
   g.E(add(ogs, edx, g.V(kBits6145)));
   g.E(mov(ogs, g.D(kScratchC), edx));
   g.E(fld(ogs, g.D(kScratchC)));
@@ -130,19 +115,19 @@ void ExactEdge(Gen &g, const EdgeStart &in, const EdgeWords &w) {
   g.E(mov(ogs, edi, g.D(in.dy)));
   g.E(mov(ogs, eax, g.D(in.across)));
   g.E(mov(ogs, ecx, edi));
-  g.E(and_(ogs, ecx, g.V(2047)));
+  g.E(and_(ogs, ecx, g.V(kGridMask)));
   g.E(imul(ogs, ecx, eax));
   g.E(mov(ogs, edx, edi));
-  g.E(shr(ogs, edx, g.V(11)));
+  g.E(shr(ogs, edx, g.V(kGridBits)));
   g.E(imul(ogs, eax, edx));
   g.E(mov(ogs, edx, esi));
-  g.E(and_(ogs, edx, g.V(2047)));
+  g.E(and_(ogs, edx, g.V(kGridMask)));
   g.E(imul(ogs, edx, g.D(in.down)));
   g.E(sub(ogs, ecx, edx));
-  g.E(sar(ogs, ecx, g.V(11)));
+  g.E(sar(ogs, ecx, g.V(kGridBits)));
   g.E(add(ogs, eax, ecx));
   g.E(mov(ogs, edx, esi));
-  g.E(sar(ogs, edx, g.V(11)));
+  g.E(sar(ogs, edx, g.V(kGridBits)));
   g.E(imul(ogs, edx, g.D(in.down)));
   g.E(sub(ogs, eax, edx));
   g.E(add(ogs, eax, esi));
@@ -244,8 +229,6 @@ void EdgesAndRows(Gen &g) {
   g.E(or_(ogs, edx, g.V(1)));
   g.E(mov(ogs, g.Span(offsetof(FrSpan, direction)), edx));
 
-  // The level-of-detail set-up takes the long edge's slope.
-  if (g.key2.levelOfDetail) Slope(g, kDxLong, kDyLong, kSlopeLong);
   // The reciprocal area stays on the x87 stack until the planes' deltas
   // take it (the rejection after this point pops it).
   g.E(fld(ogs, fpk(ogs, 1.0)));

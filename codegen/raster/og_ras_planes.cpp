@@ -388,8 +388,11 @@ void TexturePlanes(Gen &g) {
     if (lod) {
       g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(gc)))));
       g.E(mov(ogs, edx, esp));
-      for (uint32_t w : {kYPrestepTop, kXPrestep, kSlopeLong, kDyUpper, kDxUpper, kDyLong,
-                         kDxLong, kMiddle, kBottom, kTop})
+      // From dyA back to a; the slope word, which the set-up does not
+      // read, as 0.
+      for (uint32_t w : {kYPrestepTop, kXPrestep}) g.E(push(ogs, g.D(w)));
+      g.E(push(ogs, g.V(0)));
+      for (uint32_t w : {kDyUpper, kDxUpper, kDyLong, kDxLong, kMiddle, kBottom, kTop})
         g.E(push(ogs, g.D(w)));
       g.E(call(ogs, named_label(ogs, "__glFRSetupRho", reinterpret_cast<const void *>(&__glFRSetupRho))));
     }

@@ -29,9 +29,6 @@ enum : uint32_t {
   kDyUpper = 48,
   kDxLower = 52,
   kDyLower = 56,
-  kSlopeLong = 60,
-  kSlopeUpper = 64,
-  kSlopeLower = 68,
   kXPrestep = 72,
   kYPrestepTop = 76,
   kOffRoute = 80,  // non-zero once a coordinate took the half pixel's float route
