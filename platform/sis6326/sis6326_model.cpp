@@ -137,8 +137,7 @@ void Execute(const Queued &q, VideoView &view, bool dump) {
     written = ExecuteFill(q.event, view, judge);
     d.covered = written < 0 ? 0 : uint32_t(written);
   } else {
-    Corners c;
-    written = ExecutePrimitive(q.event, view, judge, &d.covered, &c, m.scratch);
+    written = ExecutePrimitive(q.event, view, judge, &d.covered, m.scratch);
     if (written >= 0 && m.textured.size() < kMaxTextured && Textured(q.event.value)) m.textured.push_back(q);
   }
   d.refused = written < 0;

@@ -523,14 +523,12 @@ long ExecuteFragments(const Setup &s, const Pipe &p, const Coverage &c, VideoVie
 }  // namespace
 
 long ExecutePrimitive(const SiS6326Event &e, VideoView &view, Judge &judge, uint32_t *covered,
-                      Corners *corners, RasterScratch &scratch) {
+                      RasterScratch &scratch) {
   *covered = 0;
-  corners->count = 0;
   Setup s;
   if (!ReadSetup(e, judge, &s)) return -1;
   Coverage c;
   if (!PrepareCoverage(e, judge, &scratch.spans, &c)) return -1;
-  *corners = c.corners;
   Pipe p;
   MakePipe(s, view.Base(VideoPool::kLocal), scratch.ties, &p);
   if (c.kind == Coverage::kTriangle) return ExecuteTriangle(s, p, c, view, judge, covered, scratch);

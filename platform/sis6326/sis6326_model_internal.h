@@ -173,11 +173,9 @@ struct Region {
 // registers and every address, then stores what passes. Gives the pixels
 // written, or -1 after a violation; *covered: the pixels covered, up to the
 // one that broke a rule. `scratch` is room kept between primitives.
-// *corners: the vertices the record keeps when it was drawn.
 struct RasterScratch;
-struct Corners;
 long ExecutePrimitive(const SiS6326Event &e, VideoView &view, Judge &judge, uint32_t *covered,
-                      Corners *corners, RasterScratch &scratch);
+                      RasterScratch &scratch);
 // 2D fills: the pixels filled, or -1 after a violation.
 long ExecuteFill(const SiS6326Event &e, VideoView &view, Judge &judge);
 

@@ -55,7 +55,7 @@ double LineMinorEstimate(const LineWalk &line, double s) {
   return std::floor(n1 + (n2 - n1) * ((s + 0.5 - m1) / (m2 - m1)));
 }
 
-bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line, Corners *corners) {
+bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line) {
   bool known = false, smooth = false;
   for (int ym = 0; ym < 2; ++ym)
     for (int back = 0; back < 2; ++back)
@@ -66,11 +66,6 @@ bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line, Corners *c
   ChipVertex *v = l.v;
   for (int k = 0; k < 2; ++k)
     if (!ReadVertex(e, k, judge, &v[k])) return false;
-  corners->count = 2;
-  for (int k = 0; k < 2; ++k) {
-    corners->x[k] = double(v[k].x) + 0.5;
-    corners->y[k] = v[k].y;
-  }
   if (!judge.quiet && ChipTakesOrderedVertices() && v[1].y < v[0].y)
     return judge.Fail("B4", "line sent bottom first (y %g, %g)", double(v[0].y), double(v[1].y));
   if (!smooth && v[0].colourWord != v[1].colourWord)

@@ -128,19 +128,10 @@ inline Fragment FragmentOf(int i, int j, const double v[kPlanes], uint32_t depth
   return f;
 }
 
-// A primitive's vertices in buffer coordinates as the record keeps them
-// (DrawnTriangle): X = x + 0.5 for both, Y = y + 0.5 for triangles and y
-// for lines.
-struct Corners {
-  int count;  // 3, 2, or 0 for a point
-  double x[3], y[3];
-};
-
 // False, judged, for a triangle no rule defines (B1, B4, C1, D2, F3).
 // `spans` gets the covered pixels by B2 and B3 in raster order; the planes
 // are made only when some pixel is covered.
-bool PrepareTriangle(const SiS6326Event &e, Judge &judge, SpanList *spans, TrianglePlanes *planes,
-                     Corners *corners);
+bool PrepareTriangle(const SiS6326Event &e, Judge &judge, SpanList *spans, TrianglePlanes *planes);
 
 // A line by B6, B7 and C2: pixel k of `count` lies at major index
 // start + k·d; its minor index is floor((minorBase + q) / 2^24) with q the
@@ -162,7 +153,7 @@ struct LineWalk {
   DepthRun depth;             // D2
 };
 
-bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line, Corners *corners);
+bool PrepareLine(const SiS6326Event &e, Judge &judge, LineWalk *line);
 // A minor index the exact quotient cannot give (the major ends meet on the grid).
 double LineMinorEstimate(const LineWalk &line, double s);
 
@@ -202,7 +193,6 @@ struct Coverage {
   LineWalk line;
   Fragment point;
   bool pointInside;
-  Corners corners;
 };
 
 bool PrepareCoverage(const SiS6326Event &e, Judge &judge, SpanList *spans, Coverage *coverage);

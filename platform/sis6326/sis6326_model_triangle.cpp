@@ -197,18 +197,12 @@ bool CheckOrder(const SiS6326Event &e, const ChipVertex v[3], Judge &judge) {
 
 }  // namespace
 
-bool PrepareTriangle(const SiS6326Event &e, Judge &judge, SpanList *spans, TrianglePlanes *planes,
-                     Corners *corners) {
+bool PrepareTriangle(const SiS6326Event &e, Judge &judge, SpanList *spans, TrianglePlanes *planes) {
   spans->Clear();
   if (!CommandValid(e.value)) return judge.Fail("C1", "triangle command 0x%X", e.value);
   ChipVertex v[3];
   for (int k = 0; k < 3; ++k)
     if (!ReadVertex(e, k, judge, &v[k])) return false;
-  corners->count = 3;
-  for (int k = 0; k < 3; ++k) {
-    corners->x[k] = double(v[k].x) + 0.5;
-    corners->y[k] = double(v[k].y) + 0.5;
-  }
   if (!CheckOrder(e, v, judge)) return false;
   if ((e.value & 0x40000) && (v[0].colourWord != v[1].colourWord || v[0].colourWord != v[2].colourWord))
     return judge.Fail("C1", "flat triangle with colour words 0x%08X, 0x%08X, 0x%08X", v[0].colourWord,

@@ -82,14 +82,13 @@ bool PrepareCoverage(const SiS6326Event &e, Judge &judge, SpanList *spans, Cover
   c->spans = spans;
   if ((command & 0x6000) == 0x6000) {
     c->kind = Coverage::kTriangle;
-    return PrepareTriangle(e, judge, spans, &c->planes, &c->corners);
+    return PrepareTriangle(e, judge, spans, &c->planes);
   }
   if ((command & 0x7F) == 0x01 && (command & 0x300) == 0x300) {
     c->kind = Coverage::kLine;
-    return PrepareLine(e, judge, &c->line, &c->corners);
+    return PrepareLine(e, judge, &c->line);
   }
   c->kind = Coverage::kPoint;
-  c->corners.count = 0;
   return PreparePoint(e, judge, &c->point, &c->pointInside);
 }
 
