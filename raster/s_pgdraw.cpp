@@ -71,25 +71,25 @@ void tri_prepare::WalkTriangle(GlContext *gc, Prepared *const sorted[3], const T
   const GLfloat dy0 = GLfloat(iyMin + 1) - yMin;
   const GLfloat dy1 = GLfloat(iyMid + 1) - yMid;
   if (t.longEdgeLeft) {
-    __glSnapXLeft(gc, g, 0, 2, iyMin);
+    __glLeftEdgeFromGrid(gc, g, 0, 2, iyMin);
     SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - min->v.window.x, dy0, iyMin);
     if (iyMid != iyMin) {
-      __glSnapXRight(&edges.right, g, 0, 1, iyMin);
+      __glEdgeFromGrid(&edges.right, g, 0, 1, iyMin);
       rows(user, gc, iyMin, iyMid);
     }
     if (iyMax != iyMid) {
-      __glSnapXRight(&edges.right, g, 1, 2, iyMid);
+      __glEdgeFromGrid(&edges.right, g, 1, 2, iyMid);
       rows(user, gc, iyMid, iyMax);
     }
   } else {
-    __glSnapXRight(&edges.right, g, 0, 2, iyMin);
+    __glEdgeFromGrid(&edges.right, g, 0, 2, iyMin);
     if (iyMid != iyMin) {
-      __glSnapXLeft(gc, g, 0, 1, iyMin);
+      __glLeftEdgeFromGrid(gc, g, 0, 1, iyMin);
       SetInitialParameters(gc, min, GLfloat(edges.left.x + 1) - min->v.window.x, dy0, iyMin);
       rows(user, gc, iyMin, iyMid);
     }
     if (iyMax != iyMid) {
-      __glSnapXLeft(gc, g, 1, 2, iyMid);
+      __glLeftEdgeFromGrid(gc, g, 1, 2, iyMid);
       SetInitialParameters(gc, mid, GLfloat(edges.left.x + 1) - mid->v.window.x, dy1, iyMid);
       rows(user, gc, iyMid, iyMax);
     }

@@ -44,12 +44,14 @@ void GLFASTCALL __glFillTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVert
 void GLFASTCALL __glFillFlatFogTriangle(GlContext *gc, GlVertex *a, GlVertex *b, GlVertex *c);
 
 // ---- Parts of the fill ----
-// The left edge of the walker, exact (s_tri_coverage.h), from vertex `top`
-// down to vertex `bottom` of the triangle's grid, at the centre of window
-// row `row`, the first row below the top; also the depth and stencil
-// address steps.
-void __glSnapXLeft(GlContext *gc, const GlTriangleGrid *grid, int top, int bottom, int32_t row);
-void __glSnapXRight(GlEdge *edge, const GlTriangleGrid *grid, int top, int bottom, int32_t row);
+// An edge of the walker, exact (s_tri_coverage.h), from vertex `top` down
+// to vertex `bottom` of the triangle's grid, at the centre of window row
+// `row`, the first row below the top. The left edge also sets the depth and
+// stencil address steps of its x steps.
+void __glEdgeFromGrid(GlEdge *edge, const GlTriangleGrid *grid, int top, int bottom,
+                      int32_t row);
+void __glLeftEdgeFromGrid(GlContext *gc, const GlTriangleGrid *grid, int top, int bottom,
+                          int32_t row);
 // The polygon's offset (the shader's offsetZ) from its depth plane: every
 // fragment's depth is the plain fill's moved by it, then held to 0 .. scale.
 struct GlDepthPlane;

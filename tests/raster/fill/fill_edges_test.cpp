@@ -54,7 +54,7 @@ TEST(FillEdges, ExactEdgesStartAndStepAtEachRowsCrossing) {
       __glTriangleGrid(&grid, x, y);
       EXPECT_EQ(grid.near, bias != 0);
       GlEdge e{};
-      __glSnapXRight(&e, &grid, 0, 1, c.row + bias);
+      __glEdgeFromGrid(&e, &grid, 0, 1, c.row + bias);
       EXPECT_EQ(e.little, c.expected.little);
       EXPECT_EQ(e.big, c.expected.big);
       EXPECT_EQ(e.dfrac, c.expected.dfrac);
@@ -80,7 +80,7 @@ TEST(FillEdges, LeftSnapSetsTheAddressSteps) {
   const GLfloat x[3] = {4100.5f, 4097.5f, 4100.5f}, y[3] = {4100.25f, 4102.25f, 4100.25f};
   GlTriangleGrid grid;
   __glTriangleGrid(&grid, x, y);
-  __glSnapXLeft(gc, &grid, 0, 1, 4100);
+  __glLeftEdgeFromGrid(gc, &grid, 0, 1, 4100);
   const GlShader &sh = gc->polygon.shader;
   EXPECT_EQ(sh.zbufLittle, (-2 + kWidth) * 4);
   EXPECT_EQ(sh.zbufBig, (-1 + kWidth) * 4);

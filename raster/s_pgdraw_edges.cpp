@@ -16,9 +16,10 @@ int32_t RowStep(const GlBuffer &buf, int32_t step) {
 
 }  // namespace
 
-void __glSnapXLeft(GlContext *gc, const GlTriangleGrid *grid, int top, int bottom, int32_t row) {
+void __glLeftEdgeFromGrid(GlContext *gc, const GlTriangleGrid *grid, int top, int bottom,
+                          int32_t row) {
   GlEdge *edge = &gc->polygon.edges.left;
-  __glSnapXRight(edge, grid, top, bottom, row);
+  __glEdgeFromGrid(edge, grid, top, bottom, row);
   GlShader &sh = gc->polygon.shader;
   if (sh.modeFlags & __GL_SHADE_STENCIL_TEST) {
     sh.sbufLittle = RowStep(gc->stencilBuffer.buf, edge->little);
@@ -30,7 +31,8 @@ void __glSnapXLeft(GlContext *gc, const GlTriangleGrid *grid, int top, int botto
   }
 }
 
-void __glSnapXRight(GlEdge *edge, const GlTriangleGrid *grid, int top, int bottom, int32_t row) {
+void __glEdgeFromGrid(GlEdge *edge, const GlTriangleGrid *grid, int top, int bottom,
+                      int32_t row) {
   if (grid->near)
     __glExactEdgeNear(edge, grid->v[top], grid->v[bottom]);
   else
