@@ -47,8 +47,6 @@ bool tri_prepare::SetUpTriangle(GlContext *gc, Prepared *sorted[3], TriangleSetU
   if (flags & __GL_SHADE_DEPTH_ITER) {
     GlDepthPlane &depth = gc->polygon.depthPlane;
     __glDepthPlane(gc, &depth, &min->window, &mid->window, &max->window);
-    sh.dzdxFloat = GLfloat(depth.gx);
-    sh.dzdyFloat = GLfloat(depth.gy);
     sh.dzdx = int32_t(depth.dzdx);
     sh.dzdxBig = int32_t(depth.dzdx << 5);
     if (flags & __GL_SHADE_POLYGON_OFFSET) __glPolygonOffsetZ(gc, depth);

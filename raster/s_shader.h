@@ -78,7 +78,7 @@ typedef struct GlShader {
   int32_t zLittle, zBig;
   int32_t dzdx;
   int32_t dzdxBig;  // dzdx times 32
-  GLfloat dzdyFloat, dzdxFloat;
+  uint32_t unusedWords[2];  // hold the flags word below where the readers find it
   GLfloat sLittle, tLittle, qLittle, rhoLittle;
   GLfloat sBig, tBig, qBig, rhoBig;
   GLfloat dsdx, dtdx, dqdx, drhodx;

@@ -141,8 +141,7 @@ TEST(FillEdges, DegenerateAndHostileVerticesDrawNothing) {
     EXPECT_TRUE(ctx.depth.GuardsIntact());
     // No gradient came from a zero area.
     const GlShader &sh = ctx.gc()->polygon.shader;
-    for (float g : {sh.drdx, sh.drdy, sh.dzdxFloat, sh.dzdyFloat, sh.dsdx, sh.dtdy})
-      EXPECT_FALSE(isnan(g));
+    for (float g : {sh.drdx, sh.drdy, sh.dsdx, sh.dtdy}) EXPECT_FALSE(isnan(g));
   }
 }
 
@@ -185,7 +184,8 @@ TEST(FillEdges, ZeroAreaInTheFillsOwnOrderDrawsNothing) {
     __glRenderSmoothTriangle(gc, &v[0], &v[1], &v[2]);
     EXPECT_TRUE(ctx.spans.empty());
     const GlShader &sh = gc->polygon.shader;
-    for (float g : {sh.drdx, sh.drdy, sh.dadx, sh.dzdxFloat, sh.dzdyFloat}) EXPECT_FALSE(isnan(g));
+    for (float g : {sh.drdx, sh.drdy, sh.dadx}) EXPECT_FALSE(isnan(g));
+    EXPECT_FALSE(isnan(gc->polygon.depthPlane.gx) || isnan(gc->polygon.depthPlane.gy));
   }
 }
 

@@ -100,7 +100,7 @@ TEST(FillParameters, SpanStartValuesFollowTheDoublePlanes) {
       EXPECT_NEAR(sh.rho, prho.At(x, y), 1e-4);
       EXPECT_NEAR(sh.fog, pf.At(x, y), 1e-4);
       EXPECT_NEAR(double(sh.z), pz.At(x, y), 1.0 + 0.5 * reach);
-      EXPECT_NEAR(sh.dzdxFloat, pz.a, fabs(pz.a) * 1e-5 + 1);
+      EXPECT_NEAR(ctx.gc()->polygon.depthPlane.gx, pz.a, fabs(pz.a) * 1e-5 + 1);
       EXPECT_NEAR(double(sh.dzdx), pz.a, 0.5 + fabs(pz.a) * 1e-9);
       EXPECT_EQ(sh.dzdxBig, int32_t(uint32_t(sh.dzdx) * 32u));  // wraps, as the span reads it
     }
