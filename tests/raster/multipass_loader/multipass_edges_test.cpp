@@ -1,11 +1,12 @@
-// Multipass rendering of triangles whose pixel centres lie exactly on an
-// edge (left, right, bottom, top, sloped either way) or a hair (2^-11
-// pixel, the grid window coordinates lie on) inside or outside it, and of
-// the triangles that once lost pixels where the SiS chip and the software
-// drawing in its place decided an edge apart. Each is drawn plain and then
-// with GL_EQUAL in a state the SiS device keeps in software (a colour mask,
-// the stencil test), and the other way round: the later pass must reach
-// every pixel the first won, so both cover the same pixels, ties included.
+// Multipass rendering of triangles whose edges (left, right, bottom, top,
+// sloped either way) run exactly through the points where pixels are
+// decided, or a hair (2^-11 pixel, the grid window coordinates lie on)
+// beside them, and of the triangles that once lost pixels where the SiS
+// chip and the software drawing in its place decided an edge apart. Each is
+// drawn plain and then with GL_EQUAL in a state the SiS device keeps in
+// software (a colour mask, the stencil test), and the other way round: the
+// later pass must reach every pixel the first won, so both cover the same
+// pixels, ties included.
 
 #include <array>
 #include <string>
@@ -57,16 +58,19 @@ const Triangle kOnEdges[] = {
     Tilted(100.5f, 8.5f, 110.5f, 58.5f, 90.5f, 30.5f),
 };
 
+// A window's rows run top-down: its viewport decides pixel (i, j) at
+// (i + 1/2, j + 1/2 - 2^-11) (raster/s_tri_coverage.h). The variants lie on
+// and a hair beside those points, as their names say.
 std::vector<EdgeCase> Cases() {
   std::vector<EdgeCase> cases;
   const struct {
     const char *name;
     float dx, dy;
-  } kShifts[] = {{"on the edges", 0, 0},
-                 {"a hair right", kHair, 0},
-                 {"a hair left", -kHair, 0},
-                 {"a hair up", 0, kHair},
-                 {"a hair down", 0, -kHair}};
+  } kShifts[] = {{"on the edges", 0, -kHair},
+                 {"a hair right", kHair, -kHair},
+                 {"a hair left", -kHair, -kHair},
+                 {"a hair up", 0, 0},
+                 {"a hair down", 0, -2 * kHair}};
   for (const auto &s : kShifts) {
     EdgeCase c{s.name, Projection::kPixels, {}};
     for (const Triangle &t : kOnEdges) c.triangles.push_back(Moved(t, s.dx, s.dy));
