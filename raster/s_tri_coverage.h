@@ -1,14 +1,27 @@
 // Which pixels a triangle covers, decided exactly and alike by every
 // rasterizer that fills triangles (the generic fill, the pre-built and the
 // generated set-ups with their walkers) and by a device's hardware, which
-// follows the same rule:
+// follows the same rule. As a program sees it, in the window coordinates it
+// gives (glViewport's: x to the right, y up, pixel (i, j) the square from
+// (i, j) to (i + 1, j + 1)):
 //
-//   pixel (i, j) is covered when its centre lies inside the triangle; a
-//   centre exactly on an edge is covered when the triangle lies to the
-//   edge's left, or, for an edge along a row, on the rows before it.
+//   in a drawable whose rows run top-down (every window), pixel (i, j) is
+//   covered when the point (i + 1/2, j + 1/2 - 2^-11) lies inside the
+//   triangle, or on an edge that the triangle lies left of (an edge along a
+//   row: that the triangle lies above). So a centre exactly on an edge is
+//   covered when the triangle lies below the edge, or, for an upright
+//   edge, to its left;
 //
-// In the walkers' coordinates (window coordinates plus half a pixel, so
-// pixel i's centre lies at i + 1): yMin < j + 1 <= yMax and
+//   in a bitmap whose rows run bottom-up, pixel (i, j) is covered when its
+//   centre (i + 1/2, j + 1/2) lies inside the triangle, or on an edge that
+//   the triangle lies left of (an edge along a row: that it lies below).
+//
+// The two are one rule in the drawable's own rows: a top-down drawable's
+// viewport flips y and takes its epsilon (2^-11, which keeps the last row
+// inside) off, and there a point on an edge is covered when the triangle
+// lies to the edge's left, or, for an edge along a row, on the rows before
+// it. In the walkers' coordinates (those rows, plus half a pixel, so pixel
+// i's centre lies at i + 1): yMin < j + 1 <= yMax and
 // xLeft(j + 1) < i + 1 <= xRight(j + 1).
 //
 // Every window coordinate a rasterizer draws lies on a grid of 2^-11 pixel

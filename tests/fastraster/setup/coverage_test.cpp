@@ -1,7 +1,9 @@
-// Which pixels the set-up hands to the chain: against the coverage rule in
-// exact arithmetic and against the generic fill, for exact-slope triangles
-// (vertices on the 1/16 grid, every edge slope a multiple of 1/128) in every
-// vertex order and both row orders; for other triangles on the grid, ties
+// Which pixels the set-up hands to the chain: against the coverage rule as
+// a program sees it, in exact arithmetic, and against the generic fill, for
+// triangles a program places through the viewport of a window (rows
+// top-down) and of a bitmap: exact-slope triangles (vertices on the 1/16
+// grid, every edge slope a multiple of 1/128) in every vertex order, corners
+// on centres with sides through them, other triangles on the grid, ties
 // included; and for vertices anywhere. The generic fill's pixels, exactly,
 // in every case.
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@ namespace fr_test {
 namespace {
 
 using fill_test::GridPoint;
+using fill_test::Rows;
 using PixelCounts = std::map<std::pair<int32_t, int32_t>, int>;
 
 const int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
@@ -31,38 +34,38 @@ bool ExactSlopes(const GridPoint p[3]) {
   return true;
 }
 
-GridPoint Mirrored(GridPoint p) { return {p.x, kHeight * 16 - p.y}; }
+const char *RowsName(Rows rows) { return rows == Rows::kTopDown ? " in a window" : " in a bitmap"; }
 
-// A top-down drawable's viewport puts window y one float step (1/2048 at
-// the bias) below the grid, keeping the drawable's last row inside it.
-constexpr double kTopDownStep = 1.0 / 2048;
-
-PixelCounts FastPixels(const GridPoint p[3], const int order[3], bool topDown = false) {
+// The pixels, rows as the program counts them, of the triangle a program
+// gives at p (1/16 pixel) in a drawable with the given rows.
+PixelCounts FastPixels(const GridPoint p[3], const int order[3], Rows rows) {
   SetupContext ctx;
-  ctx.gc()->constants.yInverted = topDown;
-  const double dy = topDown ? kTopDownStep : 0;
-  GlVertex v[3];
-  for (int i = 0; i < 3; i++) v[i] = SetupContext::Vertex(p[i].x / 16.0, p[i].y / 16.0 - dy);
-  ctx.Draw(&v[order[0]], &v[order[1]], &v[order[2]]);
-  for (const Chunk &c : ctx.chunks) EXPECT_NE(c.mask, 0u);
-  return ctx.Pixels();
-}
-
-PixelCounts GenericPixels(const GridPoint p[3], bool topDown = false) {
-  fill_test::FillContext ctx;
-  ctx.gc()->constants.yInverted = topDown;
-  const double dy = topDown ? kTopDownStep : 0;
+  fill_test::SetDrawableRows(ctx.gc(), rows == Rows::kTopDown);
   GlVertex v[3];
   for (int i = 0; i < 3; i++)
-    v[i] = fill_test::FillContext::Vertex(p[i].x / 16.0, p[i].y / 16.0 - dy);
+    v[i] = fill_test::ThroughViewport(ctx.gc(), p[i].x / 16.0, p[i].y / 16.0);
+  ctx.Draw(&v[order[0]], &v[order[1]], &v[order[2]]);
+  for (const Chunk &c : ctx.chunks) EXPECT_NE(c.mask, 0u);
+  PixelCounts out;
+  for (const auto &[pixel, times] : ctx.Pixels())
+    out[{pixel.first, fill_test::ProgramRow(ctx.gc(), pixel.second)}] = times;
+  return out;
+}
+
+PixelCounts GenericPixels(const GridPoint p[3], Rows rows) {
+  fill_test::FillContext ctx;
+  fill_test::SetDrawableRows(ctx.gc(), rows == Rows::kTopDown);
+  GlVertex v[3];
+  for (int i = 0; i < 3; i++)
+    v[i] = fill_test::ThroughViewport(ctx.gc(), p[i].x / 16.0, p[i].y / 16.0);
   ctx.Fill(&v[0], &v[1], &v[2]);
-  return ctx.counts;
+  return ctx.ProgramCounts();
 }
 
 // Compares with the rule; returns the pixels that went the other way.
-int ExpectRule(const PixelCounts &drawn, const GridPoint p[3]) {
+int ExpectRule(const PixelCounts &drawn, const GridPoint p[3], Rows rows) {
   return fill_test::ExpectModelCoverage(
-      drawn, fill_test::ModelCoverage(p[0], p[1], p[2], 16, kWidth, kHeight));
+      drawn, fill_test::ModelCoverage(p[0], p[1], p[2], 16, kWidth, kHeight, rows));
 }
 
 struct ExactCase {
@@ -86,47 +89,35 @@ const ExactCase kExact[] = {
 TEST(SetupCoverage, ExactSlopeTrianglesFollowTheRuleAndTheGenericFill) {
   for (const ExactCase &c : kExact) {
     ASSERT_TRUE(ExactSlopes(c.p)) << c.name;
-    for (bool topDown : {false, true}) {
-      GridPoint p[3];
-      for (int i = 0; i < 3; i++) p[i] = topDown ? Mirrored(c.p[i]) : c.p[i];
-      const PixelCounts generic = GenericPixels(p);
+    for (Rows rows : {Rows::kBottomUp, Rows::kTopDown}) {
+      const PixelCounts generic = GenericPixels(c.p, rows);
       for (const auto &order : kOrders) {
-        SCOPED_TRACE(std::string(c.name) + (topDown ? ", top-down" : "") + ", order " +
+        SCOPED_TRACE(std::string(c.name) + RowsName(rows) + ", order " +
                      std::to_string(order[0]) + std::to_string(order[1]) +
                      std::to_string(order[2]));
-        const PixelCounts fast = FastPixels(p, order);
-        EXPECT_EQ(ExpectRule(fast, p), 0);
+        const PixelCounts fast = FastPixels(c.p, order, rows);
+        EXPECT_EQ(ExpectRule(fast, c.p, rows), 0);
         EXPECT_EQ(fast, generic);
       }
     }
   }
 }
 
-// On a top-down drawable, whose window y lies a float step off the grid,
-// the set-up covers exactly what the generic fill covers (which, through
-// that step, draws pixel centres on an edge as the geometry a hair lower
-// says).
-TEST(SetupCoverage, TopDownDrawablesCoverAsTheGenericFill) {
-  for (const ExactCase &c : kExact) {
-    GridPoint p[3];
-    for (int i = 0; i < 3; i++) p[i] = Mirrored(c.p[i]);
-    const PixelCounts generic = GenericPixels(p, true);
-    for (const auto &order : kOrders) {
-      SCOPED_TRACE(std::string(c.name) + ", order " + std::to_string(order[0]) +
-                   std::to_string(order[1]) + std::to_string(order[2]));
-      EXPECT_EQ(FastPixels(p, order, true), generic);
-    }
-  }
+// Corners on pixel centres and on the pixels' sides, edges through rows of
+// centres: a tie every few rows, each as the rule decides it.
+TEST(SetupCoverage, TiesFollowTheRuleInWindowsAndBitmaps) {
   std::mt19937 rng(46);
   std::uniform_int_distribution<int64_t> x(0, (kWidth - 1) * 2), y(0, (kHeight - 40));
   const int64_t kHeights[][2] = {{32, 16}, {32, 0}, {32, 32}, {16, 0}, {16, 16}};
   for (int n = 0; n < 200; n++) {
-    // Corners on pixel centres and edges: ties on every few rows.
     const auto &h = kHeights[n % 5];
     const int64_t top = y(rng) * 16 + 8;
     GridPoint p[3] = {{x(rng) * 8, top}, {x(rng) * 8, top + h[0] * 16}, {x(rng) * 8, top + h[1] * 16}};
-    SCOPED_TRACE("triangle " + std::to_string(n));
-    EXPECT_EQ(FastPixels(p, kOrders[n % 6], true), GenericPixels(p, true));
+    const Rows rows = n % 2 ? Rows::kTopDown : Rows::kBottomUp;
+    SCOPED_TRACE("triangle " + std::to_string(n) + RowsName(rows));
+    const PixelCounts fast = FastPixels(p, kOrders[n % 6], rows);
+    EXPECT_EQ(ExpectRule(fast, p, rows), 0);
+    EXPECT_EQ(fast, GenericPixels(p, rows));
   }
 }
 
@@ -141,10 +132,11 @@ TEST(SetupCoverage, RandomExactSlopeTrianglesMatchExactly) {
     const int64_t top = y(rng);
     GridPoint p[3] = {{x(rng) * 4, top}, {x(rng) * 4, top + h[0] * 16}, {x(rng) * 4, top + h[1] * 16}};
     ASSERT_TRUE(ExactSlopes(p));
-    SCOPED_TRACE("triangle " + std::to_string(n));
-    const PixelCounts fast = FastPixels(p, kOrders[n % 6]);
-    EXPECT_EQ(ExpectRule(fast, p), 0);
-    EXPECT_EQ(fast, GenericPixels(p));
+    const Rows rows = n % 2 ? Rows::kTopDown : Rows::kBottomUp;
+    SCOPED_TRACE("triangle " + std::to_string(n) + RowsName(rows));
+    const PixelCounts fast = FastPixels(p, kOrders[n % 6], rows);
+    EXPECT_EQ(ExpectRule(fast, p, rows), 0);
+    EXPECT_EQ(fast, GenericPixels(p, rows));
   }
 }
 
@@ -156,10 +148,11 @@ TEST(SetupCoverage, OtherTrianglesOnTheGridMatchTheGenericFill) {
   for (int n = 0; n < 300; n++) {
     GridPoint p[3];
     for (GridPoint &q : p) q = {x(rng), y(rng)};
-    SCOPED_TRACE("triangle " + std::to_string(n));
-    const PixelCounts fast = FastPixels(p, kOrders[n % 6]);
-    EXPECT_EQ(ExpectRule(fast, p), 0);
-    EXPECT_EQ(fast, GenericPixels(p));
+    const Rows rows = n % 2 ? Rows::kTopDown : Rows::kBottomUp;
+    SCOPED_TRACE("triangle " + std::to_string(n) + RowsName(rows));
+    const PixelCounts fast = FastPixels(p, kOrders[n % 6], rows);
+    EXPECT_EQ(ExpectRule(fast, p, rows), 0);
+    EXPECT_EQ(fast, GenericPixels(p, rows));
   }
 }
 

@@ -1,58 +1,80 @@
-// The coverage rule written from its definition, in exact integer
-// arithmetic: vertices in units of 1/grid pixel, pixel (i, j) drawn when
-// its centre lies above the lowest vertex and at or below the highest,
-// strictly right of the left edge and at or left of the right edge.
+// The coverage rule as a program sees it (raster/s_tri_coverage.h),
+// written from its statement in exact integer arithmetic. Vertices are in
+// the window coordinates a program gives (glViewport's, y up), in units of
+// 1/grid pixel; pixel (i, j) counts its row j from the window's bottom.
+//
+//   rows top-down (a window): pixel (i, j) is covered when the point
+//   (i + 1/2, j + 1/2 - 2^-11) lies inside the triangle, or on an edge the
+//   triangle lies left of (an edge along a row: above);
+//   rows bottom-up (a bitmap): when its centre (i + 1/2, j + 1/2) lies
+//   inside, or on an edge the triangle lies left of (along a row: below).
 #pragma once
 
 #include <stdint.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <utility>
 
 namespace fill_test {
 
 struct GridPoint {
-  int64_t x, y;  // units of 1/grid pixel, unbiased
+  int64_t x, y;  // units of 1/grid pixel, unbiased, y up
 };
+
+enum class Rows { kBottomUp, kTopDown };
 
 struct Coverage {
   bool covered = false;
 };
 
-// Signed distance numerator of centre (cx, cy) from edge lo -> hi (hi.y >
-// lo.y): > 0 right of the edge, 0 on it.
-inline int64_t RightOf(GridPoint lo, GridPoint hi, int64_t cx, int64_t cy) {
-  return (cx - lo.x) * (hi.y - lo.y) - (cy - lo.y) * (hi.x - lo.x);
-}
+// The top-down drawable's step below the centre: 2^-11 pixel.
+constexpr int64_t kTopDownUnits = 2048;
 
-// Every pixel of the box [0, w) x [0, h) the rule draws.
+// Every pixel of the box [0, w) x [0, h) the rule draws. `grid` is even,
+// and divides 2048 for top-down rows.
 inline std::map<std::pair<int32_t, int32_t>, Coverage> ModelCoverage(GridPoint p0, GridPoint p1,
                                                                    GridPoint p2, int64_t grid,
-                                                                   int32_t w, int32_t h) {
+                                                                   int32_t w, int32_t h,
+                                                                   Rows rows) {
   std::map<std::pair<int32_t, int32_t>, Coverage> out;
-  GridPoint v[3] = {p0, p1, p2};
-  std::sort(v, v + 3, [](GridPoint a, GridPoint b) { return a.y < b.y; });
-  const GridPoint &mn = v[0], &md = v[1], &mx = v[2];
-  // Which side of the long edge the middle vertex lies on.
-  const int64_t side = RightOf(mn, mx, md.x, md.y);
-  if (side == 0) return out;
+  const bool topDown = rows == Rows::kTopDown;
+  EXPECT_TRUE(grid % 2 == 0 && (!topDown || kTopDownUnits % grid == 0)) << "grid " << grid;
+  // In units of the grid, or of 2^-11 pixel for the top-down step.
+  const int64_t unit = topDown ? kTopDownUnits : grid, scale = unit / grid;
+  const GridPoint v[3] = {{p0.x * scale, p0.y * scale}, {p1.x * scale, p1.y * scale},
+                          {p2.x * scale, p2.y * scale}};
+  const int64_t area =
+      (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
+  if (area == 0) return out;
+  // Each edge in the direction that keeps the triangle on its left.
+  struct Edge {
+    GridPoint from;
+    int64_t dx, dy;
+  } edges[3];
+  for (int k = 0; k < 3; k++) {
+    const GridPoint &a = v[k], &b = v[(k + 1) % 3];
+    edges[k] = area > 0 ? Edge{a, b.x - a.x, b.y - a.y} : Edge{b, a.x - b.x, a.y - b.y};
+  }
   for (int32_t j = 0; j < h; j++) {
-    const int64_t cy = j * grid + grid / 2;
-    if (!(mn.y < cy && cy <= mx.y)) continue;
-    const GridPoint lo = cy <= md.y ? mn : md, hi = cy <= md.y ? md : mx;
+    const int64_t sy = j * unit + unit / 2 - (topDown ? 1 : 0);
     for (int32_t i = 0; i < w; i++) {
-      const int64_t cx = i * grid + grid / 2;
-      const int64_t sLong = RightOf(mn, mx, cx, cy);
-      const int64_t sShort = RightOf(lo, hi, cx, cy);
-      // The middle vertex right of the long edge: the long edge is the left one.
-      const int64_t sLeft = side > 0 ? sLong : sShort;
-      const int64_t sRight = side > 0 ? sShort : sLong;
-      Coverage c;
-      c.covered = sLeft > 0 && sRight <= 0;
-      if (c.covered) out[{i, j}] = c;
+      const int64_t sx = i * unit + unit / 2;
+      bool covered = true;
+      for (const Edge &e : edges) {
+        // Positive: the point lies on the triangle's side of the edge.
+        const int64_t side = e.dx * (sy - e.from.y) - e.dy * (sx - e.from.x);
+        if (side > 0) continue;
+        // On the edge: the triangle's side is its left (smaller x) when the
+        // edge runs up; along a row, it is above when the edge runs right.
+        const bool owned = side == 0 && (e.dy != 0 ? e.dy > 0 : (e.dx > 0) == topDown);
+        if (!owned) {
+          covered = false;
+          break;
+        }
+      }
+      if (covered) out[{i, j}].covered = true;
     }
   }
   return out;

@@ -1,6 +1,7 @@
 // Which pixels the fill hands to the span pipeline, against the coverage
-// rule computed exactly: every vertex order, both row orders of the
-// drawable, shared edges of fans and strips, and the clip box's rows.
+// rule as a program sees it, computed exactly: triangles placed through the
+// viewport of a window (rows top-down) and of a bitmap (bottom-up) in every
+// vertex order, shared edges of fans and strips, and the clip box's rows.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -20,21 +21,23 @@ GlVertex At(GridPoint p, int64_t grid) {
   return FillContext::Vertex(double(p.x) / double(grid), double(p.y) / double(grid));
 }
 
-// A top-down drawable numbers rows from the top: the same triangle lands
-// mirrored in window y.
-GridPoint Mirrored(GridPoint p, int64_t grid) { return {p.x, kHeight * grid - p.y}; }
-
-// Draws the triangle and compares with the rule. Returns the pixels that
-// went the other way.
-int ExpectCoverage(GridPoint p[3], int64_t grid, const int order[3]) {
+// Draws the triangle a program gives at p (through the viewport of a
+// drawable with the given rows) and compares with the rule. Returns the
+// pixels that went the other way.
+int ExpectCoverage(GridPoint p[3], int64_t grid, const int order[3], Rows rows) {
   FillContext ctx;
-  GlVertex v[3] = {At(p[0], grid), At(p[1], grid), At(p[2], grid)};
+  SetDrawableRows(ctx.gc(), rows == Rows::kTopDown);
+  GlVertex v[3];
+  for (int i = 0; i < 3; i++)
+    v[i] = ThroughViewport(ctx.gc(), double(p[i].x) / double(grid), double(p[i].y) / double(grid));
   ctx.Fill(&v[order[0]], &v[order[1]], &v[order[2]]);
   const int loose = ExpectModelCoverage(
-      ctx.counts, ModelCoverage(p[0], p[1], p[2], grid, kWidth, kHeight));
+      ctx.ProgramCounts(), ModelCoverage(p[0], p[1], p[2], grid, kWidth, kHeight, rows));
   for (const Span &s : ctx.spans) EXPECT_GT(s.length, 0);
   return loose;
 }
+
+const char *RowsName(Rows rows) { return rows == Rows::kTopDown ? "a window" : "a bitmap"; }
 
 // Triangles whose edges the float set-up meets exactly: vertices on a
 // 1/16 grid, every non-horizontal edge a power of two high, many pixel
@@ -58,21 +61,54 @@ const ExactCase kExact[] = {
 
 TEST(FillCoverage, ExactTrianglesInEveryVertexOrderAndRowOrder) {
   for (const ExactCase &c : kExact) {
-    for (bool topDown : {false, true}) {
+    for (Rows rows : {Rows::kBottomUp, Rows::kTopDown}) {
       for (const auto &order : kOrders) {
-        SCOPED_TRACE(std::string(c.name) + (topDown ? ", top-down" : "") + ", order " +
+        SCOPED_TRACE(std::string(c.name) + " in " + RowsName(rows) + ", order " +
                      std::to_string(order[0]) + std::to_string(order[1]) +
                      std::to_string(order[2]));
-        GridPoint p[3];
-        for (int i = 0; i < 3; i++) p[i] = topDown ? Mirrored(c.p[i], 16) : c.p[i];
-        EXPECT_EQ(ExpectCoverage(p, 16, order), 0);
+        GridPoint p[3] = {c.p[0], c.p[1], c.p[2]};
+        EXPECT_EQ(ExpectCoverage(p, 16, order, rows), 0);
       }
     }
   }
 }
 
+// Corners on pixel centres and sides through rows of centres, in a window:
+// the program's ties, each decided by the point below its centre. The
+// triangle of the rule's own example draws pixel (11, 32), whose centre
+// lies on its left side.
+TEST(FillCoverage, CentresOnSidesThroughAWindowsViewport) {
+  GridPoint example[3] = {{21, 61}, {61, 61}, {41, 101}};  // halves of a pixel
+  EXPECT_EQ(ExpectCoverage(example, 2, kOrders[0], Rows::kTopDown), 0);
+  const auto model = ModelCoverage(example[0], example[1], example[2], 2, kWidth, kHeight,
+                                   Rows::kTopDown);
+  EXPECT_TRUE(model.count({11, 32}));
+  EXPECT_FALSE(model.count({11, 30})) << "a centre on the bottom side, the triangle above it";
+  const int kSteps[][2] = {{3, 1}, {1, 3},  {7, 2},  {5, 3}, {9, 7},
+                           {-3, 1}, {-2, 7}, {-5, 3}, {4, 0}, {0, 4}};
+  std::mt19937 rng(32);
+  std::uniform_int_distribution<int> corner(0, kHeight - 1), step(0, 9), times(2, 6);
+  for (int n = 0; n < 120;) {
+    const int *d1 = kSteps[step(rng)], *d2 = kSteps[step(rng)];
+    const int x = corner(rng), y = corner(rng), m = times(rng), k = times(rng);
+    // Corners on centres inside the window, as the view volume leaves them.
+    const int at[3][2] = {{x, y}, {x + m * d1[0], y + m * d1[1]}, {x + k * d2[0], y + k * d2[1]}};
+    bool inside = true;
+    for (const auto &c : at)
+      inside = inside && c[0] >= 0 && c[0] < kWidth && c[1] >= 0 && c[1] < kHeight;
+    if (!inside) continue;
+    GridPoint p[3];
+    for (int i = 0; i < 3; i++) p[i] = {2 * at[i][0] + 1, 2 * at[i][1] + 1};
+    n++;
+    for (Rows rows : {Rows::kBottomUp, Rows::kTopDown}) {
+      SCOPED_TRACE("triangle " + std::to_string(n) + " in " + RowsName(rows));
+      EXPECT_EQ(ExpectCoverage(p, 2, kOrders[n % 6], rows), 0);
+    }
+  }
+}
+
 // Random vertices on grids down to the finest window coordinates hold,
-// 2^-11 pixel: exact, ties included.
+// 2^-11 pixel: exact, ties included, in windows and bitmaps.
 TEST(FillCoverage, RandomTrianglesOnFineGrids) {
   std::mt19937 rng(11);
   for (int64_t grid : {16, 256, 2048}) {
@@ -80,8 +116,10 @@ TEST(FillCoverage, RandomTrianglesOnFineGrids) {
     for (int n = 0; n < 300; n++) {
       GridPoint p[3];
       for (GridPoint &q : p) q = {x(rng), y(rng)};
-      SCOPED_TRACE("grid " + std::to_string(grid) + ", triangle " + std::to_string(n));
-      EXPECT_EQ(ExpectCoverage(p, grid, kOrders[n % 6]), 0);
+      const Rows rows = n % 2 ? Rows::kTopDown : Rows::kBottomUp;
+      SCOPED_TRACE("grid " + std::to_string(grid) + ", triangle " + std::to_string(n) + " in " +
+                   RowsName(rows));
+      EXPECT_EQ(ExpectCoverage(p, grid, kOrders[n % 6], rows), 0);
     }
   }
 }
@@ -124,7 +162,7 @@ TEST(FillCoverage, SharedEdgesOfFansAndStripsAreDrawnOnce) {
       if (c.strip && k % 2) std::swap(i1, i2);
       ctx.Fill(&v[i0], &v[i1], &v[i2]);
       for (const auto &[pixel, cov] :
-           ModelCoverage(points[i0], points[i1], points[i2], g, kWidth, kHeight))
+           ModelCoverage(points[i0], points[i1], points[i2], g, kWidth, kHeight, Rows::kBottomUp))
         if (cov.covered) expected[pixel]++;
       triangles++;
     }
@@ -214,7 +252,7 @@ TEST(FillCoverage, HugeTrianglesWalkOnlyTheClipBoxRows) {
     if (round < 24) {
       SCOPED_TRACE("shape " + std::to_string(round % 4) + ", order " + std::to_string(round % 6));
       EXPECT_EQ(ExpectModelCoverage(ctx.counts, ModelCoverage(p[0], p[1], p[2], kGrid, kWidth,
-                                                              kHeight)),
+                                                              kHeight, Rows::kBottomUp)),
                 0);
       for (const Span &s : ctx.spans) {
         EXPECT_GE(s.y, 0);

@@ -26,6 +26,20 @@ constexpr int32_t kWidth = 96, kHeight = 80;
 void SetRasterConstants(GlContext *gc, int32_t bias, int32_t width, int32_t height,
                         PixelMemory *depth, PixelMemory *stencil);
 
+// The drawable's rows as a window's (top-down) or a bottom-up bitmap's, and
+// its viewport as glViewport(0, 0, width, height) sets it for them (the
+// window bias and the drawable's size as SetRasterConstants left them).
+void SetDrawableRows(GlContext *gc, bool topDown);
+// A vertex a program puts at window (x, y) (glViewport's coordinates, y up,
+// within the viewport), where the viewport maps it: a top-down drawable's
+// flips y and takes its epsilon off. Depth z, a front colour.
+GlVertex ThroughViewport(const GlContext *gc, double x, double y, double z = 0.5,
+                         GlColor color = {0, 0, 0, 0});
+// A drawable row as the program counts it, from the window's bottom.
+inline int32_t ProgramRow(const GlContext *gc, int32_t row) {
+  return gc->constants.yInverted ? gc->constants.height - 1 - row : row;
+}
+
 // What the span pipeline saw for one span (pixel coordinates unbiased).
 struct Span {
   int32_t x, y, length;
@@ -34,7 +48,8 @@ struct Span {
 
 class FillContext {
  public:
-  FillContext();
+  // `bias`: the window bias (kBias unless a test draws far from it).
+  explicit FillContext(int32_t bias = kBias);
   ~FillContext();
   FillContext(const FillContext &) = delete;
   FillContext &operator=(const FillContext &) = delete;
@@ -44,10 +59,13 @@ class FillContext {
   void SetClipBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
   void SetFlags(uint32_t flags) { gc()->polygon.shader.modeFlags = flags; }
 
-  // A vertex at unbiased window (x, y), depth z in [0, 1], with a front
+  // A vertex at window (x, y) less kBias, depth z in [0, 1], with a front
   // colour; its colour pointer is set by Fill when still empty.
   static GlVertex Vertex(double x, double y, double z = 0.5, GlColor color = {0, 0, 0, 0});
   void Fill(GlVertex *a, GlVertex *b, GlVertex *c);
+
+  // The pixels drawn, rows as the program counts them.
+  std::map<std::pair<int32_t, int32_t>, int> ProgramCounts() const;
 
   std::vector<Span> spans;
   std::map<std::pair<int32_t, int32_t>, int> counts;  // (x, y) -> times drawn
@@ -57,6 +75,7 @@ class FillContext {
  private:
   static GLbool8 Record(GlContext *gc);
   ServiceContext ctx_;
+  int32_t bias_;
 };
 
 }  // namespace fill_test
