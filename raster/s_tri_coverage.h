@@ -16,6 +16,10 @@
 //   centre (i + 1/2, j + 1/2) lies inside the triangle, or on an edge that
 //   the triangle lies left of (an edge along a row: that it lies below).
 //
+// (Past column or row 2047 of a drawable, where window coordinates reach
+// 8192, floats keep steps of 2^-10 pixel: the viewport rounds vertices to
+// them, and the rule applies to what it gives.)
+//
 // The two are one rule in the drawable's own rows: a top-down drawable's
 // viewport flips y and takes its epsilon (2^-11, which keeps the last row
 // inside) off, and there a point on an edge is covered when the triangle

@@ -1,7 +1,8 @@
 // Which pixels the fill hands to the span pipeline, against the coverage
 // rule as a program sees it, computed exactly: triangles placed through the
 // viewport of a window (rows top-down) and of a bitmap (bottom-up) in every
-// vertex order, shared edges of fans and strips, and the clip box's rows.
+// vertex order, far from the window bias, shared edges of fans and strips,
+// and the clip box's rows.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -120,6 +121,36 @@ TEST(FillCoverage, RandomTrianglesOnFineGrids) {
       SCOPED_TRACE("grid " + std::to_string(grid) + ", triangle " + std::to_string(n) + " in " +
                    RowsName(rows));
       EXPECT_EQ(ExpectCoverage(p, grid, kOrders[n % 6], rows), 0);
+    }
+  }
+}
+
+// The same far from the window bias: window coordinates from 12288 on,
+// where a window wider than 2048 pixels puts its right part, lie past the
+// 32-bit form's range and take the 64-bit one (on the grid floats keep
+// there, 2^-10 pixel).
+TEST(FillCoverage, RandomTrianglesPastTheNearRange) {
+  constexpr int32_t kFarBias = 12288;
+  std::mt19937 rng(12);
+  for (int64_t grid : {16, 256, 1024}) {
+    std::uniform_int_distribution<int64_t> x(0, (kWidth - 1) * grid), y(0, (kHeight - 1) * grid);
+    for (int n = 0; n < 150; n++) {
+      GridPoint p[3];
+      for (GridPoint &q : p) q = {x(rng), y(rng)};
+      SCOPED_TRACE("grid " + std::to_string(grid) + ", triangle " + std::to_string(n));
+      FillContext ctx(kFarBias);
+      SetDrawableRows(ctx.gc(), false);
+      GlVertex v[3];
+      for (int i = 0; i < 3; i++)
+        v[i] = ThroughViewport(ctx.gc(), double(p[i].x) / double(grid),
+                               double(p[i].y) / double(grid));
+      ASSERT_GE(v[0].window.x, 8192.0f);
+      const int *order = kOrders[n % 6];
+      ctx.Fill(&v[order[0]], &v[order[1]], &v[order[2]]);
+      EXPECT_EQ(ExpectModelCoverage(ctx.ProgramCounts(), ModelCoverage(p[0], p[1], p[2], grid,
+                                                                       kWidth, kHeight,
+                                                                       Rows::kBottomUp)),
+                0);
     }
   }
 }

@@ -43,16 +43,17 @@ TEST(FillEdges, ExactEdgesStartAndStepAtEachRowsCrossing) {
       {"thirds, the third on a column", {50, 0}, {51.5, 4.5}, 0, {0, 1, -3072, 50, 6143, 9216},
        {50, 51}},
   };
-  // Each near the origin (the general form) and with the window bias (the
-  // form for triangles inside [4096, 8192)).
+  // Each near the origin (the general form), with the window bias (the form
+  // for triangles inside [4096, 8192)) and past 8192, where a window wider
+  // than 2048 pixels reaches (the general form again).
   for (const Case &c : kCases) {
-    for (int32_t bias : {0, 6144}) {
-      SCOPED_TRACE(std::string(c.name) + (bias ? ", biased" : ""));
+    for (int32_t bias : {0, 6144, 12288}) {
+      SCOPED_TRACE(std::string(c.name) + ", bias " + std::to_string(bias));
       const GLfloat x[3] = {GLfloat(c.top[0] + bias), GLfloat(c.bottom[0] + bias), GLfloat(c.top[0] + bias)};
       const GLfloat y[3] = {GLfloat(c.top[1] + bias), GLfloat(c.bottom[1] + bias), GLfloat(c.top[1] + bias)};
       GlTriangleGrid grid;
       __glTriangleGrid(&grid, x, y);
-      EXPECT_EQ(grid.near, bias != 0);
+      EXPECT_EQ(grid.near, bias == 6144);
       GlEdge e{};
       __glEdgeFromGrid(&e, &grid, 0, 1, c.row + bias);
       EXPECT_EQ(e.little, c.expected.little);
