@@ -200,15 +200,13 @@ TEST(FillCoverage, SharedEdgesOfFansAndStripsAreDrawnOnce) {
     ASSERT_GT(triangles, 8);
     for (const auto &[pixel, times] : ctx.counts)
       EXPECT_EQ(times, 1) << "pixel " << pixel.first << "," << pixel.second;
-    // Away from the outline the union is exact; the outline may round.
-    int differ = 0;
+    // The union is the rule's, outline and shared edges alike.
     for (const auto &[pixel, times] : expected) {
       EXPECT_EQ(times, 1) << "the model counts a shared pixel twice";
-      if (!ctx.counts.count(pixel)) differ++;
+      EXPECT_TRUE(ctx.counts.count(pixel)) << "missed " << pixel.first << "," << pixel.second;
     }
     for (const auto &[pixel, times] : ctx.counts)
-      if (!expected.count(pixel)) differ++;
-    EXPECT_LT(differ, 6);
+      EXPECT_TRUE(expected.count(pixel)) << "drawn outside " << pixel.first << "," << pixel.second;
   }
 }
 

@@ -48,16 +48,7 @@ uint64_t SurfaceOf(const SceneVertex *v[3]) {
 
 }  // namespace
 
-// Whether dx / dy is a binary fraction short enough for a float.
-bool ExactSlope(int64_t dx, int64_t dy) {
-  if (dy == 0) return true;
-  const double slope = double(dx) / double(dy);
-  return double(float(slope)) * double(dy) == double(dx);
-}
-
-bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j,
-            bool *tie) {
-  if (tie) *tie = false;
+bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j) {
   int64_t p[3][2];
   const double *in[3] = {a, b, c};
   for (int k = 0; k < 3; k++)
@@ -84,15 +75,6 @@ bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, 
   const int64_t shortEdge = right(s0, s1);
   const int64_t leftEdge = side > 0 ? longEdge : shortEdge;
   const int64_t rightEdge = side > 0 ? shortEdge : longEdge;
-  if (tie) {
-    // Within 2^-10 pixel of the edge along the row, or on an edge of an
-    // inexact slope.
-    auto near = [&](int64_t value, int e0, int e1) {
-      const int64_t dx = p[e1][0] - p[e0][0], dy = p[e1][1] - p[e0][1];
-      return value == 0 ? !ExactSlope(dx, dy) : (value < 0 ? -value : value) < 4 * dy;
-    };
-    *tie = near(longEdge, lo, hi) || near(shortEdge, s0, s1);
-  }
   return leftEdge > 0 && rightEdge <= 0;
 }
 
@@ -179,7 +161,7 @@ void SceneReference::Triangle(const SceneState &s, const SceneVertex *a, const S
       s.offset ? s.factor * std::max(fabs(dzdx), fabs(dzdy)) + s.units * t_.offsetUnit : 0;
   const uint64_t surface = SurfaceOf(v);
 
-  // Centres covered or near an edge lie inside the bounding box.
+  // Centres covered lie inside the bounding box.
   const auto lowest = [&](int d) { return std::min({p[0][d], p[1][d], p[2][d]}); };
   const auto highest = [&](int d) { return std::max({p[0][d], p[1][d], p[2][d]}); };
   const int32_t x0 = int32_t(std::max(0.0, floor(lowest(0)) - 1));
@@ -188,10 +170,7 @@ void SceneReference::Triangle(const SceneState &s, const SceneVertex *a, const S
   const int32_t y1 = int32_t(std::min(double(t_.height), ceil(highest(1)) + 1));
   for (int32_t row = y0; row < y1; row++)
     for (int32_t x = x0; x < x1; x++) {
-      bool tie;
-      const bool covered = Covers(p[0], p[1], p[2], x, row, &tie);
-      if (tie) At(x, row).ambiguous = true;
-      if (!covered) continue;
+      if (!Covers(p[0], p[1], p[2], x, row)) continue;
       const double dx = x + 0.5 - p[0][0], dy = row + 0.5 - p[0][1];
       double color[4];
       for (int k = 0; k < 4; k++)

@@ -139,15 +139,10 @@ class SceneReference {
 };
 
 // Whether the centre of pixel (i, j) is covered by the device-space
-// triangle a, b, c, by the coverage rule, computed exactly. Coordinates must
-// lie on a grid of 2^-12. `tie` (optional) is set when the centre lies
-// within 2^-10 pixel of an edge (along its row), or exactly on an edge
-// whose slope (x per row) is no float: the fill places edges with window x
-// in single precision next to the 6144 bias (a step of 2^-11) and walks a
-// rounded slope, so such a centre may fall either side. Exact ties on edges
-// of float slopes are not ties: they follow the rule.
-bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j,
-            bool *tie = nullptr);
+// triangle a, b, c, by the coverage rule (raster/s_tri_coverage.h),
+// computed exactly, centres on edges included. Coordinates must lie on a
+// grid of 2^-12.
+bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j);
 
 // The triangles of a primitive in GL order: (first, second, third,
 // provoking) indexes into the vertex list.

@@ -4,8 +4,8 @@
 // functions and writes, polygon offset, stipple, scissor, alpha and stencil
 // tests) in every colour format, on bottom-up and top-down drawables.
 //
-// Tolerances: coverage is exact (but for centres within 2^-10 pixel of an
-// edge, see Covers); a colour may differ from the rounding of the exact
+// Tolerances: coverage is exact, centres on edges included (see Covers); a
+// colour may differ from the rounding of the exact
 // colour only where the exact colour lies within ColorSlack of a rounding
 // boundary, colour indexes included (their indexes are not rounded, so
 // that quads stay planar, see ForFormat); stored depth within kDepthDrift units (and 2^-22 of the
