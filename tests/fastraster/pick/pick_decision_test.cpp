@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/gl_api.h"
+#include "geometry/s_prim.h"
 #include "pixels/px_texformat.h"
 #include "raster/s_shader.h"
 #include "tests/fastraster/pick/pick_fixture.h"
@@ -295,6 +296,37 @@ TEST_F(PickDecisions, TakenStatesInstallTheirChainSetUpAndRender) {
     }
     EXPECT_EQ(ProcName(p.extractTexels), r.extract ? r.extract : "null");
     EXPECT_EQ(gc->polygon.shader.modeFlags & r.cleared, 0u);
+  }
+}
+
+// Into the front buffer of a window another covers in part the window
+// clipper draws each triangle once per visible rectangle, which the chain
+// keeps to with its clip spanlet; the whole window keeps the generated span
+// code. Taking the render lock picks again when the visible part changes.
+TEST_F(PickDecisions, APartlyCoveredFrontWindowTakesTheClippingChain) {
+  ASSERT_TRUE(Open(FormatNamed("5-6-5"), 16));
+  Flat();
+  glDrawBuffer(GL_FRONT);
+  Validate();
+  const std::vector<GlRect> kWhole = {{0, 0, scene_test::kWidth, scene_test::kHeight}};
+  const std::vector<GlRect> kCovered = {{0, 0, scene_test::kWidth, 10},
+                                        {0, 10, 20, scene_test::kHeight}};
+  for (const auto &rects : {kWhole, kCovered, kWhole}) {
+    const bool covered = rects.size() > 1;
+    SCOPED_TRACE(covered ? "covered" : "whole");
+    window->SetClipRects(rects);
+    __glRenderLock(gc);
+    __glRenderUnlock(gc);
+    EXPECT_EQ(gc->transform.windowCut, uint32_t(covered));
+    ASSERT_TRUE(Pick(nullptr, nullptr, false));
+    const std::vector<std::string> chain = ChainNames(gc);
+    if (covered) {
+      ASSERT_FALSE(chain.empty());
+      EXPECT_EQ(chain.front(), "__glGenMask");
+    } else {
+      EXPECT_TRUE(chain.empty());
+    }
+    EXPECT_EQ(ProcName(gc->procs.renderTriangle), "__glClipAndRenderTriangle");
   }
 }
 
