@@ -90,6 +90,10 @@ bool FrPickState(GlContext *gc, const FrSwitches &sw, FrPick *pick) {
   if (F & __GL_SHADE_FRAGMENT_FOG) return false;
   // Rows and columns come from float bits that hold only below 8192.
   if (!gc->transform.viewportInRange) return false;
+  // Into both buffers of a window that shows only in part, the back buffer
+  // takes the whole triangle and the front what shows: the generic fill's
+  // store tells them apart, the window clipper's rectangles would hold both.
+  if (gc->drawBoth && gc->transform.windowCut) return false;
   if (!PickFormat(gc, pick) || !PickDepth(gc, pick)) return false;
 
   if (F & __GL_SHADE_POLYGON_OFFSET) pick->spanletMode = pick->genericSetup = true;
