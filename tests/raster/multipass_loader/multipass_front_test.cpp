@@ -188,6 +188,56 @@ TEST_P(FrontBuffer, APartlyCoveredWindowDrawsWhatItDrawsWhole) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Into both buffers of a window whose corner another covers: the back
+// buffer, the context's own, takes the whole scene, the front what shows;
+// both as with the other window aside (the generic fill draws both buffers
+// of such a window, the fast rasterizer those of a whole one, a colour step
+// apart at most).
+TEST_P(FrontBuffer, BothBuffersOfAPartlyCoveredWindowTakeWhatTheyTakeWhole) {
+  const std::vector<Triangle> scene = EdgeScene();
+  struct Images {
+    std::vector<GLubyte> back, front;
+    std::vector<GLuint> depth;
+  } got[2];
+  for (bool aside : {false, true}) {
+    if (aside)
+      Place(1, 600, 400, kSize - kCoverX, kSize - kCoverY);
+    else
+      Place(1, 10 + kCoverX, 10, kSize - kCoverX, kSize - kCoverY);
+    glDrawBuffer(GL_FRONT_AND_BACK);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Pass(scene, multipass::kPlain, true, kSize);
+    Images &im = got[aside];
+    im.back.resize(size_t(kSize) * kSize * 4);
+    im.front.resize(im.back.size());
+    im.depth.resize(size_t(kSize) * kSize);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, im.back.data());
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, im.front.data());
+    glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, im.depth.data());
+  }
+  int back = 0, front = 0, depth = 0, drawn = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const size_t i = size_t(y) * kSize + x;
+      drawn += got[1].back[i * 4] != 0;
+      const int bits = GetParam().displayBits;
+      back += !SameWithinAStep(&got[0].back[i * 4], &got[1].back[i * 4], bits);
+      depth += got[0].depth[i] != got[1].depth[i];
+      if (Visible(x, y))
+        front += !SameWithinAStep(&got[0].front[i * 4], &got[1].front[i * 4], bits);
+    }
+  }
+  EXPECT_GT(drawn, kSize * kSize / 4);
+  EXPECT_EQ(back, 0) << "back-buffer pixels that differ";
+  EXPECT_EQ(depth, 0) << "depths that differ";
+  EXPECT_EQ(front, 0) << "visible front-buffer pixels that differ";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // A triangle list drawn as edges two pixels wide in a window of which only
 // eight columns lie on the screen, plainly and then with GL_EQUAL in every
 // state of the multipass test (textured with GL_LESS and then untextured
