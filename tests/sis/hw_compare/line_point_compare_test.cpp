@@ -4,10 +4,9 @@
 // bottom-first from its far end, and the device hands such a line to the
 // software beneath it unless both ends lie outside their diamonds; smooth
 // ones, whose colour ramps would run from the other end, only upper end
-// first there), covering
-// the same pixels at the same depths, also where they pass exactly through
-// a pixel boundary, and hardware work sent without the device lock caught at
-// the next access.
+// first there), covering the same pixels at the same depths, also where
+// they pass exactly through a pixel boundary, and hardware work sent
+// without the device lock caught at the next access.
 #include <gtest/gtest.h>
 
 #include <cmath>
