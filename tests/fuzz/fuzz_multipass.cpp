@@ -59,12 +59,15 @@ void SecondState(unsigned variant) {
       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   const GLfloat white[4] = {1, 1, 1, 1};
+  // Fog in each mode under either hint, by the variant's higher digits.
+  static const GLenum kFogModes[3] = {GL_LINEAR, GL_EXP, GL_EXP2};
   switch (variant % 5) {
     case 0:
       glEnable(GL_FOG);
-      glFogi(GL_FOG_MODE, GL_LINEAR);
+      glFogi(GL_FOG_MODE, GLint(kFogModes[(variant / 5) % 3]));
+      glFogf(GL_FOG_DENSITY, 0.5f);
       glFogfv(GL_FOG_COLOR, white);
-      glHint(GL_FOG_HINT, GL_NICEST);
+      glHint(GL_FOG_HINT, (variant / 15) % 2 ? GL_FASTEST : GL_NICEST);
       break;
     case 1:
       glEnable(GL_STENCIL_TEST);
@@ -107,6 +110,9 @@ int FuzzMultipassMissed(int width, int height, unsigned variant) {
   glDepthMask(GL_TRUE);
   glShadeModel(GL_FLAT);
   glColor3f(1, 1, 1);
+  // Both passes draw the triangles filled, as lines or as points.
+  static const GLenum kPolygonModes[3] = {GL_FILL, GL_LINE, GL_POINT};
+  glPolygonMode(GL_FRONT_AND_BACK, kPolygonModes[(variant / 30) % 3]);
   const std::vector<Corner> corners = MakeCorners(width, height, variant);
   Draw(corners);
   glClear(GL_COLOR_BUFFER_BIT);
