@@ -21,20 +21,20 @@ void ParseGeometry(const char *text) {
     const long width = strtol(p, &end, 10);
     if (*end != 'x' && *end != 'X') return GlutWarning("bad -geometry %s ignored.", text);
     const long height = strtol(end + 1, &end, 10);
-    if (width > 0 && height > 0) g.initWidth = int(width), g.initHeight = int(height);
+    if (width > 0 && height > 0) g.initWidth = GlutClampSide(int(width)), g.initHeight = GlutClampSide(int(height));
     p = end;
   }
   if (*p != '+' && *p != '-') return;
   const bool fromRight = *p == '-';
-  const long x = strtol(p + 1, &end, 10);
+  const int x = GlutClampPosition(int(strtol(p + 1, &end, 10)));
   if (*end != '+' && *end != '-') return GlutWarning("bad -geometry %s ignored.", text);
   const bool fromBottom = *end == '-';
-  const long y = strtol(end + 1, &end, 10);
+  const int y = GlutClampPosition(int(strtol(end + 1, &end, 10)));
   HDC screen = GetDC(nullptr);
   const int screenWidth = GetDeviceCaps(screen, HORZRES), screenHeight = GetDeviceCaps(screen, VERTRES);
   ReleaseDC(nullptr, screen);
-  g.initX = int(fromRight ? screenWidth - g.initWidth - x : x);
-  g.initY = int(fromBottom ? screenHeight - g.initHeight - y : y);
+  g.initX = fromRight ? screenWidth - g.initWidth - x : x;
+  g.initY = fromBottom ? screenHeight - g.initHeight - y : y;
 }
 
 // Takes the options GLUT knows out of argv, as GLUT does.

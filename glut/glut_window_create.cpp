@@ -40,6 +40,8 @@ int CreateWindowAt(int parent, int x, int y, int width, int height, const char *
   HWND hwnd = DesktopCreateWindow(screenX, screenY, width, height);
   if (hwnd == nullptr) GlutFatal("%s: the desktop refused a %d x %d window.", entry, width, height);
   ShowWindow(hwnd, SW_HIDE);
+  const RECT painted = {screenX, screenY, screenX + width, screenY + height};
+  GlutExpose(painted, 0);
   auto window = std::make_unique<GlutWindow>();
   window->hwnd = hwnd;
   window->dc = GetDC(hwnd);
@@ -83,6 +85,9 @@ void GlutDestroyWindowTree(int id) {
   wglDeleteContext(window->context);
   if (window->palette != nullptr) DeleteObject(window->palette);
   ReleaseDC(window->hwnd, window->dc);
+  RECT uncovered = {};
+  GetWindowRect(window->hwnd, &uncovered);
+  const bool wasShown = window->shown;
   DestroyWindow(window->hwnd);
   GlutState &g = Glut();
   if (GlutWindow *parent = GlutFindWindow(window->parent))
@@ -91,6 +96,7 @@ void GlutDestroyWindowTree(int id) {
     RemoveId(g.topLevel, id);
   if (g.currentWindow == id) g.currentWindow = 0;
   g.windows[size_t(id) - 1].reset();
+  if (wasShown) GlutExpose(uncovered, id);
 }
 
 extern "C" {

@@ -46,17 +46,6 @@ bool Overlap(const RECT &a, const RECT &b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// What a window left uncovered shows stale pixels until its owner draws
-// them again, as after an expose: every shown window under `uncovered`.
-void Expose(const RECT &uncovered, int except) {
-  for (auto &other : Glut().windows) {
-    if (!other || !other->shown || other->id == except) continue;
-    RECT rect = {};
-    GetWindowRect(other->hwnd, &rect);
-    if (Overlap(rect, uncovered)) other->needsRedisplay = true;
-  }
-}
-
 // Puts the platform window where the toolkit's record says, and shows or
 // hides it.
 void Place(GlutWindow &window) {
@@ -69,14 +58,14 @@ void Place(GlutWindow &window) {
       before.bottom - before.top != window.height) {
     MoveWindow(window.hwnd, x, y, window.width, window.height, TRUE);
     window.needsRedisplay = true;  // nothing repaints a moved window but its program
-    if (wasShown) Expose(before, window.id);
+    if (wasShown) GlutExpose(before, window.id);
   }
   const bool show = ShouldShow(window);
   if (show == window.shown) return;
   ShowWindow(window.hwnd, show ? SW_SHOW : SW_HIDE);
   window.shown = show;
   if (show) window.needsRedisplay = true;
-  if (!show) Expose(before, window.id);
+  if (!show) GlutExpose(before, window.id);
 }
 
 // Each window above its parent and earlier siblings, bottom up.
@@ -135,6 +124,15 @@ bool ChangesPending() {
 }
 
 }  // namespace
+
+void GlutExpose(const RECT &uncovered, int except) {
+  for (auto &other : Glut().windows) {
+    if (!other || !other->shown || other->id == except) continue;
+    RECT rect = {};
+    GetWindowRect(other->hwnd, &rect);
+    if (Overlap(rect, uncovered)) other->needsRedisplay = true;
+  }
+}
 
 void GlutScreenPosition(const GlutWindow &window, int *x, int *y) {
   int64_t sumX = window.x, sumY = window.y;

@@ -14,6 +14,11 @@ void GlutScreenPosition(const GlutWindow &window, int *x, int *y);
 // callbacks of the windows shown or hidden since.
 void GlutApplyWindowChanges();
 
+// What a window leaves uncovered (or paints black as it is made) shows
+// stale pixels until their owners draw again, as after an expose: every
+// shown window but `except` that `uncovered` overlaps is redisplayed.
+void GlutExpose(const RECT &uncovered, int except);
+
 // Destroys the window and its sub-windows, releasing their contexts.
 void GlutDestroyWindowTree(int id);
 

@@ -7,6 +7,7 @@
 #include <stdio.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,11 @@ std::string ReadText(const char *path) {
   return text;
 }
 
-std::unique_ptr<GlutRun> RunEcho(bool soft, const std::string &events, const char *frames = "20") {
+std::unique_ptr<GlutRun> RunEcho(bool soft, const std::string &events, const char *frames = "20",
+                                 std::vector<std::string> arguments = {}) {
   GlutRunRequest request;
   request.program = VLX_GLUT_ECHO_PATH;
+  request.arguments = std::move(arguments);
   request.environment = {{"VLX_GLUT_FRAMES", frames}, {"VLX_GLUT_EVENTS", events}};
   if (soft) request.environment["VLX_GL_DRIVER"] = VLX_SOFT_DRIVER_PATH;
   return RunGlutProgram(request);
@@ -100,6 +103,23 @@ TEST_P(Callbacks, TheFrameLimitEndsTheRun) {
   EXPECT_EQ(run->status, 0) << run->err;
   EXPECT_NE(run->out.find("t=20 win=1 timer 3\n"), std::string::npos) << run->out;
   EXPECT_EQ(run->out.find("timer 4"), std::string::npos) << run->out;
+}
+
+// glutInit takes the options GLUT knows out of the arguments and leaves the
+// program's own; -geometry gives the initial size and place.
+TEST_P(Callbacks, GlutInitTakesItsOptions) {
+  const auto run = RunEcho(GetParam(), "0 key q", "2",
+                           {"-geometry", "40x30+5+6", "mine", "-gldebug", "-display", ":0", "-iconic", "last"});
+  EXPECT_EQ(run->status, 0) << run->err;
+  EXPECT_EQ(run->out.rfind("glutInit left 3 arguments; initial window 5,6 40x30\n"
+                           "argument mine\n"
+                           "argument last\n",
+                           0),
+            0u)
+      << run->out;
+  // -iconic: the window starts hidden, so nothing is displayed or kept.
+  EXPECT_EQ(run->out.find("display"), std::string::npos) << run->out;
+  EXPECT_TRUE(run->FrameFiles().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Callbacks, testing::Values(false, true),

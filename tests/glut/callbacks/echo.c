@@ -96,6 +96,11 @@ static void Timer(int value) {
 
 int main(int argc, char **argv) {
   glutInit(&argc, argv);
+  /* What -geometry made of the initial place, and the arguments GLUT left. */
+  printf("glutInit left %d arguments; initial window %d,%d %dx%d\n", argc,
+         glutGet(GLUT_INIT_WINDOW_X), glutGet(GLUT_INIT_WINDOW_Y), glutGet(GLUT_INIT_WINDOW_WIDTH),
+         glutGet(GLUT_INIT_WINDOW_HEIGHT));
+  for (int i = 1; i < argc; i++) printf("argument %s\n", argv[i]);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowPosition(10, 20);
   glutInitWindowSize(48, 32);
@@ -108,6 +113,14 @@ int main(int argc, char **argv) {
          glutGet(GLUT_WINDOW_DOUBLEBUFFER), glutGet(GLUT_WINDOW_RGBA),
          glutGet(GLUT_WINDOW_DEPTH_SIZE) > 0, glutGet(GLUT_SCREEN_WIDTH),
          glutGet(GLUT_SCREEN_HEIGHT));
+  /* GLU's own GL calls reach this window's context, through the loader. */
+  GLdouble projection[16];
+  glMatrixMode(GL_PROJECTION);
+  gluOrtho2D(0.0, 10.0, 0.0, 20.0);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  printf("glu ortho scales %.2f %.2f\n", projection[0], projection[5]);
   printf("devices keyboard %d mouse %d buttons %d spaceball %d tablet %d dials %d\n",
          glutDeviceGet(GLUT_HAS_KEYBOARD), glutDeviceGet(GLUT_HAS_MOUSE),
          glutDeviceGet(GLUT_NUM_MOUSE_BUTTONS), glutDeviceGet(GLUT_HAS_SPACEBALL),
