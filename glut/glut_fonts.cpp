@@ -48,9 +48,8 @@ const GlutBitmapGlyph *BitmapGlyph(const GlutBitmapFont &font, int character) {
 }
 
 const GlutStrokeGlyph *StrokeGlyph(const GlutStrokeFont &font, int character) {
-  const int index = character - font.firstCode;
-  if (index < 0 || index >= font.codeCount) return nullptr;
-  return &font.glyphs[index];
+  if (character < font.firstCode || character >= font.firstCode + font.codeCount) return nullptr;
+  return &font.glyphs[character - font.firstCode];
 }
 
 }  // namespace

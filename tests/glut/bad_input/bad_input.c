@@ -92,9 +92,11 @@ static void BadArguments(void) {
   glutUseLayer(77);
   glutSetKeyRepeat(9);
   glutInitDisplayString("nonsense depth>=16");
+  glutStrokeCharacter(GLUT_STROKE_MONO_ROMAN, INT_MIN);
+  glutBitmapCharacter(GLUT_BITMAP_HELVETICA_10, INT_MIN);
   printf("get %d device %d layer %d bitmap width %d length %d stroke width %d length %d\n",
          glutGet(12345), glutDeviceGet(9999), glutLayerGet(9999), glutBitmapWidth(&notAFont, 'a'),
-         glutBitmapLength(GLUT_BITMAP_9_BY_15, NULL), glutStrokeWidth(GLUT_STROKE_ROMAN, -1),
+         glutBitmapLength(GLUT_BITMAP_9_BY_15, NULL), glutStrokeWidth(GLUT_STROKE_ROMAN, INT_MIN),
          glutStrokeLength(NULL, (const unsigned char *)"abc"));
   printf("extension %d %d %d colour %.1f\n", glutExtensionSupported(NULL),
          glutExtensionSupported(""), glutExtensionSupported("GL_EXT_bgra GL_EXT_abgr"),
