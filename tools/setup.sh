@@ -15,8 +15,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # ccache lets the sanitizer build take the test objects the normal build
 # compiled alike (cmake/VlxFlags.cmake).
 packages=(g++-multilib cmake make googletest libstb-dev qemu-user mesa-common-dev valgrind ccache ninja-build)
+# GLUT (glut/): the system's GLU, whose 32-bit library comes from Debian's
+# i386 architecture, and the fonts its glyphs are made from at build time.
+packages+=(python3 libglu1-mesa-dev libglu1-mesa:i386 xfonts-base xfonts-75dpi hershey-fonts-data)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
+dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
