@@ -31,6 +31,28 @@ foreach(lang C CXX)
   endforeach()
 endforeach()
 
+# The build type's -g becomes line tables (-g1): function names and lines,
+# which the page-guard heap's stacks, the sanitizers' reports and a
+# debugger's backtrace read, at a sixth of full debug information's size.
+# Every test program links most of the driver, so its debug information is
+# most of what each link reads and writes. -DVLX_DEBUG_INFO=full keeps
+# variables and types for stepping through the code in a debugger.
+set(VLX_DEBUG_INFO lines CACHE STRING "Debug information of the driver's code: lines or full")
+set_property(CACHE VLX_DEBUG_INFO PROPERTY STRINGS lines full)
+if(VLX_DEBUG_INFO STREQUAL "lines")
+  list(TRANSFORM VLX_CODE_OPTIONS REPLACE "^-g$" "-g1")
+elseif(NOT VLX_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "VLX_DEBUG_INFO is lines or full, not ${VLX_DEBUG_INFO}")
+endif()
+
+# LLVM's linker where it is installed (tools/setup.sh installs it): it links
+# a test program against the driver's archive in a fraction of the time and
+# memory of the default linker, on every core.
+find_program(VLX_LLD ld.lld)
+if(VLX_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # With ccache the two builds of a checkout share what they compile alike:
 # paths below the source folder are hashed relative to it, and the build
 # folder is left out of the hash. The compiler's own dependency lists stand
