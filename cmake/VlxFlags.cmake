@@ -142,3 +142,24 @@ set(VLX_TEST_OPTIONS -O2 -g1 -fno-omit-frame-pointer)
 
 # Warnings for our own code only (googletest keeps its own).
 set(VLX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# Programs linked with --wrap keep the GNU linker: lld also sends the
+# defining file's own calls to the wrapper, which changes what those tests
+# count. Called once, after every folder was added.
+function(vlx_wrapped_programs_keep_gnu_ld dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(options ${target} LINK_OPTIONS)
+    if(options MATCHES "--wrap=")
+      target_link_options(${target} PRIVATE -fuse-ld=bfd)
+    endif()
+    get_target_property(options ${target} INTERFACE_LINK_OPTIONS)
+    if(options MATCHES "--wrap=")
+      target_link_options(${target} INTERFACE -fuse-ld=bfd)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    vlx_wrapped_programs_keep_gnu_ld(${sub})
+  endforeach()
+endfunction()
