@@ -370,11 +370,6 @@ TEST_P(Multipass, LaterPassesReachEveryEdgeAndCornerPixelTheFirstWon) {
   for (GLenum mode : {GL_LINE, GL_POINT}) {
     polygonMode_ = mode;
     for (const PassState &state : SecondStates()) {
-      // In perspective, arrays drawn as lines or points take the generated
-      // vertex-cache compile, which rounds window coordinates in single
-      // precision where the immediate path does not: their edges and
-      // corners may store other depths. Left out until the two agree.
-      if (state.submit == Submit::kArrays && c.projection == Projection::kPerspective) continue;
       EachScene(state, &seed, [&](uint32_t s, const PassState &first, const PassState &second,
                                   int *won, std::string *where) {
         const std::vector<Triangle> scene = MakeScene(s, c.projection);
