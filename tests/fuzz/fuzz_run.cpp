@@ -50,6 +50,11 @@ bool Fail(const std::string &problem) {
 
 constexpr int kSceneWidth = 64, kSceneHeight = 48;
 
+// Every other variant, by a digit of its own (the lower ones pick the
+// multipass check's state, fog, arrays and polygon mode), draws the check
+// into the front buffer with another window over the top right corner.
+bool FrontBufferCovered(unsigned variant) { return (variant / 90) % 2 != 0; }
+
 // The scene in a fresh window of `format`, by `rc`; false when the window
 // cannot take the format or the context. Before it, in an RGBA window with
 // a depth buffer, the multipass check: the pixels it missed.
@@ -68,9 +73,7 @@ bool SceneInFreshWindow(int x, int format, HGLRC rc, bool reset, unsigned varian
   if (reset) FuzzResetState(doubleBuffered);
   *missed = 0;
   if (pfd.iPixelType == PFD_TYPE_RGBA && pfd.cDepthBits > 0) {
-    // Every other variant draws into the front buffer with another window
-    // over the top right corner.
-    const bool covered = (variant / 5) % 2 != 0;
+    const bool covered = FrontBufferCovered(variant);
     HWND cover = nullptr;
     if (covered) {
       int cx, cy;
@@ -113,8 +116,8 @@ bool EndCheck(FuzzWorld &world, unsigned variant, bool drawsEveryTriangle, std::
         if (missed[k] == 0) continue;
         char text[160];
         snprintf(text, sizeof text,
-                 "a second pass with GL_EQUAL (state %u%s) missed %d pixels the first won, %s",
-                 variant % 5, (variant / 5) % 2 ? ", front buffer, corner covered" : "",
+                 "a second pass with GL_EQUAL (variant %u%s) missed %d pixels the first won, %s",
+                 variant, FrontBufferCovered(variant) ? ", front buffer, corner covered" : "",
                  missed[k], k == 0 ? "after the sequence" : "in a fresh context");
         *problem = text;
         ok = false;
