@@ -407,10 +407,12 @@ std::vector<StateRow> Generate() {
                      kLines, false, Lines, uint32_t(stipple), uint32_t(smooth),
                      uint32_t(downward), false});
   t.push_back({"points", kPoints, false, Points, 0, 0, 0, false});
-  // The front buffer under an overlapping window: what stays in software
-  // there must keep off the other window, so no kind is required.
-  t.push_back({"front_smooth", 0, false, Shading, GL_SMOOTH, 0, 0, true});
-  t.push_back({"front_lines", 0, false, Lines, 0, 1, 1, true});
+  // The front buffer under an overlapping window. Triangles and lines go to
+  // the chip whole once per visible rectangle, the rectangle its clip;
+  // points stay in software, which must keep off the other window.
+  t.push_back({"front_smooth", kTriangles, false, Shading, GL_SMOOTH, 0, 0, true});
+  t.push_back({"front_depth_equal", kTriangles, true, Depth, GL_EQUAL, GL_FALSE, 0, true});
+  t.push_back({"front_lines", kLines, false, Lines, 0, 1, 1, true});
   t.push_back({"front_points", 0, false, Points, 0, 0, 0, true});
   const struct {
     const char *name;
