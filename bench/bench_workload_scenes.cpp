@@ -129,17 +129,18 @@ void SetUpBlended() {
 }
 
 // 50 layers, each the screen cut along its diagonal; the texture repeats
-// 2.5 times across, about a texel a pixel.
-void LayersFrame() {
+// 2.5 times across, about a texel a pixel. `full` gives each triangle a
+// channel at 1 and one at 0, as programs' pure colours have.
+void DrawLayers(bool full) {
   const float w = kSceneWidth, h = kSceneHeight, s = w / kTextureSize, t = h / kTextureSize;
   glBegin(GL_TRIANGLES);
   for (int layer = 0; layer < kLayers; layer++) {
     const float shade = 0.5f + 0.5f * float(layer) / kLayers;
-    glColor4f(shade, 1 - shade / 2, 0.75f, 0.8f);
+    glColor4f(full ? 1 : shade, 1 - shade / 2, full ? 0 : 0.75f, 0.8f);
     glTexCoord2f(0, 0), glVertex3f(0, 0, 0);
     glTexCoord2f(s, 0), glVertex3f(w, 0, 0);
     glTexCoord2f(s, t), glVertex3f(w, h, 0);
-    glColor4f(1 - shade / 2, shade, 0.5f, 0.6f);
+    glColor4f(full ? 0 : 1 - shade / 2, full ? 1 : shade, 0.5f, 0.6f);
     glTexCoord2f(0, 0), glVertex3f(0, 0, 0);
     glTexCoord2f(s, t), glVertex3f(w, h, 0);
     glTexCoord2f(0, t), glVertex3f(0, h, 0);
@@ -148,6 +149,9 @@ void LayersFrame() {
   glFinish();
 }
 
+void LayersFrame() { DrawLayers(false); }
+void FullLayersFrame() { DrawLayers(true); }
+
 }  // namespace
 
 const Workload kWorkloads[] = {
@@ -155,6 +159,7 @@ const Workload kWorkloads[] = {
     {"small-beginend", Unit::kTriangle, kSmallCount, 1800, 3000, SetUpSmall, BeginEndFrame},
     {"clear", Unit::kPixel, kScreen, 1, 2, SetUpClear, ClearFrame},
     {"large-smooth", Unit::kPixel, kLayers * kScreen, 5, 3, SetUpSmooth, LayersFrame},
+    {"large-smooth-full", Unit::kPixel, kLayers * kScreen, 5, 3, SetUpSmooth, FullLayersFrame},
     {"large-flat", Unit::kPixel, kLayers * kScreen, 5, 3, SetUpFlat, LayersFrame},
     {"bilinear-modulate", Unit::kPixel, kLayers * kScreen, 15, 100, SetUpTextured, LayersFrame},
     {"textured-lequal-blend", Unit::kPixel, kLayers * kScreen, 21, 150, SetUpBlended, LayersFrame},

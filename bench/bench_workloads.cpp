@@ -1,7 +1,9 @@
 // The whole road as an application draws it, on fixed workloads at 640 x 480:
 // small triangles by glDrawArrays and by glBegin / glEnd, a clear of colour
-// and depth, large flat triangles, bilinear GL_MODULATE texturing, and the
-// same with GL_LEQUAL depth and blending (bench_workload_scenes.cpp). Each
+// and depth, large triangles of one colour (shaded flat, or smooth with
+// channels inside or at the ends of their range), bilinear GL_MODULATE
+// texturing, and the same with GL_LEQUAL depth and blending
+// (bench_workload_scenes.cpp). Each
 // runs through the loader into a desktop window, on the software-only device
 // on 16- and 32-bit displays and on the SiS device on a 16-bit display.
 //

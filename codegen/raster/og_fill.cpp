@@ -2,6 +2,7 @@
 // made once and published only when complete.
 #include "codegen/raster/og_fill.h"
 
+#include <bit>
 #include <mutex>
 
 #include "codegen/emitter/og.h"
@@ -57,12 +58,16 @@ Fills TheFills(GlContext *gc) {
   return {klank, klankPattern};
 }
 
-// Four quadword stores of mm0 from edi on, and edi past them: one turn of
-// both fills' unrolled loop.
-void StoreFourQuadwords(OgGen &g) {
+// Quadwords a turn of both fills' unrolled loop: eight, so that the loop's
+// count and jump cost under half an instruction a quadword.
+constexpr int32_t kTurnQuadwords = 8;
+
+// One turn: kTurnQuadwords stores of mm0 from edi on, and edi past them.
+void StoreTurn(OgGen &g) {
   OgState *const ogs = &g.gc->ogs;
-  for (int32_t offset = 0; offset < 32; offset += 8) g.E(movq(ogs, g.At(edi, offset), mm0));
-  g.E(add(ogs, edi, g.V(32)));
+  for (int32_t offset = 0; offset < 8 * kTurnQuadwords; offset += 8)
+    g.E(movq(ogs, g.At(edi, offset), mm0));
+  g.E(add(ogs, edi, g.V(8 * kTurnQuadwords)));
 }
 
 }  // namespace
@@ -75,8 +80,8 @@ uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
   OgCode *aligned = near_label(ogs);
   OgCode *pairsDone = near_label(ogs);
   OgCode *done = near_label(ogs);
-  OgCode *fours = near_label(ogs);
-  OgCode *foursDone = near_label(ogs);
+  OgCode *turns = near_label(ogs);
+  OgCode *turnsDone = near_label(ogs);
   OgCode *loop = near_label(ogs);
   OgCode *at = mem2(ogs, nullptr, edi);
 
@@ -87,21 +92,21 @@ uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
   g.E(add(ogs, edi, value(ogs, 4)));
   g.E(dec(ogs, ecx));
   g.Place(aligned);
-  // Pairs of words, one quadword store each: four pairs a turn of the
-  // loop, then the one to three pairs left.
+  // Pairs of words, one quadword store each: a turn of the loop at a time,
+  // then the pairs left one by one.
   g.E(mov(ogs, ebx, ecx));
   g.E(shr(ogs, ecx, value(ogs, 1)));
   g.E(je(ogs, pairsDone));
   g.E(movd(ogs, mm0, eax));
   g.E(punpckldq(ogs, mm0, mm0));
-  g.E(sub(ogs, ecx, value(ogs, 4)));
-  g.E(jb(ogs, foursDone));
-  g.Place(fours);
-  StoreFourQuadwords(g);
-  g.E(sub(ogs, ecx, value(ogs, 4)));
-  g.E(jae(ogs, fours));
-  g.Place(foursDone);
-  g.E(add(ogs, ecx, value(ogs, 4)));
+  g.E(sub(ogs, ecx, value(ogs, kTurnQuadwords)));
+  g.E(jb(ogs, turnsDone));
+  g.Place(turns);
+  StoreTurn(g);
+  g.E(sub(ogs, ecx, value(ogs, kTurnQuadwords)));
+  g.E(jae(ogs, turns));
+  g.Place(turnsDone);
+  g.E(add(ogs, ecx, value(ogs, kTurnQuadwords)));
   g.E(je(ogs, pairsDone));
   g.Place(loop);
   g.E(movq(ogs, at, mm0));
@@ -138,21 +143,22 @@ uint8_t *__glGenerateMMXPatternFill(GlContext *gc, uint8_t *cb, uint8_t *end) {
   og_warmup(ogs);
   og_buffer(ogs, cb, end);
   OgGen g{gc, cb};
-  OgCode *fours = near_label(ogs);
-  OgCode *foursDone = near_label(ogs);
+  OgCode *turns = near_label(ogs);
+  OgCode *turnsDone = near_label(ogs);
   OgCode *ones = near_label(ogs);
   OgCode *done = near_label(ogs);
 
-  // Groups of four stores, then the one to three groups left.
+  // Whole turns, then the groups left one by one.
+  static_assert((kTurnQuadwords & (kTurnQuadwords - 1)) == 0, "a turn is a power of two");
   g.E(mov(ogs, ebx, ecx));
-  g.E(shr(ogs, ecx, value(ogs, 2)));
-  g.E(je(ogs, foursDone));
-  g.Place(fours);
-  StoreFourQuadwords(g);
+  g.E(shr(ogs, ecx, value(ogs, std::countr_zero(uint32_t(kTurnQuadwords)))));
+  g.E(je(ogs, turnsDone));
+  g.Place(turns);
+  StoreTurn(g);
   g.E(dec(ogs, ecx));
-  g.E(jne(ogs, fours));
-  g.Place(foursDone);
-  g.E(and_(ogs, ebx, value(ogs, 3)));
+  g.E(jne(ogs, turns));
+  g.Place(turnsDone);
+  g.E(and_(ogs, ebx, value(ogs, kTurnQuadwords - 1)));
   g.E(je(ogs, done));
   g.Place(ones);
   g.E(movq(ogs, mem2(ogs, nullptr, edi), mm0));

@@ -20,7 +20,7 @@ uint8_t *__glGenerateMMXFill(GlContext *gc, uint8_t *cb, uint8_t *end);
 // Emits the pattern fill at `cb` likewise. Entered by a near call with edi =
 // destination (8-byte aligned), mm0 = the 8-byte pattern and ecx = groups of
 // 8 bytes (at least 1); returns with edi behind the last group, ebx and ecx
-// changed, eax, edx and mm0 kept, and MMX in use. Four stores a loop step.
+// changed, eax, edx and mm0 kept, and MMX in use. Eight stores a loop step.
 uint8_t *__glGenerateMMXPatternFill(GlContext *gc, uint8_t *cb, uint8_t *end);
 
 // Fills `height` rows of `width` 32-bit words with `value`; `skip` bytes lie

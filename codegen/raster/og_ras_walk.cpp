@@ -238,8 +238,11 @@ void EmitWalk(Gen &g) {
       for (int c = 1; c < 3; c++) g.E(or_(ogs, eax, g.F(blocks[c] + w)));
       g.E(jne(ogs, smooth));
     }
+    // The span takes a channel's integer part and the fill its bits 16-23:
+    // the same for every word below (max + 1) << 16 (a full channel's word
+    // carries a fraction above max << 16); a negative word compares above.
     for (int c = 0; c < 3; c++) {
-      g.E(cmp(ogs, g.F(blocks[c] + kEdge), g.V(int32_t(max[c] << 16))));
+      g.E(cmp(ogs, g.F(blocks[c] + kEdge), g.V(int32_t(((max[c] + 1) << 16) - 1))));
       g.E(ja(ogs, smooth));
     }
     g.E(jmp(ogs, oneColor));

@@ -238,6 +238,14 @@ void FuzzDrawScene(int width, int height, bool rgba) {
   glEnd();
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glIndexMask(~0u);
+  // Smooth with one pure colour at every vertex: the generated routines
+  // fill it flat, channels at full scale and at 0 included.
+  glBegin(GL_TRIANGLES);
+  if (rgba) glColor3f(1, 0, 1); else glIndexi(250);
+  glVertex2f(float(width) / 2, 2);
+  glVertex2f(float(width) - 4, float(height) / 3);
+  glVertex2f(float(width) / 4, float(height) / 4);
+  glEnd();
   glEnable(GL_DITHER);
 
   glBegin(GL_LINES);

@@ -55,7 +55,7 @@ class FillTest : public OgTest {
 TEST_F(FillTest, TheRoutineAsObjdumpReadsIt) {
   uint8_t *end = __glGenerateMMXFill(gc, code, code + OG_FILL_BUFFER_SIZE);
   ASSERT_NE(end, nullptr) << Failure();
-  EXPECT_LT(end - code, 112) << "about 100 bytes";
+  EXPECT_LT(end - code, 128) << "about 120 bytes";
   if (!HaveObjdump()) GTEST_SKIP() << "objdump is not installed";
   std::vector<std::vector<std::string>> texts;
   ASSERT_TRUE(Disassemble({std::vector<uint8_t>(code, end)}, &texts));
@@ -67,26 +67,30 @@ TEST_F(FillTest, TheRoutineAsObjdumpReadsIt) {
       "dec ecx",
       "mov ebx,ecx",
       "shr ecx,0x1",
-      "je 0x57",
+      "je 0x67",
       "movd mm0,eax",
       "punpckldq mm0,mm0",
-      "sub ecx,0x4",
-      "jb 0x43",
+      "sub ecx,0x8",
+      "jb 0x53",
       "movq QWORD PTR [edi],mm0",
       "movq QWORD PTR [edi+0x8],mm0",
       "movq QWORD PTR [edi+0x10],mm0",
       "movq QWORD PTR [edi+0x18],mm0",
-      "add edi,0x20",
-      "sub ecx,0x4",
+      "movq QWORD PTR [edi+0x20],mm0",
+      "movq QWORD PTR [edi+0x28],mm0",
+      "movq QWORD PTR [edi+0x30],mm0",
+      "movq QWORD PTR [edi+0x38],mm0",
+      "add edi,0x40",
+      "sub ecx,0x8",
       "jae 0x26",
-      "add ecx,0x4",
-      "je 0x57",
+      "add ecx,0x8",
+      "je 0x67",
       "movq QWORD PTR [edi],mm0",
       "add edi,0x8",
       "dec ecx",
-      "jne 0x4b",
+      "jne 0x5b",
       "test ebx,0x1",
-      "je 0x67",
+      "je 0x77",
       "mov DWORD PTR [edi],eax",
       "add edi,0x4",
       "ret",
@@ -102,8 +106,8 @@ TEST_F(FillTest, TheGeneratorsKeepToTheirBuffers) {
     decltype(&__glGenerateMMXFill) generate;
     uint32_t shortRoom;
   };
-  for (const Generator &gen : {Generator{"fill", __glGenerateMMXFill, 103},
-                               Generator{"pattern fill", __glGenerateMMXPatternFill, 51}})
+  for (const Generator &gen : {Generator{"fill", __glGenerateMMXFill, 119},
+                               Generator{"pattern fill", __glGenerateMMXPatternFill, 67}})
     for (uint32_t room : {0u, 1u, 20u, gen.shortRoom}) {
       SCOPED_TRACE(testing::Message() << gen.name << ", room " << room);
       memset(code, 0xF4, 160);
@@ -121,13 +125,14 @@ TEST_F(FillTest, TheRoutineKeepsItsRegisterContract) {
   ASSERT_TRUE(EmitWrapper(fill, false));
 
   // The cases: one word at 4 mod 8, three words aligned, two words at 4
-  // mod 8, and longer runs either way: whole turns of four pairs with
-  // none to three pairs and an odd word after them.
+  // mod 8, and longer runs either way: none, one or more whole turns of the
+  // loop with pairs and an odd word after them, or a pair short of a turn.
   struct Case {
     uint32_t offset, words;
   };
-  const Case cases[] = {{4, 1}, {0, 3},  {4, 2},  {0, 1},  {0, 2},  {4, 3},
-                        {0, 8}, {0, 11}, {4, 12}, {0, 14}, {4, 16}, {0, 64}, {4, 65}};
+  const Case cases[] = {{4, 1},  {0, 3},  {4, 2},  {0, 1},  {0, 2},  {4, 3},  {0, 8},
+                        {0, 11}, {4, 12}, {0, 14}, {0, 15}, {4, 16}, {0, 17}, {4, 31},
+                        {0, 33}, {0, 64}, {4, 65}};
   alignas(8) uint32_t area[80];
   for (const Case &c : cases) {
     memset(area, 0, sizeof area);
@@ -227,21 +232,25 @@ TEST_F(FillTest, ThePatternRoutineAsObjdumpReadsIt) {
   ASSERT_TRUE(Disassemble({std::vector<uint8_t>(code, end)}, &texts));
   const std::vector<std::string> want = {
       "mov ebx,ecx",
-      "shr ecx,0x2",
-      "je 0x1f",
+      "shr ecx,0x3",
+      "je 0x2f",
       "movq QWORD PTR [edi],mm0",
       "movq QWORD PTR [edi+0x8],mm0",
       "movq QWORD PTR [edi+0x10],mm0",
       "movq QWORD PTR [edi+0x18],mm0",
-      "add edi,0x20",
+      "movq QWORD PTR [edi+0x20],mm0",
+      "movq QWORD PTR [edi+0x28],mm0",
+      "movq QWORD PTR [edi+0x30],mm0",
+      "movq QWORD PTR [edi+0x38],mm0",
+      "add edi,0x40",
       "dec ecx",
       "jne 0x7",
-      "and ebx,0x3",
-      "je 0x33",
+      "and ebx,0x7",
+      "je 0x43",
       "movq QWORD PTR [edi],mm0",
       "add edi,0x8",
       "dec ebx",
-      "jne 0x27",
+      "jne 0x37",
       "ret",
   };
   EXPECT_EQ(texts[0], want);
@@ -254,10 +263,10 @@ TEST_F(FillTest, ThePatternRoutineKeepsItsRegisterContract) {
   ASSERT_NE(__glGenerateMMXPatternFill(gc, fill, fill + OG_FILL_BUFFER_SIZE), nullptr);
   ASSERT_TRUE(EmitWrapper(fill, true));
 
-  // Counts on both sides of the groups of four.
+  // Counts on both sides of whole turns of the loop.
   const uint8_t pattern[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   alignas(8) uint8_t area[8 * 24];
-  for (uint32_t groups : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 13u, 20u}) {
+  for (uint32_t groups : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 13u, 15u, 16u, 17u, 20u}) {
     memset(area, 0, sizeof area);
     uint8_t *dst = area + 8;
     uint32_t out[5] = {};

@@ -2,7 +2,8 @@
 // a flat routine: they must leave the pixels the same triangles leave when
 // shaded flat. The MMX body with and without dither and depth, and the
 // x86/x87 part and the 32-bit routine without dither, in both walk
-// directions; colours off the buffers' steps, so that dither shows.
+// directions; colours off the buffers' steps, so that dither shows, and at
+// the ends of their range.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,9 +36,10 @@ std::vector<Route> Routes() {
 }
 
 // Overlapping triangles each of one colour, walked either way, spans from
-// one pixel to the window's width.
+// one pixel to the window's width. The last carries channels at full
+// scale and at 0, whose words lie past the ends of the channels' steps.
 std::vector<SceneStep> OneColorEach(const SceneState &s) {
-  const double c[3][3] = {{0.3, 0.71, 0.13}, {0.94, 0.08, 0.52}, {0.61, 0.37, 0.86}};
+  const double c[4][3] = {{0.3, 0.71, 0.13}, {0.94, 0.08, 0.52}, {0.61, 0.37, 0.86}, {1, 0, 1}};
   return {Tri(s, V(0.5, 1.25, 0.8, c[0][0], c[0][1], c[0][2]),
               V(63.75, 17.5, 0.85, c[0][0], c[0][1], c[0][2]),
               V(9.25, 46.75, 0.9, c[0][0], c[0][1], c[0][2])),
@@ -46,7 +48,10 @@ std::vector<SceneStep> OneColorEach(const SceneState &s) {
               V(1.75, 29.25, 0.3, c[1][0], c[1][1], c[1][2])),
           Tri(s, V(21.5, 25.5, 0.5, c[2][0], c[2][1], c[2][2]),
               V(63.25, 44.75, 0.55, c[2][0], c[2][1], c[2][2]),
-              V(2.25, 46.5, 0.6, c[2][0], c[2][1], c[2][2]))};
+              V(2.25, 46.5, 0.6, c[2][0], c[2][1], c[2][2])),
+          Tri(s, V(40.5, 0.75, 0.4, c[3][0], c[3][1], c[3][2]),
+              V(30.25, 62.5, 0.45, c[3][0], c[3][1], c[3][2]),
+              V(5.5, 12.25, 0.35, c[3][0], c[3][1], c[3][2]))};
 }
 
 TEST_F(MmxBodyTest, SmoothTrianglesOfOneColorLeaveTheFlatPixels) {

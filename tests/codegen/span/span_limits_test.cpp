@@ -35,6 +35,14 @@ const std::vector<LimitCase> &Cases() {
        {{kREdge, 0x10000}, {kGEdge, 0x10000}, {kBEdge, 0x10000}}},
       {"smooth, two units below 0", true, 0.0, false, GL_LESS,
        {{kREdge, -0x20000}, {kGEdge, -0x20000}, {kBEdge, -0x20000}}},
+      // Undithered, full scale and 0 carry half a unit: these put a triangle
+      // of one colour on either side of the ends of the flat fill's range.
+      {"smooth, a word short of a unit above full scale", true, 1.0, false, GL_LESS,
+       {{kREdge, 0x7FFF}, {kGEdge, 0x7FFF}, {kBEdge, 0x7FFF}}},
+      {"smooth, a unit above full scale", true, 1.0, false, GL_LESS,
+       {{kREdge, 0x8000}, {kGEdge, 0x8000}, {kBEdge, 0x8000}}},
+      {"smooth, a word below 0", true, 0.0, false, GL_LESS,
+       {{kREdge, -0x8001}, {kGEdge, -0x8001}, {kBEdge, -0x8001}}},
       {"flat with depth, a unit above full scale", false, 1.0, true, GL_ALWAYS,
        {{kR, 0x10000}, {kG, 0x10000}, {kB, 0x10000}}},
       {"flat with depth, a fraction below 0", false, 0.0, true, GL_ALWAYS,
