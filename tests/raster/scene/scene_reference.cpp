@@ -55,45 +55,61 @@ bool ExactSlope(int64_t dx, int64_t dy) {
   return double(float(slope)) * double(dy) == double(dx);
 }
 
-bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j,
-            bool *tie) {
-  if (tie) *tie = false;
-  int64_t p[3][2];
+bool CoverTriangle::Set(const double a[2], const double b[2], const double c[2]) {
   const double *in[3] = {a, b, c};
   for (int k = 0; k < 3; k++)
     for (int d = 0; d < 2; d++)
-      if (!OnGrid(in[k][d], &p[k][d])) {
+      if (!OnGrid(in[k][d], &p_[k][d])) {
         ADD_FAILURE() << "vertex coordinate " << in[k][d] << " is off the reference's grid";
-        return false;
+        return valid_ = false;
       }
-  int lo = 0, mid = 1, hi = 2;
-  if (p[lo][1] > p[mid][1]) std::swap(lo, mid);
-  if (p[mid][1] > p[hi][1]) std::swap(mid, hi);
-  if (p[lo][1] > p[mid][1]) std::swap(lo, mid);
+  lo_ = 0, mid_ = 1, hi_ = 2;
+  if (p_[lo_][1] > p_[mid_][1]) std::swap(lo_, mid_);
+  if (p_[mid_][1] > p_[hi_][1]) std::swap(mid_, hi_);
+  if (p_[lo_][1] > p_[mid_][1]) std::swap(lo_, mid_);
+  side_ = (p_[mid_][0] - p_[lo_][0]) * (p_[hi_][1] - p_[lo_][1]) -
+          (p_[mid_][1] - p_[lo_][1]) * (p_[hi_][0] - p_[lo_][0]);
+  const int edges[3][2] = {{lo_, hi_}, {lo_, mid_}, {mid_, hi_}};
+  for (int e = 0; e < 3; e++)
+    exact_[e] = ExactSlope(p_[edges[e][1]][0] - p_[edges[e][0]][0],
+                           p_[edges[e][1]][1] - p_[edges[e][0]][1]);
+  return valid_ = true;
+}
+
+bool CoverTriangle::Covers(int32_t i, int32_t j, bool *tie) const {
+  if (tie) *tie = false;
+  if (!valid_) return false;
+  const int64_t(*p)[2] = p_;
   const int64_t xc = int64_t(i) * 4096 + 2048, yc = int64_t(j) * 4096 + 2048;
-  if (!(yc > p[lo][1] && yc <= p[hi][1])) return false;
+  if (!(yc > p[lo_][1] && yc <= p[hi_][1])) return false;
   // Positive: the centre lies right of the edge from e0 up to e1 on its row.
   auto right = [&](int e0, int e1) {
     return (xc - p[e0][0]) * (p[e1][1] - p[e0][1]) - (yc - p[e0][1]) * (p[e1][0] - p[e0][0]);
   };
-  const int64_t side = (p[mid][0] - p[lo][0]) * (p[hi][1] - p[lo][1]) -
-                       (p[mid][1] - p[lo][1]) * (p[hi][0] - p[lo][0]);
-  if (side == 0) return false;
-  const int64_t longEdge = right(lo, hi);
-  const int s0 = yc <= p[mid][1] ? lo : mid, s1 = yc <= p[mid][1] ? mid : hi;
+  if (side_ == 0) return false;
+  const int64_t longEdge = right(lo_, hi_);
+  const bool low = yc <= p[mid_][1];
+  const int s0 = low ? lo_ : mid_, s1 = low ? mid_ : hi_;
   const int64_t shortEdge = right(s0, s1);
-  const int64_t leftEdge = side > 0 ? longEdge : shortEdge;
-  const int64_t rightEdge = side > 0 ? shortEdge : longEdge;
+  const int64_t leftEdge = side_ > 0 ? longEdge : shortEdge;
+  const int64_t rightEdge = side_ > 0 ? shortEdge : longEdge;
   if (tie) {
     // Within 2^-10 pixel of the edge along the row, or on an edge of an
     // inexact slope.
-    auto near = [&](int64_t value, int e0, int e1) {
-      const int64_t dx = p[e1][0] - p[e0][0], dy = p[e1][1] - p[e0][1];
-      return value == 0 ? !ExactSlope(dx, dy) : (value < 0 ? -value : value) < 4 * dy;
+    auto near = [&](int64_t value, int e0, int e1, bool exact) {
+      const int64_t dy = p[e1][1] - p[e0][1];
+      return value == 0 ? !exact : (value < 0 ? -value : value) < 4 * dy;
     };
-    *tie = near(longEdge, lo, hi) || near(shortEdge, s0, s1);
+    *tie = near(longEdge, lo_, hi_, exact_[0]) || near(shortEdge, s0, s1, exact_[low ? 1 : 2]);
   }
   return leftEdge > 0 && rightEdge <= 0;
+}
+
+bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j,
+            bool *tie) {
+  if (tie) *tie = false;
+  CoverTriangle t;
+  return t.Set(a, b, c) && t.Covers(i, j, tie);
 }
 
 std::vector<TriangleIndexes> Decompose(GLenum mode, int32_t n) {
@@ -186,10 +202,13 @@ void SceneReference::Triangle(const SceneState &s, const SceneVertex *a, const S
   const int32_t x1 = int32_t(std::min(double(t_.width), ceil(highest(0)) + 1));
   const int32_t y0 = int32_t(std::max(0.0, floor(lowest(1)) - 1));
   const int32_t y1 = int32_t(std::min(double(t_.height), ceil(highest(1)) + 1));
+  // The vertices go to the grid once; a vertex off it fails once a triangle.
+  CoverTriangle cover;
+  if (x0 < x1 && y0 < y1 && !cover.Set(p[0], p[1], p[2])) return;
   for (int32_t row = y0; row < y1; row++)
     for (int32_t x = x0; x < x1; x++) {
       bool tie;
-      const bool covered = Covers(p[0], p[1], p[2], x, row, &tie);
+      const bool covered = cover.Covers(x, row, &tie);
       if (tie) At(x, row).ambiguous = true;
       if (!covered) continue;
       const double dx = x + 0.5 - p[0][0], dy = row + 0.5 - p[0][1];

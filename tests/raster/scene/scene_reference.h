@@ -149,6 +149,23 @@ class SceneReference {
 bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j,
             bool *tie = nullptr);
 
+// The same for many centres of one triangle: its vertices taken to the grid
+// and sorted once.
+class CoverTriangle {
+ public:
+  // False (with a failure) when a coordinate is off the grid; Covers then
+  // covers nothing.
+  bool Set(const double a[2], const double b[2], const double c[2]);
+  bool Covers(int32_t i, int32_t j, bool *tie = nullptr) const;
+
+ private:
+  bool valid_ = false;
+  int64_t p_[3][2] = {};
+  int lo_ = 0, mid_ = 1, hi_ = 2;
+  int64_t side_ = 0;
+  bool exact_[3] = {};  // float slopes of the edges lo-hi, lo-mid, mid-hi
+};
+
 // The triangles of a primitive in GL order: (first, second, third,
 // provoking) indexes into the vertex list.
 struct TriangleIndexes {
