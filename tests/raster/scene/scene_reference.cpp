@@ -114,6 +114,13 @@ bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, 
 
 std::vector<TriangleIndexes> Decompose(GLenum mode, int32_t n) {
   std::vector<TriangleIndexes> out;
+  Decompose(mode, n, &out);
+  return out;
+}
+
+void Decompose(GLenum mode, int32_t n, std::vector<TriangleIndexes> *triangles) {
+  std::vector<TriangleIndexes> &out = *triangles;
+  out.clear();
   switch (mode) {
     case GL_TRIANGLES:
       for (int32_t i = 0; i + 2 < n; i += 3) out.push_back({i, i + 1, i + 2, i + 2});
@@ -144,7 +151,6 @@ std::vector<TriangleIndexes> Decompose(GLenum mode, int32_t n) {
     default:
       break;
   }
-  return out;
 }
 
 SceneReference::SceneReference(const SceneTarget &target)
@@ -164,7 +170,8 @@ double SceneReference::DeviceY(double y) const {
 
 void SceneReference::Draw(const SceneStep &step) {
   const std::vector<SceneVertex> &v = step.primitive.v;
-  for (const TriangleIndexes &t : Decompose(step.primitive.mode, int32_t(v.size())))
+  Decompose(step.primitive.mode, int32_t(v.size()), &triangles_);
+  for (const TriangleIndexes &t : triangles_)
     Triangle(step.state, &v[t.a], &v[t.b], &v[t.c], &v[t.provoking]);
 }
 

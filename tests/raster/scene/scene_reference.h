@@ -106,6 +106,15 @@ struct RefPixel {
   uint32_t stencil = 0;
 };
 
+// The triangles of a primitive in GL order: (first, second, third,
+// provoking) indexes into the vertex list.
+struct TriangleIndexes {
+  int32_t a, b, c, provoking;
+};
+std::vector<TriangleIndexes> Decompose(GLenum mode, int32_t count);
+// The same into *triangles, whose memory is kept.
+void Decompose(GLenum mode, int32_t count, std::vector<TriangleIndexes> *triangles);
+
 class SceneReference {
  public:
   explicit SceneReference(const SceneTarget &target);
@@ -136,6 +145,7 @@ class SceneReference {
                 bool exactDepth, uint64_t surface, double zSlack = 0);
   SceneTarget t_;
   std::vector<RefPixel> pixels_;
+  std::vector<TriangleIndexes> triangles_;  // of the primitive being drawn
 };
 
 // Whether the centre of pixel (i, j) is covered by the device-space
@@ -165,12 +175,5 @@ class CoverTriangle {
   int64_t side_ = 0;
   bool exact_[3] = {};  // float slopes of the edges lo-hi, lo-mid, mid-hi
 };
-
-// The triangles of a primitive in GL order: (first, second, third,
-// provoking) indexes into the vertex list.
-struct TriangleIndexes {
-  int32_t a, b, c, provoking;
-};
-std::vector<TriangleIndexes> Decompose(GLenum mode, int32_t count);
 
 }  // namespace scene_test
