@@ -156,6 +156,11 @@ void Decompose(GLenum mode, int32_t n, std::vector<TriangleIndexes> *triangles) 
 SceneReference::SceneReference(const SceneTarget &target)
     : t_(target), pixels_(size_t(target.width) * target.height) {}
 
+void SceneReference::Retarget(const SceneTarget &target) {
+  t_ = target;
+  pixels_.assign(size_t(target.width) * target.height, RefPixel{});
+}
+
 void SceneReference::Clear(const std::vector<uint32_t> &colors, uint32_t stencil) {
   for (size_t i = 0; i < pixels_.size(); i++) {
     pixels_[i] = RefPixel{};

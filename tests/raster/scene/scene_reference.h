@@ -118,6 +118,8 @@ void Decompose(GLenum mode, int32_t count, std::vector<TriangleIndexes> *triangl
 class SceneReference {
  public:
   explicit SceneReference(const SceneTarget &target);
+  // Starts again for `target`, keeping its memory; Clear then sets every pixel.
+  void Retarget(const SceneTarget &target);
   const SceneTarget &target() const { return t_; }
   // Pixel (column, row) of the drawable's memory.
   RefPixel &At(int32_t x, int32_t row) { return pixels_[size_t(row) * t_.width + x]; }
