@@ -68,11 +68,15 @@ std::vector<GlRect> VisibleRects(bool overlapped) {
 void MarkCutBands(const SceneReference &ref, bool overlapped, const std::vector<SceneVertex> &v,
                   bool strip, std::vector<bool> *band) {
   if (!overlapped) return;
-  std::vector<ViewBox> boxes;
-  for (const GlRect &r : VisibleRects(true)) {
-    boxes.push_back({double(r.x0), double(r.y0), double(r.x1), double(r.y1)});
-    boxes.push_back({double(r.x0), double(kHeight - r.y1), double(r.x1), double(kHeight - r.y0)});
-  }
+  // The same boxes every time: made once.
+  static const std::vector<ViewBox> boxes = [] {
+    std::vector<ViewBox> b;
+    for (const GlRect &r : VisibleRects(true)) {
+      b.push_back({double(r.x0), double(r.y0), double(r.x1), double(r.y1)});
+      b.push_back({double(r.x0), double(kHeight - r.y1), double(r.x1), double(kHeight - r.y0)});
+    }
+    return b;
+  }();
   for (const ViewBox &box : boxes)
     for (size_t i = 0; i + 2 < v.size(); i += strip ? 1 : 3) {
       const SceneVertex *corners[3] = {&v[i], &v[i + 1], &v[i + 2]};
@@ -262,6 +266,9 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
   for (int i = 0; i < 5; i++) strip.v.push_back(vertex(0.90, 0.98));
   steps.push_back({c.state, strip});
   steps = scene_test::ForFormat(steps, format);
+  // Kept from step to step.
+  std::vector<bool> band;
+  std::vector<uint64_t> surfaces;
   for (const SceneStep &step : steps) {
     Apply(step.state);
     ApplyExtras(c);
@@ -273,7 +280,7 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
     glEnd();
     // Where a fast path may cover a cut triangle otherwise, nothing about
     // the pixel is compared from here on.
-    std::vector<bool> band(size_t(kWidth * kHeight));
+    band.assign(size_t(kWidth * kHeight), false);
     // Front-buffer drawing also cuts each triangle to every visible
     // rectangle.
     if (!IsGenericProcess())
@@ -289,7 +296,8 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
       markBand();
       continue;
     }
-    std::vector<uint64_t> surfaces;
+    surfaces.clear();
+    surfaces.reserve(size_t(kWidth * kHeight));
     for (int32_t row = 0; row < kHeight; row++)
       for (int32_t x = 0; x < kWidth; x++) surfaces.push_back(ref->At(x, row).surface);
     ref->Draw(step);
@@ -334,6 +342,8 @@ Image AgreementTest::Snapshot() {
   im.width = kWidth, im.height = kHeight;
   GlDepthBuffer *dfb = &gc->depthBuffer;
   const int32_t ax = gc->constants.viewportXAdjust, ay = gc->constants.viewportYAdjust;
+  const size_t pixels = size_t(kWidth) * kHeight;
+  im.color.reserve(pixels), im.depth.reserve(pixels), im.stencil.reserve(pixels);
   for (int32_t row = 0; row < kHeight; row++)
     for (int32_t x = 0; x < kWidth; x++) {
       im.color.push_back(colorMemory->Read(x, row));
@@ -346,9 +356,18 @@ Image AgreementTest::Snapshot() {
 std::vector<bool> AgreementTest::Skipped(const SceneReference &constRef) const {
   SceneReference &ref = const_cast<SceneReference &>(constRef);
   std::vector<bool> skip;
+  skip.reserve(size_t(kWidth) * kHeight);
   for (int32_t row = 0; row < kHeight; row++)
     for (int32_t x = 0; x < kWidth; x++) skip.push_back(ref.At(x, row).ambiguous);
   return skip;
+}
+
+scene_test::SceneReference &AgreementTest::Reference() {
+  if (!reference_)
+    reference_ = std::make_unique<SceneReference>(Target());
+  else
+    reference_->Retarget(Target());
+  return *reference_;
 }
 
 double AgreementTest::DepthSlack() const {

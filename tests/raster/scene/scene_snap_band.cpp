@@ -37,11 +37,26 @@ double Distance(const Corner &c, int plane, const ViewBox &box) {
   }
 }
 
-std::vector<Corner> ClipToBox(std::vector<Corner> poly, const ViewBox &box) {
-  for (int plane = 0; plane < 6 && !poly.empty(); plane++) {
-    std::vector<Corner> out;
-    for (size_t i = 0; i < poly.size(); i++) {
-      const Corner &a = poly[i], &b = poly[(i + 1) % poly.size()];
+// A triangle cut by up to six planes. A cut emits at most two corners an
+// edge, so 3 * 2^6 always fit even where rounding makes a cut see more
+// crossings than a convex piece has. Held in place, since the bands are
+// marked for every triangle of every scene.
+constexpr size_t kMaxCorners = size_t(3) << 6;
+struct Polygon {
+  Corner c[kMaxCorners];
+  size_t n = 0;
+  size_t size() const { return n; }
+  bool empty() const { return n == 0; }
+  const Corner &operator[](size_t i) const { return c[i]; }
+  void push_back(const Corner &corner) { c[n++] = corner; }
+};
+
+void ClipToBox(Polygon *poly, const ViewBox &box) {
+  Polygon out;
+  for (int plane = 0; plane < 6 && !poly->empty(); plane++) {
+    out.n = 0;
+    for (size_t i = 0; i < poly->size(); i++) {
+      const Corner &a = (*poly)[i], &b = (*poly)[(i + 1) % poly->size()];
       const double da = Distance(a, plane, box), db = Distance(b, plane, box);
       if (da >= 0) out.push_back(a);
       if ((da >= 0) != (db >= 0)) {
@@ -49,9 +64,9 @@ std::vector<Corner> ClipToBox(std::vector<Corner> poly, const ViewBox &box) {
         out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z), true});
       }
     }
-    poly = out;
+    for (size_t i = 0; i < out.n; i++) poly->c[i] = out.c[i];
+    poly->n = out.n;
   }
-  return poly;
 }
 
 double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
@@ -66,9 +81,9 @@ double SegmentDistance(double px, double py, double ax, double ay, double bx, do
 void MarkSnapBand(const SceneReference &ref, const ViewBox &box,
                   const SceneVertex *const corners[3], std::vector<bool> *marks) {
   const int32_t width = ref.target().width, height = ref.target().height;
-  std::vector<Corner> tri;
-  for (int i = 0; i < 3; i++) tri.push_back({corners[i]->x, corners[i]->y, corners[i]->z, false});
-  const std::vector<Corner> poly = ClipToBox(tri, box);
+  Polygon poly;
+  for (int i = 0; i < 3; i++) poly.push_back({corners[i]->x, corners[i]->y, corners[i]->z, false});
+  ClipToBox(&poly, box);
   for (size_t i = 0; i < poly.size(); i++)
     for (size_t j = i + 1; j < poly.size(); j++) {
       const Corner &a = poly[i], &b = poly[j];
