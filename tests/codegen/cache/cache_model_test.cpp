@@ -82,8 +82,14 @@ class OneCache : public CacheTest {
   }
   std::vector<Key> KeysInListOrder() {
     std::vector<Key> keys;
-    for (OgCacheCell *cell : ListOf(cache, count + 1)) keys.push_back({cell->key1, cell->key2});
+    KeysInListOrder(&keys);
     return keys;
+  }
+  // The same into *keys, whose memory is kept.
+  void KeysInListOrder(std::vector<Key> *keys) {
+    keys->clear();
+    for (OgCacheCell *cell = cache.codeList; cell && keys->size() < count + 1; cell = cell->next)
+      keys->push_back({cell->key1, cell->key2});
   }
 
   GlContext *gc = NewBareContext();
@@ -217,6 +223,9 @@ TEST_F(OneCache, RandomStreamsAgreeWithTheModel) {
       for (uint32_t i = 0; i < shape.keys; i++) keys.push_back({i / 2 * 0x10001u, i % 3});
       LruModel model{shape.count, {}};
       std::map<Key, uint8_t *> sliceOf;
+      // Kept from step to step: the steps are many and short.
+      std::vector<Key> listed;
+      std::vector<uint8_t *> slices;
       for (int step = 0; step < 4000; step++) {
         if (random() % 500 == 0) {
           __glDoInvalidateCodeCache(gc, &cache);
@@ -240,13 +249,15 @@ TEST_F(OneCache, RandomStreamsAgreeWithTheModel) {
         }
         // The cells in use lead the list in the model's order; each resident
         // routine keeps a slice of its own.
-        std::vector<Key> listed = KeysInListOrder();
+        KeysInListOrder(&listed);
         ASSERT_EQ(listed.size(), shape.count) << "step " << step;
         listed.resize(model.order.size());
         ASSERT_EQ(listed, model.order) << "step " << step;
-        std::set<uint8_t *> slices;
-        for (Key k : model.order) slices.insert(sliceOf[k]);
-        ASSERT_EQ(slices.size(), model.order.size()) << "step " << step;
+        slices.clear();
+        for (Key k : model.order) slices.push_back(sliceOf[k]);
+        std::sort(slices.begin(), slices.end());
+        const size_t distinct = size_t(std::unique(slices.begin(), slices.end()) - slices.begin());
+        ASSERT_EQ(distinct, model.order.size()) << "step " << step;
       }
     }
   }

@@ -37,7 +37,7 @@ std::vector<SceneStep> BlendLayers(const SceneState &s) {
 }
 
 Image BlendTest::DrawBlend(Path path, const std::vector<SceneStep> &steps) {
-  scene_test::SceneReference ref(Target());
+  scene_test::SceneReference &ref = Scratch();
   dither ? glEnable(GL_DITHER) : glDisable(GL_DITHER);
   ClearAll(&ref);
   // Columns one pixel wide and eight tall, so that neighbours in a group
@@ -72,14 +72,23 @@ int64_t Channel(const ColorFormat &f, uint32_t pixel, int k) {
   return (pixel & f.masks[k]) >> __builtin_ctz(f.masks[k]);
 }
 
-// The distance of the pixel centre from the nearest edge of `v`.
-double EdgeDistance(const scene_test::SceneVertex *v, double px, double py) {
-  double best = 1e9;
-  for (int k = 0; k < 3; k++) {
-    const auto &a = v[k], &b = v[(k + 1) % 3];
-    const double len = hypot(b.x - a.x, b.y - a.y);
-    best = fmin(best, fabs((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) / len);
+// A triangle's edges, each from a to a + (dx, dy), with their lengths.
+struct Edges {
+  double ax[3], ay[3], dx[3], dy[3], len[3];
+  explicit Edges(const scene_test::SceneVertex *v) {
+    for (int k = 0; k < 3; k++) {
+      const auto &a = v[k], &b = v[(k + 1) % 3];
+      ax[k] = a.x, ay[k] = a.y, dx[k] = b.x - a.x, dy[k] = b.y - a.y;
+      len[k] = hypot(dx[k], dy[k]);
+    }
   }
+};
+
+// The distance of the pixel centre from the nearest edge.
+double EdgeDistance(const Edges &e, double px, double py) {
+  double best = 1e9;
+  for (int k = 0; k < 3; k++)
+    best = fmin(best, fabs(e.dx[k] * (py - e.ay[k]) - e.dy[k] * (px - e.ax[k])) / e.len[k]);
   return best;
 }
 
@@ -90,14 +99,15 @@ void BlendTest::ExpectNear(const Image &gen, const Image &generic,
                            const std::string &what) {
   int wrong = 0, judged = 0;
   std::ostringstream first;
+  std::vector<Edges> edges;  // once a call, not once a pixel
+  for (const SceneStep &s : steps) edges.emplace_back(s.primitive.v.data());
   for (int32_t row = 0; row < kHeight; row++)
     for (int32_t x = 0; x < kWidth; x++) {
       // Window rows count up from the bottom in GL coordinates.
       const double px = x + 0.5, py = kHeight - row - 0.5;
       bool edge = false;
-      for (const SceneStep &s : steps)
-        edge = edge || EdgeDistance(s.primitive.v.data(), px, py) < 0.125 ||
-               EdgeDistance(s.primitive.v.data(), px, row + 0.5) < 0.125;
+      for (const Edges &e : edges)
+        edge = edge || EdgeDistance(e, px, py) < 0.125 || EdgeDistance(e, px, row + 0.5) < 0.125;
       if (edge) continue;
       judged++;
       const size_t i = size_t(row) * kWidth + size_t(x);

@@ -51,10 +51,11 @@ SceneStep Wedge(const SceneState &s, const Slope &sl, double shift, double x, in
 
 TEST_F(MmxBodyTest, ShortSpansTakeThePixelsOfLongerOnes) {
   for (uint32_t depthBits : {16u, 32u})
-    for (const ColorFormat *f : {&kRgbFormats[0], &kRgbFormats[2]})
+    for (const ColorFormat *f : {&kRgbFormats[0], &kRgbFormats[2]}) {
+      // One context a format and depth: every drawing clears first.
+      ASSERT_TRUE(OpenMmx(*f, depthBits));
       for (const Slope &sl : kSlopes)
         for (int32_t sweep = 0; sweep < 16; sweep++) {
-          ASSERT_TRUE(OpenMmx(*f, depthBits));
           SceneState s;
           s.smooth = true;
           s.depthTest = true;
@@ -92,8 +93,9 @@ TEST_F(MmxBodyTest, ShortSpansTakeThePixelsOfLongerOnes) {
             }
           EXPECT_GT(drawn, 400) << what;
           ExpectNearGeneric(body, DrawPart(Part::kX86, steps), what);
-          Close();
         }
+      Close();
+    }
 }
 
 }  // namespace

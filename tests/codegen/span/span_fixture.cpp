@@ -74,8 +74,7 @@ void SpanSceneTest::InstallNudges(const std::vector<Nudge> &nudges) {
 
 Image SpanSceneTest::DrawOn(Path path, const std::vector<SceneStep> &steps, SceneReference *ref,
                             bool depthOnly, const std::vector<Nudge> &nudges) {
-  SceneReference own(Target());
-  if (!ref) ref = &own;
+  if (!ref) ref = &Scratch();
   dither ? glEnable(GL_DITHER) : glDisable(GL_DITHER);
   ClearAll(ref);
   for (const SceneStep &step : steps) {

@@ -62,6 +62,8 @@ void FlatFillTest::Table(const std::vector<const ColorFormat *> &formats, bool m
     for (bool dith : {false, true}) {
       ASSERT_TRUE(mmx ? OpenMmx(*f, 16) : OpenPlain(*f, 16));
       dither = dith;
+      // Each drawing clears every pixel of the reference first.
+      SceneReference ref(Target());
       SceneState s;
       s.smooth = false;
       for (int32_t x = 0; x < 8; x++) {
@@ -73,7 +75,6 @@ void FlatFillTest::Table(const std::vector<const ColorFormat *> &formats, bool m
                                    (dith ? ", dithered" : "") + ", column " +
                                    std::to_string(20 + x) +
                                    (rtl ? ", right to left" : ", left to right");
-          SceneReference ref(Target());
           const Image gen = DrawOn(Path::kGenerated, steps, &ref);
           EXPECT_EQ(X87Tags(), 0xFFFF) << what;
           ASSERT_EQ(Flags() & (__GL_SHADE_ITERATE_COLOR | __GL_SHADE_DEPTH_TEST), 0u);

@@ -44,6 +44,8 @@ TEST_F(SpanSceneTest, UntexturedStatesDrawAsTheGenericPath) {
   for (uint32_t depthBits : {16u, 32u})
     for (const ColorFormat *f : Formats()) {
       ASSERT_TRUE(OpenPlain(*f, depthBits));
+      // Each drawing clears every pixel of the reference first.
+      SceneReference ref(Target());
       for (bool smooth : {false, true})
         for (bool dith : {false, true})
           for (const DepthCase &d : DepthCases()) {
@@ -52,7 +54,6 @@ TEST_F(SpanSceneTest, UntexturedStatesDrawAsTheGenericPath) {
             dither = dith;
             const std::string what = CaseName(*f, depthBits, smooth, dith, d);
             const Image generic = DrawOn(Path::kGeneric, steps);
-            SceneReference ref(Target());
             const Image gen = DrawOn(Path::kGenerated, steps, &ref);
             ExpectNearGeneric(gen, generic, what);
             // Undithered colours, coverage and depth against the reference.

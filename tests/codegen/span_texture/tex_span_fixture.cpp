@@ -248,7 +248,7 @@ void TexSpanTest::InstallCapture() {
 
 Image TexSpanTest::DrawTex(Path path, const TexCase &c, const std::vector<TexTriangle> &tris,
                            bool capture) {
-  scene_test::SceneReference ref(Target());
+  scene_test::SceneReference &ref = Scratch();
   dither = c.dither;
   c.dither ? glEnable(GL_DITHER) : glDisable(GL_DITHER);
   glDisable(GL_TEXTURE_2D);

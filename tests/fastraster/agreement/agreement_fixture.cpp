@@ -242,6 +242,8 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
   for (int i = 0; i < 5; i++) strip.v.push_back(vertex(0.90, 0.98));
   steps.push_back({c.state, strip});
   steps = scene_test::ForFormat(steps, format);
+  // Kept from step to step.
+  std::vector<uint64_t> surfaces;
   for (const SceneStep &step : steps) {
     Apply(step.state);
     ApplyExtras(c);
@@ -255,7 +257,8 @@ void AgreementTest::SendScene(const AgreementCase &c, SceneReference *ref) {
       ref->Draw(step);
       continue;
     }
-    std::vector<uint64_t> surfaces;
+    surfaces.clear();
+    surfaces.reserve(size_t(kWidth * kHeight));
     for (int32_t row = 0; row < kHeight; row++)
       for (int32_t x = 0; x < kWidth; x++) surfaces.push_back(ref->At(x, row).surface);
     ref->Draw(step);
@@ -299,6 +302,8 @@ Image AgreementTest::Snapshot() {
   im.width = kWidth, im.height = kHeight;
   GlDepthBuffer *dfb = &gc->depthBuffer;
   const int32_t ax = gc->constants.viewportXAdjust, ay = gc->constants.viewportYAdjust;
+  const size_t pixels = size_t(kWidth) * kHeight;
+  im.color.reserve(pixels), im.depth.reserve(pixels), im.stencil.reserve(pixels);
   for (int32_t row = 0; row < kHeight; row++)
     for (int32_t x = 0; x < kWidth; x++) {
       im.color.push_back(colorMemory->Read(x, row));
@@ -311,9 +316,18 @@ Image AgreementTest::Snapshot() {
 std::vector<bool> AgreementTest::Skipped(const SceneReference &constRef) const {
   SceneReference &ref = const_cast<SceneReference &>(constRef);
   std::vector<bool> skip;
+  skip.reserve(size_t(kWidth) * kHeight);
   for (int32_t row = 0; row < kHeight; row++)
     for (int32_t x = 0; x < kWidth; x++) skip.push_back(ref.At(x, row).ambiguous);
   return skip;
+}
+
+scene_test::SceneReference &AgreementTest::Reference() {
+  if (!reference_)
+    reference_ = std::make_unique<SceneReference>(Target());
+  else
+    reference_->Retarget(Target());
+  return *reference_;
 }
 
 double AgreementTest::DepthSlack() const {

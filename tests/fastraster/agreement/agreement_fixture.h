@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ class AgreementTest : public scene_test::SceneTest {
   std::vector<bool> Skipped(const scene_test::SceneReference &ref) const;
   // The stored-depth tolerance between two paths.
   double DepthSlack() const;
+  // A reference for the target open, its memory kept from case to case
+  // (every pixel starts afresh).
+  scene_test::SceneReference &Reference();
 
   // The colour allowance of each pixel of the scene being compared; empty:
   // one unit everywhere.
@@ -92,6 +96,7 @@ class AgreementTest : public scene_test::SceneTest {
 
  private:
   void SendScene(const AgreementCase &c, scene_test::SceneReference *ref);
+  std::unique_ptr<scene_test::SceneReference> reference_;
 };
 
 // The window part another window hides in the overlapped cases (memory

@@ -21,7 +21,7 @@ class TableTest : public AgreementTest {
   void RunCase(const AgreementCase &c) {
     SCOPED_TRACE(c.name);
     if (!OpenTarget(c)) return;
-    SceneReference ref(Target());
+    SceneReference &ref = Reference();
     const Image image = DrawCase(c, &ref);
     if (overlapped) {
       // The hidden part keeps its colour. The pixels are not the context's,

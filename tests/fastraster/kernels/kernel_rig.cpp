@@ -5,9 +5,27 @@
 
 #include <string.h>
 
+#include <new>
+
 namespace {
 
 KernelRig *current;
+
+std::vector<void *> &Spares() {
+  static std::vector<void *> spares;
+  return spares;
+}
+
+GlContext *NewContext() {
+  void *storage;
+  if (Spares().empty()) {
+    storage = ::operator new(sizeof(GlContext));
+  } else {
+    storage = Spares().back();
+    Spares().pop_back();
+  }
+  return new (storage) GlContext();
+}
 
 void GLFASTCALL Extract(uint32_t mask, FrSpan *span) {
   KernelRig *rig = current;
@@ -29,7 +47,12 @@ void GLFASTCALL After(uint32_t mask, FrSpan *span) {
 
 }  // namespace
 
-KernelRig::KernelRig() : gc(new GlContext()) {
+void SpareContext::operator()(GlContext *gc) const {
+  gc->~GlContext();
+  Spares().push_back(gc);
+}
+
+KernelRig::KernelRig() : gc(NewContext()) {
   current = this;
   gc->procs.extractTexels = Extract;
   gc->procs.afterColors = After;

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "core/context.h"
 #include "fastraster/fr_combine.h"
@@ -19,11 +20,17 @@
 #include "fastraster/fr_tables.h"
 #include "tests/fastraster/kernels/kernel_reference.h"
 
+// A context's storage goes back to a list of spares, not to the heap: the
+// tests make rigs by the thousand and a context is large.
+struct SpareContext {
+  void operator()(GlContext *gc) const;
+};
+
 struct KernelRig {
   KernelRig();
   ~KernelRig();
 
-  std::unique_ptr<GlContext> gc;
+  std::unique_ptr<GlContext, SpareContext> gc;  // value-initialised, as by new GlContext()
   FrSpan span{};
   // What the extraction fixture writes: the texel of chunk position i, and
   // the width of an entry (1: the A byte only; 3, 4: R, G, B (, A)).

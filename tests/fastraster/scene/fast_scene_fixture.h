@@ -6,6 +6,7 @@
 // by a generated setup and raster routine in spanlet mode.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "codegen/raster/og_fr.h"
@@ -40,6 +41,8 @@ class FastSceneTest : public SceneTest {
 
   Image Snapshot() {
     Image im;
+    const size_t pixels = size_t(kWidth) * kHeight;
+    im.color.reserve(pixels), im.depth.reserve(pixels), im.stencil.reserve(pixels);
     for (int32_t row = 0; row < kHeight; row++)
       for (int32_t x = 0; x < kWidth; x++) {
         im.color.push_back(colorMemory->Read(x, row));
@@ -77,8 +80,17 @@ class FastSceneTest : public SceneTest {
   // The chain's colour stage and last spanlet for the validated state.
   virtual void ColorStage(const SceneState &s, FrSpanletProc *colors, FrSpanletProc *last) = 0;
 
+  // A reference for the drawable now bound, kept from drawing to drawing.
+  SceneReference &Scratch() {
+    if (!scratch_)
+      scratch_ = std::make_unique<SceneReference>(Target());
+    else
+      scratch_->Retarget(Target());
+    return *scratch_;
+  }
+
   Image Draw(const std::vector<SceneStep> &steps, bool fast) {
-    SceneReference ref(Target());
+    SceneReference &ref = Scratch();
     dither ? glEnable(GL_DITHER) : glDisable(GL_DITHER);
     ClearAll(&ref);
     for (const SceneStep &step : steps) {
@@ -97,6 +109,9 @@ class FastSceneTest : public SceneTest {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     return Snapshot();
   }
+
+ private:
+  std::unique_ptr<SceneReference> scratch_;
 };
 
 enum class Tail { kFused, kCombine, kStore };

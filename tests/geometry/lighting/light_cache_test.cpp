@@ -18,6 +18,10 @@ namespace {
 const char *const kParts[3] = {"ambient", "diffuse", "specular"};
 
 void ExpectVector(const GlCoord &got, const double want[3], double tolerance, const char *what) {
+  // Traced only when a check fails: the message costs more than the checks.
+  if (Near(got.x, want[0], tolerance) && Near(got.y, want[1], tolerance) &&
+      Near(got.z, want[2], tolerance))
+    return;
   SCOPED_TRACE(what);
   EXPECT_TRUE(Near(got.x, want[0], tolerance)) << got.x << " vs " << want[0];
   EXPECT_TRUE(Near(got.y, want[1], tolerance)) << got.y << " vs " << want[1];
@@ -69,8 +73,10 @@ void ExpectLight(const LightContext &ctx, const ModelLight &ml) {
     const GlRGB *parts[3] = {&lc.face[face].ambient, &lc.face[face].diffuse,
                              &lc.face[face].specular};
     for (int p = 0; p < 3; p++) {
-      SCOPED_TRACE(testing::Message() << "face " << face << " " << kParts[p]);
       const double *want = ml.products[face][p];
+      if (Near(parts[p]->r, want[0]) && Near(parts[p]->g, want[1]) && Near(parts[p]->b, want[2]))
+        continue;
+      SCOPED_TRACE(testing::Message() << "face " << face << " " << kParts[p]);
       EXPECT_TRUE(Near(parts[p]->r, want[0]) && Near(parts[p]->g, want[1]) &&
                   Near(parts[p]->b, want[2]))
           << parts[p]->r << " " << parts[p]->g << " " << parts[p]->b << " vs " << want[0] << " "

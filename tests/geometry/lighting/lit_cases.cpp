@@ -217,7 +217,21 @@ const LitCase kCases[] = {
      0, true, {216.75, 0, 184.875, 127.5}},
 };
 
+// Whether every check of ExpectColor passes: the same comparisons, without
+// the messages, which cost more than the lighting under the emulator.
+bool ColorHolds(const GlColor &got, const double want[4], const LitRGBA &model, double within) {
+  const GLfloat values[4] = {got.r, got.g, got.b, got.a};
+  for (int c = 0; c < 4; c++) {
+    if (!isnan(want[c]) && !(fabs(double(values[c]) - want[c]) <= within)) return false;
+    if (c < 3 ? !model.c[c].Contains(values[c])
+              : !(fabs(double(values[c]) - double(model.alpha)) <= 1e-4))
+      return false;
+  }
+  return true;
+}
+
 void ExpectColor(const GlColor &got, const double want[4], const LitRGBA &model, double within) {
+  if (ColorHolds(got, want, model, within)) return;
   const GLfloat values[4] = {got.r, got.g, got.b, got.a};
   for (int c = 0; c < 4; c++) {
     SCOPED_TRACE(testing::Message() << "component " << c);
@@ -278,22 +292,36 @@ void ExpectRandomLitColors(const LitProcs &procs, uint32_t seed, int states, int
                            const LightSetup &setup) {
   SCOPED_TRACE(procs.name);
   auto check = [&](LightContext &ctx, const GlVertex &given, bool fast, int) {
+    // Both faces lit by each procedure first; the vertex and face are traced
+    // only when a colour is wrong.
+    struct Lit {
+      bool ran = false;
+      GlColor color;
+      LitRGBA model;
+    } lit[2][2];  // [face][fast, full]
+    bool holds = true;
+    for (int face = 0; face < 2; face++) {
+      const GlCalcColorProc fastProc = fast ? procs.fast : nullptr;
+      if (fastProc) {
+        GlVertex v = given;
+        fastProc(ctx.gc(), face, &v);
+        lit[face][0] = {true, v.colors[face], ModelLitRGBA(ctx.gc(), face, v, LitForm::kFast)};
+        holds = holds && ColorHolds(lit[face][0].color, kModelOnly, lit[face][0].model, 0);
+      }
+      GlVertex v = given;
+      procs.full(ctx.gc(), face, &v);
+      lit[face][1] = {true, v.colors[face], ModelLitRGBA(ctx.gc(), face, v, LitForm::kFull)};
+      holds = holds && ColorHolds(lit[face][1].color, kModelOnly, lit[face][1].model, 0);
+    }
+    if (holds) return;
     SCOPED_TRACE(testing::Message()
                  << "eye " << given.eye.x << " " << given.eye.y << " " << given.eye.z << " "
                  << given.eye.w << " normal " << given.normal.x << " " << given.normal.y << " "
                  << given.normal.z);
     for (int face = 0; face < 2; face++) {
       SCOPED_TRACE(face ? "back" : "front");
-      const GlCalcColorProc fastProc = fast ? procs.fast : nullptr;
-      if (fastProc) {
-        GlVertex v = given;
-        fastProc(ctx.gc(), face, &v);
-        ExpectColor(v.colors[face], kModelOnly, ModelLitRGBA(ctx.gc(), face, v, LitForm::kFast),
-                    0);
-      }
-      GlVertex v = given;
-      procs.full(ctx.gc(), face, &v);
-      ExpectColor(v.colors[face], kModelOnly, ModelLitRGBA(ctx.gc(), face, v, LitForm::kFull), 0);
+      for (const Lit &l : lit[face])
+        if (l.ran) ExpectColor(l.color, kModelOnly, l.model, 0);
     }
   };
   ForEachRandomLitVertex(setup, seed, states, vertices, check);

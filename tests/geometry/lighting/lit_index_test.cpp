@@ -183,11 +183,13 @@ void ExpectRandomIndexes(LightSetup setup, uint32_t seed, int states) {
     for (int face = 0; face < 2; face++) {
       for (const IndexProc &p : kProcs) {
         if (p.form == LitForm::kFast && !fast) continue;
-        SCOPED_TRACE(testing::Message() << p.name << " face " << face << " vertex " << i);
         GlVertex v = given;
         p.proc(ctx.gc(), face, &v);
         const GLfloat got = v.colors[face].r;
         const LitInterval m = ModelLitIndex(ctx.gc(), face, v, p.form, p.shift);
+        // Traced only when it fails: the message costs more than the check.
+        if (m.Contains(got)) continue;
+        SCOPED_TRACE(testing::Message() << p.name << " face " << face << " vertex " << i);
         EXPECT_TRUE(m.Contains(got))
             << got << " outside [" << m.lo << ", " << m.hi << "] around " << m.mid;
       }

@@ -30,3 +30,18 @@ std::vector<std::string> Describe(const std::vector<PrimCall> &calls, bool full)
   for (const PrimCall &c : calls) out.push_back(Describe(c, full));
   return out;
 }
+
+bool SameDescriptions(const std::vector<PrimCall> &a, const std::vector<PrimCall> &b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const PrimCall &x = a[i], &y = b[i];
+    const bool same =
+        x.during == y.during && x.kind == y.kind && x.ids == y.ids && x.hasOr == y.hasOr &&
+        (!x.hasOr || x.orCodes == y.orCodes) && x.needs == y.needs && x.edges == y.edges &&
+        (x.provoking == y.provoking || (x.provoking < 0 && y.provoking < 0)) &&
+        (x.stipple == y.stipple || (x.stipple < 0 && y.stipple < 0)) &&
+        x.lockDepth == y.lockDepth && x.lockCalls == y.lockCalls;
+    if (!same) return false;
+  }
+  return true;
+}

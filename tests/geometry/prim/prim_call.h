@@ -27,3 +27,6 @@ struct PrimCall {
 // and the lock.
 std::string Describe(const PrimCall &call, bool full = true);
 std::vector<std::string> Describe(const std::vector<PrimCall> &calls, bool full = true);
+// True only when Describe (full) gives the two lists the same text: every
+// field it shows is equal. A cheap first look before the texts are made.
+bool SameDescriptions(const std::vector<PrimCall> &a, const std::vector<PrimCall> &b);

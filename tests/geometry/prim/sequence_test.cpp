@@ -21,14 +21,20 @@ class Sequence : public testing::TestWithParam<SequenceCase> {};
 TEST_P(Sequence, MatchesTheModelForEveryCount) {
   const auto [mode, pattern, frontNeeds] = GetParam();
   for (FlagPattern flags : {FlagPattern::AllOn, FlagPattern::Alternating, FlagPattern::Scattered}) {
+    // One context serves every count: each run empties the buffer and the
+    // record and starts the mode afresh.
+    PrimFixture f;
+    f.setFrontNeeds(frontNeeds);
     for (int count = 0; count <= 31; ++count) {
-      PrimFixture f;
-      f.setFrontNeeds(frontNeeds);
       PrimRun run{mode, count, MakeCodes(pattern, count), MakeFlags(flags, count)};
       const std::vector<PrimCall> got = f.run(run);
       const std::vector<PrimCall> want =
           ModelCalls(ModelRun{mode, count, run.codes, run.flags, frontNeeds});
-      ASSERT_EQ(Describe(got), Describe(want)) << count << " vertices, flag pattern " << int(flags);
+      // The texts are made and compared only when a first look finds a difference.
+      if (!SameDescriptions(got, want)) {
+        ASSERT_EQ(Describe(got), Describe(want))
+            << count << " vertices, flag pattern " << int(flags);
+      }
       int handOffs = 0;
       for (const PrimCall &c : want) handOffs = std::max(handOffs, c.lockCalls);
       EXPECT_EQ(f.lockCalls(), handOffs) << count << " vertices";

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <sstream>
+#include <utility>
 
 #include "core/gl_api.h"
 #include "pixels/px_copy_pixels.h"
@@ -22,6 +23,8 @@ struct ReaderState {
   std::vector<int32_t> reads;
 };
 ReaderState gState;
+// The rows a snapshot read swaps out, kept from read to read.
+std::vector<uint8_t> gSaved[3];
 
 std::vector<uint8_t> &Bytes(Snapshot &s, int k) {
   return k == 0 ? s.color : k == 1 ? s.depth : s.stencil;
@@ -40,7 +43,7 @@ void Reader(GlContext *gc, GlPixelSpanInfo *info, void *span) {
     gState.real[Slot](gc, info, span);
     return;
   }
-  std::vector<uint8_t> saved[3];
+  std::vector<uint8_t> *saved = gSaved;
   for (int k = 0; k < 3; k++) {
     GlDrawableBuffer *b = gState.memory[k]->buffer();
     uint8_t *at = b->base + row * b->pitchBytes;
@@ -72,12 +75,16 @@ void CopyTest::FillPattern() {
 
 Snapshot CopyTest::Take() const {
   Snapshot s;
+  Take(&s);
+  return s;
+}
+
+void CopyTest::Take(Snapshot *s) const {
   PixelMemory *m[3] = {colorMemory, depthMemory, stencilMemory};
   for (int k = 0; k < 3; k++) {
     GlDrawableBuffer *b = m[k]->buffer();
-    Bytes(s, k).assign(b->base, b->base + size_t(b->pitchBytes) * b->height);
+    Bytes(*s, k).assign(b->base, b->base + size_t(b->pitchBytes) * b->height);
   }
-  return s;
 }
 
 void CopyTest::Restore(const Snapshot &s) {
@@ -88,7 +95,11 @@ void CopyTest::Restore(const Snapshot &s) {
 std::vector<int32_t> CopyTest::Copy(int x, int y, int width, int height, GLenum format,
                                     bool plain, const Snapshot *source) {
   Validate();
+  // Afresh, but the rows' memory is kept.
+  std::vector<int32_t> reads = std::move(gState.reads);
+  reads.clear();
   gState = ReaderState{};
+  gState.reads = std::move(reads);
   gState.memory[0] = colorMemory, gState.memory[1] = depthMemory, gState.memory[2] = stencilMemory;
   gState.source = source;
   gState.ay = gc->constants.viewportYAdjust;
@@ -118,12 +129,14 @@ void CopyTest::SetDestination(double x, double y) {
 
 std::string CopyTest::CompareWithSnapshotCopy(int x, int y, int width, int height,
                                               GLenum format) {
-  const Snapshot before = Take();
+  // The snapshots keep their memory from comparison to comparison.
+  Snapshot &before = before_, &got = got_, &want = want_;
+  Take(&before);
   const std::vector<int32_t> reads = Copy(x, y, width, height, format, false, nullptr);
-  const Snapshot got = Take();
+  Take(&got);
   Restore(before);
   const std::vector<int32_t> wantReads = Copy(x, y, width, height, format, true, &before);
-  const Snapshot want = Take();
+  Take(&want);
   lastReads_ = reads;
   std::ostringstream out;
   if (!(got == want)) {

@@ -26,6 +26,7 @@ class CopyTest : public draw_test::DrawTest {
   // A distinct value in every pixel of every buffer.
   void FillPattern();
   Snapshot Take() const;
+  void Take(Snapshot *s) const;  // into *s, whose memory is kept
   void Restore(const Snapshot &s);
   // Copies through the path; `plain` runs the row loop of non-overlapping
   // copies, reading from `source` (null: the live buffers). Returns the
@@ -37,6 +38,9 @@ class CopyTest : public draw_test::DrawTest {
   // Runs the copy both ways from the same start; returns the failure text.
   std::string CompareWithSnapshotCopy(int x, int y, int width, int height, GLenum format);
   std::vector<int32_t> lastReads_;
+
+ private:
+  Snapshot before_, got_, want_;
 };
 
 }  // namespace copy_test

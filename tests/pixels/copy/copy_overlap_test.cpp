@@ -34,10 +34,13 @@ TEST_F(CopyOverlap, EveryOffsetAndZoomEqualsACopyFromTheSnapshot) {
       for (float zy : kZooms) {
         glPixelZoom(zx, zy);
         for (const auto &[dx, dy] : Offsets()) {
+          SetDestination(kX + dx, kY + dy);
+          const std::string differences = CompareWithSnapshotCopy(kX, kY, kW, kH, GL_RGBA);
+          // Traced only when it fails: the message costs more than the copy.
+          if (differences.empty()) continue;
           SCOPED_TRACE(testing::Message() << "top-down " << topDown << " zoom " << zx << ", " << zy
                                           << " offset " << dx << ", " << dy);
-          SetDestination(kX + dx, kY + dy);
-          EXPECT_EQ(CompareWithSnapshotCopy(kX, kY, kW, kH, GL_RGBA), "");
+          EXPECT_EQ(differences, "");
         }
       }
   }

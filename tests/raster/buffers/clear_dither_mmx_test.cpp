@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdint.h>
+#include <string.h>
 
 #include <vector>
 
@@ -31,6 +32,9 @@ std::vector<DitheredFormat> Formats() {
   return formats;
 }
 
+// The seed of the bytes a buffer starts with.
+constexpr uint32_t kPattern = 3;
+
 // A buffer of one format with the clear value set and dithering on, its
 // colour buffer picked with or without MMX.
 class DitheredBuffer {
@@ -43,7 +47,7 @@ class DitheredBuffer {
     gc->state.raster.clearIndex = d.clear[0];
     bound_.SetFlags((d.format->rgba ? __GL_SHADE_RGB : 0) | __GL_SHADE_DITHER);
     bound_.cfb()->pick(gc, bound_.cfb());
-    bound_.FillPattern(3);
+    bound_.FillPattern(kPattern);
   }
   BoundColorBuffer &bound() { return bound_; }
 
@@ -56,22 +60,34 @@ void ExpectSame(DitheredBuffer &mmx, DitheredBuffer &plain) {
   ASSERT_TRUE(mmx.bound().memory().GuardsIntact());
 }
 
+// What ExpectSame checks, without copying the bytes out.
+bool Same(DitheredBuffer &mmx, DitheredBuffer &plain) {
+  const GlDrawableBuffer *a = mmx.bound().memory().buffer(), *b = plain.bound().memory().buffer();
+  return a->size == b->size && memcmp(a->base, b->base, a->size) == 0 &&
+         mmx.bound().memory().GuardsIntact();
+}
+
 TEST(ClearDitherMmx, RectanglesAtEveryPhaseLeaveTheBytesOfThePlainClear) {
   // 40 pixels a row start every row alike modulo 8 (four runs of every
   // fourth row); 37 do not (row by row).
+  // One pair of buffers serves each format and width: the rectangle clears
+  // only read the context, and every case starts from the buffers' first
+  // bytes again. A case is traced only when it fails.
   for (const DitheredFormat &d : Formats()) {
     for (int32_t width : {40, 37}) {
+      DitheredBuffer mmx(d, width, true), plain(d, width, false);
       for (int32_t x0 = 0; x0 < 8; x0++)
         for (int32_t y0 = 0; y0 < 4; y0++)
           for (int32_t w : {1, 3, 7, 8, 9, 15, 16, 17, 24, width - 8})
             for (int32_t h : {1, 2, 5, 9 - y0}) {
-              SCOPED_TRACE(testing::Message() << d.format->name << " width " << width << " at "
-                                              << x0 << "," << y0 << " " << w << " x " << h);
-              DitheredBuffer mmx(d, width, true), plain(d, width, false);
               for (DitheredBuffer *b : {&mmx, &plain}) {
+                b->bound().FillPattern(kPattern);
                 GlColorBuffer *cfb = b->bound().cfb();
                 cfb->clearRect(cfb, x0 + kBias, y0 + kBias, x0 + w + kBias, y0 + h + kBias);
               }
+              if (Same(mmx, plain)) continue;
+              SCOPED_TRACE(testing::Message() << d.format->name << " width " << width << " at "
+                                              << x0 << "," << y0 << " " << w << " x " << h);
               ExpectSame(mmx, plain);
             }
     }

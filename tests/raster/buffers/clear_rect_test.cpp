@@ -132,13 +132,17 @@ std::vector<GlColor> Colours() {
 // bound to it.
 struct Bound {
   Bound(GlContext *gc, const Format &f, int32_t pitch)
-      : memory(kWidth, kHeight, f.bits, f.bytes, pitch) {
+      : pitch(pitch), memory(kWidth, kHeight, f.bits, f.bytes, pitch) {
     GlColorBuffer *cfb = gc->front;
     cfb->buf.gc = gc;
     cfb->buf.drawableBuf = memory.buffer();
+    Untouch();
+  }
+  void Untouch() {
     for (int32_t y = 0; y < kHeight; y++)
       for (int32_t x = 0; x < pitch; x++) memory.Write(x, y, kUntouched);
   }
+  int32_t pitch;
   PixelMemory memory;
 };
 
@@ -149,13 +153,14 @@ class ClearRects : public testing::Test {
     gc->constants.viewportXAdjust = gc->constants.viewportYAdjust = kBias;
     gc->constants.cpuFlags = 0;
   }
-  // Clears r and checks every pixel against `model` inside and untouched
-  // outside.
+  // Clears r in `bound`'s memory, every pixel untouched first, and checks
+  // every pixel against `model` inside and untouched outside.
   template <typename Model>
-  void Check(ClearRect clear, const char *name, const Format &f, int32_t pitch, const Rect &r,
+  void Check(ClearRect clear, const char *name, const Format &f, Bound &bound, const Rect &r,
              Model model) {
     GlContext *gc = ctx.gc();
-    Bound bound(gc, f, pitch);
+    const int32_t pitch = bound.pitch;
+    bound.Untouch();
     clear(gc->front, r.x0 + kBias, r.y0 + kBias, r.x1 + kBias, r.y1 + kBias);
     const uint32_t mask = f.bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * f.bytes)) - 1;
     for (int32_t y = 0; y < kHeight; y++)
@@ -172,15 +177,19 @@ class ClearRects : public testing::Test {
 
 TEST_F(ClearRects, ColourRectanglesMatchThePerPixelModel) {
   GlContext *gc = ctx.gc();
+  const std::vector<Rect> rects = Rects();
   for (const Routine &routine : kRgbRoutines)
     for (const Format *f : routine.formats) {
       SetUpBuffer(gc, *f);
-      for (const GlColor &c : Colours()) {
-        gc->state.raster.clear = c;
-        for (int32_t pitch : {kWidth, kWidth + 3})
-          for (const Rect &r : Rects())
-            Check(routine.clear, routine.name, *f, pitch, r,
+      for (int32_t pitch : {kWidth, kWidth + 3}) {
+        // One memory a format and pitch: each check makes it untouched again.
+        Bound bound(gc, *f, pitch);
+        for (const GlColor &c : Colours()) {
+          gc->state.raster.clear = c;
+          for (const Rect &r : rects)
+            Check(routine.clear, routine.name, *f, bound, r,
                   [&](int32_t x, int32_t y) { return ModelPixel(*f, c, routine.dithered, x, y); });
+        }
       }
     }
 }
@@ -202,15 +211,19 @@ TEST_F(ClearRects, IndexRectanglesStoreTheTruncatedIndex) {
                   {"__glI386ClearRectCI_8_Dither", __glI386ClearRectCI_8_Dither}};
   GlContext *gc = ctx.gc();
   gc->front = &gc->frontBuffer;
+  const std::vector<Rect> rects = Rects();
   for (const auto &routine : routines)
-    for (const Case &c : cases) {
-      SCOPED_TRACE(c.index);
-      gc->state.raster.clearIndex = c.index;
-      gc->front->redMax = c.indexMask;
-      for (int32_t pitch : {kWidth, kWidth + 2})
-        for (const Rect &r : Rects())
-          Check(routine.clear, routine.name, ci, pitch, r,
+    for (int32_t pitch : {kWidth, kWidth + 2}) {
+      // One memory a pitch: each check makes it untouched again.
+      Bound bound(gc, ci, pitch);
+      for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        gc->state.raster.clearIndex = c.index;
+        gc->front->redMax = c.indexMask;
+        for (const Rect &r : rects)
+          Check(routine.clear, routine.name, ci, bound, r,
                 [&](int32_t, int32_t) { return c.stored; });
+      }
     }
 }
 

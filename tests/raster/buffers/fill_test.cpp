@@ -50,16 +50,24 @@ struct Block {
 };
 
 // The memory the fill should leave: `value`'s low `unit` bytes (lowest
-// address first) in every unit of every row, nothing else changed.
-std::vector<uint8_t> Reference(const FillKind &kind, const Block &b, uint32_t value, size_t size) {
-  std::vector<uint8_t> bytes(size, kUntouchedByte);
-  if (b.width <= 0 || b.height <= 0) return bytes;
+// address first) in every unit of every row, nothing else changed. Into
+// *bytes, whose memory is kept.
+void Reference(const FillKind &kind, const Block &b, uint32_t value, size_t size,
+               std::vector<uint8_t> *out) {
+  std::vector<uint8_t> &bytes = *out;
+  bytes.assign(size, kUntouchedByte);
+  if (b.width <= 0 || b.height <= 0) return;
   size_t at = kGuard + b.offset;
   for (int32_t y = 0; y < b.height; y++) {
     for (int32_t x = 0; x < b.width; x++)
       for (uint32_t i = 0; i < kind.unit; i++) bytes[at++] = uint8_t(value >> (8 * i));
     at += size_t(b.skip);
   }
+}
+
+std::vector<uint8_t> Reference(const FillKind &kind, const Block &b, uint32_t value, size_t size) {
+  std::vector<uint8_t> bytes;
+  Reference(kind, b, value, size, &bytes);
   return bytes;
 }
 
@@ -79,18 +87,25 @@ class BlockFills : public life_test::LifeTest {
     if (gc) Destroy(gc);
     LifeTest::TearDown();
   }
-  // Runs the fill over fresh memory (8-byte aligned at its start) and
-  // returns all of it.
-  std::vector<uint8_t> Run(const FillKind &kind, const Block &b, uint32_t value, bool mmx) {
-    std::vector<uint64_t> words((SizeFor(kind, b) + 7) / 8);
-    uint8_t *bytes = reinterpret_cast<uint8_t *>(words.data());
+  // Runs the fill over memory set afresh (8-byte aligned at its start) and
+  // returns all of it in *out; both keep their memory from run to run.
+  void Run(const FillKind &kind, const Block &b, uint32_t value, bool mmx,
+           std::vector<uint8_t> *out) {
+    words_.assign((SizeFor(kind, b) + 7) / 8, 0);
+    uint8_t *bytes = reinterpret_cast<uint8_t *>(words_.data());
     const size_t size = SizeFor(kind, b);
     memset(bytes, kUntouchedByte, size);
     gc->constants.cpuFlags = mmx ? __GL_CPU_MMX : 0;
     kind.fill(gc, bytes + kGuard + b.offset, b.width, b.height, b.skip, value);
-    return std::vector<uint8_t>(bytes, bytes + size);
+    out->assign(bytes, bytes + size);
+  }
+  std::vector<uint8_t> Run(const FillKind &kind, const Block &b, uint32_t value, bool mmx) {
+    std::vector<uint8_t> got;
+    Run(kind, b, value, mmx, &got);
+    return got;
   }
   GlContext *gc = nullptr;
+  std::vector<uint64_t> words_;
 };
 
 bool HaveMmx() { return __builtin_cpu_supports("mmx"); }
@@ -106,6 +121,7 @@ TEST_F(BlockFills, MatchTheByteWiseReference) {
   const int32_t widths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 33};
   const int32_t heights[] = {1, 2, 3};
   const int32_t skipUnits[] = {0, 1, 2, 3, 5};
+  std::vector<uint8_t> got, want;
   for (const bool mmx : {false, true}) {
     if (mmx && !HaveMmx()) continue;
     for (const FillKind &kind : kKinds)
@@ -115,9 +131,9 @@ TEST_F(BlockFills, MatchTheByteWiseReference) {
             for (int32_t skipUnit : skipUnits)
               for (uint32_t value : kValues) {
                 const Block b{offset, width, height, skipUnit * int32_t(kind.unit)};
-                const std::vector<uint8_t> got = Run(kind, b, value, mmx);
-                ASSERT_EQ(got, Reference(kind, b, value, got.size()))
-                    << Describe(kind, b, value, mmx);
+                Run(kind, b, value, mmx, &got);
+                Reference(kind, b, value, got.size(), &want);
+                ASSERT_EQ(got, want) << Describe(kind, b, value, mmx);
               }
   }
 }

@@ -82,12 +82,18 @@ void SpanContext::SetSpan(int32_t x, int32_t y, int32_t length) {
 
 std::vector<uint8_t> SpanContext::Snapshot() {
   std::vector<uint8_t> bytes;
+  Snapshot(&bytes);
+  return bytes;
+}
+
+void SpanContext::Snapshot(std::vector<uint8_t> *bytes) {
+  bytes->clear();
+  bytes->reserve((depth_ ? depth_->memory().buffer()->size : 0) + stencilMemory_.buffer()->size);
   auto add = [&](const GlDrawableBuffer *b) {
-    bytes.insert(bytes.end(), b->base, b->base + b->size);
+    bytes->insert(bytes->end(), b->base, b->base + b->size);
   };
   if (depth_) add(depth_->memory().buffer());
   add(stencilMemory_.buffer());
-  return bytes;
 }
 
 void SpanContext::Restore(const std::vector<uint8_t> &bytes) {
@@ -132,6 +138,7 @@ Outcome RunSpan(SpanContext &ctx, GlSpanProc proc) {
   Outcome o{};
   o.result = proc(ctx.gc()) != 0;
   o.done = sh.done;
+  o.bits.reserve(size_t(sh.length));
   for (int32_t k = 0; k < sh.length; k++) o.bits.push_back(Alive(ctx.words(), k));
   o.memory = ctx.Snapshot();
   return o;

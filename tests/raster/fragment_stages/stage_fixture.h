@@ -58,10 +58,18 @@ class SpanContext {
 
   // Depth and stencil memory, as plain bytes, for snapshots.
   std::vector<uint8_t> Snapshot();
+  void Snapshot(std::vector<uint8_t> *bytes);  // into *bytes, whose memory is kept
   void Restore(const std::vector<uint8_t> &bytes);
   // Random words in depth memory: any depth, and in 24-bit memory any
   // epoch; random stencil bytes.
   void Scramble(std::mt19937 &rng);
+
+  // Memory a comparison of runs keeps from one run to the next.
+  struct Scratch {
+    std::vector<uint32_t> in;
+    std::vector<uint8_t> before;
+  };
+  Scratch &scratch() { return scratch_; }
 
  private:
   ancillary_test::AncillaryContext ctx_;
@@ -69,6 +77,7 @@ class SpanContext {
   PixelMemory stencilMemory_;
   std::vector<uint32_t> words_;
   std::vector<GlColor> colors_;
+  Scratch scratch_;
 };
 
 // Whether pixel k is alive in the stipple words.

@@ -48,6 +48,7 @@ Outcome PerPixelOutcome(SpanContext &ctx, Stage stage, bool stippled,
   GlShader &sh = ctx.sh();
   GlStencilBuffer *sfb = &ctx.gc()->stencilBuffer;
   Outcome o{};
+  o.bits.reserve(size_t(sh.length));
   int32_t rejected = 0;
   for (int32_t k = 0; k < sh.length; k++) {
     const RunPixel p = pixel(k);
@@ -106,10 +107,12 @@ void CompareRun(SpanContext &ctx, const StageCase &stage, bool stippled, std::mt
   sh.z = z;
   sh.dzdx = dzdx;
   sh.dzdxBig = int32_t(uint32_t(dzdx) << 5);
-  std::vector<uint32_t> in(GL_SPAN_STIPPLE_WORDS);
+  std::vector<uint32_t> &in = ctx.scratch().in;
+  in.resize(GL_SPAN_STIPPLE_WORDS);
   for (uint32_t &w : in) w = rng() & rng();
   ctx.words() = in;
-  const std::vector<uint8_t> before = ctx.Snapshot();
+  std::vector<uint8_t> &before = ctx.scratch().before;
+  ctx.Snapshot(&before);
   const Outcome expected = reference(in);
   ctx.Restore(before);
   ctx.words() = in;

@@ -7,6 +7,7 @@ namespace line_test {
 
 std::vector<Pixel> RunPixels(const GlContext *gc) {
   std::vector<Pixel> pixels;
+  pixels.reserve(size_t(gc->polygon.shader.length > 0 ? gc->polygon.shader.length : 0));
   line_walk::Dda dda(gc->line);
   for (int32_t k = 0; k < gc->polygon.shader.length; k++) {
     pixels.push_back({dda.x - kBias, dda.y - kBias});

@@ -231,9 +231,11 @@ TEST(LineScissor, QuickChecksGiveThePixelsOfTheFullWalk) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> pos(-20, 2070), boxPos(-10, 2060);
   int checked = 0;
+  // One context serves every segment: each draw sets its line up afresh.
+  LineContext ctx;
+  GlContext *gc = ctx.gc();
+  std::vector<Pixel> want;
   for (int i = 0; i < 3000; i++) {
-    LineContext ctx;
-    GlContext *gc = ctx.gc();
     Install(gc, false, 1);
     int32_t *box = gc->transform.clipBox;
     int32_t bx[2] = {int32_t(boxPos(rng)), int32_t(boxPos(rng))};
@@ -246,7 +248,7 @@ TEST(LineScissor, QuickChecksGiveThePixelsOfTheFullWalk) {
     gStored.clear();
     Draw(gc, x0, y0, x1, y1);
     // The set-up is still in gc->line.
-    std::vector<Pixel> want;
+    want.clear();
     gc->polygon.shader.length = gc->line.pixelCount;
     for (const Pixel &p : RunPixels(gc))
       if (p.first + kBias >= box[0] && p.first + kBias < box[2] && p.second + kBias >= box[1] &&

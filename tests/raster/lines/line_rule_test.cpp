@@ -29,10 +29,11 @@ std::string Text(const Segment &s) {
   return os.str();
 }
 
-// Draws the segment and compares with the model; false after the first
-// difference (reported).
-bool Matches(const Segment &s) {
-  LineContext ctx;
+// Draws the segment on `ctx` and compares with the model; false after the
+// first difference (reported). One context serves a test's segments: each
+// draw sets its line up afresh.
+bool Matches(LineContext &ctx, const Segment &s) {
+  ctx.runs.clear();
   ctx.gc()->state.line.aliasedWidth = s.width;
   const double u = double(s.unit);
   ctx.Draw(LineContext::Vertex(s.x0 / u, s.y0 / u), LineContext::Vertex(s.x1 / u, s.y1 / u));
@@ -69,9 +70,10 @@ TEST(AliasedLineRule, EdgeCases) {
       {16, 400, 16, 16},
       {0, 168, 32768, 173},  // window (0, 10.5) to (2048, 10.8): 2049 pixels
   };
-  for (const Segment &s : rows) Matches(s);
-  // The last row's run.
   LineContext ctx;
+  for (const Segment &s : rows) Matches(ctx, s);
+  // The last row's run.
+  ctx.runs.clear();
   ctx.Draw(LineContext::Vertex(0, 10.5), LineContext::Vertex(2048, 10.8));
   ASSERT_EQ(ctx.runs.size(), 1u);
   EXPECT_EQ(ctx.runs[0].pixels.size(), 2049u);
@@ -81,6 +83,7 @@ TEST(AliasedLineRule, RandomSegmentsEveryOctantBothDirections) {
   std::mt19937 rng(20261210);
   std::uniform_int_distribution<int64_t> pos(-64 * 16, 256 * 16), small(-48, 48),
       grid(-8, 8);
+  LineContext ctx;
   int failures = 0;
   for (int i = 0; i < 6000 && failures < 5; i++) {
     Segment s;
@@ -108,20 +111,21 @@ TEST(AliasedLineRule, RandomSegmentsEveryOctantBothDirections) {
       default:  // half pixels
         s.x0 = (s.x0 & ~7), s.y0 = s.y0 & ~7, s.x1 = pos(rng) & ~7, s.y1 = pos(rng) & ~7;
     }
-    if (!Matches(s)) failures++;
+    if (!Matches(ctx, s)) failures++;
     const Segment back = {s.x1, s.y1, s.x0, s.y0};
-    if (!Matches(back)) failures++;
+    if (!Matches(ctx, back)) failures++;
   }
 }
 
 TEST(AliasedLineRule, LongSegments) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int64_t> pos(0, 2048 * 16);
+  LineContext ctx;
   int failures = 0;
   for (int i = 0; i < 300 && failures < 5; i++) {
     Segment s = {pos(rng), pos(rng), pos(rng), pos(rng)};
     if (i % 2) s.x0 = 0, s.x1 = 2048 * 16;  // the full width
-    if (!Matches(s)) failures++;
+    if (!Matches(ctx, s)) failures++;
   }
 }
 
@@ -136,6 +140,7 @@ TEST(AliasedLineRule, MinorIndexOnAndBesideAPixelBoundary) {
   } const slopes[] = {{3 * kUnit + 77, kUnit + 555}, {7 * kUnit + 1, 5 * kUnit + 3},
                       {kUnit * 9, kUnit * 2 + 1}, {5 * kUnit + 5, 5 * kUnit + 5},
                       {2 * kUnit + 1, 3}};
+  LineContext ctx;
   int failures = 0;
   for (const Slope &slope : slopes)
     for (int octant = 0; octant < 8 && failures < 5; ++octant) {
@@ -150,7 +155,7 @@ TEST(AliasedLineRule, MinorIndexOnAndBesideAPixelBoundary) {
         for (int32_t width : {1, 2, 3}) {
           const int64_t px = xMajor ? major : minor + hair, py = xMajor ? minor + hair : major;
           Segment s{px - 2 * dx, py - 2 * dy, px + 3 * dx, py + 3 * dy, kUnit, width};
-          if (!Matches(s)) failures++;
+          if (!Matches(ctx, s)) failures++;
         }
     }
 }

@@ -78,6 +78,7 @@ void SceneTest::ClearAll(SceneReference *ref, uint32_t stencil) {
   glClearStencil(GLint(stencil));
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   std::vector<uint32_t> colors;
+  colors.reserve(size_t(kWidth) * kHeight);
   for (int32_t row = 0; row < kHeight; row++)
     for (int32_t x = 0; x < kWidth; x++) colors.push_back(colorMemory->Read(x, row));
   ref->Clear(colors, stencil);

@@ -48,38 +48,56 @@ uint64_t SurfaceOf(const SceneVertex *v[3]) {
 
 }  // namespace
 
-bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j) {
-  int64_t p[3][2];
+bool CoverTriangle::Set(const double a[2], const double b[2], const double c[2]) {
   const double *in[3] = {a, b, c};
   for (int k = 0; k < 3; k++)
     for (int d = 0; d < 2; d++)
-      if (!OnGrid(in[k][d], &p[k][d])) {
+      if (!OnGrid(in[k][d], &p_[k][d])) {
         ADD_FAILURE() << "vertex coordinate " << in[k][d] << " is off the reference's grid";
-        return false;
+        return valid_ = false;
       }
-  int lo = 0, mid = 1, hi = 2;
-  if (p[lo][1] > p[mid][1]) std::swap(lo, mid);
-  if (p[mid][1] > p[hi][1]) std::swap(mid, hi);
-  if (p[lo][1] > p[mid][1]) std::swap(lo, mid);
+  lo_ = 0, mid_ = 1, hi_ = 2;
+  if (p_[lo_][1] > p_[mid_][1]) std::swap(lo_, mid_);
+  if (p_[mid_][1] > p_[hi_][1]) std::swap(mid_, hi_);
+  if (p_[lo_][1] > p_[mid_][1]) std::swap(lo_, mid_);
+  side_ = (p_[mid_][0] - p_[lo_][0]) * (p_[hi_][1] - p_[lo_][1]) -
+          (p_[mid_][1] - p_[lo_][1]) * (p_[hi_][0] - p_[lo_][0]);
+  return valid_ = true;
+}
+
+bool CoverTriangle::Covers(int32_t i, int32_t j) const {
+  if (!valid_) return false;
+  const int64_t(*p)[2] = p_;
   const int64_t xc = int64_t(i) * 4096 + 2048, yc = int64_t(j) * 4096 + 2048;
-  if (!(yc > p[lo][1] && yc <= p[hi][1])) return false;
+  if (!(yc > p[lo_][1] && yc <= p[hi_][1])) return false;
   // Positive: the centre lies right of the edge from e0 up to e1 on its row.
   auto right = [&](int e0, int e1) {
     return (xc - p[e0][0]) * (p[e1][1] - p[e0][1]) - (yc - p[e0][1]) * (p[e1][0] - p[e0][0]);
   };
-  const int64_t side = (p[mid][0] - p[lo][0]) * (p[hi][1] - p[lo][1]) -
-                       (p[mid][1] - p[lo][1]) * (p[hi][0] - p[lo][0]);
-  if (side == 0) return false;
-  const int64_t longEdge = right(lo, hi);
-  const int s0 = yc <= p[mid][1] ? lo : mid, s1 = yc <= p[mid][1] ? mid : hi;
+  if (side_ == 0) return false;
+  const int64_t longEdge = right(lo_, hi_);
+  const bool low = yc <= p[mid_][1];
+  const int s0 = low ? lo_ : mid_, s1 = low ? mid_ : hi_;
   const int64_t shortEdge = right(s0, s1);
-  const int64_t leftEdge = side > 0 ? longEdge : shortEdge;
-  const int64_t rightEdge = side > 0 ? shortEdge : longEdge;
+  const int64_t leftEdge = side_ > 0 ? longEdge : shortEdge;
+  const int64_t rightEdge = side_ > 0 ? shortEdge : longEdge;
   return leftEdge > 0 && rightEdge <= 0;
+}
+
+bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j) {
+  CoverTriangle t;
+  return t.Set(a, b, c) && t.Covers(i, j);
 }
 
 std::vector<TriangleIndexes> Decompose(GLenum mode, int32_t n) {
   std::vector<TriangleIndexes> out;
+  Decompose(mode, n, &out);
+  return out;
+}
+
+void Decompose(GLenum mode, int32_t n, std::vector<TriangleIndexes> *triangles) {
+  std::vector<TriangleIndexes> &out = *triangles;
+  out.clear();
   switch (mode) {
     case GL_TRIANGLES:
       for (int32_t i = 0; i + 2 < n; i += 3) out.push_back({i, i + 1, i + 2, i + 2});
@@ -110,11 +128,15 @@ std::vector<TriangleIndexes> Decompose(GLenum mode, int32_t n) {
     default:
       break;
   }
-  return out;
 }
 
 SceneReference::SceneReference(const SceneTarget &target)
     : t_(target), pixels_(size_t(target.width) * target.height) {}
+
+void SceneReference::Retarget(const SceneTarget &target) {
+  t_ = target;
+  pixels_.assign(size_t(target.width) * target.height, RefPixel{});
+}
 
 void SceneReference::Clear(const std::vector<uint32_t> &colors, uint32_t stencil) {
   for (size_t i = 0; i < pixels_.size(); i++) {
@@ -130,7 +152,8 @@ double SceneReference::DeviceY(double y) const {
 
 void SceneReference::Draw(const SceneStep &step) {
   const std::vector<SceneVertex> &v = step.primitive.v;
-  for (const TriangleIndexes &t : Decompose(step.primitive.mode, int32_t(v.size())))
+  Decompose(step.primitive.mode, int32_t(v.size()), &triangles_);
+  for (const TriangleIndexes &t : triangles_)
     Triangle(step.state, &v[t.a], &v[t.b], &v[t.c], &v[t.provoking]);
 }
 
@@ -168,9 +191,12 @@ void SceneReference::Triangle(const SceneState &s, const SceneVertex *a, const S
   const int32_t x1 = int32_t(std::min(double(t_.width), ceil(highest(0)) + 1));
   const int32_t y0 = int32_t(std::max(0.0, floor(lowest(1)) - 1));
   const int32_t y1 = int32_t(std::min(double(t_.height), ceil(highest(1)) + 1));
+  // The vertices go to the grid once; a vertex off it fails once a triangle.
+  CoverTriangle cover;
+  if (x0 < x1 && y0 < y1 && !cover.Set(p[0], p[1], p[2])) return;
   for (int32_t row = y0; row < y1; row++)
     for (int32_t x = x0; x < x1; x++) {
-      if (!Covers(p[0], p[1], p[2], x, row)) continue;
+      if (!cover.Covers(x, row)) continue;
       const double dx = x + 0.5 - p[0][0], dy = row + 0.5 - p[0][1];
       double color[4];
       for (int k = 0; k < 4; k++)

@@ -106,9 +106,20 @@ struct RefPixel {
   uint32_t stencil = 0;
 };
 
+// The triangles of a primitive in GL order: (first, second, third,
+// provoking) indexes into the vertex list.
+struct TriangleIndexes {
+  int32_t a, b, c, provoking;
+};
+std::vector<TriangleIndexes> Decompose(GLenum mode, int32_t count);
+// The same into *triangles, whose memory is kept.
+void Decompose(GLenum mode, int32_t count, std::vector<TriangleIndexes> *triangles);
+
 class SceneReference {
  public:
   explicit SceneReference(const SceneTarget &target);
+  // Starts again for `target`, keeping its memory; Clear then sets every pixel.
+  void Retarget(const SceneTarget &target);
   const SceneTarget &target() const { return t_; }
   // Pixel (column, row) of the drawable's memory.
   RefPixel &At(int32_t x, int32_t row) { return pixels_[size_t(row) * t_.width + x]; }
@@ -136,6 +147,7 @@ class SceneReference {
                 bool exactDepth, uint64_t surface, double zSlack = 0);
   SceneTarget t_;
   std::vector<RefPixel> pixels_;
+  std::vector<TriangleIndexes> triangles_;  // of the primitive being drawn
 };
 
 // Whether the centre of pixel (i, j) is covered by the device-space
@@ -144,11 +156,20 @@ class SceneReference {
 // grid of 2^-12.
 bool Covers(const double a[2], const double b[2], const double c[2], int32_t i, int32_t j);
 
-// The triangles of a primitive in GL order: (first, second, third,
-// provoking) indexes into the vertex list.
-struct TriangleIndexes {
-  int32_t a, b, c, provoking;
+// The same for many centres of one triangle: its vertices taken to the grid
+// and sorted once.
+class CoverTriangle {
+ public:
+  // False (with a failure) when a coordinate is off the grid; Covers then
+  // covers nothing.
+  bool Set(const double a[2], const double b[2], const double c[2]);
+  bool Covers(int32_t i, int32_t j) const;
+
+ private:
+  bool valid_ = false;
+  int64_t p_[3][2] = {};
+  int lo_ = 0, mid_ = 1, hi_ = 2;
+  int64_t side_ = 0;
 };
-std::vector<TriangleIndexes> Decompose(GLenum mode, int32_t count);
 
 }  // namespace scene_test

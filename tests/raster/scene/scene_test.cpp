@@ -290,27 +290,39 @@ std::vector<StateCase> StateCases() {
   return cases;
 }
 
+// One context a drawable serves every case: each case sets all the state
+// it draws with and clears every buffer first.
 TEST_F(SceneTest, StatesInEveryColourFormatEqualTheReference) {
-  for (const StateCase &c : StateCases()) {
-    std::vector<std::pair<ColorFormat, uint32_t>> targets;
-    for (const ColorFormat &f : AllFormats()) targets.push_back({f, 16});
-    if (c.depthWidths) {
-      targets.push_back({kRgbFormats[2], 24});
-      targets.push_back({kRgbFormats[6], 32});
-      targets.push_back({kIndexFormats[0], 24});
-    }
-    for (const auto &[f, depthBits] : targets)
-      for (bool inverted : {false, true}) {
-        const std::string what = c.name + ", " + f.name + ", depth " + std::to_string(depthBits) +
-                                 (inverted ? ", top-down" : "");
+  struct Drawable {
+    ColorFormat format;
+    uint32_t depthBits;
+    bool depthWidth;  // one of the wider depths, drawn by the cases worth it only
+  };
+  std::vector<Drawable> targets;
+  for (const ColorFormat &f : AllFormats()) targets.push_back({f, 16, false});
+  targets.push_back({kRgbFormats[2], 24, true});
+  targets.push_back({kRgbFormats[6], 32, true});
+  targets.push_back({kIndexFormats[0], 24, true});
+  const std::vector<StateCase> cases = StateCases();
+  for (const Drawable &t : targets)
+    for (bool inverted : {false, true}) {
+      const std::string drawable = std::string(t.format.name) + ", depth " +
+                                   std::to_string(t.depthBits) + (inverted ? ", top-down" : "");
+      if (!Open(t.format, t.depthBits, inverted)) continue;
+      // Clearing starts every pixel of the reference afresh.
+      SceneReference ref(Target());
+      for (const StateCase &c : cases) {
+        if (t.depthWidth && !c.depthWidths) continue;
+        const std::string what = c.name + ", " + drawable;
         SCOPED_TRACE(what);
-        if (!Open(f, depthBits, inverted)) continue;
-        SceneReference ref(Target());
         ClearAll(&ref, c.stencilClear);
-        Run(&ref, ForFormat(c.steps, f));
+        if (t.format.rgba)
+          Run(&ref, c.steps);
+        else
+          Run(&ref, ForFormat(c.steps, t.format));
         Compare(ref, what);
       }
-  }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+#include <vector>
+
 #include "core/context.h"
 #include "core/s_context.h"
 #include "tests/wgl/e2e/e2e_reference.h"
@@ -95,27 +98,13 @@ uint32_t ReadElement(const uint8_t *p, uint32_t elementSize) {
   return v;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  static Reference ref;
-  const char *names[] = {
-#define E2E_REFERENCE_NAME(name) #name,
-      E2E_REFERENCE_FIELDS(E2E_REFERENCE_NAME)
-#undef E2E_REFERENCE_NAME
-  };
-  const int fieldCount = int(sizeof names / sizeof names[0]);
-  if (argc != fieldCount + 1) {
-    fprintf(stderr, "reference: %d arguments wanted:", fieldCount);
-    for (const char *n : names) fprintf(stderr, " %s", n);
-    fprintf(stderr, "\n");
-    return 2;
-  }
-  int *fields = &ref.request.width;
-  for (int i = 0; i < fieldCount; i++) fields[i] = atoi(argv[i + 1]);
-  const ReferenceRequest &r = ref.request;
+// Draws one request's scene; its pixels, top row first, go to *pixels. The
+// exit status of a failed drawing, or 0.
+int Draw(const ReferenceRequest &r, std::vector<uint32_t> *pixels) {
   if (r.width <= 0 || r.height <= 0 || r.colorBits <= 0) return 2;
-
+  std::unique_ptr<Reference> owner(new Reference{});
+  Reference &ref = *owner;
+  ref.request = r;
   FillModes(&ref.modes, r);
   GlDrawable *d = &ref.drawable;
   d->modes = &ref.modes;
@@ -147,20 +136,67 @@ int main(int argc, char **argv) {
   DrawE2eScene(r.viewportWidth, r.viewportHeight, r.dither != 0);
 
   const GlDrawableBuffer &shown = r.doubleBuffer ? d->back : d->front;
+  pixels->clear();
   for (int row = 0; row < r.height; row++) {
     // The window's top row is the first memory row of a top-down buffer.
     const int memoryRow = r.yInverted ? row : r.height - 1 - row;
     const uint8_t *src = shown.base + memoryRow * shown.pitchBytes;
-    for (int x = 0; x < r.width; x++) {
-      const uint32_t v = ReadElement(src + x * shown.elementSize, shown.elementSize);
-      fwrite(&v, sizeof v, 1, stdout);
-    }
+    for (int x = 0; x < r.width; x++)
+      pixels->push_back(ReadElement(src + x * shown.elementSize, shown.elementSize));
   }
   gc->exports.loseCurrent(gc);
   gc->exports.destroyContext(gc);
+  gOpen = nullptr;
   if (d->freePrivate) d->freePrivate(d);
   GlDrawableBuffer *buffers[] = {&d->front, &d->back, &d->accum, &d->depth, &d->stencil};
   for (GlDrawableBuffer *b : buffers) free(b->handle);
   __wglDestroyDrawableMutex(d->mutex);
+  return 0;
+}
+
+const char *const kFieldNames[] = {
+#define E2E_REFERENCE_NAME(name) #name,
+    E2E_REFERENCE_FIELDS(E2E_REFERENCE_NAME)
+#undef E2E_REFERENCE_NAME
+};
+constexpr int kFieldCount = int(sizeof kFieldNames / sizeof kFieldNames[0]);
+
+// --serve: one request a line on standard input, the fields in order; each
+// answered on standard output by its status and pixel count (two 32-bit
+// words), then the pixels. Starting the program costs more under the
+// emulator than a drawing, so the tests keep one running.
+int Serve() {
+  std::vector<uint32_t> pixels;
+  for (;;) {
+    ReferenceRequest r;
+    int *fields = &r.width;
+    for (int i = 0; i < kFieldCount; i++)
+      if (scanf("%d", &fields[i]) != 1) return 0;
+    const uint32_t status = uint32_t(Draw(r, &pixels));
+    if (status != 0) pixels.clear();
+    const uint32_t header[2] = {status, uint32_t(pixels.size())};
+    fwrite(header, sizeof header, 1, stdout);
+    fwrite(pixels.data(), sizeof(uint32_t), pixels.size(), stdout);
+    if (fflush(stdout) != 0) return 4;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 2 && strcmp(argv[1], "--serve") == 0) return Serve();
+  if (argc != kFieldCount + 1) {
+    fprintf(stderr, "reference: --serve, or %d arguments:", kFieldCount);
+    for (const char *n : kFieldNames) fprintf(stderr, " %s", n);
+    fprintf(stderr, "\n");
+    return 2;
+  }
+  ReferenceRequest r;
+  int *fields = &r.width;
+  for (int i = 0; i < kFieldCount; i++) fields[i] = atoi(argv[i + 1]);
+  std::vector<uint32_t> pixels;
+  const int status = Draw(r, &pixels);
+  if (status != 0) return status;
+  fwrite(pixels.data(), sizeof(uint32_t), pixels.size(), stdout);
   return fflush(stdout) == 0 ? 0 : 4;
 }
