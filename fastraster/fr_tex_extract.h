@@ -1,6 +1,8 @@
 // The texel-extraction spanlets as one template over the coordinate family
 // and the entry variant (the named procedures of fr_tex.h instantiate it).
-// The reciprocal is a policy so that a test can count the divisions.
+// The reciprocal is a policy so that a test can count the divisions; the
+// run of texels between two divisions is one too, so that the SSE2
+// spanlets (fr_tex_sse2.h) share the walk.
 #pragma once
 
 #include <stdint.h>
@@ -164,14 +166,30 @@ template <FrTexFamily F, FrTexVariant V, bool kLodVaries = true>
   return out;
 }
 
-template <FrTexFamily F, FrTexVariant V, class Reciprocal = FrPlainReciprocal>
+// The runs of the plain spanlets; a spanlet makes one for its chunk.
+class FrScalarRuns {
+ public:
+  FrScalarRuns(GlContext *gc, GlTextureObject *tex) : gc_(gc), tex_(tex) {}
+  template <FrTexFamily F, FrTexVariant V>
+  uint8_t *Run(uint32_t mask, int32_t s, int32_t t, int32_t dsdx, int32_t dtdx, FrLodRun lod,
+               uint8_t *out) const {
+    return FrExtractRun<F, V>(gc_, tex_, mask, s, t, dsdx, dtdx, lod, out);
+  }
+
+ private:
+  GlContext *gc_;
+  GlTextureObject *tex_;
+};
+
+template <FrTexFamily F, FrTexVariant V, class Reciprocal = FrPlainReciprocal,
+          class Runs = FrScalarRuns>
 void FrExtractTexels(uint32_t mask, FrSpan *span) {
   GlContext *gc = span->gc;
   GlTextureObject *tex = gc->texture.current;
   uint8_t *out = reinterpret_cast<uint8_t *>(span->texels);
+  const Runs runs(gc, tex);
   if constexpr (F == FrTexFamily::kAffine) {
-    FrExtractRun<F, V>(gc, tex, mask, span->s, span->t, span->dsdx, span->dtdx, FrLodRun{},
-                       out);
+    runs.template Run<F, V>(mask, span->s, span->t, span->dsdx, span->dtdx, FrLodRun{}, out);
   } else {
     constexpr bool withRho = FrFamilyTakesRho(F);
     float sf = span->sf, tf = span->tf, q = span->qf;
@@ -196,8 +214,8 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
       const float ds = (s1 - s0) * 0.0625f, dt = (t1 - t0) * 0.0625f;
       span->dsdx = FrFixed16(ds);
       span->dtdx = FrFixed16(dt);
-      out = FrExtractRun<F, V>(gc, tex, segment, FrFixed16(s0), FrFixed16(t0), span->dsdx,
-                               span->dtdx, lod, out);
+      out = runs.template Run<F, V>(segment, FrFixed16(s0), FrFixed16(t0), span->dsdx,
+                                    span->dtdx, lod, out);
       s0 = s1;
       t0 = t1;
       if (second == 0) break;
