@@ -32,9 +32,10 @@ template <int Bytes>
 inline FrQuad TexelQuad(uint32_t live, const uint8_t **texel) {
   if constexpr (Bytes != 1) {
     if (live == 0xF) {
-      const __m128i words = FrLoadEntries<Bytes>(*texel);
+      const uint8_t *at = *texel;
       *texel += 4 * Bytes;
-      return FrPlanar(words);
+      if constexpr (Bytes == 3) return FrPlanarEntries3(at);
+      else return FrPlanar(FrLoadEntries<Bytes>(at));
     }
   }
   uint32_t w[4] = {};

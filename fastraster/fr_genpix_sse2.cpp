@@ -96,7 +96,8 @@ void GLFASTCALL __glGenPixelsSSE2(uint32_t mask, FrSpan *span) {
       } else {
         FrQuad ct;
         if (live == 0xF) {
-          ct = FrPlanar(FrLoadEntries<S::texelBytes>(texel));
+          if constexpr (S::texelBytes == 3) ct = FrPlanarEntries3(texel);
+          else ct = FrPlanar(FrLoadEntries<S::texelBytes>(texel));
           texel += 4 * S::texelBytes;
         } else {
           uint32_t words[4] = {};

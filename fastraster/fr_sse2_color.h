@@ -25,11 +25,13 @@ inline __m128i FrHalves(uint32_t low, uint32_t high) {
                         int16_t(high), int16_t(high), int16_t(high));
 }
 
-// The byte product P(a, b) of every word (fr_tables.h: (t + (t >> 8)) >> 8
-// with t = a b + 128, below 2^16 for bytes).
+// The byte product P(a, b) of every word: with t = a b + 128 (below 2^16
+// for bytes), (t + (t >> 8)) >> 8 as fr_tables.h takes it equals
+// (t x 257) >> 16 for every pair of bytes (fr_tables.cpp checks it), one
+// high product.
 inline __m128i FrProductSse2(__m128i a, __m128i b) {
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // __glFRLerp of every word: x plus round((y - x) a / 255), the signed
@@ -42,6 +44,23 @@ inline __m128i FrLerpSse2(__m128i x, __m128i y, __m128i a) {
   return _mm_add_epi16(x, _mm_sub_epi16(_mm_xor_si128(p, sign), sign));
 }
 
+// Four consecutive three-byte texel entries from p (R, G, B each) as a
+// planar quad of words, A not to be read: byte pairs of pixels 0, 1 and
+// 2, 3 interleaved, then their words put in order. Reads 16 bytes from p,
+// all inside the texel buffer.
+inline FrQuad FrPlanarEntries3(const uint8_t *p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+  // Words R01 G01 B01 (R12 ...) and R23 G23 B23.
+  const __m128i low = _mm_unpacklo_epi8(v, _mm_srli_si128(v, 3));
+  const __m128i high = _mm_unpacklo_epi8(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
+  // R01 G01 R23 G23 B01 R12 B23 R34 as words, then R01 R23 G01 G23 B01 B23.
+  const __m128i both = _mm_unpacklo_epi32(low, high);
+  const __m128i ordered = _mm_shufflehi_epi16(
+      _mm_shufflelo_epi16(both, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
+  const __m128i zero = _mm_setzero_si128();
+  return {_mm_unpacklo_epi8(ordered, zero), _mm_unpackhi_epi8(ordered, zero)};
+}
+
 // Four R, G, B, A dwords (R the low byte) as a planar quad of words.
 inline FrQuad FrPlanar(__m128i pixels) {
   const __m128i t1 = _mm_unpacklo_epi8(pixels, _mm_srli_si128(pixels, 8));
@@ -51,17 +70,21 @@ inline FrQuad FrPlanar(__m128i pixels) {
 }
 
 // Four consecutive texel entries of `Bytes` (3 or 4) bytes from p as four
-// R, G, B, A dwords (A of a three-byte entry is not to be read). Reads 16
-// bytes from p, all inside the texel buffer.
+// R, G, B, A dwords (A of a three-byte entry is the next entry's R). Reads
+// up to 16 bytes from p, all inside the texel buffer.
 template <int Bytes>
 inline __m128i FrLoadEntries(const uint8_t *p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
   if constexpr (Bytes == 4) {
-    return v;
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
   } else {
     static_assert(Bytes == 3);
-    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(v, _mm_srli_si128(v, 3)),
-                              _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9)));
+    const auto entry = [p](int k) {
+      int32_t v;
+      memcpy(&v, p + 3 * k, 4);
+      return _mm_cvtsi32_si128(v);
+    };
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(entry(0), entry(1)),
+                              _mm_unpacklo_epi32(entry(2), entry(3)));
   }
 }
 

@@ -166,6 +166,15 @@ template <FrTexFamily F, FrTexVariant V, bool kLodVaries = true>
   return out;
 }
 
+// One perspective segment of a chunk: its live pixels from bit 31, its
+// 16.16 coordinates at its first pixel and their steps, its level of
+// detail.
+struct FrSegment {
+  uint32_t mask;
+  int32_t s, t, dsdx, dtdx;
+  FrLodRun lod;
+};
+
 // The runs of the plain spanlets; a spanlet makes one for its chunk.
 class FrScalarRuns {
  public:
@@ -174,6 +183,15 @@ class FrScalarRuns {
   uint8_t *Run(uint32_t mask, int32_t s, int32_t t, int32_t dsdx, int32_t dtdx, FrLodRun lod,
                uint8_t *out) const {
     return FrExtractRun<F, V>(gc_, tex_, mask, s, t, dsdx, dtdx, lod, out);
+  }
+  // The segments of a chunk in order.
+  template <FrTexFamily F, FrTexVariant V>
+  uint8_t *RunSegments(const FrSegment *segments, int count, uint8_t *out) const {
+    for (int i = 0; i < count; i++) {
+      const FrSegment &g = segments[i];
+      out = Run<F, V>(g.mask, g.s, g.t, g.dsdx, g.dtdx, g.lod, out);
+    }
+    return out;
   }
 
  private:
@@ -197,7 +215,9 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
     float r = Reciprocal::Of(q);
     float s0 = sf * r, t0 = tf * r;
     // The first segment always, the second only when one of its pixels
-    // is live, moved into the top half.
+    // is live, moved into the top half. Both are found before either runs.
+    FrSegment segments[2];
+    int count = 0;
     uint32_t segment = mask & 0xFFFF0000u;
     const uint32_t second = mask << 16;
     for (int half = 0; half < 2; half++) {
@@ -214,8 +234,8 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
       const float ds = (s1 - s0) * 0.0625f, dt = (t1 - t0) * 0.0625f;
       span->dsdx = FrFixed16(ds);
       span->dtdx = FrFixed16(dt);
-      out = runs.template Run<F, V>(segment, FrFixed16(s0), FrFixed16(t0), span->dsdx,
-                                    span->dtdx, lod, out);
+      segments[count++] = {segment, FrFixed16(s0), FrFixed16(t0), span->dsdx, span->dtdx,
+                           withRho ? lod : FrLodRun{}};
       s0 = s1;
       t0 = t1;
       if (second == 0) break;
@@ -223,5 +243,6 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
       if constexpr (withRho) lod.term = span->rho + span->drhodxHalf;
       lod.q = q;
     }
+    runs.template RunSegments<F, V>(segments, count, out);
   }
 }

@@ -21,7 +21,7 @@ struct Filter {
   Kind kind;
   bool linear;  // within a level
 };
-Filter FilterOf(FrTexelFilterProc proc) {
+[[gnu::always_inline]] inline Filter FilterOf(FrTexelFilterProc proc) {
   if (proc == __glFRNearestFilter) return {Kind::kNearest, false};
   if (proc == __glFRLinearFilter) return {Kind::kLinear, true};
   if (proc == __glFR_NMNFilter) return {Kind::kNearestLevel, false};
@@ -36,11 +36,12 @@ Filter FilterOf(FrTexelFilterProc proc) {
 class LevelSampler {
  public:
   enum Use { kUnused, kNearest, kLinear };
-  LevelSampler(GlTextureObject *tex, uint32_t n, Use use) : linear_(use == kLinear) {
+  LevelSampler() : linear_(false) {}
+  [[gnu::always_inline]] LevelSampler(GlTextureObject *tex, uint32_t n, Use use)
+      : linear_(use == kLinear) {
     if (use == kLinear) {
-      bilinear_ = FrLinearSse2(tex, n);
-      wrapped_ = FrLinearWrapsInImage(bilinear_.Level());
-      if (wrapped_) wrap_ = FrWrappedLinearOf(bilinear_.Level());
+      wrapped_ = FrWrappedLinearOf(tex, n, &wrap_);
+      if (!wrapped_) bilinear_ = FrLinearSse2(tex, n);
     } else if (use == kNearest) {
       nearest_ = FrNearestSse2(tex, n);
       wrapped_ = nearest_.WrappedImage() != nullptr;
@@ -50,8 +51,8 @@ class LevelSampler {
       : LevelSampler(tex, n, linear ? kLinear : kNearest) {}
 
   template <FrTexVariant V>
-  uint8_t *Run(uint32_t mask, int32_t s, int32_t t, int32_t dsdx, int32_t dtdx, uint8_t *out,
-               __m128i *gaps) const {
+  [[gnu::always_inline]] uint8_t *Run(uint32_t mask, int32_t s, int32_t t, int32_t dsdx,
+                                      int32_t dtdx, uint8_t *out, __m128i *gaps) const {
     if (linear_) {
       if (wrapped_) return FrWrappedLinearRun<V>(wrap_, mask, s, t, dsdx, dtdx, out, gaps);
       return FrEachLive<V>(mask, s, t, dsdx, dtdx, out,
@@ -63,8 +64,11 @@ class LevelSampler {
     return FrEachLive<V>(mask, s, t, dsdx, dtdx, out,
                          [&](int32_t ss, int32_t tt) { return nearest_.At(ss, tt); });
   }
+  // The wrapped bilinear level's data, or null.
+  const FrWrappedLinear *WrappedLinear() const { return linear_ && wrapped_ ? &wrap_ : nullptr; }
   uint32_t At(int32_t s, int32_t t, __m128i *gaps) const {
-    return linear_ ? bilinear_.At(s, t, gaps) : nearest_.At(s, t);
+    if (!linear_) return nearest_.At(s, t);
+    return wrapped_ ? FrWrappedLinearAt(wrap_, s, t, gaps) : bilinear_.At(s, t, gaps);
   }
 
  private:
@@ -102,32 +106,6 @@ uint32_t Blended(uint32_t a, uint32_t b, const int16_t *row) {
   return out;
 }
 
-// A mipmap filter at level value lod: one pixel, or a run.
-uint32_t MipmapAt(GlTextureObject *tex, Filter f, uint32_t lod, int32_t s, int32_t t,
-                  __m128i *gaps) {
-  if (f.kind == Kind::kNearestLevel)
-    return LevelSampler(tex, NearestLevelOf(tex, lod), f.linear).At(s, t, gaps);
-  const Blend b = BlendOf(tex, lod);
-  const uint32_t at = LevelSampler(tex, b.d, f.linear).At(s, t, gaps);
-  if (b.single) return at;
-  return Blended(at, LevelSampler(tex, b.d - 1, f.linear).At(s, t, gaps), b.row);
-}
-template <FrTexVariant V>
-uint8_t *MipmapRun(GlTextureObject *tex, Filter f, uint32_t lod, uint32_t mask, int32_t s,
-                   int32_t t, int32_t dsdx, int32_t dtdx, uint8_t *out, __m128i *gaps) {
-  if (f.kind == Kind::kNearestLevel)
-    return LevelSampler(tex, NearestLevelOf(tex, lod), f.linear)
-        .Run<V>(mask, s, t, dsdx, dtdx, out, gaps);
-  const Blend b = BlendOf(tex, lod);
-  const LevelSampler at(tex, b.d, f.linear);
-  if (b.single) return at.Run<V>(mask, s, t, dsdx, dtdx, out, gaps);
-  const LevelSampler below(tex, b.d - 1, f.linear);
-  return FrEachLive<V>(mask, s, t, dsdx, dtdx, out, [&](int32_t ss, int32_t tt) {
-    const uint32_t a = at.At(ss, tt, gaps);
-    return Blended(a, below.At(ss, tt, gaps), b.row);
-  });
-}
-
 // The runs of one chunk: FrExtractRun with the SSE2 samplers. The filter
 // slots and level 0 are looked at once a chunk. A run the samplers cannot
 // take (a slot with a procedure they do not know) or with a bilinear sum in
@@ -156,6 +134,31 @@ class Sse2Runs {
     }
     return FrExtractRun<F, V>(gc_, tex_, mask, s, t, dsdx, dtdx, lod, out);
   }
+  // The segments of a chunk in order. Where each samples one repeated RGBA8
+  // level bilinearly, the same for all (no level of detail, or one fixed
+  // along each segment that picks the same level), in one walk.
+  template <FrTexFamily, FrTexVariant V>
+  uint8_t *RunSegments(const FrSegment *segments, int count, uint8_t *out) const {
+    const FrWrappedLinear *level = known_ ? WrappedLevelOf(segments[0]) : nullptr;
+    for (int i = 1; i < count && level != nullptr; i++)
+      if (WrappedLevelOf(segments[i]) != level) level = nullptr;
+    if (level != nullptr) {
+      __m128i gaps = _mm_setzero_si128();
+      uint8_t *end = FrWrappedLinearRuns<V>(*level, segments, count, out, &gaps);
+      if (!FrLinearSse2AnyGap(gaps)) return end;
+      nearGapRuns.fetch_add(1, std::memory_order_relaxed);
+      for (int i = 0; i < count; i++) {
+        const FrSegment &g = segments[i];
+        out = FrExtractRun<F, V>(gc_, tex_, g.mask, g.s, g.t, g.dsdx, g.dtdx, g.lod, out);
+      }
+      return out;
+    }
+    for (int i = 0; i < count; i++) {
+      const FrSegment &g = segments[i];
+      out = Run<F, V>(g.mask, g.s, g.t, g.dsdx, g.dtdx, g.lod, out);
+    }
+    return out;
+  }
 
  private:
   static constexpr bool withRho = FrFamilyTakesRho(F), mipmap = F == FrTexFamily::kPCMipmap;
@@ -177,8 +180,9 @@ class Sse2Runs {
   }
 
   template <FrTexVariant V>
-  uint8_t *Samples(uint32_t mask, int32_t s, int32_t t, int32_t dsdx, int32_t dtdx, FrLodRun lod,
-                   uint8_t *out, __m128i *gaps) const {
+  [[gnu::always_inline]] uint8_t *Samples(uint32_t mask, int32_t s, int32_t t, int32_t dsdx,
+                                          int32_t dtdx, FrLodRun lod, uint8_t *out,
+                                          __m128i *gaps) const {
     if constexpr (!withRho) {
       return minifyLevel_.Run<V>(mask, s, t, dsdx, dtdx, out, gaps);
     } else {
@@ -188,7 +192,7 @@ class Sse2Runs {
         const float rho = lod.Rho();
         if (switchover >= rho) return magnifyLevel_.Run<V>(mask, s, t, dsdx, dtdx, out, gaps);
         if constexpr (mipmap)
-          return MipmapRun<V>(tex_, minify_, FrLambdaOfRho(rho), mask, s, t, dsdx, dtdx, out, gaps);
+          return MipmapRun<V>(FrLambdaOfRho(rho), mask, s, t, dsdx, dtdx, out, gaps);
         else
           return minifyLevel_.Run<V>(mask, s, t, dsdx, dtdx, out, gaps);
       }
@@ -199,7 +203,7 @@ class Sse2Runs {
           if (switchover >= rho)
             texel = magnifyLevel_.At(s, t, gaps);
           else if constexpr (mipmap)
-            texel = MipmapAt(tex_, minify_, FrLambdaOfRho(rho), s, t, gaps);
+            texel = MipmapAt(FrLambdaOfRho(rho), s, t, gaps);
           else
             texel = minifyLevel_.At(s, t, gaps);
           out = FrStoreEntry<V>(out, texel);
@@ -212,12 +216,70 @@ class Sse2Runs {
     }
   }
 
+  // Level n as the mipmap filter samples it, made once a chunk for each of
+  // the (at most two) levels its runs read.
+  const LevelSampler &LevelAt(uint32_t n) const {
+    for (int i = 0; i < levelsMade_; i++)
+      if (levelNumbers_[i] == n) return levels_[i];
+    const int slot = levelsMade_ < 2 ? levelsMade_++ : 1;
+    levelNumbers_[slot] = n;
+    levels_[slot] = LevelSampler(tex_, n, minify_.linear);
+    return levels_[slot];
+  }
+
+  // The repeated RGBA8 level a segment samples bilinearly throughout, or
+  // null.
+  const FrWrappedLinear *WrappedLevelOf(const FrSegment &g) const {
+    if constexpr (!withRho) {
+      return minifyLevel_.WrappedLinear();
+    } else {
+      if (g.lod.dq != 0.0f || g.lod.dterm != 0.0f) return nullptr;
+      const float rho = g.lod.Rho();
+      if (gc_->texture.picked.switchover >= rho) return magnifyLevel_.WrappedLinear();
+      if constexpr (!mipmap) {
+        return minifyLevel_.WrappedLinear();
+      } else {
+        const uint32_t lod = FrLambdaOfRho(rho);
+        if (minify_.kind == Kind::kNearestLevel)
+          return LevelAt(NearestLevelOf(tex_, lod)).WrappedLinear();
+        const Blend b = BlendOf(tex_, lod);
+        return b.single ? LevelAt(b.d).WrappedLinear() : nullptr;
+      }
+    }
+  }
+
+  // The mipmap filter at level value lod: one pixel, or a run.
+  uint32_t MipmapAt(uint32_t lod, int32_t s, int32_t t, __m128i *gaps) const {
+    if (minify_.kind == Kind::kNearestLevel)
+      return LevelAt(NearestLevelOf(tex_, lod)).At(s, t, gaps);
+    const Blend b = BlendOf(tex_, lod);
+    const uint32_t at = LevelAt(b.d).At(s, t, gaps);
+    if (b.single) return at;
+    return Blended(at, LevelAt(b.d - 1).At(s, t, gaps), b.row);
+  }
+  template <FrTexVariant V>
+  uint8_t *MipmapRun(uint32_t lod, uint32_t mask, int32_t s, int32_t t, int32_t dsdx,
+                     int32_t dtdx, uint8_t *out, __m128i *gaps) const {
+    if (minify_.kind == Kind::kNearestLevel)
+      return LevelAt(NearestLevelOf(tex_, lod)).template Run<V>(mask, s, t, dsdx, dtdx, out, gaps);
+    const Blend b = BlendOf(tex_, lod);
+    if (b.single) return LevelAt(b.d).template Run<V>(mask, s, t, dsdx, dtdx, out, gaps);
+    const LevelSampler &at = LevelAt(b.d), &below = LevelAt(b.d - 1);
+    return FrEachLive<V>(mask, s, t, dsdx, dtdx, out, [&](int32_t ss, int32_t tt) {
+      const uint32_t a = at.At(ss, tt, gaps);
+      return Blended(a, below.At(ss, tt, gaps), b.row);
+    });
+  }
+
   GlContext *gc_;
   GlTextureObject *tex_;
   Filter minify_, magnify_;
   bool known_;
   // Level 0 as the plain minification and the magnification sample it.
   LevelSampler minifyLevel_, magnifyLevel_;
+  mutable LevelSampler levels_[2] = {LevelSampler(), LevelSampler()};
+  mutable uint32_t levelNumbers_[2];
+  mutable int levelsMade_ = 0;
 };
 
 constexpr FrTexFamily kFamily__glSSE2ExtractTexels = FrTexFamily::kAffine;

@@ -53,29 +53,52 @@ inline uint8_t *FrEachLive(uint32_t mask, int32_t s, int32_t t, int32_t dsdx, in
 struct FrWrappedLinear {
   const uint8_t *image;
   int32_t sl, tl;  // log2 of the width and of the rows walked (0 for 1D)
-  uint32_t colMask, rowMask, colBytes, rowBytes;
-  __m128i colMaskV, rowMaskV, fracMaskV, rowShiftV, imageV;
-  // rowMaskV where row 0 may be the last row and row 1 wraps to row 0; a
-  // 1D level's row never wraps.
-  __m128i lastRowV;
+  uint32_t colMask, rowMask, fracMask, colBytes, rowBytes;
+  // rowMask where row 0 may be the last row and row 1 wraps to row 0; a 1D
+  // level's row never wraps.
+  uint32_t lastRow;
+  int32_t rowShift;
 };
-inline FrWrappedLinear FrWrappedLinearOf(const FrLinearLevel &level) {
-  const FrLinearWrap w = FrLinearWrapOf(level);
-  const bool oneD = level.rowMask == 0;
-  const uint32_t rowBytes = oneD ? 0 : uint32_t(1) << w.rowShift;
-  return {w.image,
-          level.widthLog2,
-          level.heightLog2,
-          w.colMask,
-          w.rowMask,
-          w.colMask * 4,
-          rowBytes,
-          _mm_set1_epi32(int32_t(w.colMask)),
+// Level n of a texture when it is a plain RGBA8 level repeated both ways
+// whose every tap lies in its image (FrLinearWrapsInImage of its
+// FrLinearLevel), with what its runs read.
+inline bool FrWrappedLinearOf(const GlTextureObject *tex, uint32_t n, FrWrappedLinear *w) {
+  const GlTextureLevel *level = tex->levels[n];
+  const bool oneD = tex->dim == 1;
+  const int32_t sl = level->widthLog2, tl = oneD ? 0 : level->heightLog2;
+  if (level->extract != __glExtractTexelRGBA8 || level->image == nullptr ||
+      tex->wrapS != GL_REPEAT || tex->wrapT != GL_REPEAT || (int32_t(1) << sl) > level->width2 ||
+      (int32_t(1) << tl) > level->height2)
+    return false;
+  const uint32_t colMask = (uint32_t(1) << sl) - 1, rowMask = (uint32_t(1) << tl) - 1;
+  const int32_t rowShift = sl + 2;
+  *w = {level->image, sl, tl, colMask, rowMask, oneD ? 0u : 0xFFFFu, colMask * 4,
+        oneD ? 0u : uint32_t(1) << rowShift, oneD ? ~0u : rowMask, rowShift};
+  return true;
+}
+
+// One sample of such a level at normalised coordinates: FrLinearSample,
+// the same bytes.
+inline uint32_t FrWrappedLinearAt(const FrWrappedLinear &w, int32_t s, int32_t t, __m128i *gaps) {
+  const uint32_t su = (uint32_t(s) << w.sl) - 0x8000u, tu = (uint32_t(t) << w.tl) - 0x8000u;
+  const uint32_t i0 = (su >> 16) & w.colMask, i1 = (i0 + 1) & w.colMask;
+  const uint32_t j0 = (tu >> 16) & w.rowMask, j1 = (j0 + 1) & w.rowMask;
+  return FrLinearSumSse2(FrTexelPair(w.image + (size_t(j0) << w.rowShift), i0, i1),
+                         FrTexelPair(w.image + (size_t(j1) << w.rowShift), i0, i1),
+                         FrLinearSse2WeightsOf(su & 0xFFFFu, tu & w.fracMask), gaps);
+}
+
+// The same in every lane, as a run keeps it.
+struct FrWrappedVectors {
+  __m128i colMask, rowMask, fracMask, rowShift, image, lastRow;
+};
+inline FrWrappedVectors FrWrappedVectorsOf(const FrWrappedLinear &w) {
+  return {_mm_set1_epi32(int32_t(w.colMask)),
           _mm_set1_epi32(int32_t(w.rowMask)),
           _mm_set1_epi32(int32_t(w.fracMask)),
           _mm_cvtsi32_si128(w.rowShift),
           _mm_set1_epi32(int32_t(reinterpret_cast<uintptr_t>(w.image))),
-          _mm_set1_epi32(oneD ? -1 : int32_t(w.rowMask))};
+          _mm_set1_epi32(int32_t(w.lastRow))};
 }
 
 // The taps and fractions of four neighbouring pixels found together: each
@@ -86,32 +109,29 @@ inline FrWrappedLinear FrWrappedLinearOf(const FrLinearLevel &level) {
 struct alignas(16) FrWrappedGroup {
   uint32_t at[4];        // addresses, 32-bit
   __m128i rows;          // FrLinearRowPair of each ft
-  __m128d fs[2], gs[2];  // fs and 65535 - fs times kFrLinearScale: pixels 0, 1 and 2, 3
+  __m128d fs[2];         // fs times kFrLinearScale: pixels 0, 1 and 2, 3
   uint32_t edges;        // bit k: pixel k wraps
 };
 
 // su and tu: pixel 0's texel-unit coordinates, half a texel back.
-inline void FrWrappedGroupAt(const FrWrappedLinear &l, __m128i su, __m128i tu, FrWrappedGroup *g) {
+inline void FrWrappedGroupAt(const FrWrappedVectors &l, __m128i su, __m128i tu, FrWrappedGroup *g) {
   const __m128i lowWord = _mm_set1_epi32(0xFFFF);
-  const __m128i i0 = _mm_and_si128(_mm_srli_epi32(su, 16), l.colMaskV);
-  const __m128i j0 = _mm_and_si128(_mm_srli_epi32(tu, 16), l.rowMaskV);
+  const __m128i i0 = _mm_and_si128(_mm_srli_epi32(su, 16), l.colMask);
+  const __m128i j0 = _mm_and_si128(_mm_srli_epi32(tu, 16), l.rowMask);
   _mm_store_si128(
       reinterpret_cast<__m128i *>(g->at),
-      _mm_add_epi32(_mm_add_epi32(_mm_sll_epi32(j0, l.rowShiftV), _mm_slli_epi32(i0, 2)),
-                    l.imageV));
+      _mm_add_epi32(_mm_add_epi32(_mm_sll_epi32(j0, l.rowShift), _mm_slli_epi32(i0, 2)),
+                    l.image));
   g->edges = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(
-      _mm_or_si128(_mm_cmpeq_epi32(i0, l.colMaskV), _mm_cmpeq_epi32(j0, l.lastRowV)))));
-  const __m128i ft = _mm_and_si128(tu, l.fracMaskV), fs = _mm_and_si128(su, lowWord);
+      _mm_or_si128(_mm_cmpeq_epi32(i0, l.colMask), _mm_cmpeq_epi32(j0, l.lastRow)))));
+  const __m128i ft = _mm_and_si128(tu, l.fracMask), fs = _mm_and_si128(su, lowWord);
   _mm_store_si128(&g->rows,
                   _mm_xor_si128(_mm_or_si128(_mm_xor_si128(ft, lowWord), _mm_slli_epi32(ft, 16)),
                                 _mm_set1_epi32(int32_t(0x80008000u))));
-  const __m128i gs = _mm_xor_si128(fs, lowWord);
   const __m128d scale = _mm_set1_pd(kFrLinearScale);
-  const auto high = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 2, 3, 2)); };
   _mm_store_pd(reinterpret_cast<double *>(&g->fs[0]), _mm_mul_pd(_mm_cvtepi32_pd(fs), scale));
-  _mm_store_pd(reinterpret_cast<double *>(&g->fs[1]), _mm_mul_pd(_mm_cvtepi32_pd(high(fs)), scale));
-  _mm_store_pd(reinterpret_cast<double *>(&g->gs[0]), _mm_mul_pd(_mm_cvtepi32_pd(gs), scale));
-  _mm_store_pd(reinterpret_cast<double *>(&g->gs[1]), _mm_mul_pd(_mm_cvtepi32_pd(high(gs)), scale));
+  _mm_store_pd(reinterpret_cast<double *>(&g->fs[1]),
+               _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(fs, _MM_SHUFFLE(3, 2, 3, 2))), scale));
   // The pixels read these from memory, one load each, not from copies.
   asm("" : "+m"(*g));
 }
@@ -122,54 +142,122 @@ inline __m128i FrWrappedPair(const uint8_t *row, uint32_t col, uint32_t colMask)
   return FrTexelPair(row, col, (col + 1) & colMask);
 }
 
-// Pixel K of a group: its two rows' texel pairs and its sum.
-template <int K>
-[[gnu::always_inline]] inline uint32_t FrGroupSample(const FrWrappedLinear &l,
-                                                     const FrWrappedGroup &g, __m128i *gaps) {
-  __m128i pair0, pair1;
+// Pixel K of a group: its two rows' texel pairs. Edges: whether any pixel
+// of the group wraps.
+template <int K, bool Edges>
+[[gnu::always_inline]] inline void FrGroupTaps(const FrWrappedLinear &l, const FrWrappedGroup &g,
+                                               __m128i *pair0, __m128i *pair1) {
   const uint8_t *at = reinterpret_cast<const uint8_t *>(uintptr_t(g.at[K]));
-  if (__builtin_expect(g.edges & (1u << K), 0)) {
+  if (Edges && (g.edges & (1u << K))) {
     const uint32_t offset = uint32_t(at - l.image);
     const uint32_t col = (offset & (l.colBytes | 3)) >> 2, row0 = offset - col * 4;
     const uint32_t row1 = (row0 + l.rowBytes) & (l.rowMask * l.rowBytes);
-    pair0 = FrWrappedPair(l.image + row0, col, l.colMask);
-    pair1 = FrWrappedPair(l.image + row1, col, l.colMask);
+    *pair0 = FrWrappedPair(l.image + row0, col, l.colMask);
+    *pair1 = FrWrappedPair(l.image + row1, col, l.colMask);
   } else {
-    pair0 = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at));
-    pair1 = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at + l.rowBytes));
+    *pair0 = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at));
+    *pair1 = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(at + l.rowBytes));
   }
+}
+
+// Pixel K's weights.
+template <int K>
+[[gnu::always_inline]] inline FrLinearSse2Weights FrGroupWeights(const FrWrappedGroup &g) {
   constexpr int lane = K * 0x55, half = K & 1 ? 0xEE : 0x44;
   const auto spread = [](const __m128d &pair) {
     return _mm_castsi128_pd(
         _mm_shuffle_epi32(_mm_load_si128(reinterpret_cast<const __m128i *>(&pair)), half));
   };
-  const FrLinearSse2Weights w = {_mm_shuffle_epi32(_mm_load_si128(&g.rows), lane),
-                                 spread(g.fs[K >> 1]), spread(g.gs[K >> 1])};
-  return FrLinearSumSse2(pair0, pair1, w, gaps);
+  return {_mm_shuffle_epi32(_mm_load_si128(&g.rows), lane), spread(g.fs[K >> 1])};
+}
+
+// Pixel K of a group: its sum.
+template <int K, bool Edges>
+[[gnu::always_inline]] inline uint32_t FrGroupSample(const FrWrappedLinear &l,
+                                                     const FrWrappedGroup &g, __m128i *gaps) {
+  __m128i pair0, pair1;
+  FrGroupTaps<K, Edges>(l, g, &pair0, &pair1);
+  return FrLinearSumSse2(pair0, pair1, FrGroupWeights<K>(g), gaps);
+}
+
+// Pixels K and K + 1 of a group together, R, G and B alone.
+template <int K, bool Edges>
+[[gnu::always_inline]] inline FrLinearPair FrGroupSampleRgb(const FrWrappedLinear &l,
+                                                            const FrWrappedGroup &g,
+                                                            __m128i *gaps) {
+  static_assert(K % 2 == 0);
+  __m128i p0, p1, q0, q1;
+  FrGroupTaps<K, Edges>(l, g, &p0, &p1);
+  FrGroupTaps<K + 1, Edges>(l, g, &q0, &q1);
+  const auto pair = [](const __m128d &v) {
+    return _mm_load_pd(reinterpret_cast<const double *>(&v));
+  };
+  return FrLinearSumSse2Rgb(p0, p1, FrGroupWeights<K>(g), q0, q1, FrGroupWeights<K + 1>(g),
+                            pair(g.fs[K >> 1]), gaps);
+}
+
+// Pixels K and K + 1 of a group as their live bits (3 - K and 2 - K of
+// `live`) ask: together where both are live and the variant takes no A.
+template <FrTexVariant V, int K, bool Edges>
+[[gnu::always_inline]] inline uint8_t *FrGroupPair(const FrWrappedLinear &l,
+                                                   const FrWrappedGroup &g, uint32_t live,
+                                                   uint8_t *out, __m128i *gaps) {
+  constexpr uint32_t first = 8u >> K, second = 4u >> K;
+  if constexpr (V.first + V.count <= 3) {
+    if ((live & (first | second)) == (first | second)) {
+      const FrLinearPair both = FrGroupSampleRgb<K, Edges>(l, g, gaps);
+      out = FrStoreEntry<V>(out, both.p);
+      return FrStoreEntry<V>(out, both.q);
+    }
+  }
+  if (live & first) out = FrStoreEntry<V>(out, FrGroupSample<K, Edges>(l, g, gaps));
+  if (live & second) out = FrStoreEntry<V>(out, FrGroupSample<K + 1, Edges>(l, g, gaps));
+  return out;
+}
+// The four pixels of a group.
+template <FrTexVariant V, bool Edges>
+[[gnu::always_inline]] inline uint8_t *FrGroupPixels(const FrWrappedLinear &l,
+                                                     const FrWrappedGroup &g, uint32_t live,
+                                                     uint8_t *out, __m128i *gaps) {
+  out = FrGroupPair<V, 0, Edges>(l, g, live, out, gaps);
+  return FrGroupPair<V, 2, Edges>(l, g, live, out, gaps);
 }
 
 // FrRunFilter::StoreWrapped at SSE2 width: a plain RGBA8 level repeated
-// both ways, every tap in its image, four pixels' taps found at once.
+// both ways, every tap in its image, four pixels' taps found at once. The
+// runs of `count` segments one after the other, each pixel in walk order.
 template <FrTexVariant V>
-uint8_t *FrWrappedLinearRun(const FrWrappedLinear &l, uint32_t mask, int32_t s, int32_t t,
-                            int32_t dsdx, int32_t dtdx, uint8_t *out, __m128i *gaps) {
-  const uint32_t dsu = uint32_t(dsdx) << l.sl, dtu = uint32_t(dtdx) << l.tl;
-  __m128i su = FrQuadSteps((uint32_t(s) << l.sl) - 0x8000u, dsu);
-  __m128i tu = FrQuadSteps((uint32_t(t) << l.tl) - 0x8000u, dtu);
-  const __m128i dsu4 = _mm_set1_epi32(int32_t(4 * dsu)), dtu4 = _mm_set1_epi32(int32_t(4 * dtu));
-  // Kept here, not behind the pointer, which the entries' stores may alias.
+uint8_t *FrWrappedLinearRuns(const FrWrappedLinear &level, const FrSegment *segments, int count,
+                             uint8_t *out, __m128i *gaps) {
+  // Kept here, not behind the pointers, which the entries' stores may alias.
+  const FrWrappedLinear l = level;
   __m128i acc = *gaps;
+  const FrWrappedVectors vectors = FrWrappedVectorsOf(l);
   FrWrappedGroup g;
-  for (; mask; mask <<= 4, su = _mm_add_epi32(su, dsu4), tu = _mm_add_epi32(tu, dtu4)) {
-    if (!(mask & 0xF0000000u)) continue;
-    FrWrappedGroupAt(l, su, tu, &g);
-    if (mask & 0x80000000u) out = FrStoreEntry<V>(out, FrGroupSample<0>(l, g, &acc));
-    if (mask & 0x40000000u) out = FrStoreEntry<V>(out, FrGroupSample<1>(l, g, &acc));
-    if (mask & 0x20000000u) out = FrStoreEntry<V>(out, FrGroupSample<2>(l, g, &acc));
-    if (mask & 0x10000000u) out = FrStoreEntry<V>(out, FrGroupSample<3>(l, g, &acc));
+  for (int i = 0; i < count; i++) {
+    const FrSegment &seg = segments[i];
+    const uint32_t dsu = uint32_t(seg.dsdx) << l.sl, dtu = uint32_t(seg.dtdx) << l.tl;
+    __m128i su = FrQuadSteps((uint32_t(seg.s) << l.sl) - 0x8000u, dsu);
+    __m128i tu = FrQuadSteps((uint32_t(seg.t) << l.tl) - 0x8000u, dtu);
+    const __m128i dsu4 = _mm_set1_epi32(int32_t(4 * dsu)), dtu4 = _mm_set1_epi32(int32_t(4 * dtu));
+    for (uint32_t mask = seg.mask; mask;
+         mask <<= 4, su = _mm_add_epi32(su, dsu4), tu = _mm_add_epi32(tu, dtu4)) {
+      if (!(mask & 0xF0000000u)) continue;
+      FrWrappedGroupAt(vectors, su, tu, &g);
+      if (__builtin_expect(g.edges == 0, 1))
+        out = FrGroupPixels<V, false>(l, g, mask >> 28, out, &acc);
+      else
+        out = FrGroupPixels<V, true>(l, g, mask >> 28, out, &acc);
+    }
   }
   *gaps = acc;
   return out;
+}
+template <FrTexVariant V>
+uint8_t *FrWrappedLinearRun(const FrWrappedLinear &l, uint32_t mask, int32_t s, int32_t t,
+                            int32_t dsdx, int32_t dtdx, uint8_t *out, __m128i *gaps) {
+  const FrSegment segment = {mask, s, t, dsdx, dtdx, FrLodRun{}};
+  return FrWrappedLinearRuns<V>(l, &segment, 1, out, gaps);
 }
 
 // Nearest texels of a plain RGBA8 level repeated every way it has (a 1D

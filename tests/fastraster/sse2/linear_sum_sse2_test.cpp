@@ -106,7 +106,7 @@ std::vector<Case> TableCases() {
 }
 
 // One case through the SSE2 sum with the given weights; whether it flagged.
-uint32_t Sum(const Case &c, const FrLinearSse2Weights &w, bool *flagged) {
+uint32_t SumWith(const Case &c, const FrLinearSse2Weights &w, bool *flagged) {
   __m128i gaps = _mm_setzero_si128();
   const uint32_t v =
       FrLinearSumSse2(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(c.taps[0])),
@@ -132,14 +132,22 @@ struct Tally {
   bool Fails() const { return wrong || missed || whole; }
 };
 
-// Every case of the tables through a way of taking the weights.
+// A way of taking the weights as a way of summing.
 template <class Weights>
-Tally Check(const std::vector<Case> &cases, Weights weights, bool report) {
+auto Summing(Weights weights) {
+  return [weights](const Case &c, bool *flagged) {
+    return SumWith(c, weights(c.fs, c.ft), flagged);
+  };
+}
+
+// Every case of the tables through a way of summing.
+template <class Sum>
+Tally Check(const std::vector<Case> &cases, Sum sum, bool report) {
   Tally t;
   for (const Case &c : cases) {
     t.cases++;
     bool flagged = false;
-    const uint32_t got = Sum(c, weights(c.fs, c.ft), &flagged);
+    const uint32_t got = sum(c, &flagged);
     bool inGap = false, whole = true;
     for (int ch = 0; ch < 4; ch++) {
       inGap |= ScalarInGap(c, ch);
@@ -160,33 +168,46 @@ Tally Check(const std::vector<Case> &cases, Weights weights, bool report) {
 
 TEST(LinearSumSse2, AgreesWithTheScalarSumAndFlagsTheGap) {
   const std::vector<Case> table = TableCases(), near = NearWholeCases(300);
-  const Tally t = Check(table, FrLinearSse2WeightsOf, true);
+  const Tally t = Check(table, Summing(FrLinearSse2WeightsOf), true);
   EXPECT_EQ(t.wrong, 0);
   EXPECT_EQ(t.missed, 0) << "a sum in the gap went unflagged";
   EXPECT_EQ(t.whole, 0) << "whole sums flagged";
   // The flag is a little wider than the gap: rare on the tables.
   EXPECT_LT(t.flagged, t.cases / 500) << t.flagged << " of " << t.cases;
-  const Tally n = Check(near, FrLinearSse2WeightsOf, true);
+  const Tally n = Check(near, Summing(FrLinearSse2WeightsOf), true);
   EXPECT_EQ(n.wrong, 0);
   EXPECT_EQ(n.missed, 0);
   EXPECT_GT(n.flagged, 0) << "no case reaches the gap";
   EXPECT_LT(n.flagged, n.cases) << "every case near a whole value flagged";
 }
 
-// The tables fail sums whose weights round otherwise. The column weights
-// lowered by as much as kFrLinearScale raises them: sums that are whole
-// values come out just below them, one short with the top bits all ones.
-FrLinearSse2Weights Lowered(uint32_t fs, uint32_t ft) {
-  FrLinearSse2Weights w = FrLinearSse2WeightsOf(fs, ft);
-  const double scale = 65536.0 / 4294836225.0 * (1.0 - 0x1p-45);
-  w.fs = _mm_set1_pd(double(fs) * scale);
-  w.gs = _mm_set1_pd(double(65535 - fs) * scale);
-  return w;
+// The tables fail sums whose weights round otherwise. The column weight
+// lowered by as much as kFrLinearScale raises it (and the whole-column
+// weight with it): sums that are whole values come out just below them,
+// one short with the top bits all ones.
+uint32_t Lowered(const Case &c, bool *flagged) {
+  const double scale = 65536.0 / 4294836225.0 * (1.0 - 0x1p-42);
+  const FrLinearColumns cols =
+      FrLinearColumnsOf(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(c.taps[0])),
+                        _mm_loadl_epi64(reinterpret_cast<const __m128i *>(c.taps[2])),
+                        _mm_set1_epi32(int32_t(FrLinearRowPair(c.ft))));
+  const auto high = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 2, 3, 2)); };
+  const auto x = [&](__m128i col0, __m128i step) {
+    return _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(col0), _mm_set1_pd(65535.0 * scale)),
+                      _mm_mul_pd(_mm_cvtepi32_pd(step), _mm_set1_pd(double(c.fs) * scale)));
+  };
+  __m128i gaps = _mm_setzero_si128();
+  const uint32_t v = FrLinearBytes(
+      _mm_unpacklo_epi64(_mm_cvttpd_epi32(x(cols.col0, cols.step)),
+                         _mm_cvttpd_epi32(x(high(cols.col0), high(cols.step)))),
+      &gaps);
+  *flagged = FrLinearSse2AnyGap(gaps);
+  return v;
 }
-// One column weight rounded to single precision.
+// The column weight rounded to single precision.
 FrLinearSse2Weights OneWeightSingle(uint32_t fs, uint32_t ft) {
   FrLinearSse2Weights w = FrLinearSse2WeightsOf(fs, ft);
-  w.gs = _mm_set1_pd(double(float(double(65535 - fs) * kFrLinearScale)));
+  w.fs = _mm_set1_pd(double(float(double(fs) * kFrLinearScale)));
   return w;
 }
 // The row weights a word wider apart: 65536 - ft for 65535 - ft.
@@ -200,10 +221,10 @@ TEST(LinearSumSse2, WeightsRoundedOtherwiseFailTheTables) {
   std::vector<Case> cases = TableCases();
   const std::vector<Case> near = NearWholeCases(100);
   cases.insert(cases.end(), near.begin(), near.end());
-  EXPECT_FALSE(Check(cases, FrLinearSse2WeightsOf, false).Fails());
+  EXPECT_FALSE(Check(cases, Summing(FrLinearSse2WeightsOf), false).Fails());
   EXPECT_TRUE(Check(cases, Lowered, false).Fails());
-  EXPECT_TRUE(Check(cases, OneWeightSingle, false).Fails());
-  EXPECT_TRUE(Check(cases, RowWeightUp, false).Fails());
+  EXPECT_TRUE(Check(cases, Summing(OneWeightSingle), false).Fails());
+  EXPECT_TRUE(Check(cases, Summing(RowWeightUp), false).Fails());
 }
 
 }  // namespace
