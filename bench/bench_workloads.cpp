@@ -68,6 +68,7 @@ const Path kPaths[] = {
     {"setup", "__GL_GENERIC_SETUP=1"},
     {"spanlets", "__GL_DISABLE_OG=1"},
     {"nommx", "__GL_FORCE_MMX=0"},
+    {"nosse2", "__GL_FORCE_SSE2=0"},
 };
 
 struct Options {
@@ -359,7 +360,7 @@ int main(int argc, char **argv) {
   Options o;
   if (!ParseOptions(argc, argv, &o)) {
     fprintf(stderr,
-            "usage: %s [--case WORKLOAD] [--path default|generic|setup|spanlets|nommx]\n"
+            "usage: %s [--case WORKLOAD] [--path default|generic|setup|spanlets|nommx|nosse2]\n"
             "       [--device soft|sis] [--display 8|16|24|32] [--seconds S] [--quick] [--profile]\n"
             "       [--cpu] [--insn]\n",
             argv[0]);
