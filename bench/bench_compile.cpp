@@ -3,13 +3,16 @@
 // lights, and triangles per second of a lit vertex-array scene through the
 // whole road. Run it once as it is (the generated compile) and once with
 // "__GL_DISABLE_OG_VARRAY=1" and "__GL_DISABLE_OG_VCACHE=1" (the C
-// compiles): the switches are read once per process.
+// compiles): the switches are read once per process. With --insn it counts
+// instructions per vertex (scene: per triangle) under the instruction
+// counter instead of timing.
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <vector>
 
+#include "bench/bench_insn.h"
 #include "bench/bench_timer.h"
 #include "bench/bench_window.h"
 #include "core/context.h"
@@ -133,7 +136,9 @@ double CompileBatch() {
   GlContext *gc = __glGetTLSCXValue();
   GlVertexArrayMachine &va = gc->vertexArray;
   const double start = bench::Now();
+  bench::InsnStart();
   for (int first = 0; first + 36 <= kElements; first += 36) va.compileProc(gc, 0, first, 36);
+  bench::InsnStop();
   return bench::Now() - start;
 }
 
@@ -141,22 +146,30 @@ double DrawScene() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glFinish();
   const double start = bench::Now();
+  bench::InsnStart();
   for (int first = 0; first + 600 <= kElements; first += 600) glDrawArrays(GL_TRIANGLE_STRIP, first, 600);
   glFinish();
+  bench::InsnStop();
   return bench::Now() - start;
 }
 
-bool RunCase(const CompileCase &c, double seconds, bench::RunTotals *median) {
+// Timed, or with `counts` counted: into `result` the median run's totals,
+// or the counted run's.
+bool RunCase(const CompileCase &c, double seconds, bench::RunTotals *result,
+             bench::InsnCounts *counts) {
   const Arrays a = MakeArrays();
   const double work = c.scene ? double(kElements / 600 * 598) : double(kElements / 36 * 36);
-  return bench::TimeInWindow(
-      "bench_compile", c.name, kWidth, kHeight, 16, seconds,
-      [&] {
-        SetState(c, a);
-        glDrawArrays(GL_TRIANGLES, 0, 3);  // validation
-      },
-      // The first call, untimed, generates the code.
-      [&] { return bench::RunTotals{work, 0, c.scene ? DrawScene() : CompileBatch()}; }, median);
+  auto prepare = [&] {
+    SetState(c, a);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // validation
+  };
+  // The first call, untimed, generates the code.
+  auto batch = [&] { return bench::RunTotals{work, 0, c.scene ? DrawScene() : CompileBatch()}; };
+  if (counts)
+    return bench::CountInWindow("bench_compile", c.name, kWidth, kHeight, 16, prepare, batch,
+                                result, counts);
+  return bench::TimeInWindow("bench_compile", c.name, kWidth, kHeight, 16, seconds, prepare,
+                             batch, result);
 }
 
 bool Set(const char *name) {
@@ -167,16 +180,34 @@ bool Set(const char *name) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  bool counting = false;
+  const int done = bench::InsnMain(&argc, argv, &counting);
+  if (done >= 0) return done;
   bench::Options options;
-  if (!bench::ParseOptions(argc, argv, &options)) return 2;
+  if (!bench::ParseOptions(argc, argv, &options)) {
+    fprintf(stderr, "       %s --insn [--case NAME]\n", argv[0]);
+    return 2;
+  }
   const bool c = Set("__GL_DISABLE_OG_VARRAY") || Set("__GL_DISABLE_OG_VCACHE");
-  printf("bench_compile: %d x %d, 5-6-5, the %s compile, median of %d runs, %.2f s a case\n",
-         kWidth, kHeight, c ? "C" : "generated", bench::kRuns, options.seconds);
-  printf("%-26s %16s\n", "case", "vertices/s (scene: triangles/s)");
+  if (counting) {
+    printf("bench_compile: %d x %d, 5-6-5, the %s compile, instructions of one batch\n", kWidth,
+           kHeight, c ? "C" : "generated");
+    printf("%-26s %14s %8s\n", "case", "insns/vertex", "x87 %");
+    printf("%-26s %14s\n", "", "(scene: /tri)");
+  } else {
+    printf("bench_compile: %d x %d, 5-6-5, the %s compile, median of %d runs, %.2f s a case\n",
+           kWidth, kHeight, c ? "C" : "generated", bench::kRuns, options.seconds);
+    printf("%-26s %16s\n", "case", "vertices/s (scene: triangles/s)");
+  }
   return bench::RunWanted("bench_compile", options, kCases, [&](const CompileCase &k) {
-    bench::RunTotals median;
-    if (!RunCase(k, options.seconds, &median)) return false;
-    printf("%-26s %16.0f\n", k.name, median.Rate());
+    bench::RunTotals result;
+    bench::InsnCounts counts;
+    if (!RunCase(k, options.seconds, &result, counting ? &counts : nullptr)) return false;
+    if (counting)
+      printf("%-26s %14.1f %8.1f\n", k.name, double(counts.all) / result.work,
+             counts.all ? 100.0 * double(counts.x87) / double(counts.all) : 0.0);
+    else
+      printf("%-26s %16.0f\n", k.name, result.Rate());
     return true;
   });
 }

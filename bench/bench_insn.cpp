@@ -1,8 +1,10 @@
 #include "bench/bench_insn.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace bench {
@@ -141,6 +143,42 @@ int InsnProbe() {
   }
   printf("insn-probe %llu\n", static_cast<unsigned long long>(counts.all));
   return 0;
+}
+
+int InsnMain(int *argc, char **argv, bool *counting) {
+  *counting = false;
+  int at = 0;
+  for (int i = 1; i < *argc; i++) {
+    if (strcmp(argv[i], "--insn-probe") == 0) return InsnProbe();
+    if (strcmp(argv[i], "--insn") == 0) at = i;
+  }
+  if (!at) return -1;
+  if (InsnCounted()) {
+    for (int i = at; i < *argc; i++) argv[i] = argv[i + 1];
+    --*argc;
+    *counting = true;
+    return -1;
+  }
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return 1;
+  self[n] = '\0';
+  char directory[] = "/tmp/vlx-insn-XXXXXX";
+  const bool made = mkdtemp(directory) != nullptr;
+  std::string why;
+  if (!made) why = std::string("no temporary directory: ") + strerror(errno);
+  if (!made || !InsnCounterWorks(self, directory, &why)) {
+    fprintf(stderr, "%s: the instruction counter cannot run here (%s)\n", argv[0], why.c_str());
+    if (made) rmdir(directory);
+    return 1;
+  }
+  std::string command = InsnCounterCommand(directory, false) + " " + Quoted(self);
+  for (int i = 1; i < *argc; i++) command += " " + Quoted(argv[i]);
+  fflush(stdout);
+  const int status = system(command.c_str());
+  unlink((std::string(directory) + "/report").c_str());
+  rmdir(directory);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 }  // namespace bench

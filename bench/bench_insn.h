@@ -51,6 +51,13 @@ std::string InsnCounterMissing();
 // `directory`, which must exist.
 std::string InsnCounterCommand(const std::string &directory, bool blocks);
 
+// The --insn side of a benchmark program that counts its cases instead of
+// timing them: --insn-probe runs the probe; --insn outside the counter runs
+// the program again, with the same arguments, under it; --insn under the
+// counter is taken out of the arguments and sets *counting. Returns the
+// exit status when the program is done, or -1 to go on.
+int InsnMain(int *argc, char **argv, bool *counting);
+
 // Runs `program --insn-probe` under the counter and checks the count it
 // prints against InsnProbe's; false with the reason when it does not agree.
 bool InsnCounterWorks(const char *program, const std::string &directory, std::string *why);

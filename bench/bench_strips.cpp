@@ -3,13 +3,15 @@
 // 1000 vertices, with and without a locked range, lit and unlit. Run it
 // once as it is (the generated strip drawer) and once with
 // "__GL_DISABLE_OG_DRAWVERTEXES=1" in the environment (the C walk): the
-// switch is read once per process.
+// switch is read once per process. With --insn it counts instructions per
+// triangle under the instruction counter instead of timing.
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <vector>
 
+#include "bench/bench_insn.h"
 #include "bench/bench_timer.h"
 #include "bench/bench_window.h"
 
@@ -81,6 +83,7 @@ double DrawBatch(const StripCase &c, const Arrays &a) {
   glClear(GL_COLOR_BUFFER_BIT);
   glFinish();
   const double start = bench::Now();
+  bench::InsnStart();
   const GLsizei total = GLsizei(a.elements.size());
   if (c.locked) glLockArraysVLX(0, total);
   for (GLsizei first = 0; first + c.length <= total; first += c.length) {
@@ -91,33 +94,59 @@ double DrawBatch(const StripCase &c, const Arrays &a) {
   }
   if (c.locked) glUnlockArraysVLX();
   glFinish();
+  bench::InsnStop();
   return bench::Now() - start;
 }
 
-bool RunCase(const StripCase &c, double seconds, bench::RunTotals *median) {
+// Timed, or with `counts` counted: into `result` the median run's totals,
+// or the counted run's.
+bool RunCase(const StripCase &c, double seconds, bench::RunTotals *result,
+             bench::InsnCounts *counts) {
   const Arrays a = MakeStrips(c.length);
   const double triangles = double(a.elements.size() / size_t(c.length)) * (c.length - 2);
-  return bench::TimeInWindow(
-      "bench_strips", c.name, kWidth, kHeight, 16, seconds, [&] { SetState(c, a); },
-      [&] { return bench::RunTotals{triangles, 0, DrawBatch(c, a)}; }, median);
+  auto prepare = [&] { SetState(c, a); };
+  auto batch = [&] { return bench::RunTotals{triangles, 0, DrawBatch(c, a)}; };
+  if (counts)
+    return bench::CountInWindow("bench_strips", c.name, kWidth, kHeight, 16, prepare, batch,
+                                result, counts);
+  return bench::TimeInWindow("bench_strips", c.name, kWidth, kHeight, 16, seconds, prepare,
+                             batch, result);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
+  bool counting = false;
+  const int done = bench::InsnMain(&argc, argv, &counting);
+  if (done >= 0) return done;
   bench::Options options;
-  if (!bench::ParseOptions(argc, argv, &options)) return 2;
+  if (!bench::ParseOptions(argc, argv, &options)) {
+    fprintf(stderr, "       %s --insn [--case NAME]\n", argv[0]);
+    return 2;
+  }
   const char *off = getenv("__GL_DISABLE_OG_DRAWVERTEXES");
   const bool generated = !(off && atoi(off) != 0);
-  printf("bench_strips: %d x %d, 5-6-5, GL_TRIANGLE_STRIP through the %s, median of %d runs, "
-         "%.2f s a case\n",
-         kWidth, kHeight, generated ? "generated drawer" : "C walk", bench::kRuns,
-         options.seconds);
-  printf("%-26s %14s\n", "case", "triangles/s");
+  if (counting) {
+    printf("bench_strips: %d x %d, 5-6-5, GL_TRIANGLE_STRIP through the %s, instructions of one "
+           "batch\n",
+           kWidth, kHeight, generated ? "generated drawer" : "C walk");
+    printf("%-26s %14s %8s\n", "case", "insns/triangle", "x87 %");
+  } else {
+    printf("bench_strips: %d x %d, 5-6-5, GL_TRIANGLE_STRIP through the %s, median of %d runs, "
+           "%.2f s a case\n",
+           kWidth, kHeight, generated ? "generated drawer" : "C walk", bench::kRuns,
+           options.seconds);
+    printf("%-26s %14s\n", "case", "triangles/s");
+  }
   return bench::RunWanted("bench_strips", options, kCases, [&](const StripCase &c) {
-    bench::RunTotals median;
-    if (!RunCase(c, options.seconds, &median)) return false;
-    printf("%-26s %14.0f\n", c.name, median.Rate());
+    bench::RunTotals result;
+    bench::InsnCounts counts;
+    if (!RunCase(c, options.seconds, &result, counting ? &counts : nullptr)) return false;
+    if (counting)
+      printf("%-26s %14.1f %8.1f\n", c.name, double(counts.all) / result.work,
+             counts.all ? 100.0 * double(counts.x87) / double(counts.all) : 0.0);
+    else
+      printf("%-26s %14.0f\n", c.name, result.Rate());
     return true;
   });
 }

@@ -1,11 +1,13 @@
-// A case timed in the memory window: a context of the core's creator bound
-// to a 5-6-5 window with depth and stencil, no loader in between.
+// A case timed (or counted) in the memory window: a context of the core's
+// creator bound to a 5-6-5 window with depth and stencil, no loader in
+// between.
 #pragma once
 
 #include <stdint.h>
 #include <stdio.h>
 
 #include "bench/bench_gl.h"
+#include "bench/bench_insn.h"
 #include "bench/bench_timer.h"
 #include "tools/scene_window.h"
 
@@ -34,6 +36,36 @@ bool TimeInWindow(const char *program, const char *name, int32_t width, int32_t 
   }
   *median = timed;
   return true;
+}
+
+// Under the instruction counter: opens the window and calls `prepare` as
+// TimeInWindow does, calls `batch` once to warm up (routines are generated
+// there), then once more with its counts read into `counts`; `batch`
+// brackets its work with InsnStart and InsnStop and gives the RunTotals of
+// it. False, with a line on stderr, as TimeInWindow, or when the counts
+// could not be read.
+template <typename Prepare, typename Batch>
+bool CountInWindow(const char *program, const char *name, int32_t width, int32_t height,
+                   uint32_t depthBits, Prepare prepare, Batch batch, RunTotals *totals,
+                   InsnCounts *counts) {
+  SceneWindow window;
+  if (!SceneWindowOpenDepth(&window, width, height, depthBits)) {
+    fprintf(stderr, "%s: %s: no context could be made and bound\n", program, name);
+    return false;
+  }
+  prepare();
+  batch();
+  bool read = InsnRead(counts, nullptr);
+  *totals = batch();
+  read = read && InsnRead(counts, nullptr);
+  const GLenum error = glGetError();
+  SceneWindowClose(&window);
+  if (error != GL_NO_ERROR) {
+    fprintf(stderr, "%s: %s: GL error 0x%X\n", program, name, error);
+    return false;
+  }
+  if (!read) fprintf(stderr, "%s: %s: the counter's report could not be read\n", program, name);
+  return read;
 }
 
 }  // namespace bench

@@ -31,6 +31,28 @@ foreach(lang C CXX)
   endforeach()
 endforeach()
 
+# The build type's -g becomes line tables (-g1): function names and lines,
+# which the page-guard heap's stacks, the sanitizers' reports and a
+# debugger's backtrace read, at a sixth of full debug information's size.
+# Every test program links most of the driver, so its debug information is
+# most of what each link reads and writes. -DVLX_DEBUG_INFO=full keeps
+# variables and types for stepping through the code in a debugger.
+set(VLX_DEBUG_INFO lines CACHE STRING "Debug information of the driver's code: lines or full")
+set_property(CACHE VLX_DEBUG_INFO PROPERTY STRINGS lines full)
+if(VLX_DEBUG_INFO STREQUAL "lines")
+  list(TRANSFORM VLX_CODE_OPTIONS REPLACE "^-g$" "-g1")
+elseif(NOT VLX_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "VLX_DEBUG_INFO is lines or full, not ${VLX_DEBUG_INFO}")
+endif()
+
+# LLVM's linker where it is installed (tools/setup.sh installs it): it links
+# a test program against the driver's archive in a fraction of the time and
+# memory of the default linker, on every core.
+find_program(VLX_LLD ld.lld)
+if(VLX_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # With ccache the two builds of a checkout share what they compile alike:
 # paths below the source folder are hashed relative to it, and the build
 # folder is left out of the hash. The compiler's own dependency lists stand
@@ -115,8 +137,32 @@ endif()
 # sanitizer build's test objects are the normal build's, and ccache (above)
 # hands them over instead of compiling them twice. An inline function of a
 # driver header that a test also compiles may keep the test's unchecked
-# copy at link time; the driver's own code is checked throughout.
-set(VLX_TEST_OPTIONS -O2 -g1 -fno-omit-frame-pointer)
+# copy at link time; the driver's own code is checked throughout. -O1 rather
+# than -O2: test programs spend their time in the driver's code, so they run
+# as fast, and their objects, most of the build, compile in three quarters
+# of the time.
+set(VLX_TEST_OPTIONS -O1 -g1 -fno-omit-frame-pointer)
 
 # Warnings for our own code only (googletest keeps its own).
 set(VLX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# Programs linked with --wrap keep the GNU linker: lld also sends the
+# defining file's own calls to the wrapper, which changes what those tests
+# count. Called once, after every folder was added.
+function(vlx_wrapped_programs_keep_gnu_ld dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(options ${target} LINK_OPTIONS)
+    if(options MATCHES "--wrap=")
+      target_link_options(${target} PRIVATE -fuse-ld=bfd)
+    endif()
+    get_target_property(options ${target} INTERFACE_LINK_OPTIONS)
+    if(options MATCHES "--wrap=")
+      target_link_options(${target} INTERFACE -fuse-ld=bfd)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    vlx_wrapped_programs_keep_gnu_ld(${sub})
+  endforeach()
+endfunction()

@@ -69,10 +69,15 @@ uint32_t FragmentFlags(const GlContext *gc) {
     flags |= __GL_SHADE_STENCIL_TEST;
   if ((enables & __GL_LIGHTING_ENABLE) && s.light.model.twoSided) flags |= __GL_SHADE_TWOSIDED;
   if (enables & __GL_FOG_ENABLE) {
-    flags |= __GL_SHADE_FOG | __GL_SHADE_ITERATE_COLOR;
+    flags |= __GL_SHADE_FOG;
     // The fog picker leaves no per-vertex fog under GL_NICEST: fog then
-    // comes per fragment.
-    if (s.hints.fog == GL_NICEST) flags |= __GL_SHADE_FRAGMENT_FOG;
+    // comes per fragment, and a flat primitive keeps its one colour (its
+    // other vertices' colours, clip-made ones above all, are not its own).
+    // Per-vertex fog gives each vertex its own fogged colour to iterate.
+    if (s.hints.fog == GL_NICEST)
+      flags |= __GL_SHADE_FRAGMENT_FOG;
+    else
+      flags |= __GL_SHADE_ITERATE_COLOR;
   }
   if (s.raster.drawBuffer == GL_FRONT || s.raster.drawBuffer == GL_FRONT_AND_BACK)
     flags |= __GL_SHADE_FRONT_BUFFER;

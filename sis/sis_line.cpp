@@ -43,8 +43,31 @@ bool BeyondChip(GlContext *gc, const GlVertex *v1, const GlVertex *v2) {
          !sis::LineHalfPixelExact(v1) || !sis::LineHalfPixelExact(v2);
 }
 
+// Whether an end lies outside the diamond of its nearest pixel (ties to
+// even, as the line set-up rounds): the window coordinates with the half
+// pixel added, which LineHalfPixelExact keeps exact.
+bool OutsideDiamond(const GlVertex *v) {
+  const float x = v->window.x + 0.5f, y = v->window.y + 0.5f;
+  return fabsf(x - rintf(x)) + fabsf(y - rintf(y)) > 0.5f;
+}
+
+// A chip that takes vertices top-first draws a line given bottom-first from
+// its far end. The diamond rule leaves out the diamond the last end lies
+// in, so an end inside its diamond (or on its border) gives its pixel to
+// the line drawn one way and not the other: a polygon's corner pixel would
+// go to another edge, at that edge's depth, than in software. Such a line
+// is the software's; with both ends outside, either way covers the same
+// pixels at the same depths.
+bool ChipReversesPixels(GlContext *gc, const GlVertex *v1, const GlVertex *v2) {
+  const GlSiSTail *sis = __glSiSTail(gc);
+  if (!sis::Sends(sis) || !sis::TakesOrderedVertices(sis)) return false;
+  if (!sis::WindowFinite(v1) || !sis::WindowFinite(v2)) return false;
+  if (!(sis::FloatBits(v2->window.y) < sis::FloatBits(v1->window.y))) return false;
+  return !OutsideDiamond(v1) || !OutsideDiamond(v2);
+}
+
 void RenderLine(GlContext *gc, GlVertex *v1, GlVertex *v2, int smooth) {
-  if (BeyondChip(gc, v1, v2)) {
+  if (BeyondChip(gc, v1, v2) || ChipReversesPixels(gc, v1, v2)) {
     sis::SoftLine(gc, v1, v2);
     return;
   }

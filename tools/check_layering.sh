@@ -3,9 +3,12 @@
 # window-system layer (wgl/), the SiS device (sis/) or the loader (loader/),
 # or when the loader includes one of the window-system layer or the device,
 # or when the instruction emitter (codegen/emitter/) includes anything but its
-# own headers and platform/'s. The core declares what those layers define,
-# and the interface between the loader and a driver library; the emitter
-# works on its own state alone, so no generator's context reaches it; the
+# own headers and platform/'s, or when GLUT (glut/) includes anything of
+# ours but its own headers and the desktop's (platform/vlxdesktop.h). The
+# core declares what those layers define, and the interface between the
+# loader and a driver library; the emitter works on its own state alone, so
+# no generator's context reaches it; GLUT is an application like any other,
+# reaching the driver only through the loader's exported functions; the
 # includes run one way.
 #   tools/check_layering.sh [ROOT]   (default: the tree this script is in)
 set -euo pipefail
@@ -51,6 +54,14 @@ if [ -d "$emitter" ]; then
     failed=1
   fi
 fi
+if [ -d glut ]; then
+  found=$(includes "$ours|platform" glut | grep -vE "[<\"](\.\./)*(glut/|platform/vlxdesktop\.h)" || true)
+  if [ -n "$found" ]; then
+    echo "These include a header other than GLUT's own and platform/vlxdesktop.h in glut/:"
+    echo "$found"
+    failed=1
+  fi
+fi
 ((failed == 0)) || exit 1
 echo "layering: ${below[*]} include nothing from wgl/, sis/ or loader/; loader/ nothing from wgl/ or sis/;" \
-     "$emitter/ only itself and platform/"
+     "$emitter/ only itself and platform/; glut/ only itself and platform/vlxdesktop.h"

@@ -41,9 +41,12 @@ uint32_t __glGeomCacheDraw(GlContext *gc);
 // Called right after x' is stored when doMatrix is given one.
 typedef void (*OgMatrixHook)(OgGen &g, uint32_t arg);
 // The point at edx (x, y, z, w; z read as 0 when n = 2, w absent when n < 4)
-// times `matrix`, whose address goes to ecx: x', y', z' stored to the three
-// destinations (z' not for n = 2 with a diagonal type), w' left on the x87
-// stack when it is computed and kept.
+// times `matrix` (its address goes to ecx), shaped by `type` as the C
+// transforms shape it, each sum in the caller's precision and rounded once:
+// x', y', z' stored to the three destinations (dstZ null: z' not wanted).
+// w' is left on the x87 stack for the general type, and for the others when
+// n = 4 (the source's w); otherwise it is 1 and nothing is left. eax is
+// scratch.
 void doMatrix(OgGen &g, OgCode *dstX, OgCode *dstY, OgCode *dstZ, uint32_t type,
               const GlMatrix *matrix, uint32_t n, OgMatrixHook hook, uint32_t hookArg);
 // The normal at edx times the upper 3x3 of `matrix` (an inverse transpose).

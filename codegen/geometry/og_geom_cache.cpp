@@ -49,7 +49,10 @@ uint32_t make_key(uint32_t *key, GlContext *gc, uint32_t flags, uint32_t n) {
   // image, which leaves every other word as it was.
   key[i++] = va.neededFields;
   key[i++] = uint32_t(uintptr_t(mv));
-  key[i++] = mv ? mv->mvp.matrixType : 0;
+  // The modelview's own type shapes the eye coordinates of the plane test.
+  key[i++] = mv ? mv->mvp.matrixType |
+                      (gc->state.enables.clipPlanes ? mv->matrix.matrixType << 8 : 0)
+                : 0;
   key[i++] = n;
   key[i++] = gc->vertexBuffer.baseNeeds | gc->vertexBuffer.frontNeeds;
   key[i++] = gc->state.enables.lights;

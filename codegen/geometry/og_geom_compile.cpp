@@ -5,6 +5,12 @@
 // Registers: edi the record, edx and esi its coordinates and normal (esi
 // holds the `has` word from the transform to the store), ebp the variables;
 // eax, ebx and ecx are scratch.
+// Every value a render procedure takes from the record (window x, y, z,
+// 1/w, the codes) is the C compile's, bit for bit: the routine runs in the
+// caller's x87 precision (53 bits), computes each sum in the C transform's
+// order and shape and rounds it once, as the C transform and clip check
+// do, so a vertex lands on the same pixel at the same depth whichever
+// path compiled it.
 #include <stddef.h>
 #include <string.h>
 
@@ -25,15 +31,17 @@ using namespace og;
 
 namespace {
 
-// Words of the routine in the setup data area, addressed from ebp (the
-// busiest first, within a byte's displacement). The clip block and the probe
-// block are four adjacent words each (x, y, z, w): __glOgClipCodes reads them.
+// Words of the routine in the setup data area, addressed from ebp, every one
+// within a byte's displacement. kTemp and kTempHigh are one 8-aligned double
+// or 64-bit integer. The clip block and the probe block are four adjacent
+// words each (x, y, z, w): __glOgClipCodes reads them.
 enum Var : int32_t {
-  kLightR, kLightG, kLightB, kLightDot, kClipX, kClipY, kClipZ, kClipW, kInvW,
-  kEyeX, kEyeY, kEyeZ, kEyeW, kPlane, kTemp, kTempHigh, kColR, kColG, kColB, kColA,
+  kTemp, kTempHigh, kLightR, kLightG, kLightB, kLightDot, kClipX, kClipY, kClipZ, kClipW, kInvW,
+  kEyeX, kEyeY, kEyeZ, kEyeW, kColR, kColG, kColB, kColA,
   kCurVertex, kCurNormal, kCurTexture, kCurColor, kFacing, kConstZCode, kCount,
-  kSavedEdx, kZScratch, kDst, kSavedCw, kModCw, kProbeX, kProbeY, kProbeZ, kProbeW, kVarCount
+  kSavedEdx, kDst, kProbeX, kProbeY, kProbeZ, kProbeW, kVarCount
 };
+static_assert(4 * kVarCount <= 128, "byte displacements");
 
 // Above the five pushes: the return address, `first` and `count`.
 constexpr int32_t kArgFirst = 24, kArgCount = 28;
@@ -75,8 +83,10 @@ Plan MakePlan(GlContext *gc, uint32_t n, uint32_t flags) {
   p.vcache = flags & 0x8000u;
   p.n = n;
   p.windowZ = !(flags & 0x10000u);
-  p.mvpType = mv->mvp.matrixType;
-  p.wOne = p.mvpType >= __GL_MT_IS2D && n < 4;
+  // A type the C transforms do not know they read as general.
+  p.mvpType = mv->mvp.matrixType <= __GL_MT_IDENTITY ? mv->mvp.matrixType : __GL_MT_GENERAL;
+  // Only the general composite computes w; the others give the source's, or 1.
+  p.wOne = p.mvpType != __GL_MT_GENERAL && n < 4;
   p.zConst = p.mvpType >= __GL_MT_IS2D && n < 3;
   p.needs = what_needs(gc);
   // With colour material each vertex's colour changes the material, which
@@ -166,20 +176,33 @@ void CullTest(Gen &g, const Plan &p, OgCode *next) {
   OgCode *n[3] = {g.At(esi, 0), g.At(esi, 4), g.At(esi, 8)};
   OgCode *o[3] = {g.At(edx, 0), g.At(edx, 4), g.At(edx, 8)};
   const GLfloat *ev[3] = {&e.x, &e.y, &e.z};
-  // The C test's order: y, z, then x.
+  // The C test's order, y, z, then x, every difference, product and sum
+  // rounded to a float as the C test's single-precision arithmetic rounds it.
+  OgCode *t = g.Var(kFacing);
+  auto rounded = [&](OgCode *op) {
+    g.E(op);
+    g.E(fstp(ogs, t));
+    g.E(fld(ogs, t));
+  };
   const int order[3] = {1, 2, 0};
   for (int k = 0; k < 3; k++) {
     const int c = order[k];
     g.E(fld(ogs, g.Abs(ev[c])));
-    if (va.flags & __GL_VARRAY_CULL_POSITION) g.E(fsub(ogs, o[c]));
-    g.E(fmul(ogs, n[c]));
-    if (k) g.E(faddp(ogs, st1, st0));
+    if (va.flags & __GL_VARRAY_CULL_POSITION) rounded(fsub(ogs, o[c]));
+    rounded(fmul(ogs, n[c]));
+    // The last sum is rounded by its store below.
+    if (k == 1) rounded(faddp(ogs, st1, st0));
+    if (k == 2) g.E(faddp(ogs, st1, st0));
   }
-  g.E(fstp(ogs, g.Var(kFacing)));
-  // Index 1 (back) when the bits less one have the sign set: +0.0 and below.
-  g.E(mov(ogs, eax, g.Var(kFacing)));
+  g.E(fstp(ogs, t));
+  // Back (index 1) unless d > 0, as the C test decides: only the bit
+  // patterns 0x00000001 .. 0x7F800000 are above zero, so -0.0 and every NaN
+  // face away too. eax = 1 when the bits less one are at or above 0x7F800000.
+  g.E(mov(ogs, eax, t));
   g.E(dec(ogs, eax));
-  g.E(shr(ogs, eax, g.V(31)));
+  g.E(cmp(ogs, eax, g.V(0x7F800000)));
+  g.E(sbb(ogs, eax, eax));
+  g.E(inc(ogs, eax));
   g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(&va.frontCullBits)))));
   g.E(mov(ogs, eax, mem(ogs, nullptr, ecx, eax, 4)));
   g.E(test(ogs, eax, eax));
@@ -258,16 +281,22 @@ void FrustumCodesOutOfLine(Gen &g, const Plan &p) {
   g.E(jmp(ogs, g.slowBack));
 }
 
-// User clip planes: eye coordinates through the whole modelview (its type
-// is no part of the key), then d = eye . plane for each enabled plane; a d
-// that is negative or a NaN gives the plane's code.
+// User clip planes: eye coordinates through the modelview shaped by its type
+// (part of the key while a plane is enabled), as the C path's eye
+// coordinates are, then d = eye . plane for each enabled plane; a d below
+// zero or not a number gives the plane's code. d is tested as the C check
+// tests it, unrounded: stored as a double, which holds every such sum of
+// float products exactly, and read by its high word.
 void PlaneCodes(Gen &g, const Plan &p) {
   GlContext *gc = g.gc;
   OgState *const ogs = &gc->ogs;
   const GlTransform *mv = gc->transform.modelView;
-  doMatrix(g, g.Var(kEyeX), g.Var(kEyeY), g.Var(kEyeZ), __GL_MT_GENERAL, &mv->matrix, p.n,
-           nullptr, 0);
-  g.E(fstp(ogs, g.Var(kEyeW)));
+  const uint32_t type = mv->matrix.matrixType;
+  doMatrix(g, g.Var(kEyeX), g.Var(kEyeY), g.Var(kEyeZ), type, &mv->matrix, p.n, nullptr, 0);
+  if (type == __GL_MT_GENERAL || type > __GL_MT_IDENTITY || p.n == 4)
+    g.E(fstp(ogs, g.Var(kEyeW)));
+  else
+    g.E(mov(ogs, g.Var(kEyeW), g.V(kOneBits)));
   // The planes through ecx: eight of them lie within a byte's displacement.
   const GlCoord *planes = gc->state.transform.eyeClipPlanes;
   g.E(mov(ogs, ecx, g.V(int32_t(uintptr_t(planes)))));
@@ -280,11 +309,14 @@ void PlaneCodes(Gen &g, const Plan &p) {
       g.E(fmul(ogs, g.At(ecx, int32_t(16 * i) + 4 * c)));
       if (c) g.E(faddp(ogs, st1, st0));
     }
-    g.E(fstp(ogs, g.Var(kPlane)));
-    g.E(mov(ogs, eax, g.Var(kPlane)));
+    // High words 0 .. 0x7FF00000 are +0.0 up to +infinity, 0x80000000 is
+    // -0.0 (no such sum is smaller than the least normal double); all
+    // others are negative or not a number.
+    g.E(fstpq(ogs, g.Var(kTemp)));
+    g.E(mov(ogs, eax, g.Var(kTempHigh)));
     g.E(cmp(ogs, eax, g.V(int32_t(0x80000000u))));
     g.E(je(ogs, inside));
-    g.E(cmp(ogs, eax, g.V(0x7F800000)));
+    g.E(cmp(ogs, eax, g.V(0x7FF00000)));
     g.E(jbe(ogs, inside));
     g.Place(outside);
     g.E(or_(ogs, esi, g.V(int32_t(__GL_CLIP_USER0 << i))));
@@ -308,6 +340,8 @@ void WindowCoords(Gen &g, const Plan &p) {
   };
   // The products of every axis first (last axis deepest), then each sum is
   // finished from the top: no multiply waits on the one just issued.
+  // clip x (1/w) is exact in 53 bits, so the product is the C check's
+  // clip x scale x (1/w) rounded once, and so is the sum.
   const int count = p.windowZ ? 3 : 2;
   for (int a = count - 1; a >= 0; a--) {
     g.E(fld(ogs, g.Var(axes[a].clip)));
@@ -327,14 +361,6 @@ void Prologue(Gen &g, const Plan &p) {
   for (OgCode *r : {esi, edi, ebx, ecx, ebp}) g.E(push(ogs, r));
   g.E(mov(ogs, ebp, g.V(int32_t(uintptr_t(g.data)))));
   g.E(mov(ogs, g.Var(kDst), edx));
-  if (!p.wOne) {
-    // Single precision while the routine divides.
-    g.E(fstcw(ogs, g.Var(kSavedCw)));
-    g.E(mov(ogs, eax, g.Var(kSavedCw)));
-    g.E(and_(ogs, eax, g.V(~0x300)));
-    g.E(mov(ogs, g.Var(kModCw), eax));
-    g.E(fldcw(ogs, g.Var(kModCw)));
-  }
   const GlMatrix &mvp = gc->transform.modelView->mvp;
   if (p.zConst) {
     // Every vertex's clip z is the composite's z translation: its code once.
@@ -394,23 +420,21 @@ void Vertex(Gen &g, const Plan &p, OgCode *next) {
   // The transform; esi takes the `has` word right after x' is stored, saved
   // first only for the lighting, the one reader of the normal pointer after it.
   const GlMatrix &mvp = gc->transform.modelView->mvp;
-  OgCode *z = p.zConst ? g.Var(kZScratch) : g.Var(kClipZ);
+  OgCode *z = p.zConst ? nullptr : g.Var(kClipZ);
   doMatrix(g, g.Var(kClipX), g.Var(kClipY), z, p.mvpType, &mvp, p.n, p.lit ? set_esi : set_has,
            p.lit ? __GL_HAS_FRONT_COLOR : 0);
   if (!p.wOne) {
-    g.E(fst(ogs, g.Var(kClipW)));
-    g.E(fdivr(ogs, fpk(ogs, 1.0)));
+    // 1/w of w rounded to a float, as the C check divides by clip w; into
+    // the record (every vertex gets it, with a code or without) and kept.
+    g.E(fstp(ogs, g.Var(kClipW)));
+    g.E(fld(ogs, fpk(ogs, 1.0)));
+    g.E(fdiv(ogs, g.Var(kClipW)));
+    g.E(fst(ogs, g.Rec(offsetof(GlVertex, window) + 12)));
     g.E(fstp(ogs, g.Var(kInvW)));
   }
   FrustumCodes(g, p);
   if (p.planes) PlaneCodes(g, p);
-  OgCode *invW = g.Rec(offsetof(GlVertex, window) + 12);
-  if (p.wOne) {
-    g.E(mov(ogs, invW, g.V(kOneBits)));
-  } else {
-    g.E(mov(ogs, eax, g.Var(kInvW)));
-    g.E(mov(ogs, invW, eax));
-  }
+  if (p.wOne) g.E(mov(ogs, g.Rec(offsetof(GlVertex, window) + 12), g.V(kOneBits)));
   if (p.vcache) {
     // A cached record carries its own size class, which may be below the
     // batch's: only the new bits go in.
@@ -444,7 +468,6 @@ void Emit(Gen &g, const Plan &p) {
   g.E(sub(ogs, g.Var(kCount), g.V(1)));
   g.E(jne(ogs, loop));
   g.Place(exit);
-  if (!p.wOne) g.E(fldcw(ogs, g.Var(kSavedCw)));
   for (OgCode *r : {ebp, ecx, ebx, edi, esi}) g.E(pop(ogs, r));
   g.E(retn(ogs, g.V(8)));
   FrustumCodesOutOfLine(g, p);

@@ -98,8 +98,8 @@ bool EndCheck(FuzzWorld &world, unsigned variant, bool drawsEveryTriangle, std::
         if (missed[k] == 0) continue;
         char text[160];
         snprintf(text, sizeof text,
-                 "a second pass with GL_EQUAL (state %u) missed %d pixels the first won, %s",
-                 variant % 5, missed[k], k == 0 ? "after the sequence" : "in a fresh context");
+                 "a second pass with GL_EQUAL (variant %u) missed %d pixels the first won, %s",
+                 variant, missed[k], k == 0 ? "after the sequence" : "in a fresh context");
         *problem = text;
         ok = false;
       }

@@ -390,33 +390,70 @@ TEST_F(CompileCompare, VertexCacheModeCompletesRecordsInPlace) {
 namespace compile_test {
 namespace {
 
-// What differs by design: the routine never sets the window-valid bit (the
-// clippers recompute such vertices), and a facing value of -0.0 counts as
-// facing the eye, where the C test's d > 0 counts it as facing away.
-class CompileDifferences : public CompileTest {};
+// The cull-vertex test decides as the C test does: d rounded to a float at
+// every step, and only d > 0 facing the eye (so -0.0, +0.0 and NaN face
+// away). What differs by design: the routine never sets the window-valid
+// bit (the clippers recompute such vertices).
+class CompileCullTest : public CompileTest {};
 
-TEST_F(CompileDifferences, WindowValidBitAndNegativeZeroFacing) {
-  Vertices(MakeArray(GL_FLOAT, 3, 0, {0.1f, 0.2f, 0.3f, -0.2f, 0.1f, 0.0f, 0.3f, -0.3f, 0.1f}));
-  Normals(MakeArray(GL_FLOAT, 3, 0, {-0.0f, -0.0f, -0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}));
-  GLfloat eye[4] = {0.0f, 0.0f, 1.0f, 0.0f};  // a direction: facing = N . E
-  glCullParameterfvVLX(GL_CULL_VERTEX_EYE_POSITION_VLX, eye);
-  glEnable(GL_CULL_VERTEX_VLX);
-  glCullFace(GL_BACK);
-  const Records c = RunC(0, 0, 3), g = RunGenerated(0, 0, 3);
-  ASSERT_FALSE(gc->vertexArray.flags & __GL_VARRAY_CULL_POSITION);
+TEST_F(CompileCullTest, FacingDecidedAsTheCTestDecides) {
+  const float a = 1.0f + 0x1p-12f, b = 1.0f + 0x1p-11f;
+  struct Xyz {
+    float x, y, z;
+  };
   struct Row {
     const char *what;
-    bool cCulled, generatedCulled;
+    Xyz vertex, normal;
+    bool culled;
   };
-  const Row rows[] = {{"-0.0 facing", true, false}, {"+0.0 facing", true, true},
-                      {"facing the eye", false, false}};
-  for (int i = 0; i < 3; i++) {
-    SCOPED_TRACE(rows[i].what);
-    EXPECT_EQ(bool(c.records[size_t(i)].has & __GL_HAS_CULLED), rows[i].cCulled);
-    EXPECT_EQ(bool(g.records[size_t(i)].has & __GL_HAS_CULLED), rows[i].generatedCulled);
-    EXPECT_FALSE(g.records[size_t(i)].has & __GL_HAS_CLIP) << "window-valid bit";
+  struct State {
+    const char *name;
+    GLfloat eye[4];  // w 0: a direction, facing = N . E; else a point, N . (E - V)
+    std::vector<Row> rows;
+  };
+  const State states[] = {
+      {"direction",
+       {1.0f, a, 0.0f, 0.0f},
+       {{"zero only with each product rounded", {}, {-b, a, 0.0f}, true},
+        {"-0.0", {}, {-0.0f, -0.0f, -0.0f}, true},
+        {"+0.0", {}, {0.0f, 0.0f, 0.0f}, true},
+        {"not a number", {}, {NAN, 0.0f, 0.0f}, true},
+        {"away", {}, {-0.5f, 0.0f, 0.0f}, true},
+        {"towards", {}, {0.5f, 0.25f, 0.0f}, false}}},
+      {"point",
+       {0.0f, 1.0f, 0.0f, 1.0f},
+       {{"zero only with the difference rounded",
+         {1.0f, -0x1p-30f, 0.0f}, {1.0f, 1.0f, 0.0f}, true},
+        {"towards", {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false},
+        {"away", {0.0f, 2.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, true}}},
+  };
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_CULL_VERTEX_VLX);
+  glCullFace(GL_BACK);
+  for (const State &st : states) {
+    SCOPED_TRACE(st.name);
+    std::vector<float> vertices, normals;
+    for (const Row &r : st.rows) {
+      vertices.insert(vertices.end(), {r.vertex.x, r.vertex.y, r.vertex.z});
+      normals.insert(normals.end(), {r.normal.x, r.normal.y, r.normal.z});
+    }
+    Vertices(MakeArray(GL_FLOAT, 3, 0, vertices));
+    Normals(MakeArray(GL_FLOAT, 3, 0, normals));
+    glCullParameterfvVLX(GL_CULL_VERTEX_EYE_POSITION_VLX, const_cast<GLfloat *>(st.eye));
+    const int32_t count = int32_t(st.rows.size());
+    const Records c = RunC(0, 0, count), g = RunGenerated(0, 0, count);
+    ASSERT_EQ(bool(gc->vertexArray.flags & __GL_VARRAY_CULL_POSITION), st.eye[3] != 0.0f);
+    for (size_t i = 0; i < st.rows.size(); i++) {
+      SCOPED_TRACE(st.rows[i].what);
+      EXPECT_EQ(bool(c.records[i].has & __GL_HAS_CULLED), st.rows[i].culled);
+      EXPECT_EQ(bool(g.records[i].has & __GL_HAS_CULLED), st.rows[i].culled);
+      EXPECT_FALSE(g.records[i].has & __GL_HAS_CLIP) << "window-valid bit";
+      if (!st.rows[i].culled) {
+        EXPECT_TRUE(c.records[i].has & __GL_HAS_CLIP);
+      }
+    }
   }
-  EXPECT_TRUE(c.records[2].has & __GL_HAS_CLIP);
 }
 
 }  // namespace

@@ -193,7 +193,6 @@ Records CompileTest::RunCacheGenerated(const std::vector<GlVertex> &start, uint3
 testing::AssertionResult CompileTest::Same(const Records &c, const Records &g, const Compare &what) {
   std::ostringstream out;
   if (c.records.size() != g.records.size()) return testing::AssertionFailure() << "counts";
-  const GlViewport &vp = gc->state.viewport;
   for (size_t i = 0; i < c.records.size(); i++) {
     GlVertex cv = c.records[i];
     GlVertex gv = g.records[i];
@@ -201,18 +200,12 @@ testing::AssertionResult CompileTest::Same(const Records &c, const Records &g, c
     auto field = [&](const char *name, float a, float b, float tol) {
       if (!Near(a, b, tol)) v << " " << name << " " << a << " vs " << b << ";";
     };
+    // Window coordinates, 1/w and the codes go to the render procedures as
+    // they stand: bit for bit alike, NaNs included.
+    auto exact = [&](const char *name, float a, float b) {
+      if (memcmp(&a, &b, sizeof a) != 0) v << " " << name << " " << a << " vs " << b << ";";
+    };
     const uint32_t kCodes = 0xFFFF2000u | (what.sizeClass ? __GL_HAS_SIZE_MASK : 0);
-    // Which codes a NaN gives depends on which products by zero a transform
-    // leaves out; both paths must give it one, and the clippers recompute it.
-    bool nan = false;
-    for (int k = 0; k < 4; k++) nan = nan || isnan((&cv.obj.x)[k]);
-    if (nan) {
-      if (!(cv.has & __GL_PRIM_CLIP_MASK) || !(gv.has & __GL_PRIM_CLIP_MASK))
-        v << std::hex << " NaN vertex has 0x" << cv.has << " vs 0x" << gv.has << std::dec << ";";
-      for (int k = 0; k < 4; k++) field("obj", (&cv.obj.x)[k], (&gv.obj.x)[k], 0.0f);
-      if (!v.str().empty()) out << "vertex " << i << ":" << v.str() << "\n";
-      continue;
-    }
     if ((cv.has & kCodes) != (gv.has & kCodes))
       v << std::hex << " has 0x" << cv.has << " vs 0x" << gv.has << std::dec << ";";
     if (what.obj)
@@ -223,15 +216,13 @@ testing::AssertionResult CompileTest::Same(const Records &c, const Records &g, c
         field("normal", e, (&gv.normal.x)[k], 1e-6f * fmaxf(1.0f, fabsf(e)));
       }
     if (!(cv.has & __GL_HAS_CULLED)) {
-      field("1/w", cv.window.w, gv.window.w, 2e-6f * fmaxf(1.0f, fabsf(cv.window.w)));
+      exact("1/w", cv.window.w, gv.window.w);
       if (what.texture)
         for (int k = 0; k < 4; k++) field("texture", (&cv.texture.x)[k], (&gv.texture.x)[k], 0.0f);
       if (!(cv.has & __GL_PRIM_CLIP_MASK)) {
-        field("window x", cv.window.x, gv.window.x, 2e-6f * fmaxf(1.0f, fabsf(cv.window.x)));
-        field("window y", cv.window.y, gv.window.y, 2e-6f * fmaxf(1.0f, fabsf(cv.window.y)));
-        if (what.windowZ)
-          field("window z", cv.window.z, gv.window.z,
-                2e-6f * fmaxf(fabsf(vp.zScale), fabsf(cv.window.z)));
+        exact("window x", cv.window.x, gv.window.x);
+        exact("window y", cv.window.y, gv.window.y);
+        if (what.windowZ) exact("window z", cv.window.z, gv.window.z);
       }
       if (what.colors && (!what.lit || !(cv.has & __GL_PRIM_CLIP_MASK))) {
         if (what.lit) {

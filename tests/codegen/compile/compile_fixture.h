@@ -63,7 +63,8 @@ class CompileTest : public varray_test::VarrayTest {
   // Vertex-cache mode: `start` records of vertex size n completed in place.
   Records RunCacheC(const std::vector<GlVertex> &start, uint32_t n);
   Records RunCacheGenerated(const std::vector<GlVertex> &start, uint32_t n);
-  // Every vertex of the two runs against each other; false with a message.
+  // Every vertex of the two runs against each other, the codes, 1/w and the
+  // window coordinates bit for bit; false with a message.
   testing::AssertionResult Same(const Records &c, const Records &g, const Compare &what);
 
   // The arrays, kept alive while the pointers are in use.

@@ -1,7 +1,8 @@
 // The matrix fragments, scaleby and the colour limit, each inside a small
-// routine run from executable memory against a C reference (in double
-// precision for the sums: the x87 unit runs at 53 bits, so they round as
-// doubles do).
+// routine run from executable memory against a C reference (the matrix
+// fragment against the C transforms, bit for bit; the normal's sums in
+// double precision: the x87 unit runs at 53 bits, so they round as doubles
+// do).
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -44,57 +45,61 @@ GlMatrix TestMatrix() {
   return m;
 }
 
-// The reference: what each type and size promises.
-void Reference(const GlMatrix &mt, uint32_t type, uint32_t n, const float *p, double out[4],
-               bool *hasW, bool *hasZ) {
-  const float *m = mt.matrix;
-  const double x = p[0], y = p[1], z = n > 2 ? p[2] : 0.0, w = n == 4 ? p[3] : 1.0;
-  *hasZ = true;
-  if (type >= 3) {
-    out[0] = n == 4 ? x * m[0] + w * m[12] : x * m[0] + m[12];
-    out[1] = n == 4 ? y * m[5] + w * m[13] : y * m[5] + m[13];
-    out[2] = n == 4 ? z * m[10] + w * m[14] : z * m[10] + m[14];
-    *hasZ = n != 2;
-    *hasW = n == 4;
-    out[3] = w;
-    return;
-  }
-  for (int r = 0; r < 4; r++) {
-    double s = x * m[r] + y * m[4 + r];
-    if (n > 2) s += z * m[8 + r];
-    s += n == 4 ? w * m[12 + r] : double(m[12 + r]);
-    out[r] = s;
-  }
-  *hasW = type < 2 || n == 4;
-  if (type == 2) out[3] = w;
+// The C transform of each type and size, the one the C compile and the
+// immediate path run: the fragment must give its result bit for bit. Types
+// it does not know (5) it reads as general.
+GlXformProc CTransform(uint32_t type, uint32_t n) {
+  static const GlXformProc procs[5][3] = {
+      {__glXForm2, __glI386XForm3, __glI386XForm4},
+      {__glXForm2_W, __glI386XForm3_W, __glI386XForm4_W},
+      {__glXForm2_2DW, __glXForm3_2DW, __glXForm4_2DW},
+      {__glXForm2_2DNRW, __glXForm3_2DNRW, __glXForm4_2DNRW},
+      {__glXForm2_2DNRW, __glXForm3_2DNRW, __glXForm4_2DNRW},
+  };
+  return procs[type <= 4 ? type : 0][n - 2];
 }
 
-TEST_F(GeomFragment, DoMatrixForEveryTypeAndSize) {
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+TEST_F(GeomFragment, DoMatrixForEveryTypeAndSizeAsTheCTransforms) {
   GlMatrix m = TestMatrix();
-  const float point[4] = {0.3f, -1.7f, 2.9f, 0.6f};
+  // A plain point, one with an infinite x (a product by an element the type
+  // promises to be zero would make a NaN) and one with w = 1.
+  const float points[3][4] = {
+      {0.3f, -1.7f, 2.9f, 0.6f}, {INFINITY, -1.7f, 2.9f, 0.6f}, {0.3f, -1.7f, 2.9f, 1.0f}};
   for (uint32_t type = 0; type <= 5; type++) {
     for (uint32_t n = 2; n <= 4; n++) {
-      SCOPED_TRACE("type " + std::to_string(type) + ", size " + std::to_string(n));
-      m.matrixType = type;
-      Gen g = Start();
-      g.E(mov(&gc->ogs, edx, g.Arg(1)));
-      doMatrix(g, Out(gc, 0), Out(gc, 1), Out(gc, 2), type, &m, n, Hook, 77);
-      double expect[4];
-      bool hasW = false, hasZ = true;
-      Reference(m, type, n, point, expect, &hasW, &hasZ);
-      if (hasW) g.E(fstp(&gc->ogs, Out(gc, 3)));
-      g.E(ret(&gc->ogs));
-      const void *routine = Done(g);
-      for (float &o : gOut) o = -999.0f;
-      gHookSeen = 0.0f;
-      gHookArg = 0;
-      RunChecked(routine, {uint32_t(uintptr_t(point))});
-      EXPECT_EQ(gOut[0], float(expect[0]));
-      EXPECT_EQ(gOut[1], float(expect[1]));
-      EXPECT_EQ(gOut[2], hasZ ? float(expect[2]) : -999.0f);
-      EXPECT_EQ(gOut[3], hasW ? float(expect[3]) : -999.0f);
-      EXPECT_EQ(gHookSeen, gOut[0]) << "the hook runs once x' is stored";
-      EXPECT_EQ(gHookArg, 77u);
+      for (bool wantZ : {true, false}) {
+        SCOPED_TRACE("type " + std::to_string(type) + ", size " + std::to_string(n) +
+                     (wantZ ? "" : ", no z"));
+        m.matrixType = type;
+        Gen g = Start();
+        g.E(mov(&gc->ogs, edx, g.Arg(1)));
+        doMatrix(g, Out(gc, 0), Out(gc, 1), wantZ ? Out(gc, 2) : nullptr, type, &m, n, Hook, 77);
+        // w' is left on the stack by the general type, and by the others
+        // for n = 4; else it is 1.
+        const bool hasW = type == 0 || type > 4 || n == 4;
+        if (hasW) g.E(fstp(&gc->ogs, Out(gc, 3)));
+        g.E(ret(&gc->ogs));
+        const void *routine = Done(g);
+        for (const float *point : points) {
+          GlCoord expect;
+          CTransform(type, n)(&expect, point, &m);
+          for (float &o : gOut) o = -999.0f;
+          gHookSeen = 0.0f;
+          gHookArg = 0;
+          RunChecked(routine, {uint32_t(uintptr_t(point))});
+          EXPECT_EQ(Bits(gOut[0]), Bits(expect.x)) << "x of " << point[0];
+          EXPECT_EQ(Bits(gOut[1]), Bits(expect.y)) << "y of " << point[0];
+          EXPECT_EQ(Bits(gOut[2]), Bits(wantZ ? expect.z : -999.0f)) << "z of " << point[0];
+          EXPECT_EQ(Bits(gOut[3]), Bits(hasW ? expect.w : -999.0f)) << "w of " << point[0];
+          if (!hasW) {
+            EXPECT_EQ(expect.w, 1.0f);
+          }
+          EXPECT_EQ(Bits(gHookSeen), Bits(gOut[0])) << "the hook runs once x' is stored";
+          EXPECT_EQ(gHookArg, 77u);
+        }
+      }
     }
   }
 }

@@ -157,6 +157,13 @@ const FlagsCase kFlagsCases[] = {
        gc->state.hints.fog = GL_NICEST;
      },
      kRgbaDefaults | 0x2002 | 0x1000},
+    {"fog, nicest hint, flat shading: per fragment, one colour", Rgba16,
+     [](GlContext *gc) {
+       Enable(gc, __GL_FOG_ENABLE);
+       gc->state.hints.fog = GL_NICEST;
+       gc->state.light.shadingModel = GL_FLAT;
+     },
+     0x41 | 0x2000 | 0x1000},
     {"nicest fog hint, fog off", Rgba16, [](GlContext *gc) { gc->state.hints.fog = GL_NICEST; },
      kRgbaDefaults},
     {"drawing the front buffer", Rgba16,

@@ -8,7 +8,8 @@
 // fast set-ups and spans, the chip, the chip's software stand-ins). Random
 // lines and points go through the same two passes: a line fragment covers
 // the same pixel at the same depth whether the chip or the software draws
-// it. Each path switch runs in a process of its own. The long form
+// it. The triangles go through both passes drawn as lines and as points
+// too. Each path switch runs in a process of its own. The long form
 // (VLX_MULTIPASS_PIXELS) draws scene after scene until every state's
 // passes won that many pixels.
 #include <math.h>
@@ -86,6 +87,14 @@ void Fog(GLenum hint) {
   glHint(GL_FOG_HINT, hint);
 }
 
+// Fog in an exponential mode, thin enough that the far triangles keep
+// some of their colour.
+void ExpFog(GLenum mode, GLenum hint) {
+  Fog(hint);
+  glFogi(GL_FOG_MODE, GLint(mode));
+  glFogf(GL_FOG_DENSITY, mode == GL_EXP ? 0.15f : 0.1f);
+}
+
 void Stipple() {
   GLubyte pattern[128];
   for (GLubyte &b : pattern) b = 0xFF;
@@ -115,6 +124,12 @@ std::vector<PassState> SecondStates() {
       {"fog, fastest", [](GLuint) { Fog(GL_FASTEST); }},
       {"fog, nicest", [](GLuint) { Fog(GL_NICEST); }},
       {"fog, smooth, nicest", [](GLuint) { glShadeModel(GL_SMOOTH), Fog(GL_NICEST); },
+       Submit::kBeginEnd, true},
+      {"fog exp, fastest", [](GLuint) { ExpFog(GL_EXP, GL_FASTEST); }},
+      {"fog exp, nicest", [](GLuint) { ExpFog(GL_EXP, GL_NICEST); }},
+      {"fog exp2, fastest", [](GLuint) { ExpFog(GL_EXP2, GL_FASTEST); }},
+      {"fog exp2, nicest", [](GLuint) { ExpFog(GL_EXP2, GL_NICEST); }},
+      {"fog exp2, smooth, nicest", [](GLuint) { glShadeModel(GL_SMOOTH), ExpFog(GL_EXP2, GL_NICEST); },
        Submit::kBeginEnd, true},
       {"stencil", [](GLuint) { Stencil(); }},
       {"colour mask green and alpha", [](GLuint) { glColorMask(0, 1, 0, 1); }},
@@ -279,6 +294,7 @@ class Multipass : public LoaderContext, public testing::WithParamInterface<Case>
     multipass::UseProjection(kSize, GetParam().projection == Projection::kOrtho);
     glShadeModel(GL_FLAT);
     multipass::UseDepthForPass(first);
+    glPolygonMode(GL_FRONT_AND_BACK, polygonMode_);
     state.set(texture_);
     draw(state);
     glPopAttrib();
@@ -295,6 +311,7 @@ class Multipass : public LoaderContext, public testing::WithParamInterface<Case>
   }
 
   GLuint texture_ = 0;
+  GLenum polygonMode_ = GL_FILL;  // both passes'
 };
 
 // The pixels every state's passes must win, both orders together, for the
@@ -340,6 +357,29 @@ TEST_P(Multipass, LaterPassesReachEveryPixelTheFirstWon) {
       EXPECT_GT(*won, kSize * kSize / 8) << first.name << ", then " << second.name;
       return missed;
     });
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Triangles drawn as lines and as points in both passes: a polygon's edges
+// and corners, too, get the same pixels at the same depths whichever
+// rasterizer draws them.
+TEST_P(Multipass, LaterPassesReachEveryEdgeAndCornerPixelTheFirstWon) {
+  const Case &c = GetParam();
+  uint32_t seed = 2000;
+  for (GLenum mode : {GL_LINE, GL_POINT}) {
+    polygonMode_ = mode;
+    for (const PassState &state : SecondStates()) {
+      EachScene(state, &seed, [&](uint32_t s, const PassState &first, const PassState &second,
+                                  int *won, std::string *where) {
+        const std::vector<Triangle> scene = MakeScene(s, c.projection);
+        const int missed = Missed(first, second, won, where,
+                                  [&](const PassState &state) { Submit(scene, state); });
+        EXPECT_GT(*won, mode == GL_LINE ? kSize * kSize / 12 : kTriangles)
+            << first.name << ", then " << second.name << (mode == GL_LINE ? ", lines" : ", points");
+        return missed;
+      });
+    }
   }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

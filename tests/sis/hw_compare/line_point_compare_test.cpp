@@ -1,10 +1,12 @@
 // Hardware lines and points against the generic ones through the drawing
-// model: flat and smooth, depth-tested, lines in every octant (on the chip
-// that sends the upper vertex first, only lines given upper vertex first,
-// whose ends and colour ramps would otherwise run the other way) covering
-// the same pixels at the same depths, also where they pass exactly through
-// a pixel boundary, and hardware work sent without the device lock caught at
-// the next access.
+// model: flat and smooth, depth-tested, lines in every octant, given either
+// end first (a chip that sends the upper vertex first draws one given
+// bottom-first from its far end, and the device hands such a line to the
+// software beneath it unless both ends lie outside their diamonds; smooth
+// ones, whose colour ramps would run from the other end, only upper end
+// first there), covering the same pixels at the same depths, also where
+// they pass exactly through a pixel boundary, and hardware work sent
+// without the device lock caught at the next access.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,13 +60,17 @@ void ExpectLinesExact(const SiS6326Comparison &c) {
 
 TEST_P(LineAgainstSoftware, LinesInEveryOctantAgreeWithinTheTolerances) {
   Open(GetParam());
+  Tail(gc)->softRenderLine = __glRenderAliasLine;
   const bool ordered = GetParam() == hwcompare::kRevisionOrdered;
-  std::vector<std::pair<End, End>> lines;
-  for (const auto &l : Spokes())
-    if (!ordered || l.first.y <= l.second.y) lines.push_back(l);
   for (bool smooth : {false, true}) {
     SCOPED_TRACE(smooth ? "smooth" : "flat");
     UseState(smooth, true);
+    // A smooth line the chip draws from its far end ramps its colour from
+    // that end, a step apart from the software's: smooth lines go upper end
+    // first there.
+    std::vector<std::pair<End, End>> lines;
+    for (const auto &l : Spokes())
+      if (!smooth || !ordered || l.first.y <= l.second.y) lines.push_back(l);
     ExpectLinesExact(ExpectAgree(smooth ? "smooth" : "flat", [&](bool hardware) {
       for (const auto &l : lines) {
         GlVertex a = hwcompare::Vertex(gc, l.first.x, l.first.y, l.first.z, l.first.color);
@@ -84,7 +90,7 @@ TEST_P(LineAgainstSoftware, LinesInEveryOctantAgreeWithinTheTolerances) {
 // decides the minor index exactly, and so does the software.
 TEST_P(LineAgainstSoftware, LinesOnAPixelBoundaryCoverTheSamePixels) {
   Open(GetParam());
-  const bool ordered = GetParam() == hwcompare::kRevisionOrdered;
+  Tail(gc)->softRenderLine = __glRenderAliasLine;
   constexpr double kStep = 1.0 / 2048;
   struct Slope {
     double along, across;  // pixels a step
@@ -101,7 +107,7 @@ TEST_P(LineAgainstSoftware, LinesOnAPixelBoundaryCoverTheSamePixels) {
         const double z = 0.05 + 0.012 * double(lines.size() % 72);
         const GlColor c = {GLfloat(40 + 3 * (lines.size() % 72)), 255, 128, 255};
         const End a = {px - 2 * dx, py - 2 * dy, z, c}, b = {px + 2 * dx, py + 2 * dy, z, c};
-        if (!ordered || a.y <= b.y) lines.push_back({a, b});
+        lines.push_back({a, b});
       }
   UseState(false, true);
   ExpectLinesExact(ExpectAgree("on a boundary", [&](bool hardware) {
