@@ -227,6 +227,18 @@ class Sse2Runs {
     return levels_[slot];
   }
 
+  // Level n when it is a repeated RGBA8 level, or null; looked at once a
+  // chunk for each of the (at most two) levels its segments read, without
+  // the rest of a LevelSampler.
+  const FrWrappedLinear *WrappedAt(uint32_t n) const {
+    for (int i = 0; i < wrappedMade_; i++)
+      if (wrappedNumbers_[i] == n) return wrappedOk_[i] ? &wrapped_[i] : nullptr;
+    const int slot = wrappedMade_ < 2 ? wrappedMade_++ : 1;
+    wrappedNumbers_[slot] = n;
+    wrappedOk_[slot] = FrWrappedLinearOf(tex_, n, &wrapped_[slot]);
+    return wrappedOk_[slot] ? &wrapped_[slot] : nullptr;
+  }
+
   // The repeated RGBA8 level a segment samples bilinearly throughout, or
   // null.
   const FrWrappedLinear *WrappedLevelOf(const FrSegment &g) const {
@@ -239,11 +251,11 @@ class Sse2Runs {
       if constexpr (!mipmap) {
         return minifyLevel_.WrappedLinear();
       } else {
+        if (!minify_.linear) return nullptr;
         const uint32_t lod = FrLambdaOfRho(rho);
-        if (minify_.kind == Kind::kNearestLevel)
-          return LevelAt(NearestLevelOf(tex_, lod)).WrappedLinear();
+        if (minify_.kind == Kind::kNearestLevel) return WrappedAt(NearestLevelOf(tex_, lod));
         const Blend b = BlendOf(tex_, lod);
-        return b.single ? LevelAt(b.d).WrappedLinear() : nullptr;
+        return b.single ? WrappedAt(b.d) : nullptr;
       }
     }
   }
@@ -280,6 +292,10 @@ class Sse2Runs {
   mutable LevelSampler levels_[2] = {LevelSampler(), LevelSampler()};
   mutable uint32_t levelNumbers_[2];
   mutable int levelsMade_ = 0;
+  mutable FrWrappedLinear wrapped_[2];
+  mutable uint32_t wrappedNumbers_[2];
+  mutable bool wrappedOk_[2];
+  mutable int wrappedMade_ = 0;
 };
 
 constexpr FrTexFamily kFamily__glSSE2ExtractTexels = FrTexFamily::kAffine;
