@@ -68,8 +68,14 @@ struct Setup {
   uint32_t flatPixel;
   int texelBytes;
 
-  Outcome Run(FrSpanletProc kernel, uint32_t mask) const {
-    DestinationRun run;
+  // `run` is reused from run to run (a context is slow to make): its
+  // record and what the fixtures saw start afresh each time.
+  Outcome Run(DestinationRun &run, FrSpanletProc kernel, uint32_t mask) const {
+    run.rig.span = FrSpan{};
+    run.rig.span.gc = run.rig.gc.get();
+    run.rig.extractCalls = run.rig.afterCalls = 0;
+    run.rig.extractMask = run.rig.afterMask = 0;
+    run.rig.afterSpan = nullptr;
     run.Prepare(*cls, direction, colors, ditherRow);
     run.rig.Load(in);
     run.rig.texelBytes = texelBytes;
@@ -108,6 +114,7 @@ template <size_t N>
 void CompareTables(FrKernelFamily kind, const FrKernelTable<N> &plain, const FrKernelTable<N> &sse2,
                    const KernelClass &kc, bool pixels) {
   KernelRandom rnd;
+  DestinationRun run;
   const std::vector<uint32_t> all = Masks(rnd, true), some = Masks(rnd, false);
   for (unsigned slot = 0; slot < N; slot++) {
     ASSERT_EQ(plain[slot] == nullptr, sse2[slot] == nullptr) << "slot " << slot;
@@ -132,7 +139,7 @@ void CompareTables(FrKernelFamily kind, const FrKernelTable<N> &plain, const FrK
       s.texelBytes = N == 128 ? 0 : TexelBytes(int(slot));
       if (N == 128 || !pixels) s.flatPixel = 0;
       for (uint32_t mask : trial < 2 ? all : some) {
-        const Outcome a = s.Run(plain[slot], mask), b = s.Run(sse2[slot], mask);
+        const Outcome a = s.Run(run, plain[slot], mask), b = s.Run(run, sse2[slot], mask);
         ExpectSame(a, b, name.c_str(), mask, s.direction);
         if (::testing::Test::HasFatalFailure()) return;
       }
