@@ -118,6 +118,37 @@ void SetUpTextured() {
   SetUpTexture();
 }
 
+// The same texture sampled nearest both ways.
+void SetUpNearest() {
+  SetUpTextured();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+// Every level of the pattern, each the box average of the one above, bilinear
+// within the nearest level; MipmapFrame draws it at half size, level 1.
+void SetUpMipmap() {
+  SetUpTextured();
+  std::vector<uint8_t> level(size_t(kTextureSize) * kTextureSize * 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+  for (int size = kTextureSize / 2, n = 1; size >= 1; size /= 2, n++) {
+    std::vector<uint8_t> next(size_t(size) * size * 4);
+    for (int y = 0; y < size; y++)
+      for (int x = 0; x < size; x++)
+        for (int c = 0; c < 4; c++) {
+          const auto at = [&](int dx, int dy) {
+            return int(level[(size_t(2 * y + dy) * 2 * size + 2 * x + dx) * 4 + c]);
+          };
+          next[(size_t(y) * size + x) * 4 + c] =
+              uint8_t((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+        }
+    glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 next.data());
+    level.swap(next);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+}
+
 // Depth is cleared once and every layer lies at the same depth, so every
 // pixel passes GL_LEQUAL and writes.
 void SetUpBlended() {
@@ -129,10 +160,11 @@ void SetUpBlended() {
 }
 
 // 50 layers, each the screen cut along its diagonal; the texture repeats
-// 2.5 times across, about a texel a pixel. `full` gives each triangle a
-// channel at 1 and one at 0, as programs' pure colours have.
-void DrawLayers(bool full) {
-  const float w = kSceneWidth, h = kSceneHeight, s = w / kTextureSize, t = h / kTextureSize;
+// `repeats` x 2.5 times across, about `repeats` texels a pixel. `full` gives
+// each triangle a channel at 1 and one at 0, as programs' pure colours have.
+void DrawLayers(float repeats, bool full) {
+  const float w = kSceneWidth, h = kSceneHeight;
+  const float s = repeats * w / kTextureSize, t = repeats * h / kTextureSize;
   glBegin(GL_TRIANGLES);
   for (int layer = 0; layer < kLayers; layer++) {
     const float shade = 0.5f + 0.5f * float(layer) / kLayers;
@@ -149,8 +181,9 @@ void DrawLayers(bool full) {
   glFinish();
 }
 
-void LayersFrame() { DrawLayers(false); }
-void FullLayersFrame() { DrawLayers(true); }
+void LayersFrame() { DrawLayers(1, false); }
+void FullLayersFrame() { DrawLayers(1, true); }
+void MipmapFrame() { DrawLayers(2, false); }
 
 }  // namespace
 
@@ -162,6 +195,8 @@ const Workload kWorkloads[] = {
     {"large-smooth-full", Unit::kPixel, kLayers * kScreen, 5, 3, SetUpSmooth, FullLayersFrame},
     {"large-flat", Unit::kPixel, kLayers * kScreen, 5, 3, SetUpFlat, LayersFrame},
     {"bilinear-modulate", Unit::kPixel, kLayers * kScreen, 15, 100, SetUpTextured, LayersFrame},
+    {"nearest-modulate", Unit::kPixel, kLayers * kScreen, 10, 60, SetUpNearest, LayersFrame},
+    {"mipmap-modulate", Unit::kPixel, kLayers * kScreen, 15, 100, SetUpMipmap, MipmapFrame},
     {"textured-lequal-blend", Unit::kPixel, kLayers * kScreen, 21, 150, SetUpBlended, LayersFrame},
 };
 const int kWorkloadCount = int(sizeof kWorkloads / sizeof kWorkloads[0]);

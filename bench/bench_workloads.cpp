@@ -2,10 +2,10 @@
 // small triangles by glDrawArrays and by glBegin / glEnd, a clear of colour
 // and depth, large triangles of one colour (shaded flat, or smooth with
 // channels inside or at the ends of their range), bilinear GL_MODULATE
-// texturing, and the same with GL_LEQUAL depth and blending
+// texturing, the same with GL_LEQUAL depth and blending, nearest and mipmapped
 // (bench_workload_scenes.cpp). Each
 // runs through the loader into a desktop window, on the software-only device
-// on 16- and 32-bit displays and on the SiS device on a 16-bit display.
+// on 8-, 16-, 24- and 32-bit displays and on the SiS device on a 16-bit display.
 //
 // The path switches are read once per process, so the program runs itself as
 // a child (`--child`) per device, display and path, and prints the children's
@@ -54,6 +54,8 @@ struct Device {
 const Device kDevices[] = {
     {"soft", VLX_SOFT_DRIVER_PATH, 16},
     {"soft", VLX_SOFT_DRIVER_PATH, 32},
+    {"soft", VLX_SOFT_DRIVER_PATH, 24},
+    {"soft", VLX_SOFT_DRIVER_PATH, 8},
     {"sis", VLX_SIS_DRIVER_PATH, 16},
 };
 
@@ -67,6 +69,7 @@ const Path kPaths[] = {
     {"setup", "__GL_GENERIC_SETUP=1"},
     {"spanlets", "__GL_DISABLE_OG=1"},
     {"nommx", "__GL_FORCE_MMX=0"},
+    {"nosse2", "__GL_FORCE_SSE2=0"},
 };
 
 struct Options {
@@ -97,7 +100,8 @@ bool ParseOptions(int argc, char **argv, Options *o) {
     else if (strcmp(a, "--insn-probe") == 0) o->insnProbe = true;
     else return false;
   }
-  return o->seconds > 0 && o->seconds <= 3600 && (o->display == 0 || o->display == 16 ||
+  return o->seconds > 0 && o->seconds <= 3600 && (o->display == 0 || o->display == 8 ||
+                                                   o->display == 16 || o->display == 24 ||
                                                    o->display == 32);
 }
 
@@ -357,8 +361,8 @@ int main(int argc, char **argv) {
   Options o;
   if (!ParseOptions(argc, argv, &o)) {
     fprintf(stderr,
-            "usage: %s [--case WORKLOAD] [--path default|generic|setup|spanlets|nommx]\n"
-            "       [--device soft|sis] [--display 16|32] [--seconds S] [--quick] [--profile]\n"
+            "usage: %s [--case WORKLOAD] [--path default|generic|setup|spanlets|nommx|nosse2]\n"
+            "       [--device soft|sis] [--display 8|16|24|32] [--seconds S] [--quick] [--profile]\n"
             "       [--cpu] [--insn]\n",
             argv[0]);
     return 2;

@@ -15,6 +15,7 @@ constexpr uint32_t __GL_AUX_BUFFERS = 0;
 typedef uint32_t GlCpuFlags;
 #define __GL_CPU_MMX 0x1u
 #define __GL_CPU_K3D 0x2u  // 3DNow!
+#define __GL_CPU_SSE2 0x4u
 
 typedef struct GlConstants {
   GLfloat half, one;

@@ -1,6 +1,6 @@
-// Processor features: the identification instruction says whether MMX and
-// 3DNow! exist; "__GL_FORCE_MMX" and "__GL_FORCE_K3D" override it. Both are
-// read once per process.
+// Processor features: the identification instruction says whether MMX,
+// SSE2 and 3DNow! exist; "__GL_FORCE_MMX", "__GL_FORCE_SSE2" and
+// "__GL_FORCE_K3D" override it. All are read once per process.
 #include "core/s_cpu.h"
 
 #include <stdint.h>
@@ -92,8 +92,10 @@ GlCpuFlags __glDetectCPUFlags(const GlCpuProbe *probe) {
   }
   GlCpuFlags flags = 0;
   if (standard & (1u << 23)) flags |= __GL_CPU_MMX;
+  if (standard & (1u << 26)) flags |= __GL_CPU_SSE2;
   if (extended & (1u << 31)) flags |= __GL_CPU_K3D;
   Override(probe, &flags, "__GL_FORCE_MMX", __GL_CPU_MMX);
+  Override(probe, &flags, "__GL_FORCE_SSE2", __GL_CPU_SSE2);
   Override(probe, &flags, "__GL_FORCE_K3D", __GL_CPU_K3D);
   return flags;
 }

@@ -1,4 +1,4 @@
-// Processor features: which of the x87, MMX and 3DNow! variants may run.
+// Processor features: which of the x87, MMX, SSE2 and 3DNow! variants may run.
 #pragma once
 
 #include <stdint.h>
@@ -8,8 +8,9 @@
 
 struct GlContext;
 
-// Detects the features once per process (with the "__GL_FORCE_MMX" and
-// "__GL_FORCE_K3D" overrides) and ORs them into gc->constants.cpuFlags.
+// Detects the features once per process (with the "__GL_FORCE_MMX",
+// "__GL_FORCE_SSE2" and "__GL_FORCE_K3D" overrides) and ORs them into
+// gc->constants.cpuFlags.
 void __glI386GetCPUFlags(GlContext *gc);
 
 // What detection reads: the processor's identification instruction and the

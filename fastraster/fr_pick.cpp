@@ -10,8 +10,11 @@
 #include "core/gl_assert.h"
 #include "core/s_pick.h"
 #include "fastraster/fr_combine.h"
+#include "fastraster/fr_combine_sse2.h"
 #include "fastraster/fr_genclr.h"
+#include "fastraster/fr_genclr_sse2.h"
 #include "fastraster/fr_genpix.h"
+#include "fastraster/fr_genpix_sse2.h"
 #include "fastraster/fr_pick_work.h"
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_stencil.h"
@@ -26,8 +29,13 @@ namespace {
 uint32_t ColorSlots(bool rgba) { return rgba ? 64 : 16; }
 uint32_t CombineSlots(bool rgba) { return rgba ? 128 : 32; }
 
+FrKernelTables KernelTablesOf(const GlContext *gc) {
+  if (__glFRSupportsSSE2(gc)) return {__glGenColorTabSSE2, __glGenPixTabSSE2, __glCombineTabSSE2};
+  return {__glGenColorTab, __glGenPixTab, __glCombineTab};
+}
+
 FrSpanletProc ColorKernel(const FrPick &pick) {
-  const FrSpanletProc *table = __glGenColorTab[pick.type];
+  const FrSpanletProc *table = pick.kernels.genColor[pick.type];
   return table && pick.colorKey < ColorSlots(pick.rgba) ? table[pick.colorKey] : nullptr;
 }
 
@@ -48,16 +56,17 @@ bool KernelsExist(GlContext *gc, const FrPick &pick) {
   if (pick.combine || pick.genericStore) {
     if (!ColorKernel(pick)) return false;
     if (pick.genericStore) return __glStoreTab[pick.type] != nullptr;
-    const FrSpanletProc *table = __glCombineTab[pick.type];
+    const FrSpanletProc *table = pick.kernels.combine[pick.type];
     return table && pick.combineKey < CombineSlots(pick.rgba) && table[pick.combineKey];
   }
   if (!pick.spanletMode) return true;  // the generated routine does the pixel work
-  const FrSpanletProc *table = __glGenPixTab[pick.type];
+  const FrSpanletProc *table = pick.kernels.genPix[pick.type];
   return table && pick.colorKey < ColorSlots(pick.rgba) && table[pick.colorKey];
 }
 
 bool Decide(GlContext *gc, const FrSwitches &sw, FrPick *pick) {
   pick->flags = gc->polygon.shader.modeFlags;
+  pick->kernels = KernelTablesOf(gc);
   if (!FrPickState(gc, sw, pick)) return false;
   if ((pick->flags & __GL_SHADE_TEXTURE) && !FrPickTexture(gc, pick)) return false;
   if (sw.disableOg || pick->genericSetup || pick->genericExtract || pick->genericStore ||

@@ -14,6 +14,9 @@ GLbool8 __glFRPickTriangleProcs(GlContext *gc);
 // The processor has MMX, the context is RGBA and its colour buffer has at
 // most 16 bits a pixel.
 GLbool8 __glFRSupportsMMX(GlContext *gc);
+// The processor has SSE2 (and "__GL_FORCE_SSE2" does not turn it off): the
+// SSE2 kernels draw instead of the plain ones.
+GLbool8 __glFRSupportsSSE2(const GlContext *gc);
 
 struct GlColorBuffer;
 

@@ -45,7 +45,7 @@ bool FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
   const bool alphaTest = pick.rgba && (F & __GL_SHADE_ALPHA_TEST);
   const bool indexTest = !pick.rgba && (F & __GL_SHADE_INDEX_TEST);
   if (alphaTest || indexTest) {
-    chain.Append(__glGenColorTab[type][pick.colorKey], &GlProcs::afterColors);
+    chain.Append(pick.kernels.genColor[type][pick.colorKey], &GlProcs::afterColors);
     colors = true;
     if (alphaTest) chain.Append(__glFRAlphaTest, &GlProcs::afterAlphaTest);
     else chain.Append(__glFRIndexTest, &GlProcs::afterIndexTest);
@@ -71,7 +71,7 @@ bool FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
   if (pick.nullStore) {
     chain.End(__glNullSpanlet);
   } else if (pick.combine || pick.genericStore) {
-    if (!colors) chain.Append(__glGenColorTab[type][pick.colorKey], &GlProcs::afterColors);
+    if (!colors) chain.Append(pick.kernels.genColor[type][pick.colorKey], &GlProcs::afterColors);
     if (pick.genericStore) {
       const FrSpanletProc storeProc = __glStoreTab[type];
       __GL_ASSERT(storeProc, "storeProc", "fr_pick");
@@ -82,10 +82,10 @@ bool FrBuildChain(GlContext *gc, const FrSwitches &sw, const FrPick &pick) {
         chain.End(storeProc);
       }
     } else {
-      chain.End(__glCombineTab[type][pick.combineKey]);
+      chain.End(pick.kernels.combine[type][pick.combineKey]);
     }
   } else {
-    chain.End(__glGenPixTab[type][pick.colorKey]);
+    chain.End(pick.kernels.genPix[type][pick.colorKey]);
   }
   if (sw.nullSpanlets) p.fillTriangleSpan = __glNullSpanlet;
   return true;

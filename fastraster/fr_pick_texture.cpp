@@ -4,9 +4,11 @@
 // texture reaches a kernel that cannot read it. Nothing here writes the
 // context.
 #include "core/context.h"
+#include "fastraster/fr_pick.h"
 #include "fastraster/fr_pick_work.h"
 #include "fastraster/fr_tables.h"
 #include "fastraster/fr_tex.h"
+#include "fastraster/fr_tex_sse2.h"
 #include "raster/s_shader.h"
 
 namespace {
@@ -153,6 +155,13 @@ const Extract kExtract[4][4] = {
     {FR_EXTRACT_VARIANTS(FR_EXTRACT_ENTRY, __glGenericExtractTexelsPCRho)},
     {FR_EXTRACT_VARIANTS(FR_EXTRACT_ENTRY, __glGenericExtractTexelsPCMipmap)},
 };
+// The same at SSE2 width.
+const Extract kExtractSse2[4][4] = {
+    {FR_EXTRACT_VARIANTS(FR_EXTRACT_ENTRY, __glSSE2ExtractTexels)},
+    {FR_EXTRACT_VARIANTS(FR_EXTRACT_ENTRY, __glSSE2ExtractTexelsPC)},
+    {FR_EXTRACT_VARIANTS(FR_EXTRACT_ENTRY, __glSSE2ExtractTexelsPCRho)},
+    {FR_EXTRACT_VARIANTS(FR_EXTRACT_ENTRY, __glSSE2ExtractTexelsPCMipmap)},
+};
 #undef FR_EXTRACT_ENTRY
 
 }  // namespace
@@ -184,6 +193,6 @@ bool FrPickTexture(GlContext *gc, FrPick *pick) {
   int family = 0;
   if (minMagDiffer || (pick->texFlags & FR_TEX_PERSPECTIVE))
     family = mipmap ? 3 : minMagDiffer ? 2 : 1;
-  pick->extract = kExtract[family][variant];
+  pick->extract = __glFRSupportsSSE2(gc) ? kExtractSse2[family][variant] : kExtract[family][variant];
   return true;
 }

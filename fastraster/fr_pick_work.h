@@ -25,8 +25,15 @@ const FrSwitches &checkEnvVars();
 #define FR_TEX_FOUR_BYTES 0x40u
 #define FR_TEX_ALPHA 0x200u
 
+// The inner kernel tables the pick takes, each by FrFbType: the SSE2 ones
+// where the processor has SSE2, else the plain ones.
+struct FrKernelTables {
+  const FrSpanletProc *const *genColor, *const *genPix, *const *combine;
+};
+
 struct FrPick {
   uint32_t flags;  // the mode flags as the pick leaves them
+  FrKernelTables kernels;
   uint8_t type;    // the draw buffer's FrFbType
   bool rgba;
   bool combine, genericStore, genericSetup, spanletMode, nullStore, alphaNeeded;

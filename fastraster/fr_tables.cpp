@@ -26,6 +26,16 @@ constexpr uint8_t Mirror(int32_t b) {
   return out;
 }
 
+// The byte product equals (t x 257) >> 16 for every pair of bytes, the
+// form one high product of 16-bit words takes (the SSE2 kernels').
+constexpr bool ProductIsHighProduct() {
+  for (uint32_t a = 0; a < 256; a++)
+    for (uint32_t b = 0; b < 256; b++)
+      if (FrProductOf(a, b) != ((a * b + 128) * 257) >> 16) return false;
+  return true;
+}
+static_assert(ProductIsHighProduct(), "the byte product is a high product by 257");
+
 }  // namespace
 
 extern const std::array<uint32_t, 4 * FR_DITHER_ROW> __glFRDitherTable =

@@ -1,6 +1,8 @@
 // The texel-extraction spanlets as one template over the coordinate family
 // and the entry variant (the named procedures of fr_tex.h instantiate it).
-// The reciprocal is a policy so that a test can count the divisions.
+// The reciprocal is a policy so that a test can count the divisions; the
+// run of texels between two divisions is one too, so that the SSE2
+// spanlets (fr_tex_sse2.h) share the walk.
 #pragma once
 
 #include <stdint.h>
@@ -164,14 +166,48 @@ template <FrTexFamily F, FrTexVariant V, bool kLodVaries = true>
   return out;
 }
 
-template <FrTexFamily F, FrTexVariant V, class Reciprocal = FrPlainReciprocal>
+// One perspective segment of a chunk: its live pixels from bit 31, its
+// 16.16 coordinates at its first pixel and their steps, its level of
+// detail.
+struct FrSegment {
+  uint32_t mask;
+  int32_t s, t, dsdx, dtdx;
+  FrLodRun lod;
+};
+
+// The runs of the plain spanlets; a spanlet makes one for its chunk.
+class FrScalarRuns {
+ public:
+  FrScalarRuns(GlContext *gc, GlTextureObject *tex) : gc_(gc), tex_(tex) {}
+  template <FrTexFamily F, FrTexVariant V>
+  uint8_t *Run(uint32_t mask, int32_t s, int32_t t, int32_t dsdx, int32_t dtdx, FrLodRun lod,
+               uint8_t *out) const {
+    return FrExtractRun<F, V>(gc_, tex_, mask, s, t, dsdx, dtdx, lod, out);
+  }
+  // The segments of a chunk in order.
+  template <FrTexFamily F, FrTexVariant V>
+  uint8_t *RunSegments(const FrSegment *segments, int count, uint8_t *out) const {
+    for (int i = 0; i < count; i++) {
+      const FrSegment &g = segments[i];
+      out = Run<F, V>(g.mask, g.s, g.t, g.dsdx, g.dtdx, g.lod, out);
+    }
+    return out;
+  }
+
+ private:
+  GlContext *gc_;
+  GlTextureObject *tex_;
+};
+
+template <FrTexFamily F, FrTexVariant V, class Reciprocal = FrPlainReciprocal,
+          class Runs = FrScalarRuns>
 void FrExtractTexels(uint32_t mask, FrSpan *span) {
   GlContext *gc = span->gc;
   GlTextureObject *tex = gc->texture.current;
   uint8_t *out = reinterpret_cast<uint8_t *>(span->texels);
+  const Runs runs(gc, tex);
   if constexpr (F == FrTexFamily::kAffine) {
-    FrExtractRun<F, V>(gc, tex, mask, span->s, span->t, span->dsdx, span->dtdx, FrLodRun{},
-                       out);
+    runs.template Run<F, V>(mask, span->s, span->t, span->dsdx, span->dtdx, FrLodRun{}, out);
   } else {
     constexpr bool withRho = FrFamilyTakesRho(F);
     float sf = span->sf, tf = span->tf, q = span->qf;
@@ -179,7 +215,9 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
     float r = Reciprocal::Of(q);
     float s0 = sf * r, t0 = tf * r;
     // The first segment always, the second only when one of its pixels
-    // is live, moved into the top half.
+    // is live, moved into the top half. Both are found before either runs.
+    FrSegment segments[2];
+    int count = 0;
     uint32_t segment = mask & 0xFFFF0000u;
     const uint32_t second = mask << 16;
     for (int half = 0; half < 2; half++) {
@@ -196,8 +234,8 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
       const float ds = (s1 - s0) * 0.0625f, dt = (t1 - t0) * 0.0625f;
       span->dsdx = FrFixed16(ds);
       span->dtdx = FrFixed16(dt);
-      out = FrExtractRun<F, V>(gc, tex, segment, FrFixed16(s0), FrFixed16(t0), span->dsdx,
-                               span->dtdx, lod, out);
+      segments[count++] = {segment, FrFixed16(s0), FrFixed16(t0), span->dsdx, span->dtdx,
+                           withRho ? lod : FrLodRun{}};
       s0 = s1;
       t0 = t1;
       if (second == 0) break;
@@ -205,5 +243,6 @@ void FrExtractTexels(uint32_t mask, FrSpan *span) {
       if constexpr (withRho) lod.term = span->rho + span->drhodxHalf;
       lod.q = q;
     }
+    runs.template RunSegments<F, V>(segments, count, out);
   }
 }

@@ -8,6 +8,7 @@
 #include "core/gl_assert.h"
 #include "fastraster/fr_tables.h"
 #include "fastraster/fr_tex_linear.h"
+#include "fastraster/fr_tex_nearest.h"
 #include "pixels/px_texture.h"
 
 namespace {
@@ -20,12 +21,6 @@ struct Extent {
 };
 Extent Interior(const GlTextureObject *tex, const GlTextureLevel *level) {
   return {int32_t(1) << level->widthLog2, int32_t(1) << level->heightLog2, tex->dim == 1};
-}
-
-int32_t NearestIndex(int32_t c, GLenum wrap, int32_t size) {
-  const int32_t i = c >> 16;
-  if (wrap == GL_REPEAT) return i & (size - 1);
-  return i < 0 ? 0 : (i > size - 1 ? size - 1 : i);
 }
 
 void Fetch(GlTextureObject *tex, GlTextureLevel *level, int32_t row, int32_t col,
@@ -83,8 +78,8 @@ void __glFRNearestFilterUVScaled(GlTextureObject *tex, uint32_t n, int32_t s, in
                                  uint8_t out[4]) {
   GlTextureLevel *level = tex->levels[n];
   const Extent e = Interior(tex, level);
-  const int32_t col = NearestIndex(s, tex->wrapS, e.width);
-  const int32_t row = e.oneD ? 0 : NearestIndex(t, tex->wrapT, e.height);
+  const int32_t col = FrNearestIndex(s, tex->wrapS == GL_REPEAT, e.width);
+  const int32_t row = e.oneD ? 0 : FrNearestIndex(t, tex->wrapT == GL_REPEAT, e.height);
   Fetch(tex, level, row, col, out);
 }
 

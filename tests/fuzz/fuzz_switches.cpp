@@ -30,6 +30,7 @@ const Switch kSwitches[] = {
     {"__GL_DISABLE_OG_VARRAY", {"1", "0"}},
     {"__GL_DISABLE_OG_VCACHE", {"1", "0"}},
     {"__GL_FORCE_MMX", {"0", "1"}},
+    {"__GL_FORCE_SSE2", {"0", "1"}},
     {"GLFORCEZBITS", {"0", "1", "8", "12", "15", "16", "17", "24", "31", "32", "33", "-1",
                       "deep", ""}},
     {"VLX_SOFT_BUFFER_SET", {"dci", "ddraw"}},

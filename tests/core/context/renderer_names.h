@@ -25,10 +25,13 @@ inline constexpr RendererNames kRendererNames[] = {
     {__GL_CPU_MMX | __GL_CPU_K3D, "Generic/MMX/K3D", "6326/MMX/K3D"},
 };
 
+// The features a renderer string names: SSE2 names none.
+inline constexpr GlCpuFlags kNamedCpuFlags = __GL_CPU_MMX | __GL_CPU_K3D;
+
 // The names for a processor word, or null for a word outside the table.
 inline const RendererNames *RendererNamesFor(GlCpuFlags flags) {
   for (const RendererNames &n : kRendererNames)
-    if (n.flags == flags) return &n;
+    if (n.flags == (flags & ~GlCpuFlags(__GL_CPU_SSE2))) return &n;
   return nullptr;
 }
 

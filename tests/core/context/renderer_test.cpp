@@ -22,7 +22,7 @@ TEST_F(Renderer, NamesTheProcessorFeatures) {
   UseWindow(&window);
   GlContext *gc = renderer_test::BoundOnce(Create(TestModes()));
   ASSERT_NE(gc, nullptr);
-  EXPECT_EQ(gc->constants.cpuFlags, forced);
+  EXPECT_EQ(gc->constants.cpuFlags & renderer_test::kNamedCpuFlags, forced);
   EXPECT_STREQ(gc->constants.renderer, names->generic);
   Destroy(gc);
 }

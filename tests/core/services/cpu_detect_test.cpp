@@ -31,7 +31,9 @@ std::string Brand() {
   return std::string(reinterpret_cast<const char *>(words), sizeof words).c_str();
 }
 
-bool Overridden() { return getenv("__GL_FORCE_MMX") || getenv("__GL_FORCE_K3D"); }
+bool Overridden() {
+  return getenv("__GL_FORCE_MMX") || getenv("__GL_FORCE_K3D") || getenv("__GL_FORCE_SSE2");
+}
 
 GlCpuFlags FreshContextFlags(GlCpuFlags before = 0) {
   ServiceContext ctx;
@@ -46,6 +48,7 @@ TEST(CpuFeatures, DetectionMatchesTheProcessor) {
   std::string brand = Brand();
   EXPECT_EQ(flags, ProcessorFeatures()) << brand;
   EXPECT_TRUE(flags & __GL_CPU_MMX) << brand;
+  EXPECT_TRUE(flags & __GL_CPU_SSE2) << brand;
   // qemu's Phenom has 3DNow!; the processors this runs on natively do not.
   bool phenom = brand.find("Phenom") != std::string::npos;
   EXPECT_EQ((flags & __GL_CPU_K3D) != 0, phenom) << brand;
@@ -72,7 +75,7 @@ TEST(CpuFeatures, TheEnvironmentIsReadOncePerProcess) {
     const char *name, *value;
   } settings[] = {
       {"__GL_FORCE_MMX", "0"}, {"__GL_FORCE_MMX", "1"}, {"__GL_FORCE_K3D", "1"},
-      {"__GL_FORCE_K3D", "0"}, {"__GL_FORCE_K3D", ""},
+      {"__GL_FORCE_K3D", "0"}, {"__GL_FORCE_K3D", ""},   {"__GL_FORCE_SSE2", "0"},
   };
   for (const Setting &s : settings) {
     SCOPED_TRACE(std::string(s.name) + "=" + s.value);

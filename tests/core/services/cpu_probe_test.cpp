@@ -13,6 +13,7 @@
 namespace {
 
 constexpr uint32_t kMmxBit = 1u << 23;
+constexpr uint32_t kSse2Bit = 1u << 26;
 constexpr uint32_t kK3dBit = 1u << 31;
 
 // The processor and environment one case describes; null: not set.
@@ -22,6 +23,7 @@ struct FakeProcessor {
   uint32_t standardEdx;      // EDX of function 1
   uint32_t extendedEdx;      // EDX of function 0x80000001
   const char *forceMmx, *forceK3d;
+  const char *forceSse2 = nullptr;
 };
 
 const FakeProcessor *fake;
@@ -42,13 +44,14 @@ void FakeCpuid(uint32_t function, uint32_t *eax, uint32_t *edx) {
 const char *FakeEnvironment(const char *name) {
   if (strcmp(name, "__GL_FORCE_MMX") == 0) return fake->forceMmx;
   if (strcmp(name, "__GL_FORCE_K3D") == 0) return fake->forceK3d;
+  if (strcmp(name, "__GL_FORCE_SSE2") == 0) return fake->forceSse2;
   return nullptr;
 }
 
 const GlCpuProbe probe = {FakeHasCpuid, FakeCpuid, FakeEnvironment};
 
 TEST(CpuProbe, FeaturesFollowTheProcessorAndTheOverrides) {
-  constexpr GlCpuFlags MMX = __GL_CPU_MMX, K3D = __GL_CPU_K3D;
+  constexpr GlCpuFlags MMX = __GL_CPU_MMX, K3D = __GL_CPU_K3D, SSE2 = __GL_CPU_SSE2;
   struct Case {
     const char *what;
     FakeProcessor cpu;
@@ -62,7 +65,16 @@ TEST(CpuProbe, FeaturesFollowTheProcessorAndTheOverrides) {
       {"MMX and 3DNow!", {true, 0x80000001u, kMmxBit, kK3dBit, nullptr, nullptr}, MMX | K3D,
        true},
       {"MMX only", {true, 0x80000008u, kMmxBit, ~kK3dBit, nullptr, nullptr}, MMX, true},
-      {"every other bit set", {true, 0x80000001u, ~kMmxBit, ~kK3dBit, nullptr, nullptr}, 0, true},
+      {"every other bit set",
+       {true, 0x80000001u, ~(kMmxBit | kSse2Bit), ~kK3dBit, nullptr, nullptr}, 0, true},
+      {"MMX and SSE2", {true, 0x80000008u, kMmxBit | kSse2Bit, 0, nullptr, nullptr}, MMX | SSE2,
+       true},
+      {"SSE2 forced off",
+       {true, 0x80000008u, kMmxBit | kSse2Bit, 0, nullptr, nullptr, "0"}, MMX, true},
+      {"SSE2 forced on, MMX off", {true, 0x80000008u, 0, 0, "0", nullptr, "3"}, SSE2, true},
+      {"SSE2 not a number", {true, 0x80000008u, kSse2Bit, 0, nullptr, nullptr, "x"}, 0, true},
+      {"no identification instruction, SSE2 forced",
+       {false, 0, 0, 0, nullptr, nullptr, "1"}, SSE2, false},
       {"the extended range ends at its first function",
        {true, 0x80000000u, kMmxBit, kK3dBit, nullptr, nullptr}, MMX, false},
       // Compared as unsigned: a standard-range answer is below the range.
@@ -70,7 +82,7 @@ TEST(CpuProbe, FeaturesFollowTheProcessorAndTheOverrides) {
        false},
       {"the largest answer", {true, 0xFFFFFFFFu, 0, kK3dBit, nullptr, nullptr}, K3D, true},
       {"forced off", {true, 0x80000001u, kMmxBit, kK3dBit, "0", "0"}, 0, true},
-      {"forced on", {true, 0x80000001u, 0, 0, "1", "1"}, MMX | K3D, true},
+      {"forced on", {true, 0x80000001u, 0, 0, "1", "1", "1"}, MMX | K3D | SSE2, true},
       {"not numbers clear", {true, 0x80000001u, kMmxBit, kK3dBit, "abc", ""}, 0, true},
       {"decimal only", {true, 0x80000001u, kMmxBit, kK3dBit, "0x1", "-3"}, K3D, true},
   };

@@ -43,10 +43,12 @@ double ClippedDepthSlack(const scene_test::ScenePrimitive &p) {
   return slack;
 }
 
-std::string ImagePath(const std::string &name) {
+// The generic path's images, or ("twin-") those of the path a twin
+// process compares with exactly.
+std::string ImagePath(const std::string &name, const char *set = "") {
   // The long form keeps images of its own: both forms may run at once.
   const char *form = getenv("VLX_AGREEMENT_LONG") ? "/long-" : "/";
-  return std::string(VLX_AGREEMENT_DIR) + form + name + ".img";
+  return std::string(VLX_AGREEMENT_DIR) + form + set + name + ".img";
 }
 
 // Disagreements between the paths that are understood and accepted: each
@@ -65,8 +67,8 @@ std::vector<GlRect> VisibleRects(bool overlapped) {
           {0, kHidden.y1, kWidth, kHeight}};
 }
 
-bool SaveImage(const std::string &name, const Image &im) {
-  FILE *f = fopen(ImagePath(name).c_str(), "wb");
+bool SaveImage(const std::string &name, const Image &im, const char *set) {
+  FILE *f = fopen(ImagePath(name, set).c_str(), "wb");
   if (!f) return false;
   const int32_t size[2] = {im.width, im.height};
   bool ok = fwrite(size, sizeof size, 1, f) == 1;
@@ -75,8 +77,8 @@ bool SaveImage(const std::string &name, const Image &im) {
   return fclose(f) == 0 && ok;
 }
 
-bool LoadImage(const std::string &name, Image *im) {
-  FILE *f = fopen(ImagePath(name).c_str(), "rb");
+bool LoadImage(const std::string &name, Image *im, const char *set) {
+  FILE *f = fopen(ImagePath(name, set).c_str(), "rb");
   if (!f) return false;
   int32_t size[2] = {};
   bool ok = fread(size, sizeof size, 1, f) == 1 && size[0] > 0 && size[1] > 0 &&
@@ -334,8 +336,41 @@ double AgreementTest::DepthSlack() const {
   return scene_test::kDepthDrift + double(Target().depthMax) / (1 << 22);
 }
 
+// "VLX_AGREEMENT_TWIN": "write" saves this path's images for its twin,
+// "compare" requires every colour, depth and stencil word of them: the two
+// processes draw along the same path with kernels that must give the same
+// pixels (the SSE2 kernels and the plain ones).
+namespace {
+void AgainstTwin(const std::string &name, const Image &image) {
+  const char *twin = getenv("VLX_AGREEMENT_TWIN");
+  if (twin == nullptr) return;
+  if (strcmp(twin, "write") == 0) {
+    EXPECT_TRUE(SaveImage(name, image, "twin-")) << "cannot write the twin image of " << name;
+    return;
+  }
+  Image other;
+  if (!LoadImage(name, &other, "twin-")) {
+    ADD_FAILURE() << "no twin image of " << name << " (the twin process writes it)";
+    return;
+  }
+  ASSERT_EQ(image.width, other.width);
+  ASSERT_EQ(image.height, other.height);
+  int shown = 0;
+  for (size_t i = 0; i < image.color.size(); i++) {
+    const bool same = image.color[i] == other.color[i] && image.depth[i] == other.depth[i] &&
+                      image.stencil[i] == other.stencil[i];
+    if (!same && shown++ < 4)
+      ADD_FAILURE() << name << " on the " << PathName() << " path differs from its twin at x "
+                    << i % size_t(image.width) << ", row " << i / size_t(image.width)
+                    << ": colour " << image.color[i] << " / " << other.color[i] << ", depth "
+                    << image.depth[i] << " / " << other.depth[i];
+  }
+}
+}  // namespace
+
 void AgreementTest::AgainstGeneric(const std::string &name, const Image &image,
                                    const std::vector<bool> &skip) {
+  AgainstTwin(name, image);
   if (IsGenericProcess()) {
     EXPECT_TRUE(SaveImage(name, image)) << "cannot write the generic image of " << name;
     return;

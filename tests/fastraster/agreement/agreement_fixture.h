@@ -24,9 +24,10 @@ struct Image {
   std::vector<uint32_t> color, depth, stencil;
 };
 
-// The generic image of a scene, written by the generic process.
-bool SaveImage(const std::string &name, const Image &image);
-bool LoadImage(const std::string &name, Image *image);
+// The generic image of a scene, written by the generic process; `set`
+// "twin-" names the twin images instead.
+bool SaveImage(const std::string &name, const Image &image, const char *set = "");
+bool LoadImage(const std::string &name, Image *image, const char *set = "");
 
 // The path this process draws along; "generic" writes the images.
 std::string PathName();

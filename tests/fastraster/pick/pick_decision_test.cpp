@@ -296,6 +296,34 @@ TEST_F(PickDecisions, TakenStatesInstallTheirChainSetUpAndRender) {
     }
     EXPECT_EQ(ProcName(p.extractTexels), r.extract ? r.extract : "null");
     EXPECT_EQ(gc->polygon.shader.modeFlags & r.cleared, 0u);
+    // The kernels with SSE2 twins come from one set: the processor's.
+    const std::string set = KernelSet(gc);
+    if (set != "none") {
+      EXPECT_EQ(set, gc->constants.cpuFlags & __GL_CPU_SSE2 ? "sse2" : "plain");
+    }
+  }
+}
+
+// A processor without SSE2 gets the plain kernels and spanlets, the same
+// names in the same slots.
+TEST_F(PickDecisions, WithoutSse2ThePlainKernels) {
+  for (const Row &r : kTaken) {
+    SCOPED_TRACE(r.name);
+    if (!Open(FormatNamed(r.format), r.depthBits)) continue;
+    Flat();
+    if (r.gl) r.gl();
+    Validate();
+    gc->polygon.shader.modeFlags |= r.cleared;
+    gc->constants.cpuFlags &= ~GlCpuFlags(__GL_CPU_SSE2);
+    ASSERT_TRUE(Pick(nullptr, r.force, r.mmx));
+    if (!r.chain.empty()) {
+      EXPECT_EQ(ChainNames(gc), r.chain);
+    }
+    EXPECT_EQ(ProcName(gc->procs.extractTexels), r.extract ? r.extract : "null");
+    const std::string set = KernelSet(gc);
+    if (set != "none") {
+      EXPECT_EQ(set, "plain");
+    }
   }
 }
 

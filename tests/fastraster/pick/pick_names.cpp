@@ -8,12 +8,16 @@
 #include "fastraster/fr_chain.h"
 #include "fastraster/fr_combine.h"
 #include "fastraster/fr_genclr.h"
+#include "fastraster/fr_genclr_sse2.h"
+#include "fastraster/fr_combine_sse2.h"
 #include "fastraster/fr_genpix.h"
+#include "fastraster/fr_genpix_sse2.h"
 #include "fastraster/fr_setup.h"
 #include "fastraster/fr_spanlets.h"
 #include "fastraster/fr_stencil.h"
 #include "fastraster/fr_store.h"
 #include "fastraster/fr_tex.h"
+#include "fastraster/fr_tex_sse2.h"
 #include "geometry/s_pgclip.h"
 #include "raster/s_triangle.h"
 
@@ -26,9 +30,14 @@ struct Named {
   const void *proc;
   const char *name;
   Slot next;  // null: ends the chain
+  bool sse2 = false;
 };
 
 #define P(f) reinterpret_cast<const void *>(f)
+// The SSE2 extraction spanlets have their plain twins' names (the kernel
+// set tells them apart).
+#define FR_NAME_SSE2_EXTRACT(family, variant) \
+  {P(__glSSE2##family##_##variant), "__glGeneric" #family "_" #variant, nullptr, true},
 const Named kNamed[] = {
     {P(__glGenMask), "__glGenMask", &GlProcs::afterMask},
     {P(__glGenStipple), "__glGenStipple", &GlProcs::afterStipple},
@@ -66,14 +75,23 @@ const Named kNamed[] = {
   {P(family##_##variant), #family "_" #variant, nullptr},
     FR_EXTRACT_FAMILIES(FR_NAME_EXTRACT)
 #undef FR_NAME_EXTRACT
+    FR_EXTRACT_VARIANTS(FR_NAME_SSE2_EXTRACT, ExtractTexels)
+    FR_EXTRACT_VARIANTS(FR_NAME_SSE2_EXTRACT, ExtractTexelsPC)
+    FR_EXTRACT_VARIANTS(FR_NAME_SSE2_EXTRACT, ExtractTexelsPCRho)
+    FR_EXTRACT_VARIANTS(FR_NAME_SSE2_EXTRACT, ExtractTexelsPCMipmap)
+#undef FR_NAME_SSE2_EXTRACT
 };
 #undef P
 
 const char *const kTypeNames[16] = {"",  "ci", "2", "", "4", "5", "", "a",
                                     "", "",   "a", "", "", "", "", ""};
 
-// A kernel of any table: its table and slot, and where it hands on.
-bool KernelName(const void *proc, std::string *name, Slot *next) {
+// Kernel sets: the colour-index kernels have no SSE2 twins.
+enum class Set { kNone, kPlain, kSse2 };
+
+// A kernel of any table: its table and slot, where it hands on, and its set
+// (a plain table's kernel is plain even where an SSE2 table shares it).
+bool KernelName(const void *proc, std::string *name, Slot *next, Set *set = nullptr) {
   char text[48];
   for (int type = 1; type < 16; type++) {
     const bool ci = type == 1;
@@ -82,9 +100,13 @@ bool KernelName(const void *proc, std::string *name, Slot *next) {
       int slots;
       const char *kind;
       Slot next;
-    } tables[] = {{__glGenColorTab[type], ci ? 16 : 64, "genclr", &GlProcs::afterColors},
-                  {__glGenPixTab[type], ci ? 16 : 64, "pix", nullptr},
-                  {__glCombineTab[type], ci ? 32 : 128, "combine", nullptr}};
+      bool sse2;
+    } tables[] = {{__glGenColorTab[type], ci ? 16 : 64, "genclr", &GlProcs::afterColors, false},
+                  {__glGenPixTab[type], ci ? 16 : 64, "pix", nullptr, false},
+                  {__glCombineTab[type], ci ? 32 : 128, "combine", nullptr, false},
+                  {__glGenColorTabSSE2[type], ci ? 16 : 64, "genclr", &GlProcs::afterColors, true},
+                  {__glGenPixTabSSE2[type], ci ? 16 : 64, "pix", nullptr, true},
+                  {__glCombineTabSSE2[type], ci ? 32 : 128, "combine", nullptr, true}};
     for (const auto &t : tables) {
       if (t.table == nullptr) continue;
       for (int s = 0; s < t.slots; s++)
@@ -92,6 +114,7 @@ bool KernelName(const void *proc, std::string *name, Slot *next) {
           snprintf(text, sizeof text, "%s_%s 0x%02X", t.kind, kTypeNames[type], s);
           *name = text;
           *next = t.next;
+          if (set) *set = ci ? Set::kNone : t.sse2 ? Set::kSse2 : Set::kPlain;
           return true;
         }
     }
@@ -109,6 +132,38 @@ std::string ProcName(const void *proc) {
   Slot next;
   if (KernelName(proc, &name, &next)) return name;
   return "?";
+}
+
+std::string KernelSet(GlContext *gc) {
+  int plain = 0, sse2 = 0;
+  const auto count = [&](const void *p) {
+    for (const Named &n : kNamed)
+      if (n.proc == p) {
+        if (n.sse2) sse2++;
+        else if (std::string(n.name).find("ExtractTexels") != std::string::npos) plain++;
+        return;
+      }
+    std::string name;
+    Slot next;
+    Set set = Set::kNone;
+    if (KernelName(p, &name, &next, &set) && set != Set::kNone) (set == Set::kSse2 ? sse2 : plain)++;
+  };
+  count(reinterpret_cast<const void *>(gc->procs.extractTexels));
+  FrSpanletProc proc = gc->procs.fillTriangleSpan;
+  for (int guard = 0; proc != nullptr && guard < 16; guard++) {
+    const void *p = reinterpret_cast<const void *>(proc);
+    count(p);
+    Slot next = nullptr;
+    std::string name;
+    bool known = false;
+    for (const Named &n : kNamed)
+      if (n.proc == p) next = n.next, known = true;
+    if (!known && !KernelName(p, &name, &next)) next = &GlProcs::afterDepthTest;
+    if (next == nullptr) break;
+    proc = gc->procs.*next;
+  }
+  if (plain && sse2) return "mixed";
+  return sse2 ? "sse2" : plain ? "plain" : "none";
 }
 
 std::vector<std::string> ChainNames(GlContext *gc) {

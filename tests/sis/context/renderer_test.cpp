@@ -24,7 +24,7 @@ TEST_F(SiSRenderer, NamesTheProcessorFeatures) {
   UseWindow(&window);
   GlContext *gc = renderer_test::BoundOnce(CreateSiS(TestModes()));
   ASSERT_NE(gc, nullptr);
-  EXPECT_EQ(gc->constants.cpuFlags, forced);
+  EXPECT_EQ(gc->constants.cpuFlags & renderer_test::kNamedCpuFlags, forced);
   EXPECT_STREQ(gc->constants.vendor, "SiS");
   EXPECT_STREQ(gc->constants.renderer, names->sis);
   EXPECT_STREQ(gc->constants.version, "1.0");
