@@ -126,20 +126,16 @@ struct Combine {
   }
 };
 
-constexpr FrSlotSet kMembers =
-    FrSlotRanges({{0x00, 0x1F}, {0x40, 0x61}, {0x63, 0x63}, {0x66, 0x66}, {0x69, 0x69},
-                  {0x70, 0x71}, {0x73, 0x73}, {0x76, 0x76}, {0x79, 0x79}});
-
 }  // namespace
 
 extern const FrKernelTable<128> __fr_rgb_combine_2 =
-    FrBuildKernelTable<Combine<RGB2>, 128, kMembers>();
+    FrBuildKernelTable<Combine<RGB2>, 128, kFrCombineSlots>();
 extern const FrKernelTable<128> __fr_rgb_combine_4 =
-    FrBuildKernelTable<Combine<RGB4>, 128, kMembers>();
+    FrBuildKernelTable<Combine<RGB4>, 128, kFrCombineSlots>();
 extern const FrKernelTable<128> __fr_rgb_combine_5 =
-    FrBuildKernelTable<Combine<RGB5>, 128, kMembers>();
+    FrBuildKernelTable<Combine<RGB5>, 128, kFrCombineSlots>();
 extern const FrKernelTable<128> __fr_rgb_combine_a =
-    FrBuildKernelTable<Combine<RGBa>, 128, kMembers>();
+    FrBuildKernelTable<Combine<RGBa>, 128, kFrCombineSlots>();
 
 constinit extern const FrSpanletProc *const __glCombineTab[16] = {
     nullptr, __fr_ci_combine_table.data(), __fr_rgb_combine_2.data(), nullptr, __fr_rgb_combine_4.data(),

@@ -28,6 +28,11 @@ constexpr bool FrCombineMember(uint32_t slot) {
          pair == FR_BLEND_ONE_MINUS_SRC_ALPHA_SRC_ALPHA || pair == FR_BLEND_SATURATE_ONE;
 }
 
+// The slots FrCombineMember admits, as ranges the kernel tables are built over.
+constexpr FrSlotSet kFrCombineSlots =
+    FrSlotRanges({{0x00, 0x1F}, {0x40, 0x61}, {0x63, 0x63}, {0x66, 0x66}, {0x69, 0x69},
+                  {0x70, 0x71}, {0x73, 0x73}, {0x76, 0x76}, {0x79, 0x79}});
+
 extern const FrKernelTable<128> __fr_rgb_combine_2;  // RGB332
 extern const FrKernelTable<128> __fr_rgb_combine_4;  // RGB555
 extern const FrKernelTable<128> __fr_rgb_combine_5;  // RGB565

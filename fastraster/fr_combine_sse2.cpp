@@ -213,26 +213,16 @@ struct CombineSse2 {
   }
 };
 
-constexpr FrSlotSet kMembers = FrSlotRanges({{0x00, 0x1F},
-                                             {0x40, 0x61},
-                                             {0x63, 0x63},
-                                             {0x66, 0x66},
-                                             {0x69, 0x69},
-                                             {0x70, 0x71},
-                                             {0x73, 0x73},
-                                             {0x76, 0x76},
-                                             {0x79, 0x79}});
-
 }  // namespace
 
 extern const FrKernelTable<128> __fr_rgb_combine_sse2_2 =
-    FrBuildKernelTable<CombineSse2<RGB2>, 128, kMembers>();
+    FrBuildKernelTable<CombineSse2<RGB2>, 128, kFrCombineSlots>();
 extern const FrKernelTable<128> __fr_rgb_combine_sse2_4 =
-    FrBuildKernelTable<CombineSse2<RGB4>, 128, kMembers>();
+    FrBuildKernelTable<CombineSse2<RGB4>, 128, kFrCombineSlots>();
 extern const FrKernelTable<128> __fr_rgb_combine_sse2_5 =
-    FrBuildKernelTable<CombineSse2<RGB5>, 128, kMembers>();
+    FrBuildKernelTable<CombineSse2<RGB5>, 128, kFrCombineSlots>();
 extern const FrKernelTable<128> __fr_rgb_combine_sse2_a =
-    FrBuildKernelTable<CombineSse2<RGBa>, 128, kMembers>();
+    FrBuildKernelTable<CombineSse2<RGBa>, 128, kFrCombineSlots>();
 
 constinit extern const FrSpanletProc *const __glCombineTabSSE2[16] = {
     nullptr,
