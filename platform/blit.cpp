@@ -205,7 +205,9 @@ PLATFORM_API BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, H
   if (raw && from.layout.bitCount >= 8) {
     // The same whole-byte layout: rows move as bytes (a swap of a window's buffer).
     size_t bpp = from.layout.bitCount / 8, rowBytes = w * bpp;
-    std::vector<uint8_t> bytes(rowBytes * h);
+    // Kept between calls: a swap copies the same size every frame.
+    static thread_local std::vector<uint8_t> bytes;
+    bytes.resize(rowBytes * h);
     for (LONG row = 0; row < h; ++row)
       memcpy(&bytes[row * rowBytes], from.Row(s.top + row) + s.left * bpp, rowBytes);
     for (const RECT &visible : to.writable) {

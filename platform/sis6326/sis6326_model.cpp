@@ -57,6 +57,9 @@ struct Model {
   uint32_t openPosition = 0;      // its position: the next event's
   bool openDropped = false;       // a surface access met it: the next event is not drawn
   RasterScratch scratch{{}, {}, 0, 0, {&depthTies, &looseDepths, kMaxRecord}};  // kept between primitives
+  // Kept between fires, so that a fire allocates nothing the last one had.
+  VideoView view;
+  std::vector<Queued> running;  // the queue being run
 };
 
 inline Model &TheModel() {
@@ -165,10 +168,13 @@ void Fire(uint32_t position) {
     m.sinceFire.clear();
   }
   if (m.queue.empty()) return;  // most fires only close a lock: no surface walk
-  VideoView view;
-  std::vector<Queued> queue;
-  queue.swap(m.queue);
-  for (const Queued &q : queue) Execute(q, view, dump);
+  m.view.Collect();
+  // The queue's storage goes back to it afterwards, so that the next fire's
+  // work does not grow a vector afresh.
+  m.running.swap(m.queue);
+  for (const Queued &q : m.running) Execute(q, m.view, dump);
+  m.running.clear();
+  if (m.queue.empty()) m.queue.swap(m.running);
 }
 
 // Unfired work some of whose bytes `hit` reports is a violation and is dropped.

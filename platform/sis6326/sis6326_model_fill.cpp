@@ -60,8 +60,10 @@ long ExecuteFill(const SiS6326Event &e, VideoView &view, Judge &judge) {
       return judge.Fail("A6", "fill row %u at offset 0x%llX lies in no live surface", row,
                         (unsigned long long)(p.destination + uint64_t(row) * p.pitch)), -1;
   // Every row holds the same bytes: made once, copied row by row in order
-  // (rows may overlap when the pitch is below the width).
-  std::vector<uint8_t> pattern(p.width);
+  // (rows may overlap when the pitch is below the width). The row's memory
+  // stays for the next fill.
+  static thread_local std::vector<uint8_t> pattern;
+  pattern.resize(p.width);
   for (uint32_t i = 0; i < p.width; ++i) pattern[i] = uint8_t(p.value >> (8 * (i % size)));
   for (uint32_t row = 0; row < p.height; ++row)
     std::memcpy(view.At(p.destination + uint64_t(row) * p.pitch, p.width), pattern.data(), p.width);

@@ -128,7 +128,10 @@ struct LiveSpan {
 
 class VideoView {
  public:
-  VideoView();  // collects the live surfaces
+  VideoView() = default;  // holds no surface until Collect
+  // Collects the live surfaces afresh, in the memory the last collection
+  // used: the model collects them on every fire.
+  void Collect();
   // The bytes [offset, offset + bytes) of a pool when they lie inside one
   // live surface there.
   uint8_t *At(uint64_t offset, uint32_t bytes, VideoPool pool = VideoPool::kLocal) {
@@ -147,7 +150,7 @@ class VideoView {
 
  private:
   struct Pool {
-    uint8_t *base;
+    uint8_t *base = nullptr;
     std::vector<LiveSpan> spans;
     size_t last = 0;
   };

@@ -8,8 +8,13 @@
 
 namespace platform {
 
-VideoView::VideoView()
-    : pools_{{VideoPoolBase(VideoPool::kLocal), {}}, {VideoPoolBase(VideoPool::kNonLocal), {}}} {
+void VideoView::Collect() {
+  for (Pool &pool : pools_) {
+    pool.spans.clear();
+    pool.last = 0;
+  }
+  pools_[0].base = VideoPoolBase(VideoPool::kLocal);
+  pools_[1].base = VideoPoolBase(VideoPool::kNonLocal);
   for (const DdObject *object : AllObjects())
     for (const DdSurface *top : object->surfaces) {
       if (top->lost) continue;
