@@ -120,6 +120,8 @@ PrimFixture::PrimFixture(GlContext *gc) : gc_(gc) {
 }
 
 void PrimFixture::installRecorders() {
+  // Room for the record of a long run, kept from run to run.
+  calls_.reserve(64);
   GlProcs &p = gc_->procs;
   p.renderPoint = PrimRecorders::RenderPoint;
   p.renderLine = PrimRecorders::RenderLine;

@@ -17,6 +17,8 @@ std::vector<Call> &Calls() {
 std::vector<Call> Take() {
   std::vector<Call> calls;
   calls.swap(Calls());
+  // The next drawing is most often as long: room for it at once.
+  Calls().reserve(calls.size());
   return calls;
 }
 
