@@ -150,7 +150,8 @@ class Harness {
     ::testing::AssertionResult sound = TreeIsSound(array);
     if (!sound) return sound;
     uint64_t total = 0;
-    for (const LeafShape &run : Shape(array)) total += static_cast<uint64_t>(run.end) - run.start + 1;
+    for (const GlNamesLeaf *leaf = names::firstLeaf(array); leaf; leaf = names::nextLeaf(leaf))
+      total += static_cast<uint64_t>(leaf->end) - leaf->start + 1;
     if (total != used_.size())
       return ::testing::AssertionFailure() << "runs hold " << total << " names, the model "
                                            << used_.size() << ": " << ShapeText(Shape(array));

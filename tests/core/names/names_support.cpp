@@ -198,7 +198,7 @@ namespace {
 
 struct Walk {
   const GlNamesArray *array;
-  std::vector<const GlNamesLeaf *> leaves;
+  std::vector<const GlNamesLeaf *> &leaves;
   std::string error;
 };
 
@@ -235,7 +235,11 @@ GLuint CheckNode(Walk &w, const void *node, int height, const GlNamesBranch *par
 }  // namespace
 
 ::testing::AssertionResult TreeIsSound(const GlNamesArray *array) {
-  Walk w{array, {}, {}};
+  // The leaf list is kept from call to call (per thread): the checks run
+  // after every step of long sequences.
+  static thread_local std::vector<const GlNamesLeaf *> leaves;
+  leaves.clear();
+  Walk w{array, leaves, {}};
   if (array->nbranches > GL_NAMES_MAX_SPARE_BRANCHES || array->nleaves > GL_NAMES_SPARE_LEAVES)
     return ::testing::AssertionFailure() << "pool counts out of range";
   for (uint32_t i = 0; i < array->nbranches; ++i)

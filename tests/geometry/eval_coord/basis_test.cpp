@@ -26,13 +26,14 @@ TEST(EvalBasis, ValuesAndDerivativesMatchTheClosedFormForEveryOrder) {
       PreEvaluateWithDeriv(order, again, t, deriv);
       const double tol = 4.0 * order * FLT_EPSILON;
       for (int i = 0; i < order; ++i) {
-        SCOPED_TRACE(testing::Message() << "order " << order << ", t " << t << ", i " << i);
-        EXPECT_NEAR(basis[i], Bernstein(i, m, t), tol);
-        EXPECT_EQ(again[i], basis[i]) << "both give one basis";
+        EXPECT_NEAR(basis[i], Bernstein(i, m, t), tol)
+            << "order " << order << ", t " << t << ", i " << i;
+        EXPECT_EQ(again[i], basis[i])
+            << "order " << order << ", t " << t << ", i " << i << ": both give one basis";
         // d/dt B(i, m) = m (B(i - 1, m - 1) - B(i, m - 1)); the derivative
         // basis leaves out the factor m.
         const double want = m == 0 ? 0 : Bernstein(i - 1, m - 1, t) - Bernstein(i, m - 1, t);
-        EXPECT_NEAR(deriv[i], want, tol);
+        EXPECT_NEAR(deriv[i], want, tol) << "order " << order << ", t " << t << ", i " << i;
       }
     }
   }

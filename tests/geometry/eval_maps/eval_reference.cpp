@@ -1,24 +1,35 @@
 #include "tests/geometry/eval_maps/eval_reference.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 namespace eval_test {
 namespace {
 
+// Orders stay within the driver's limit of 30, so the working rows fit on
+// the stack.
+constexpr size_t kMaxOrder = 32;
+
 // One component along one axis: de Casteljau over `n` values.
-double Casteljau(std::vector<double> b, double t) {
-  for (size_t level = b.size(); level > 1; --level)
+double Casteljau(const double *values, size_t n, double t) {
+  if (n > kMaxOrder) abort();
+  double b[kMaxOrder];
+  std::copy(values, values + n, b);
+  for (size_t level = n; level > 1; --level)
     for (size_t i = 0; i + 1 < level; ++i) b[i] = (1 - t) * b[i] + t * b[i + 1];
   return b[0];
 }
 
-// The derivative along the normalized parameter of a curve of values b.
-double CasteljauDeriv(const std::vector<double> &b, double t) {
-  if (b.size() < 2) return 0;
-  std::vector<double> diff(b.size() - 1);
-  for (size_t i = 0; i + 1 < b.size(); ++i) diff[i] = double(b.size() - 1) * (b[i + 1] - b[i]);
-  return Casteljau(diff, t);
+// The derivative along the normalized parameter of a curve of n values b.
+double CasteljauDeriv(const double *b, size_t n, double t) {
+  if (n < 2) return 0;
+  if (n > kMaxOrder) abort();
+  double diff[kMaxOrder];
+  for (size_t i = 0; i + 1 < n; ++i) diff[i] = double(n - 1) * (b[i + 1] - b[i]);
+  return Casteljau(diff, n - 1, t);
 }
 
 double Point(const RefMap &m, int i, int j, int c) {
@@ -27,13 +38,14 @@ double Point(const RefMap &m, int i, int j, int c) {
 
 // Component c reduced along v first (value or derivative), then along u.
 double Reduce(const RefMap &m, int c, double tu, double tv, bool derivU, bool derivV) {
-  std::vector<double> rows(size_t(m.uOrder));
-  for (int i = 0; i < m.uOrder; ++i) {
-    std::vector<double> row(size_t(m.vOrder));
-    for (int j = 0; j < m.vOrder; ++j) row[size_t(j)] = Point(m, i, j, c);
-    rows[size_t(i)] = derivV ? CasteljauDeriv(row, tv) : Casteljau(row, tv);
+  const size_t us = size_t(m.uOrder), vs = size_t(m.vOrder);
+  if (us > kMaxOrder || vs > kMaxOrder) abort();
+  double rows[kMaxOrder], row[kMaxOrder];
+  for (size_t i = 0; i < us; ++i) {
+    for (size_t j = 0; j < vs; ++j) row[j] = Point(m, int(i), int(j), c);
+    rows[i] = derivV ? CasteljauDeriv(row, vs, tv) : Casteljau(row, vs, tv);
   }
-  return derivU ? CasteljauDeriv(rows, tu) : Casteljau(rows, tu);
+  return derivU ? CasteljauDeriv(rows, us, tu) : Casteljau(rows, us, tu);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_P(RenderLock, LocksOncePerHandOff) {
       f.nestInHandOffs = c.nested;
       f.gc()->renderLockCount = c.outerCount;
       const PrimRun run{w.mode, w.count, MakeCodes(w.codes, w.count), {}};
-      const std::vector<PrimCall> calls = f.run(run);
+      const std::vector<PrimCall> &calls = f.run(run);
       const std::vector<PrimCall> model =
           ModelCalls(ModelRun{w.mode, w.count, run.codes, {}, frontNeeds});
       int handOffs = 0;

@@ -37,6 +37,7 @@ struct PrimRecorders {
   }
   static void ClipPolygon(GlContext *, GlVertex *first, int32_t count) {
     std::vector<GlVertex *> list;
+    list.reserve(count);
     for (int32_t i = 0; i < count; ++i) list.push_back(first + i);
     current->record("clipPolygon", list.data(), count, true, false);
     for (GlVertex *v : list) {
@@ -119,6 +120,8 @@ PrimFixture::PrimFixture(GlContext *gc) : gc_(gc) {
 }
 
 void PrimFixture::installRecorders() {
+  // Room for the record of a long run, kept from run to run.
+  calls_.reserve(64);
   GlProcs &p = gc_->procs;
   p.renderPoint = PrimRecorders::RenderPoint;
   p.renderLine = PrimRecorders::RenderLine;
@@ -198,7 +201,7 @@ void PrimFixture::end() {
   EXPECT_EQ(gc->procs.endPrim, &__glEndPrim);
 }
 
-std::vector<PrimCall> PrimFixture::run(const PrimRun &r) {
+const std::vector<PrimCall> &PrimFixture::run(const PrimRun &r) {
   begin(r.mode);
   for (int i = 0; i < r.count; ++i) {
     if (!give(i, r.codes.empty() ? 0 : r.codes[i], r.flags.empty() || r.flags[i])) break;
@@ -244,6 +247,7 @@ void PrimFixture::record(const char *kind, GlVertex *const *vertices, int count,
   PrimCall c;
   c.during = during_;
   c.kind = kind;
+  c.ids.reserve(count);
   for (int i = 0; i < count; ++i) {
     const GlVertex *v = vertices[i];
     const GlVertex *slots = gc->vertexBuffer.slots;
@@ -256,7 +260,7 @@ void PrimFixture::record(const char *kind, GlVertex *const *vertices, int count,
   c.stipple = gc->lineStippleStarted;
   c.lockDepth = gc->renderLockCount - (nestInHandOffs ? 1 : 0);
   c.lockCalls = lockCalls_;
-  calls_.push_back(c);
+  calls_.push_back(std::move(c));
   // The rasterizer starts the stipple pattern with the first line it draws.
   gc->lineStippleStarted = 1;
   if (nestInHandOffs) __glRenderUnlock(gc);
@@ -270,5 +274,5 @@ void PrimFixture::recordValidate(int sizeClass, GlVertex *v, uint32_t needs) {
   c.needs = needs;
   c.lockDepth = gc_->renderLockCount;
   c.lockCalls = lockCalls_;
-  calls_.push_back(c);
+  calls_.push_back(std::move(c));
 }

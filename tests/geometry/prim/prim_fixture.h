@@ -50,7 +50,8 @@ class PrimFixture {
   // begin, every vertex, end; checks after each step that the machine left
   // every buffered vertex's boundary bit as it was given, and at the end
   // that it is at rest with the lock count back where it was.
-  std::vector<PrimCall> run(const PrimRun &run);
+  // The calls are the fixture's record, good until the next run.
+  const std::vector<PrimCall> &run(const PrimRun &run);
 
   std::vector<PrimCall> &calls() { return calls_; }
   int lockCalls() const { return lockCalls_; }

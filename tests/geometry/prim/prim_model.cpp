@@ -1,6 +1,8 @@
 #include "tests/geometry/prim/prim_model.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -8,9 +10,10 @@ constexpr uint32_t kMask = 0xFFFF2000u;  // clip codes and the cull bit
 
 class Model {
  public:
-  explicit Model(const ModelRun &run) : run_(run) {}
+  Model(const ModelRun &run, std::vector<PrimCall> &out) : run_(run), out_(out) {}
 
-  std::vector<PrimCall> calls() {
+  void calls() {
+    out_.clear();
     const int n = run_.count;
     switch (run_.mode) {
       case GL_POINTS:
@@ -56,7 +59,6 @@ class Model {
         polygon();
         break;
     }
-    return out_;
   }
 
  private:
@@ -114,13 +116,13 @@ class Model {
     return c;
   }
   // One hand-off: one lock for all the calls it makes.
-  void handOff(std::vector<PrimCall> calls) {
+  void handOff(std::initializer_list<PrimCall> calls) {
     ++lockCalls_;
-    for (PrimCall &c : calls) {
-      c.lockCalls = lockCalls_;
-      c.stipple = stipple_;
-      stipple_ = 1;
+    for (const PrimCall &c : calls) {
       out_.push_back(c);
+      out_.back().lockCalls = lockCalls_;
+      out_.back().stipple = stipple_;
+      stipple_ = 1;
     }
   }
   void validate(int during, int id, uint32_t needs) {
@@ -129,7 +131,7 @@ class Model {
     c.needs = needs;
     c.lockDepth = 0;
     c.lockCalls = lockCalls_;
-    out_.push_back(c);
+    out_.push_back(std::move(c));
   }
 
   void point(int i) {
@@ -176,15 +178,14 @@ class Model {
       handOff({c});
       return;
     }
-    std::vector<PrimCall> both;
-    for (const std::vector<int> &t :
-         {std::vector<int>{q[3], q[0], q[1]}, std::vector<int>{q[3], q[1], q[2]}}) {
-      PrimCall c = call(i, "renderTriangle", t);
-      c.edges = edges(t, q);
-      c.provoking = i;
-      both.push_back(c);
+    PrimCall both[2];
+    for (int k = 0; k < 2; ++k) {
+      const std::vector<int> t = {q[3], q[k], q[k + 1]};
+      both[k] = call(i, "renderTriangle", t);
+      both[k].edges = edges(t, q);
+      both[k].provoking = i;
     }
-    handOff(both);
+    handOff({std::move(both[0]), std::move(both[1])});
   }
   // Fans of at most fifteen vertices sharing the first; a batch goes out
   // when a sixteenth vertex arrives, and the last one at glEnd.
@@ -192,8 +193,10 @@ class Model {
     restart();
     const int n = run_.count;
     std::vector<int> whole;
+    whole.reserve(n);
     for (int i = 0; i < n; ++i) whole.push_back(i);
     std::vector<int> batch;
+    batch.reserve(16);
     for (int i = 0; i < n; ++i) {
       batch.push_back(i);
       if (batch.size() < 16) continue;
@@ -211,14 +214,20 @@ class Model {
   }
 
   const ModelRun &run_;
-  std::vector<PrimCall> out_;
+  std::vector<PrimCall> &out_;
   int stipple_ = 1;
   int lockCalls_ = 0;
 };
 
 }  // namespace
 
-std::vector<PrimCall> ModelCalls(const ModelRun &run) { return Model(run).calls(); }
+void ModelCalls(const ModelRun &run, std::vector<PrimCall> &out) { Model(run, out).calls(); }
+
+std::vector<PrimCall> ModelCalls(const ModelRun &run) {
+  std::vector<PrimCall> out;
+  ModelCalls(run, out);
+  return out;
+}
 
 std::vector<int> ModelWaiting(GLenum mode, int given) {
   auto range = [](int from, int to) {  // [from, to)

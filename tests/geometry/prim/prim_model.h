@@ -24,6 +24,8 @@ struct ModelRun {
 };
 
 std::vector<PrimCall> ModelCalls(const ModelRun &run);
+// The same into `out`, whose earlier contents go.
+void ModelCalls(const ModelRun &run, std::vector<PrimCall> &out);
 
 // The vertices a later primitive of `mode` still uses after `given`
 // vertices, in increasing order.

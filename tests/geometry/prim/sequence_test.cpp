@@ -25,11 +25,12 @@ TEST_P(Sequence, MatchesTheModelForEveryCount) {
     // record and starts the mode afresh.
     PrimFixture f;
     f.setFrontNeeds(frontNeeds);
+    std::vector<PrimCall> want;
     for (int count = 0; count <= 31; ++count) {
       PrimRun run{mode, count, MakeCodes(pattern, count), MakeFlags(flags, count)};
-      const std::vector<PrimCall> got = f.run(run);
-      const std::vector<PrimCall> want =
-          ModelCalls(ModelRun{mode, count, run.codes, run.flags, frontNeeds});
+      const std::vector<PrimCall> &got = f.run(run);
+      ModelCalls(ModelRun{mode, count, std::move(run.codes), std::move(run.flags), frontNeeds},
+                 want);
       // The texts are made and compared only when a first look finds a difference.
       if (!SameDescriptions(got, want)) {
         ASSERT_EQ(Describe(got), Describe(want))

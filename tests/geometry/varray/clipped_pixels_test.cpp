@@ -83,6 +83,7 @@ class ClippedPixels : public SceneTest {
 
   std::vector<uint32_t> Pixels() {
     std::vector<uint32_t> out;
+    out.reserve(size_t(kWidth) * kHeight);
     for (int32_t row = 0; row < kHeight; ++row)
       for (int32_t x = 0; x < kWidth; ++x) out.push_back(colorMemory->Read(x, row));
     return out;
@@ -109,7 +110,7 @@ class ClippedPixels : public SceneTest {
 
   // The two drawings agree within one unit; returns the pixels drawn.
   int Agree(const std::vector<uint32_t> &want, const std::vector<uint32_t> &got,
-            const std::vector<uint32_t> &background, const std::string &what) {
+            const std::vector<uint32_t> &background, const char *what) {
     int drawn = 0, wrong = 0;
     std::ostringstream first;
     for (size_t i = 0; i < want.size(); ++i) {
@@ -139,7 +140,7 @@ class ClippedPixels : public SceneTest {
     Clear();
     glDrawArrays(m.mode, m.first, m.count);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    const int drawn = Agree(immediate, Pixels(), background, what.str() + ", glDrawArrays");
+    const int drawn = Agree(immediate, Pixels(), background, "glDrawArrays");
     EXPECT_GT(drawn, 0) << "the scene draws something";
 
     // The same elements listed in reverse order of their storage.
@@ -159,7 +160,7 @@ class ClippedPixels : public SceneTest {
     Clear();
     glDrawElements(m.mode, GLsizei(list.size()), GL_UNSIGNED_SHORT, list.data());
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    Agree(immediate, Pixels(), background, what.str() + ", glDrawElements");
+    Agree(immediate, Pixels(), background, "glDrawElements");
     glVertexPointer(3, GL_FLOAT, 0, position.data());
     glColorPointer(4, GL_FLOAT, 0, color.data());
     glIndexPointer(GL_FLOAT, 0, index.data());

@@ -55,8 +55,9 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 // the two paths start at different vertices.
 std::vector<std::string> RecordSet(const std::vector<Record> &records) {
   std::vector<std::string> out;
+  out.reserve(records.size());
   for (const Record &r : records) out.push_back(Canonical(r));
-  return Sorted(out);
+  return Sorted(std::move(out));
 }
 
 enum class Match { kInOrder, kAnyOrder, kVertices };

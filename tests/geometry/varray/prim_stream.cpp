@@ -17,6 +17,8 @@ std::vector<Call> &Calls() {
 std::vector<Call> Take() {
   std::vector<Call> calls;
   calls.swap(Calls());
+  // The next drawing is most often as long: room for it at once.
+  Calls().reserve(calls.size());
   return calls;
 }
 
@@ -26,11 +28,12 @@ void Add(GlContext *gc, const char *kind, std::initializer_list<const GlVertex *
          uint32_t orCodes = 0) {
   Call c;
   c.kind = kind;
+  c.vertices.reserve(vs.size());
   for (const GlVertex *v : vs) c.vertices.push_back(*v);
   c.provoking = IdOf(gc->vertexBuffer.provoking);
   c.stippleStarted = gc->lineStippleStarted;
   c.orCodes = orCodes;
-  Calls().push_back(c);
+  Calls().push_back(std::move(c));
   gc->lineStippleStarted = 1;
 }
 
@@ -75,15 +78,11 @@ std::string Describe(const GlVertex &v) {
   return s.str();
 }
 
-bool SameVertex(const GlVertex &a, const GlVertex &b, uint32_t hasMask, std::string *why) {
-  if (memcmp(&a.obj, &b.obj, sizeof a.obj) || memcmp(&a.clip, &b.clip, sizeof a.clip) ||
-      (a.has & hasMask) != (b.has & hasMask) ||
-      memcmp(&a.colors[0], &b.colors[0], sizeof a.colors[0]) ||
-      (!((a.has | b.has) & 0xFFFF0000u) && memcmp(&a.window, &b.window, sizeof a.window))) {
-    *why = Describe(a) + " vs " + Describe(b);
-    return false;
-  }
-  return true;
+bool SameVertex(const GlVertex &a, const GlVertex &b, uint32_t hasMask) {
+  return !(memcmp(&a.obj, &b.obj, sizeof a.obj) || memcmp(&a.clip, &b.clip, sizeof a.clip) ||
+           (a.has & hasMask) != (b.has & hasMask) ||
+           memcmp(&a.colors[0], &b.colors[0], sizeof a.colors[0]) ||
+           (!((a.has | b.has) & 0xFFFF0000u) && memcmp(&a.window, &b.window, sizeof a.window)));
 }
 
 bool SameVertices(const Call &e, const Call &a, uint32_t hasMask, std::string *why) {
@@ -95,16 +94,19 @@ bool SameVertices(const Call &e, const Call &a, uint32_t hasMask, std::string *w
   // Triangles may start at any of their vertices, with the same winding.
   const size_t rotations =
       e.kind == "triangle" || e.kind == "clipTriangle" || e.kind == "clipPolygon" ? n : 1;
-  std::string first;
   for (size_t r = 0; r < rotations; ++r) {
-    std::string w;
     bool same = true;
     for (size_t i = 0; i < n && same; ++i)
-      same = SameVertex(e.vertices[i], a.vertices[(i + r) % n], hasMask, &w);
+      same = SameVertex(e.vertices[i], a.vertices[(i + r) % n], hasMask);
     if (same) return true;
-    if (r == 0) first = w;
   }
-  *why = first;
+  // None fits: name the first pair that differs without rotating.
+  for (size_t i = 0; i < n; ++i) {
+    if (!SameVertex(e.vertices[i], a.vertices[i], hasMask)) {
+      *why = Describe(e.vertices[i]) + " vs " + Describe(a.vertices[i]);
+      break;
+    }
+  }
   return false;
 }
 
@@ -148,11 +150,12 @@ extern "C" void __wrap__Z17__glDoPolygonClipP9GlContextPP8GlVertexij(GlContext *
                                                                     uint32_t orCodes) {
   prim_stream::Call c;
   c.kind = "clipPolygon";
+  c.vertices.reserve(count);
   for (int32_t i = 0; i < count; ++i) c.vertices.push_back(*list[i]);
   c.provoking = prim_stream::IdOf(gc->vertexBuffer.provoking);
   c.stippleStarted = gc->lineStippleStarted;
   c.orCodes = orCodes;
-  prim_stream::Calls().push_back(c);
+  prim_stream::Calls().push_back(std::move(c));
   gc->lineStippleStarted = 1;
 }
 
@@ -164,6 +167,6 @@ extern "C" void __wrap__Z12__glClipLineP9GlContextP8GlVertexS2_(GlContext *gc, G
   c.provoking = prim_stream::IdOf(gc->vertexBuffer.provoking);
   c.stippleStarted = gc->lineStippleStarted;
   c.orCodes = (a->has | b->has) & __GL_PRIM_CLIP_MASK;
-  prim_stream::Calls().push_back(c);
+  prim_stream::Calls().push_back(std::move(c));
   gc->lineStippleStarted = 1;
 }

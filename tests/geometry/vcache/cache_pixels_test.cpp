@@ -102,6 +102,7 @@ class CachePixels : public SceneTest {
     Block(c, count);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     std::vector<uint32_t> pixels;
+    pixels.reserve(size_t(kWidth) * kHeight);
     for (int32_t y = 0; y < kHeight; ++y)
       for (int32_t x = 0; x < kWidth; ++x) pixels.push_back(colorMemory->Read(x, y));
     return pixels;

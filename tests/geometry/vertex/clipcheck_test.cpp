@@ -69,10 +69,13 @@ TEST_F(FrustumCheck, RandomVerticesNearTheFacesFollowTheModel) {
       default:
         break;
     }
-    SCOPED_TRACE(testing::Message()
-                 << clip.x << ", " << clip.y << ", " << clip.z << ", " << clip.w);
     Expect(__glClipCheckFrustum, clip);
-    if (HasFailure()) break;
+    // The vertex is named only once something failed.
+    if (HasFailure()) {
+      ADD_FAILURE() << "the failures above are for clip coordinates " << clip.x << ", " << clip.y
+                    << ", " << clip.z << ", " << clip.w;
+      break;
+    }
   }
 }
 

@@ -35,9 +35,8 @@ const float kNegativeNaN = FloatOf(0xFFC00000u);
 const uint32_t kHasBefore = __GL_HAS_SIZE3 | __GL_HAS_EDGEFLAG_BOUNDARY | __GL_HAS_FRONT_COLOR;
 
 // Runs one check on a vertex with these clip coordinates and compares
-// every field with the model.
+// every field with the model. The callers' test parameter names the check.
 void ExpectAgreement(const Check &check, GlContext *gc, const GlCoord &clip) {
-  SCOPED_TRACE(check.name);
   GlVertex v;
   memset(&v, 0x5A, sizeof v);
   v.clip = clip;
@@ -163,10 +162,13 @@ TEST_P(ClipCheckRows, AgreeWithTheModelOnScatteredVertices) {
     if (i % 7 == 3) w = -w;
     GlCoord c = {unit(rng) * fabsf(w), unit(rng) * fabsf(w), unit(rng) * fabsf(w), w};
     if (i % 5 == 1) c.y = i % 2 ? w : -w;
-    SCOPED_TRACE(testing::Message() << "vertex " << i << std::hexfloat << " (" << c.x << ", " << c.y
-                                    << ", " << c.z << ", " << c.w << ")");
     ExpectAgreement(check, ctx.gc, c);
-    if (HasFailure()) break;
+    // The vertex is named only once something failed.
+    if (HasFailure()) {
+      ADD_FAILURE() << "the failures above are for vertex " << i << std::hexfloat << " (" << c.x
+                    << ", " << c.y << ", " << c.z << ", " << c.w << ")";
+      break;
+    }
   }
 }
 

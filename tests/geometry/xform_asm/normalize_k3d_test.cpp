@@ -106,8 +106,6 @@ TEST_F(K3DNormalize, GivesUnitLengthOverRandomVectors) {
     const float src[3] = {d(rng) * k, d(rng) * k, d(rng) * k};
     float got[3];
     Normalize(got, src);
-    SCOPED_TRACE(testing::Message() << "vector " << i << std::hexfloat << " (" << src[0] << ", "
-                                    << src[1] << ", " << src[2] << ")");
     EXPECT_TRUE(MatchesRule(got, src));
     const double length =
         sqrt(double(got[0]) * got[0] + double(got[1]) * got[1] + double(got[2]) * got[2]);
@@ -116,7 +114,12 @@ TEST_F(K3DNormalize, GivesUnitLengthOverRandomVectors) {
     const double srcLength =
         sqrt(double(src[0]) * src[0] + double(src[1]) * src[1] + double(src[2]) * src[2]);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], src[c] / srcLength, 5e-5) << "component " << c;
-    if (HasFailure()) break;
+    // The vector is named only once something failed.
+    if (HasFailure()) {
+      ADD_FAILURE() << "the failures above are for vector " << i << std::hexfloat << " ("
+                    << src[0] << ", " << src[1] << ", " << src[2] << ")";
+      break;
+    }
   }
 }
 

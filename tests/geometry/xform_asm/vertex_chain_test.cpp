@@ -136,9 +136,12 @@ TEST_P(VertexChain, EveryTypeAndSizeAgreesWithDoublePrecision) {
         EXPECT_EQ(ctx.gc->procs.clipCheck[2], GetParam().frustum);
         for (int n = 0; n < 40; ++n) {
           const float in[4] = {d(rng), d(rng), d(rng), kChainWs[n % 5]};
-          SCOPED_TRACE(testing::Message() << "vertex " << n);
           ExpectVertex(installed, in, size);
-          if (HasFailure()) return;
+          // The vertex is named only once something failed.
+          if (HasFailure()) {
+            ADD_FAILURE() << "the failures above are for vertex " << n;
+            return;
+          }
         }
       }
     }
@@ -166,11 +169,13 @@ TEST_P(VertexChain, TwoComponentVerticesTakeTheShortcutOnlyWhileZStaysInside) {
                 c.shortcut ? __glClipCheckFrustum2D : GetParam().frustum);
       for (int n = 0; n < 40; ++n) {
         const float in[2] = {d(rng), d(rng)};
-        SCOPED_TRACE(testing::Message() << "vertex " << n);
         const uint32_t codes = ExpectVertex(t, in, 2);
         const uint32_t beyond = c.zTranslation > 0 ? __GL_CLIP_FAR : __GL_CLIP_NEAR;
         EXPECT_EQ((codes & beyond) != 0, !c.shortcut) << std::hex << codes;
-        if (HasFailure()) return;
+        if (HasFailure()) {
+          ADD_FAILURE() << "the failures above are for vertex " << n;
+          return;
+        }
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "core/context.h"
 #include "core/s_nop.h"
@@ -123,6 +124,32 @@ const double kFragments[][4] = {
     {0.3, 0.6, 0.9, 0.5}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0.75, 0.125, 0.5, 0.25}};
 const double kEnvColor[4] = {0.2, 0.4, 0.8, 0.6};
 
+// Names a model case in a failure message; made only when one fails.
+struct ModelCase {
+  const Buffer &b;
+  const Pair &p;
+  const GlTexel &texel;
+  const double *f;
+};
+
+std::ostream &operator<<(std::ostream &o, const ModelCase &c) {
+  return o << c.b.name << std::hex << " mode 0x" << c.p.mode << " format 0x" << c.p.format
+           << std::dec << " texel " << int(c.texel.r) << "," << int(c.texel.g) << ","
+           << int(c.texel.b) << "," << int(c.texel.a) << " fragment " << c.f[0] << "," << c.f[1]
+           << "," << c.f[2] << "," << c.f[3];
+}
+
+struct IndexCase {
+  const Pair &p;
+  const GlTexel &texel;
+  double index;
+};
+
+std::ostream &operator<<(std::ostream &o, const IndexCase &c) {
+  return o << std::hex << "mode 0x" << c.p.mode << std::dec << " texel " << int(c.texel.r)
+           << " index " << c.index;
+}
+
 // Runs proc on fragment f (in [0, 1]) and compares with the model: changed
 // components within a few single-precision steps of the buffer's largest
 // value, the others untouched.
@@ -144,16 +171,16 @@ void ExpectModel(EnvContext &ctx, const Buffer &b, const Pair &p, const GlTexel 
   EnvModelResult want = EnvModel(p.mode, p.format, in, texel, cc, ctx.fraction());
   const GLfloat got[4] = {color.r, color.g, color.b, color.a};
   const GLfloat was[4] = {before.r, before.g, before.b, before.a};
+  const ModelCase where{b, p, texel, f};
   for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(testing::Message() << "component " << i);
     if (!want.changed[i]) {
-      EXPECT_EQ(got[i], was[i]);
+      EXPECT_EQ(got[i], was[i]) << where << ", component " << i;
       continue;
     }
-    EXPECT_NEAR(got[i], want.c[i] * b.scale[i], b.scale[i] * 1e-6);
+    EXPECT_NEAR(got[i], want.c[i] * b.scale[i], b.scale[i] * 1e-6) << where << ", component " << i;
   }
-  EXPECT_EQ(t.r, texel.r);
-  EXPECT_EQ(t.a, texel.a);
+  EXPECT_EQ(t.r, texel.r) << where;
+  EXPECT_EQ(t.a, texel.a) << where;
 }
 
 TEST(TextureEnv, EveryPairFollowsTheModelOnEveryBuffer) {
@@ -161,14 +188,8 @@ TEST(TextureEnv, EveryPairFollowsTheModelOnEveryBuffer) {
     EnvContext ctx(b);
     for (const Pair &p : kRgbaPairs) {
       for (const GlTexel &texel : kTexels) {
-        for (const double *f : kFragments) {
-          SCOPED_TRACE(testing::Message()
-                       << b.name << std::hex << " mode 0x" << p.mode << " format 0x" << p.format
-                       << std::dec << " texel " << int(texel.r) << "," << int(texel.g) << ","
-                       << int(texel.b) << "," << int(texel.a) << " fragment " << f[0] << "," << f[1]
-                       << "," << f[2] << "," << f[3]);
-          ExpectModel(ctx, b, p, texel, f);
-        }
+        // Each failure names its case.
+        for (const double *f : kFragments) ExpectModel(ctx, b, p, texel, f);
       }
     }
   }
@@ -184,17 +205,16 @@ TEST(TextureEnv, IndexPairsFollowTheModel) {
   for (const Pair &p : kIndexPairs) {
     for (const GlTexel &texel : kTexels) {
       for (double index : indices) {
-        SCOPED_TRACE(testing::Message() << std::hex << "mode 0x" << p.mode << std::dec << " texel "
-                                        << int(texel.r) << " index " << index);
         GlColor color = {GLfloat(index), 0.5f, 0.25f, 0.125f};
         double f[4] = {index, 0.5, 0.25, 0.125};
         GlTexel t = texel;
         p.proc(ctx.gc(), &color, &t);
         EnvModelResult want = EnvModel(p.mode, p.format, f, texel, f, ctx.fraction());
-        EXPECT_NEAR(color.r, want.c[0], 1e-6 * (1 + index));
-        EXPECT_EQ(color.g, 0.5f);
-        EXPECT_EQ(color.b, 0.25f);
-        EXPECT_EQ(color.a, 0.125f);
+        const IndexCase where{p, texel, index};
+        EXPECT_NEAR(color.r, want.c[0], 1e-6 * (1 + index)) << where;
+        EXPECT_EQ(color.g, 0.5f) << where;
+        EXPECT_EQ(color.b, 0.25f) << where;
+        EXPECT_EQ(color.a, 0.125f) << where;
       }
     }
   }

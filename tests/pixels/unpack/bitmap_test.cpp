@@ -31,11 +31,11 @@ TEST_F(Bitmap, EveryBitUnpacksInOrder) {
   for (int lsb = 0; lsb < 2; lsb++)
     for (int start = 0; start < 8; start++)
       for (int width = 1; width <= 33; width++) {
-        SCOPED_TRACE(testing::Message() << "lsb " << lsb << " start " << start << " width " << width);
         info.srcLsbFirst = lsb, info.srcStartBit = start, info.width = info.spanWidth = width;
         const std::vector<GLint> out = RunAs<GLint>(__glSpanUnpackBitmap2, row.data(), width);
         for (int i = 0; i < width; i++)
-          ASSERT_EQ(out[i], BitAt(row.data(), start, lsb, i) ? 1 : 0) << i;
+          ASSERT_EQ(out[i], BitAt(row.data(), start, lsb, i) ? 1 : 0)
+              << "lsb " << lsb << " start " << start << " width " << width << ": " << i;
       }
 }
 
@@ -57,7 +57,6 @@ TEST_F(Bitmap, TheRunArraySamplesBits) {
   for (int lsb = 0; lsb < 2; lsb++)
     for (int start = 0; start < 8; start++)
       for (int width = 1; width <= 33; width++) {
-        SCOPED_TRACE(testing::Message() << "lsb " << lsb << " start " << start << " width " << width);
         // Runs of 1 to 3 bits, as a shrinking zoom makes them.
         std::vector<int16_t> run(width);
         for (int k = 0; k < width; k++) run[k] = int16_t(1 + (k * 7 + start) % 3);
@@ -67,7 +66,8 @@ TEST_F(Bitmap, TheRunArraySamplesBits) {
         info.pixelArray = run.data();
         const std::vector<GLint> out = RunAs<GLint>(__glSpanUnpackBitmap, row.data(), taken.size());
         for (size_t j = 0; j < taken.size(); j++)
-          ASSERT_EQ(out[j], BitAt(row.data(), start, lsb, taken[j]) ? 1 : 0) << j;
+          ASSERT_EQ(out[j], BitAt(row.data(), start, lsb, taken[j]) ? 1 : 0)
+              << "lsb " << lsb << " start " << start << " width " << width << ": " << j;
       }
 }
 
@@ -79,8 +79,6 @@ TEST_F(Bitmap, PackingChangesOnlyTheSpansBits) {
     for (int lsb = 0; lsb < 2; lsb++)
       for (int start = 0; start < 8; start++)
         for (int width = 1; width <= 33; width++) {
-          SCOPED_TRACE(testing::Message() << "fill " << int(fill) << " lsb " << lsb << " start "
-                                          << start << " width " << width);
           // Only the low bit of each index counts.
           std::vector<GLint> values(width);
           for (int i = 0; i < width; i++) values[i] = GLint((i * 5 + start) % 3 == 0) + 2 * i;
@@ -91,7 +89,9 @@ TEST_F(Bitmap, PackingChangesOnlyTheSpansBits) {
           for (int n = 0; n < int(out.size()) * 8; n++) {
             const bool inSpan = n >= start && n < start + width;
             const bool expected = inSpan ? (values[n - start] & 1) : fill != 0;
-            ASSERT_EQ(BitAt(out.data(), 0, lsb, n), expected) << "bit " << n;
+            ASSERT_EQ(BitAt(out.data(), 0, lsb, n), expected)
+                << "fill " << int(fill) << " lsb " << lsb << " start " << start << " width "
+                << width << ": bit " << n;
           }
         }
 }

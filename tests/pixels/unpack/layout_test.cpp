@@ -5,6 +5,8 @@
 // source row ends at the end of a readable page, so that reading past it
 // faults, and the output is fenced by guard bytes.
 #include <algorithm>
+#include <ostream>
+#include <vector>
 
 #include "pixels/px_enums.h"
 #include "pixels/px_packer.h"
@@ -57,10 +59,24 @@ const StageCase kStages[] = {
     {"Copy", __glSpanCopy, 0, kCopy, false},
 };
 
+// Names a case in a failure message; made only when an assertion fails.
+struct Where {
+  const StageCase &stage;
+  const TypeCase &type;
+  uint32_t swap;
+  int offset, width;
+};
+
+std::ostream &operator<<(std::ostream &o, const Where &w) {
+  return o << w.stage.name << " type " << std::hex << w.type.type << std::dec << " swap "
+           << w.swap << " offset " << w.offset << " width " << w.width << ": ";
+}
+
 class Layout : public StageTest {};
 
 TEST_F(Layout, StagesMoveExactlyTheirRow) {
-  FencedBytes page;
+  FencedBytes page, outPage;
+  std::vector<uint8_t> source;
   int16_t run[32];
   for (int k = 0; k < 32; k++) run[k] = int16_t(1 + k % 2);
   for (const StageCase &s : kStages)
@@ -84,9 +100,7 @@ TEST_F(Layout, StagesMoveExactlyTheirRow) {
             const int e = s.destination ? info.dstElementSize : info.srcElementSize;
             const int elements = s.destination ? info.dstComponents : info.srcComponents;
             if (s.elementSize != 0 && s.elementSize != e) continue;
-            SCOPED_TRACE(testing::Message() << s.name << " type " << std::hex << t.type << std::dec
-                                            << " swap " << swap << " offset " << offset
-                                            << " width " << width);
+            const Where where{s, t, swap, offset, width};
             info.pixelArray = run;
             const int group = elements * e;
             const bool skips = s.kind == kSkip || s.kind == kSwapSkip;
@@ -99,16 +113,19 @@ TEST_F(Layout, StagesMoveExactlyTheirRow) {
               }
               info.spanWidth = outputs;
             }
-            std::vector<uint8_t> source(size_t(width * group));
+            source.resize(size_t(width * group));
             for (size_t i = 0; i < source.size(); i++) source[i] = uint8_t(i * 7 + 1);
             const uint8_t *in = page.Place(source);
-            // The output starts `offset` bytes into a guarded buffer.
+            // The output starts `offset` bytes into a guarded buffer, which
+            // starts 16-byte aligned and ends at the fence.
             const size_t rowBytes = size_t(outputs * group);
-            std::vector<uint8_t> out(offset + rowBytes + kGuardBytes, kGuard);
-            s.stage(gc, &info, in, out.data() + offset);
-            for (int i = 0; i < offset; i++) ASSERT_EQ(out[i], kGuard) << "before the row";
-            for (size_t i = offset + rowBytes; i < out.size(); i++)
-              ASSERT_EQ(out[i], kGuard) << "past the row, byte " << i - offset;
+            const size_t outBytes = (offset + rowBytes + kGuardBytes + 15) / 16 * 16;
+            uint8_t *out = outPage.Tail(outBytes);
+            std::fill(out, out + outBytes, kGuard);
+            s.stage(gc, &info, in, out + offset);
+            for (int i = 0; i < offset; i++) ASSERT_EQ(out[i], kGuard) << where << "before the row";
+            for (size_t i = offset + rowBytes; i < outBytes; i++)
+              ASSERT_EQ(out[i], kGuard) << where << "past the row, byte " << i - offset;
             // What the row holds: group g comes from source group src(g).
             int from = 0;
             for (int g = 0; g < outputs; g++) {
@@ -116,7 +133,7 @@ TEST_F(Layout, StagesMoveExactlyTheirRow) {
                 int sb = b;
                 if (s.kind == kSwap || s.kind == kSwapSkip) sb = b / e * e + (e - 1 - b % e);
                 ASSERT_EQ(out[offset + g * group + b], source[from * group + sb])
-                    << "group " << g << " byte " << b;
+                    << where << "group " << g << " byte " << b;
               }
               from += skips ? run[g] : 1;
             }
