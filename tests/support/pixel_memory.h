@@ -26,10 +26,9 @@ class PixelMemory {
     if (buffer_.elementSize == 3) rowBytes = (rowBytes + 3) & ~3;
     buffer_.pitchBytes = rowBytes;
     // A guard row before and after catches stores outside the buffer.
-    bytes_.assign(size_t(rowBytes) * (height + 2), 0xA5);
+    bytes_.assign(size_t(rowBytes) * (height + 2), kGuard);
     buffer_.base = bytes_.data() + rowBytes;
     buffer_.size = uint32_t(rowBytes * height);
-    guard_ = std::vector<uint8_t>(size_t(rowBytes), 0xA5);
   }
   PixelMemory(const PixelMemory &) = delete;
   PixelMemory &operator=(const PixelMemory &) = delete;
@@ -51,12 +50,14 @@ class PixelMemory {
   // The guard rows are untouched.
   bool GuardsIntact() const {
     const size_t row = size_t(buffer_.pitchBytes);
-    return memcmp(bytes_.data(), guard_.data(), row) == 0 &&
-           memcmp(bytes_.data() + row * (buffer_.height + 1), guard_.data(), row) == 0;
+    const uint8_t *after = bytes_.data() + row * (buffer_.height + 1);
+    for (size_t i = 0; i < row; i++)
+      if (bytes_[i] != kGuard || after[i] != kGuard) return false;
+    return true;
   }
 
  private:
   GlDrawableBuffer buffer_;
+  static constexpr uint8_t kGuard = 0xA5;
   std::vector<uint8_t> bytes_;
-  std::vector<uint8_t> guard_;
 };

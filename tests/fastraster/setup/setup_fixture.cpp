@@ -57,6 +57,8 @@ std::map<std::pair<int32_t, int32_t>, int> SetupContext::Pixels() const {
 
 void GLFASTCALL SetupContext::Record(uint32_t mask, FrSpan *span) {
   SetupContext *self = static_cast<SetupContext *>(span->gc->imports.other);
+  // Room for a few chunks per row at once, not a growth step after step.
+  if (self->chunks.capacity() == 0) self->chunks.reserve(4 * kHeight);
   self->chunks.push_back({mask, *span});
   self->lockCountSeen = span->gc->renderLockCount;
 }

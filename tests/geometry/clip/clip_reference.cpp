@@ -49,9 +49,15 @@ std::vector<RefPlane> RefPlanes(const double (*userPlanes)[4], uint32_t userMask
 
 RefResult RefClip(const std::vector<RefVertex> &input, const std::vector<RefPlane> &planes) {
   RefResult r;
-  std::vector<RefVertex> poly = input;
+  // Each plane adds one vertex at most (two crossings); the two lists take
+  // turns as input and output.
+  const size_t most = input.size() + planes.size();
+  std::vector<RefVertex> poly, out;
+  poly.reserve(most);
+  out.reserve(most);
+  poly.assign(input.begin(), input.end());
   for (const RefPlane &plane : planes) {
-    std::vector<RefVertex> out;
+    out.clear();
     int crossings = 0;
     for (size_t i = 0; i < poly.size(); ++i) {
       const RefVertex &prev = poly[(i + poly.size() - 1) % poly.size()];
@@ -68,16 +74,17 @@ RefResult RefClip(const std::vector<RefVertex> &input, const std::vector<RefPlan
       if (curIn) out.push_back(cur);
     }
     if (out.size() < 3) return r;
-    poly = out;
+    poly.swap(out);
   }
   r.drawn = true;
-  r.polygon = poly;
+  r.polygon = std::move(poly);
   return r;
 }
 
 std::vector<RefTriangle> RefFan(const std::vector<RefVertex> &p) {
   std::vector<RefTriangle> fan;
   const int n = int(p.size());
+  if (n > 2) fan.reserve(size_t(n - 2));
   for (int k = 1; k + 1 < n; ++k) {
     // Edges 0 -> k and k+1 -> 0 are polygon edges only at the ends of the fan.
     RefTriangle t{{0, k, k + 1},

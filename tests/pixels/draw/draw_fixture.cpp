@@ -99,8 +99,8 @@ void DrawTest::Apply(const ModelStore &s, const ModelTransfer &t) {
   }
 }
 
-std::vector<Recorded> DrawTest::Draw(int width, int height, unsigned format, unsigned type,
-                                     const void *pixels) {
+const std::vector<Recorded> &DrawTest::Draw(int width, int height, unsigned format,
+                                            unsigned type, const void *pixels) {
   Prepare();
   Fragments().clear();
   __glSlowPickDrawPixels(gc, width, height, format, type, pixels, 0);

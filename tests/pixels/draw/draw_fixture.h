@@ -43,9 +43,10 @@ class DrawTest : public life_test::MemoryWindowTest {
   void SetRaster(double x, double y, double z = 0.5);
   // Applies the model's transfer and store state through the entries.
   void Apply(const ModelStore &s, const ModelTransfer &t);
-  // Draws through the generic path and returns the fragments.
-  std::vector<Recorded> Draw(int width, int height, unsigned format, unsigned type,
-                             const void *pixels);
+  // Draws through the generic path and returns the fragments (the
+  // recorder's own, until the next draw).
+  const std::vector<Recorded> &Draw(int width, int height, unsigned format, unsigned type,
+                                    const void *pixels);
   // The model's draw and target for what the context holds now.
   ModelDraw ModelOf(int width, int height, unsigned format, unsigned type,
                     const void *pixels) const;

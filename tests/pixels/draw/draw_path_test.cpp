@@ -249,7 +249,7 @@ TEST_F(DrawPath, UnsignedShortDepthsStoreTheirOwnWord) {
   std::vector<uint16_t> words(kWidth);
   for (uint32_t first = 0; first < 65536; first += kWidth) {
     for (int i = 0; i < kWidth; i++) words[i] = uint16_t(first + i);
-    const std::vector<Recorded> got =
+    const std::vector<Recorded> &got =
         Draw(kWidth, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, words.data());
     ASSERT_EQ(got.size(), size_t(kWidth));
     for (int i = 0; i < kWidth; i++) ASSERT_EQ(got[i].z >> 16, words[i]) << "word " << words[i];

@@ -82,11 +82,13 @@ void DefaultIndexMaps(ModelTransfer &t) {
 }
 
 // Client data for the image: random bytes, except floats, which are
-// multiples of 1/64 from -0.25 to 1.25 (integers for indices).
-std::vector<uint8_t> Image(const ModelStore &s, const FormatType &ft, int w, int h,
-                           uint32_t seed) {
+// multiples of 1/64 from -0.25 to 1.25 (integers for indices); into *out,
+// whose memory is kept.
+void Image(const ModelStore &s, const FormatType &ft, int w, int h, uint32_t seed,
+           std::vector<uint8_t> *out) {
   const size_t bytes = ModelImageBytes(s, ft.format, ft.type, w, h);
-  std::vector<uint8_t> image(bytes);
+  std::vector<uint8_t> &image = *out;
+  image.assign(bytes, 0);
   uint32_t r = seed * 2654435761u + 1;
   auto next = [&r] {
     r = r * 1664525u + 1013904223u;
@@ -104,7 +106,6 @@ std::vector<uint8_t> Image(const ModelStore &s, const FormatType &ft, int w, int
     // Every bit random: 32-bit indices too, whose low bits must survive.
     for (uint8_t &b : image) b = uint8_t(next());
   }
-  return image;
 }
 
 struct Zoom {
@@ -122,19 +123,22 @@ constexpr Position kPositions[] = {
 
 void RunGrid(DrawTest &t, bool rgba, bool inverted) {
   const std::vector<ModelStore> stores = Stores();
-  const std::vector<ModelTransfer> transfers = Transfers();
+  std::vector<ModelTransfer> transfers = Transfers();
+  for (ModelTransfer &tr : transfers) DefaultIndexMaps(tr);
+  std::vector<uint8_t> image;
   int n = 0;
   for (const FormatType &ft : Cases(rgba))
     for (const Zoom &z : kZooms)
       for (const Position &p : kPositions) {
         n++;
         const ModelStore &s = stores[size_t(n) % stores.size()];
-        ModelTransfer tr = transfers[size_t(n / 3) % transfers.size()];
+        const ModelTransfer &picked = transfers[size_t(n / 3) % transfers.size()];
         // Colour maps take ubyte-exact inputs only: other types can land a
         // map index half-way between entries in single precision.
-        if (tr.mapColor && ft.type != GL_UNSIGNED_BYTE && ft.format != GL_COLOR_INDEX)
-          tr = transfers[0];
-        DefaultIndexMaps(tr);
+        const ModelTransfer &tr =
+            picked.mapColor && ft.type != GL_UNSIGNED_BYTE && ft.format != GL_COLOR_INDEX
+                ? transfers[0]
+                : picked;
         const int w = 5 + n % 4, h = 3 + n % 3;
         t.Apply(s, tr);
         glPixelZoom(z.x, z.y);
@@ -145,8 +149,8 @@ void RunGrid(DrawTest &t, bool rgba, bool inverted) {
           glDisable(GL_SCISSOR_TEST);
         }
         t.SetRaster(p.x, p.y, 0.375);
-        const std::vector<uint8_t> image = Image(s, ft, w, h, uint32_t(n));
-        const std::vector<Recorded> got = t.Draw(w, h, ft.format, ft.type, image.data());
+        Image(s, ft, w, h, uint32_t(n), &image);
+        const std::vector<Recorded> &got = t.Draw(w, h, ft.format, ft.type, image.data());
         const ModelImage want =
             DrawModel(t.ModelOf(w, h, ft.format, ft.type, image.data()), s, tr, t.Target());
         const std::string diff = t.Compare(got, want);

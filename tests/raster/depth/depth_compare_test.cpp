@@ -17,6 +17,7 @@ namespace {
 
 TEST(DepthCompares, AgreeWithTheDepthBuffersOwnStore) {
   std::mt19937 rng(11);
+  std::vector<uint8_t> before, after, now;  // kept across trials
   for (const DepthKind &kind : kDepthKinds)
     for (GLenum func : kFunctions)
       for (bool write : {true, false}) {
@@ -39,15 +40,16 @@ TEST(DepthCompares, AgreeWithTheDepthBuffersOwnStore) {
             case 2: z = ctx.depth().Fetch(x, y) << ctx.depth().rec()->shift; break;
             default: z = uint32_t(uint64_t(rng()) * scale >> 32); break;
           }
-          const std::vector<uint8_t> before = ctx.Snapshot();
+          ctx.Snapshot(&before);
           const bool expected = ctx.depth().Store(x, y, z);
-          const std::vector<uint8_t> after = ctx.Snapshot();
+          ctx.Snapshot(&after);
           ctx.Restore(before);
           const uint32_t stored = __glDepthStoredValue(ctx.depth().rec(), scale, z);
           void *address = ctx.depth().memory().At(x, y);
           ASSERT_EQ(gc->procs.depthTestPixel(gc, address, stored) != 0, expected)
               << "z " << z << " at " << x << ", " << y;
-          ASSERT_EQ(ctx.Snapshot(), after) << "z " << z;
+          ctx.Snapshot(&now);
+          ASSERT_EQ(now, after) << "z " << z;
         }
       }
 }

@@ -29,8 +29,8 @@ void CrossCheck(SpanContext &ctx, const StageCase &stage, std::mt19937 &rng) {
       ctx.Scramble(rng);
       ctx.SetSpan(int32_t(rng() % (kWidth - length + 1)), int32_t(rng() % kHeight), length);
       // The per-pixel path: pixel k at depth z + k dzdx.
-      auto perPixel = [&](const std::vector<uint32_t> &in) {
-        return PerPixelOutcome(ctx, stage.stage, stippled, in, [&](int32_t k) {
+      auto perPixel = [&](const std::vector<uint32_t> &in, Outcome *o) {
+        PerPixelOutcome(ctx, stage.stage, stippled, in, o, [&](int32_t k) {
           return RunPixel{sh.x + k, sh.y, sh.z + uint32_t(k) * uint32_t(sh.dzdx)};
         });
       };

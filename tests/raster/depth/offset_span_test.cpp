@@ -60,13 +60,14 @@ void SetOffsetFields(GlShader &sh, int64_t z, int64_t dzdx, double offset) {
   sh.offsetZ = offset;
 }
 
-Outcome Model(SpanContext &ctx, int64_t z, int64_t dzdx, double offset, bool stippled,
-              bool stencil, const std::vector<uint32_t> &in) {
+void Model(SpanContext &ctx, int64_t z, int64_t dzdx, double offset, bool stippled, bool stencil,
+           const std::vector<uint32_t> &in, Outcome *out) {
   GlShader &sh = ctx.sh();
   GlStencilBuffer *sfb = &ctx.gc()->stencilBuffer;
   const double scale = ctx.depth().dfb()->scale;
   const auto held = [scale](double d) { return d < 0 ? 0.0 : d > scale ? scale : d; };
-  Outcome o{};
+  Outcome &o = *out;
+  o.bits.clear();
   int32_t rejected = 0;
   for (int32_t k = 0; k < sh.length; k++) {
     bool pass = false;
@@ -81,16 +82,15 @@ Outcome Model(SpanContext &ctx, int64_t z, int64_t dzdx, double offset, bool sti
   }
   o.result = stippled ? rejected == sh.length : rejected > 0;
   o.done = !stippled && rejected == sh.length;
-  o.memory = ctx.Snapshot();
-  return o;
+  ctx.Snapshot(&o.memory);
 }
 
-Outcome BySpan(SpanContext &ctx, bool stippled, bool stencil) {
+void BySpan(SpanContext &ctx, bool stippled, bool stencil, Outcome *o) {
   GlSpanProc proc = stencil ? (stippled ? __glDepthTestStencilStippledOffsetSpan
                                         : __glDepthTestStencilOffsetSpan)
                             : (stippled ? __glDepthTestStippledOffsetSpan
                                         : __glDepthTestOffsetSpan);
-  return RunSpan(ctx, proc);
+  RunSpan(ctx, proc, o);
 }
 
 TEST(OffsetSpans, RunsAgreeWithThePerPixelModel) {
@@ -115,14 +115,16 @@ TEST(OffsetSpans, RunsAgreeWithThePerPixelModel) {
               ctx.Scramble(rng);
               ctx.SetSpan(c.x, 1, c.length);
               SetOffsetFields(ctx.sh(), z, dzdx, offset);
-              std::vector<uint32_t> in(GL_SPAN_STIPPLE_WORDS);
-              for (uint32_t &word : in) word = rng() | rng();
-              const std::vector<uint8_t> before = ctx.Snapshot();
-              const Outcome expected = Model(ctx, z, dzdx, offset, stippled, stencil, in);
-              ctx.Restore(before);
-              ctx.words() = in;
+              SpanContext::Scratch &s = ctx.scratch();
+              s.in.resize(GL_SPAN_STIPPLE_WORDS);
+              for (uint32_t &word : s.in) word = rng() | rng();
+              ctx.Snapshot(&s.before);
+              Model(ctx, z, dzdx, offset, stippled, stencil, s.in, &s.expected);
+              ctx.Restore(s.before);
+              ctx.words() = s.in;
               ctx.sh().stipplePat = ctx.words().data();
-              ASSERT_EQ(BySpan(ctx, stippled, stencil), expected);
+              BySpan(ctx, stippled, stencil, &s.got);
+              ASSERT_EQ(s.got, s.expected);
             }
         }
 }
@@ -152,14 +154,16 @@ TEST(OffsetSpans, SixteenBitStepsBeyondHalfTheRange) {
         ctx.Scramble(rng);
         ctx.SetSpan(c.x, 1, c.length);
         SetOffsetFields(ctx.sh(), int64_t(c.z), int64_t(c.dzdx), c.offset);
-        std::vector<uint32_t> in(GL_SPAN_STIPPLE_WORDS);
-        for (uint32_t &word : in) word = rng() | rng();
-        const std::vector<uint8_t> before = ctx.Snapshot();
-        const Outcome expected = Model(ctx, int64_t(c.z), int64_t(c.dzdx), c.offset, stippled, false, in);
-        ctx.Restore(before);
-        ctx.words() = in;
+        SpanContext::Scratch &s = ctx.scratch();
+        s.in.resize(GL_SPAN_STIPPLE_WORDS);
+        for (uint32_t &word : s.in) word = rng() | rng();
+        ctx.Snapshot(&s.before);
+        Model(ctx, int64_t(c.z), int64_t(c.dzdx), c.offset, stippled, false, s.in, &s.expected);
+        ctx.Restore(s.before);
+        ctx.words() = s.in;
         ctx.sh().stipplePat = ctx.words().data();
-        ASSERT_EQ(BySpan(ctx, stippled, false), expected);
+        BySpan(ctx, stippled, false, &s.got);
+        ASSERT_EQ(s.got, s.expected);
       }
 }
 

@@ -96,6 +96,8 @@ GLbool8 FillContext::Record(GlContext *gc) {
   FillContext *self = static_cast<FillContext *>(gc->imports.other);
   const GlShader &sh = gc->polygon.shader;
   const int32_t bias = self->bias_;
+  // Room for a span per row at once, not a growth step after step.
+  if (self->spans.capacity() == 0) self->spans.reserve(kHeight);
   self->spans.push_back({sh.x - bias, sh.y - bias, sh.length, sh});
   for (int32_t i = 0; i < sh.length; i++) self->counts[{sh.x - bias + i, sh.y - bias}]++;
   return 0;

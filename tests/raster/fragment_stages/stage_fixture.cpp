@@ -133,15 +133,19 @@ void PrintTo(const Outcome &o, std::ostream *os) {
 }
 
 Outcome RunSpan(SpanContext &ctx, GlSpanProc proc) {
+  Outcome o{};
+  RunSpan(ctx, proc, &o);
+  return o;
+}
+
+void RunSpan(SpanContext &ctx, GlSpanProc proc, Outcome *o) {
   GlShader &sh = ctx.sh();
   sh.done = 0;
-  Outcome o{};
-  o.result = proc(ctx.gc()) != 0;
-  o.done = sh.done;
-  o.bits.reserve(size_t(sh.length));
-  for (int32_t k = 0; k < sh.length; k++) o.bits.push_back(Alive(ctx.words(), k));
-  o.memory = ctx.Snapshot();
-  return o;
+  o->result = proc(ctx.gc()) != 0;
+  o->done = sh.done;
+  o->bits.clear();  // keeps its memory: no reserve, which would fit each length exactly
+  for (int32_t k = 0; k < sh.length; k++) o->bits.push_back(Alive(ctx.words(), k));
+  ctx.Snapshot(&o->memory);
 }
 
 }  // namespace fragment_stages

@@ -32,6 +32,22 @@ struct DepthKind {
 };
 extern const DepthKind kDepthKinds[4];
 
+// Whether pixel k is alive in the stipple words.
+inline bool Alive(const std::vector<uint32_t> &words, int32_t k) {
+  return (words[size_t(k) >> 5] & (0x80000000u >> (k & 31))) != 0;
+}
+
+// What a span stage left: its return, done, each pixel's bit and the depth
+// and stencil memory.
+struct Outcome {
+  bool result;
+  uint8_t done;
+  std::vector<int> bits;  // one per pixel
+  std::vector<uint8_t> memory;
+  bool operator==(const Outcome &o) const = default;
+};
+void PrintTo(const Outcome &o, std::ostream *os);
+
 class SpanContext {
  public:
   // depthBits 0: no depth buffer.
@@ -68,6 +84,7 @@ class SpanContext {
   struct Scratch {
     std::vector<uint32_t> in;
     std::vector<uint8_t> before;
+    Outcome expected, got;
   };
   Scratch &scratch() { return scratch_; }
 
@@ -80,23 +97,8 @@ class SpanContext {
   Scratch scratch_;
 };
 
-// Whether pixel k is alive in the stipple words.
-inline bool Alive(const std::vector<uint32_t> &words, int32_t k) {
-  return (words[size_t(k) >> 5] & (0x80000000u >> (k & 31))) != 0;
-}
-
-// What a span stage left: its return, done, each pixel's bit and the depth
-// and stencil memory.
-struct Outcome {
-  bool result;
-  uint8_t done;
-  std::vector<int> bits;  // one per pixel
-  std::vector<uint8_t> memory;
-  bool operator==(const Outcome &o) const = default;
-};
-void PrintTo(const Outcome &o, std::ostream *os);
-
 // Runs `proc` over the span the shader holds and records what it left.
 Outcome RunSpan(SpanContext &ctx, GlSpanProc proc);
+void RunSpan(SpanContext &ctx, GlSpanProc proc, Outcome *o);  // into *o, whose memory is kept
 
 }  // namespace fragment_stages

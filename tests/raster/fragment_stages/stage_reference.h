@@ -40,15 +40,18 @@ inline void KeepBitsOfANonRejectingStage(Outcome &o, Stage stage, bool stippled,
   if (stage == Stage::kDepthPass) o.bits.assign(size_t(length), stippled ? 2 : 3);
 }
 
-// The per-pixel path over the shader's run; `pixel(k)` is asked for every k
-// in order, dead pixels too, so it may walk the run as it goes.
+// The per-pixel path over the shader's run, into *out (its memory kept);
+// `pixel(k)` is asked for every k in order, dead pixels too, so it may walk
+// the run as it goes.
 template <typename PixelOf>
-Outcome PerPixelOutcome(SpanContext &ctx, Stage stage, bool stippled,
-                        const std::vector<uint32_t> &in, PixelOf pixel) {
+void PerPixelOutcome(SpanContext &ctx, Stage stage, bool stippled,
+                     const std::vector<uint32_t> &in, Outcome *out, PixelOf pixel) {
   GlShader &sh = ctx.sh();
   GlStencilBuffer *sfb = &ctx.gc()->stencilBuffer;
-  Outcome o{};
-  o.bits.reserve(size_t(sh.length));
+  Outcome &o = *out;
+  o.result = false;
+  o.done = 0;
+  o.bits.clear();  // keeps its memory: no reserve, which would fit each length exactly
   int32_t rejected = 0;
   for (int32_t k = 0; k < sh.length; k++) {
     const RunPixel p = pixel(k);
@@ -82,18 +85,16 @@ Outcome PerPixelOutcome(SpanContext &ctx, Stage stage, bool stippled,
     o.done = !neverRejects && rejected == sh.length;
   }
   KeepBitsOfANonRejectingStage(o, stage, stippled, sh.length);
-  o.memory = ctx.Snapshot();
-  return o;
+  ctx.Snapshot(&o.memory);
 }
 
-// The stage itself over the shader's run.
-inline Outcome RunStage(SpanContext &ctx, const StageCase &stage, bool stippled) {
-  Outcome o = RunSpan(ctx, stippled ? stage.stippled : stage.plain);
-  KeepBitsOfANonRejectingStage(o, stage.stage, stippled, ctx.sh().length);
-  return o;
+// The stage itself over the shader's run, into *o.
+inline void RunStage(SpanContext &ctx, const StageCase &stage, bool stippled, Outcome *o) {
+  RunSpan(ctx, stippled ? stage.stippled : stage.plain, o);
+  KeepBitsOfANonRejectingStage(*o, stage.stage, stippled, ctx.sh().length);
 }
 
-// One run of the shader against `reference(in)`, the per-pixel path over
+// One run of the shader against `reference(in, &expected)`, the per-pixel path over
 // stipple words `in`: random depths across the range (now and then a step
 // that leaves it) and random stipple words, about a quarter dead.
 template <typename Reference>
@@ -113,11 +114,13 @@ void CompareRun(SpanContext &ctx, const StageCase &stage, bool stippled, std::mt
   ctx.words() = in;
   std::vector<uint8_t> &before = ctx.scratch().before;
   ctx.Snapshot(&before);
-  const Outcome expected = reference(in);
+  Outcome &expected = ctx.scratch().expected;
+  reference(in, &expected);
   ctx.Restore(before);
   ctx.words() = in;
   sh.stipplePat = ctx.words().data();
-  const Outcome got = RunStage(ctx, stage, stippled);
+  Outcome &got = ctx.scratch().got;
+  RunStage(ctx, stage, stippled, &got);
   ASSERT_EQ(got, expected) << "z " << z << " dzdx " << dzdx;
 }
 

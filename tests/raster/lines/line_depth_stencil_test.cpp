@@ -62,10 +62,10 @@ void CrossCheck(SpanContext &ctx, const StageCase &stage, std::mt19937 &rng) {
       SetEnds(ctx, rng);
       // The per-pixel path along the run's DDA, at the depth the run steps
       // to, or an end's beyond it.
-      auto perPixel = [&](const std::vector<uint32_t> &in) {
+      auto perPixel = [&](const std::vector<uint32_t> &in, Outcome *o) {
         const GlLineMachine &l = ctx.gc()->line;
         line_walk::Dda dda(l);
-        return PerPixelOutcome(ctx, stage.stage, stippled, in, [&](int32_t k) {
+        PerPixelOutcome(ctx, stage.stage, stippled, in, o, [&](int32_t k) {
           if (k > 0) dda.Step();
           const uint32_t stepped = sh.z + uint32_t(k >> 5) * uint32_t(sh.dzdxBig) +
                                    uint32_t(k & 31) * uint32_t(sh.dzdx);

@@ -7,13 +7,18 @@ namespace line_test {
 
 std::vector<Pixel> RunPixels(const GlContext *gc) {
   std::vector<Pixel> pixels;
-  pixels.reserve(size_t(gc->polygon.shader.length > 0 ? gc->polygon.shader.length : 0));
+  RunPixels(gc, &pixels);
+  return pixels;
+}
+
+void RunPixels(const GlContext *gc, std::vector<Pixel> *pixels) {
+  pixels->clear();
+  pixels->reserve(size_t(gc->polygon.shader.length > 0 ? gc->polygon.shader.length : 0));
   line_walk::Dda dda(gc->line);
   for (int32_t k = 0; k < gc->polygon.shader.length; k++) {
-    pixels.push_back({dda.x - kBias, dda.y - kBias});
+    pixels->push_back({dda.x - kBias, dda.y - kBias});
     dda.Step();
   }
-  return pixels;
 }
 
 LineContext::LineContext() {
@@ -51,7 +56,18 @@ void LineContext::Draw(GlVertex a, GlVertex b) {
 
 void LineContext::Record(GlContext *gc) {
   LineContext *self = static_cast<LineContext *>(gc->imports.other);
-  self->runs.push_back({RunPixels(gc), gc->polygon.shader});
+  Run run{{}, gc->polygon.shader};
+  if (!self->spare_.empty()) {
+    run.pixels = std::move(self->spare_.back());
+    self->spare_.pop_back();
+  }
+  RunPixels(gc, &run.pixels);
+  self->runs.push_back(std::move(run));
+}
+
+void LineContext::ClearRuns() {
+  for (Run &run : runs) spare_.push_back(std::move(run.pixels));
+  runs.clear();
 }
 
 }  // namespace line_test

@@ -19,6 +19,7 @@ using Pixel = std::pair<int32_t, int32_t>;
 
 // The pixels of a run as the line stages walk them, unbiased.
 std::vector<Pixel> RunPixels(const GlContext *gc);
+void RunPixels(const GlContext *gc, std::vector<Pixel> *pixels);  // into *pixels
 
 class LineContext {
  public:
@@ -34,6 +35,8 @@ class LineContext {
     GlShader shader;
   };
   std::vector<Run> runs;
+  // Empties `runs`, keeping their pixels' memory for the next ones.
+  void ClearRuns();
 
  private:
   static void Record(GlContext *gc);
@@ -41,6 +44,7 @@ class LineContext {
   // The context's span arrays.
   std::vector<GlColor> colors_[2];
   std::vector<uint32_t> stipple_;
+  std::vector<std::vector<Pixel>> spare_;  // pixel memory of cleared runs
 };
 
 }  // namespace line_test

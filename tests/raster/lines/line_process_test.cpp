@@ -26,7 +26,8 @@ bool AliveBit(const GlContext *gc, int32_t k) {
 
 template <bool kStippled>
 GLbool8 RecordStore(GlContext *gc) {
-  const std::vector<Pixel> pixels = RunPixels(gc);
+  static std::vector<Pixel> pixels;  // memory kept from one run to the next
+  RunPixels(gc, &pixels);
   bool meets = false;
   for (const Pixel &p : pixels)
     meets |= p.first >= gCountBox[0] && p.first < gCountBox[2] && p.second >= gCountBox[1] &&
@@ -234,7 +235,7 @@ TEST(LineScissor, QuickChecksGiveThePixelsOfTheFullWalk) {
   // One context serves every segment: each draw sets its line up afresh.
   LineContext ctx;
   GlContext *gc = ctx.gc();
-  std::vector<Pixel> want;
+  std::vector<Pixel> want, walk;
   for (int i = 0; i < 3000; i++) {
     Install(gc, false, 1);
     int32_t *box = gc->transform.clipBox;
@@ -250,7 +251,8 @@ TEST(LineScissor, QuickChecksGiveThePixelsOfTheFullWalk) {
     // The set-up is still in gc->line.
     want.clear();
     gc->polygon.shader.length = gc->line.pixelCount;
-    for (const Pixel &p : RunPixels(gc))
+    RunPixels(gc, &walk);
+    for (const Pixel &p : walk)
       if (p.first + kBias >= box[0] && p.first + kBias < box[2] && p.second + kBias >= box[1] &&
           p.second + kBias < box[3])
         want.push_back(p);

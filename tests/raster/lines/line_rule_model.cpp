@@ -28,11 +28,20 @@ Near Round(int64_t c, int64_t unit) {
 ModelLine ModelAliasedLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t unit,
                            int32_t width) {
   ModelLine line;
+  ModelAliasedLine(&line, x0, y0, x1, y1, unit, width);
+  return line;
+}
+
+void ModelAliasedLine(ModelLine *out, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                      int64_t unit, int32_t width) {
+  ModelLine &line = *out;
+  line.xMajor = true;
+  line.pixels.clear();
   const int64_t half = unit / 2;
   // The half-pixel shift: pixel centres at whole numbers.
   x0 += half, y0 += half, x1 += half, y1 += half;
   const int64_t dx = x1 - x0, dy = y1 - y0;
-  if (dx == 0 && dy == 0) return line;
+  if (dx == 0 && dy == 0) return;
   bool xMajor;
   int64_t dir;
   if (dx > 0) {
@@ -54,6 +63,7 @@ ModelLine ModelAliasedLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64
   if (past(b, bm)) end += dir;
   const int64_t count = dir > 0 ? end - start : start - end;
   const int64_t dM = M1 - M0, dm = m1 - m0;
+  line.pixels.reserve(size_t(count > 0 ? count : 0));
   for (int64_t k = 0; k < count; k++) {
     const int64_t major = start + dir * k;
     // Minor position (unshifted) at the major centre, over 2 unit |dM|:
@@ -71,7 +81,6 @@ ModelLine ModelAliasedLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64
     if ((den - rest) * 4096 < den) alternative = minor + 1;
     line.pixels.push_back({int32_t(major), int32_t(minor), int32_t(alternative)});
   }
-  return line;
 }
 
 }  // namespace line_test

@@ -28,5 +28,8 @@ struct ModelLine {
 // (pixel i's centre at i + 0.5).
 ModelLine ModelAliasedLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t unit = 16,
                            int32_t width = 1);
+// The same into *line, whose memory is kept.
+void ModelAliasedLine(ModelLine *line, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                      int64_t unit, int32_t width);
 
 }  // namespace line_test

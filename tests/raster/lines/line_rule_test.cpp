@@ -33,12 +33,14 @@ std::string Text(const Segment &s) {
 // first difference (reported). One context serves a test's segments: each
 // draw sets its line up afresh.
 bool Matches(LineContext &ctx, const Segment &s) {
-  ctx.runs.clear();
+  ctx.ClearRuns();
   ctx.gc()->state.line.aliasedWidth = s.width;
   const double u = double(s.unit);
   ctx.Draw(LineContext::Vertex(s.x0 / u, s.y0 / u), LineContext::Vertex(s.x1 / u, s.y1 / u));
-  const ModelLine want = ModelAliasedLine(s.x0, s.y0, s.x1, s.y1, s.unit, s.width);
-  const std::vector<Pixel> got = ctx.runs.empty() ? std::vector<Pixel>{} : ctx.runs[0].pixels;
+  static ModelLine want;  // memory kept from one segment to the next
+  ModelAliasedLine(&want, s.x0, s.y0, s.x1, s.y1, s.unit, s.width);
+  static const std::vector<Pixel> kNone;
+  const std::vector<Pixel> &got = ctx.runs.empty() ? kNone : ctx.runs[0].pixels;
   EXPECT_EQ(got.size(), want.pixels.size()) << Text(s);
   if (got.size() != want.pixels.size()) return false;
   for (size_t k = 0; k < got.size(); k++) {

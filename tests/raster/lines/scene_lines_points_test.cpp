@@ -43,12 +43,14 @@ class LineScene : public SceneTest {
   uint16_t stipplePattern = 0;
   int32_t stippleFactor = 1;
   int64_t stippleCount = 0;
+  line_test::ModelLine line_;  // the segment's pixels, memory kept across segments
 
   // One segment a to b; `flat` (or null) the colour of every pixel.
   void RefLine(SceneReference *ref, const SceneState &s, const SceneVertex &a,
                const SceneVertex &b, const SceneVertex *flat) {
-    const line_test::ModelLine line = line_test::ModelAliasedLine(
-        Sixteenths(a.x), Sixteenths(a.y), Sixteenths(b.x), Sixteenths(b.y));
+    const line_test::ModelLine &line = line_;
+    line_test::ModelAliasedLine(&line_, Sixteenths(a.x), Sixteenths(a.y), Sixteenths(b.x),
+                                Sixteenths(b.y), 16, 1);
     const double M0 = line.xMajor ? a.x : a.y, M1 = line.xMajor ? b.x : b.y;
     ++surface;
     for (size_t k = 0; k < line.pixels.size(); ++k) {

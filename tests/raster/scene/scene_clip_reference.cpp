@@ -53,16 +53,19 @@ Clipped Lerp(const Clipped &a, const Clipped &b, double t) {
   return o;
 }
 
+// Clips *poly, with *spare as the other list of the pair.
 template <typename Distance>
-std::vector<Clipped> ClipBy(const std::vector<Clipped> &in, Distance distance) {
-  std::vector<Clipped> out;
+void ClipBy(std::vector<Clipped> *poly, std::vector<Clipped> *spare, Distance distance) {
+  const std::vector<Clipped> &in = *poly;
+  std::vector<Clipped> &out = *spare;
+  out.clear();
   for (size_t i = 0; i < in.size(); i++) {
     const Clipped &a = in[i], &b = in[(i + 1) % in.size()];
     const double da = distance(a), db = distance(b);
     if (da >= 0) out.push_back(a);
     if ((da >= 0) != (db >= 0)) out.push_back(Lerp(a, b, da / (da - db)));
   }
-  return out;
+  poly->swap(*spare);
 }
 
 double Dot(const std::array<double, 4> &a, const std::array<double, 4> &b) {
@@ -73,7 +76,11 @@ double Dot(const std::array<double, 4> &a, const std::array<double, 4> &b) {
 
 std::vector<WindowVertex> ClipTriangle(const ClipSetup &setup, const ObjectVertex *const v[3],
                                        int32_t width, int32_t height) {
-  std::vector<Clipped> poly;
+  // Each plane adds a vertex at most to the convex polygon.
+  const size_t most = 3 + setup.eyePlanes.size() + 6;
+  std::vector<Clipped> poly, spare;
+  poly.reserve(most);
+  spare.reserve(most);
   for (int i = 0; i < 3; i++) {
     Clipped c;
     c.eye = setup.modelview.Apply({v[i]->x, v[i]->y, v[i]->z, 1});
@@ -82,12 +89,13 @@ std::vector<WindowVertex> ClipTriangle(const ClipSetup &setup, const ObjectVerte
     poly.push_back(c);
   }
   for (const std::array<double, 4> &plane : setup.eyePlanes)
-    poly = ClipBy(poly, [&](const Clipped &c) { return Dot(plane, c.eye); });
+    ClipBy(&poly, &spare, [&](const Clipped &c) { return Dot(plane, c.eye); });
   for (int axis = 0; axis < 3; axis++)
     for (double sign : {1.0, -1.0})
-      poly = ClipBy(poly, [&](const Clipped &c) { return c.clip[3] + sign * c.clip[axis]; });
+      ClipBy(&poly, &spare, [&](const Clipped &c) { return c.clip[3] + sign * c.clip[axis]; });
   std::vector<WindowVertex> out;
   if (poly.size() < 3) return out;
+  out.reserve(poly.size());
   for (const Clipped &c : poly) {
     WindowVertex w;
     w.x = (c.clip[0] / c.clip[3] + 1) * width / 2;

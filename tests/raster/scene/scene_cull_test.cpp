@@ -77,6 +77,7 @@ class CullTest : public SceneTest {
  protected:
   std::vector<uint32_t> Image() const {
     std::vector<uint32_t> image;
+    image.reserve(size_t(kWidth) * kHeight);
     for (int32_t row = 0; row < kHeight; row++)
       for (int32_t x = 0; x < kWidth; x++) image.push_back(colorMemory->Read(x, row));
     return image;

@@ -53,6 +53,10 @@ std::string Text(const Corner &c) {
 struct Recorded {
   std::vector<Edge> lines;
   std::vector<Corner> points;
+  void Clear() {
+    lines.clear();
+    points.clear();
+  }
 };
 
 struct ModeCase {
@@ -129,8 +133,10 @@ std::vector<GlPolygon> PolygonsOf(GLenum mode, int32_t n) {
   return out;
 }
 
-Recorded Expect(const ModeCase &c, const ModePrimitive &p, bool rgba) {
-  Recorded want;
+// Into *out, whose memory is kept.
+void Expect(const ModeCase &c, const ModePrimitive &p, bool rgba, Recorded *out) {
+  Recorded &want = *out;
+  want.Clear();
   for (const GlPolygon &poly : PolygonsOf(p.mode, int32_t(p.v.size()))) {
     const size_t n = poly.index.size();
     double area = 0;
@@ -151,7 +157,6 @@ Recorded Expect(const ModeCase &c, const ModePrimitive &p, bool rgba) {
       if (mode == GL_POINT) want.points.push_back(corner(i));
     }
   }
-  return want;
 }
 
 ModeVertex M(double x, double y, double r, double g, double b, bool edge = true) {
@@ -218,9 +223,10 @@ std::vector<ModeCase> ModeCases() {
   return cases;
 }
 
+// Sorts both lists in place.
 template <typename T>
-void ExpectSame(std::vector<T> got, std::vector<T> want, const std::string &what,
-                std::string (*text)(const T &)) {
+void ExpectSame(std::vector<T> &got, std::vector<T> &want, const std::string &what,
+                const char *part, std::string (*text)(const T &)) {
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
   if (got == want) return;
@@ -230,7 +236,7 @@ void ExpectSame(std::vector<T> got, std::vector<T> want, const std::string &what
   std::string out;
   for (size_t i = 0; i < extra.size() && i < 4; i++) out += "\n  extra " + text(extra[i]);
   for (size_t i = 0; i < missing.size() && i < 4; i++) out += "\n  missing " + text(missing[i]);
-  ADD_FAILURE() << what << ": " << got.size() << " handed on, " << want.size() << " expected"
+  ADD_FAILURE() << what << ", " << part << ": " << got.size() << " handed on, " << want.size() << " expected"
                 << out;
 }
 
@@ -282,20 +288,21 @@ TEST_F(PolygonModeTest, LineAndPointModesHandOnTheBoundary) {
       gInverted = inverted;
       gEpsilon = gc->constants.viewportEpsilon;
       gColorScale = f.rgba ? gc->constants.redScale : IndexRange(f);
+      const std::vector<ModePrimitive> prims = Primitives();
+      Recorded got, want;  // memory kept from one case to the next
       for (const ModeCase &c : ModeCases()) {
-        std::vector<ModePrimitive> prims = Primitives();
         for (size_t i = 0; i < prims.size(); i++) {
           const std::string what = c.name + ", " + KindName(prims[i].mode) + " " +
                                    std::to_string(i) + ", " + f.name +
                                    (inverted ? ", top-down" : "");
           SCOPED_TRACE(what);
-          Recorded got;
+          got.Clear();
           gOffGrid = false;
           Draw(c, prims[i], &got);
           EXPECT_FALSE(gOffGrid) << what << ": a vertex moved off its place";
-          const Recorded want = Expect(c, prims[i], f.rgba);
-          ExpectSame(got.lines, want.lines, what + ", lines", EdgeText);
-          ExpectSame(got.points, want.points, what + ", points", CornerText);
+          Expect(c, prims[i], f.rgba, &want);
+          ExpectSame(got.lines, want.lines, what, "lines", EdgeText);
+          ExpectSame(got.points, want.points, what, "points", CornerText);
         }
       }
       glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -179,12 +179,12 @@ void DrawFrame(const Shared &s, int frame, GLuint victimList, GLuint victimTextu
   if (frame == kVictimTexture || frame == kVictimTextureGone) TexturedSquare(victimTexture, 4, 16, binding);
 }
 
-// Frame `frame` is shown: swap and read. `shown`, when given, tells whether
-// the swap reported the frame shown.
-ScenePixels Show(HDC hdc, HWND hwnd, bool *shown = nullptr) {
+// Frame `frame` is shown: swap and read into *pixels. `shown`, when given,
+// tells whether the swap reported the frame shown.
+void Show(HDC hdc, HWND hwnd, ScenePixels *pixels, bool *shown = nullptr) {
   const bool swapped = SwapBuffers(hdc) != FALSE;
   if (shown != nullptr) *shown = swapped;
-  return ReadScene(hwnd);
+  ReadScene(hwnd, pixels);
 }
 
 // Loses every surface again and again until `until`, the screen's not to be
@@ -261,7 +261,7 @@ void ThreadSoak::Run(bool losses) {
   for (int f = 0; f < kFrames; ++f) {
     const bool gone = f == kVictimListGone || f == kVictimTextureGone;
     DrawFrame(shared, f, gone ? 0xFFFFu : victimList, gone ? 0xFFFFu : victimTexture, 0.0f);
-    reference[size_t(f)] = Show(sharedWindow.hdc, sharedWindow.hwnd);
+    Show(sharedWindow.hdc, sharedWindow.hwnd, &reference[size_t(f)]);
   }
   ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   ASSERT_NE(CompareScenes(reference[kPlain], reference[kVictimList]).count, 0);
@@ -312,6 +312,7 @@ void ThreadSoak::Run(bool losses) {
         me.firstErrorWhere = where;
       }
     };
+    ScenePixels got;  // this thread's frames, memory kept from one to the next
     auto draw = [&](HDC hdc, HWND hwnd) {
       const bool begunAfterLosses = lossesOver.load();
       const int frame = int(random() % 3);
@@ -320,7 +321,7 @@ void ThreadSoak::Run(bool losses) {
                 &shared.binding[me.index]);
       noteErrors("drawing");
       bool shown = true;
-      const ScenePixels got = Show(hdc, hwnd, &shown);
+      Show(hdc, hwnd, &got, &shown);
       // Swaps meet under the layer's global lock; a read of the front
       // buffer takes the window's rectangle of the screen without it.
       if (losses) {

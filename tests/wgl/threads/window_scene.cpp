@@ -102,9 +102,14 @@ void DrawSceneFrame(HDC hdc, int variant, bool doubleBuffered) {
 }
 
 ScenePixels ReadScene(HWND hwnd) {
-  ScenePixels pixels(size_t(kSceneWidth) * kSceneHeight);
-  if (!DesktopReadWindow(hwnd, 0, 0, kSceneWidth, kSceneHeight, pixels.data())) pixels.clear();
+  ScenePixels pixels;
+  ReadScene(hwnd, &pixels);
   return pixels;
+}
+
+void ReadScene(HWND hwnd, ScenePixels *pixels) {
+  pixels->assign(size_t(kSceneWidth) * kSceneHeight, 0);
+  if (!DesktopReadWindow(hwnd, 0, 0, kSceneWidth, kSceneHeight, pixels->data())) pixels->clear();
 }
 
 SceneDifference CompareScenes(const ScenePixels &want, const ScenePixels &got) {

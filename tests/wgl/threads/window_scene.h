@@ -33,6 +33,7 @@ void DrawSceneFrame(HDC hdc, int variant, bool doubleBuffered);
 
 // The window's client pixels as the screen shows them (empty on failure).
 ScenePixels ReadScene(HWND hwnd);
+void ReadScene(HWND hwnd, ScenePixels *pixels);  // into *pixels, whose memory is kept
 
 // How many pixels differ, and where the first one is, for messages.
 struct SceneDifference {
