@@ -185,7 +185,7 @@ class Model {
       both[k].edges = edges(t, q);
       both[k].provoking = i;
     }
-    handOff({std::move(both[0]), std::move(both[1])});
+    handOff({both[0], both[1]});
   }
   // Fans of at most fifteen vertices sharing the first; a batch goes out
   // when a sixteenth vertex arrives, and the last one at glEnd.
