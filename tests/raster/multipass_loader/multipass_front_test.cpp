@@ -214,9 +214,9 @@ TEST_P(FrontBuffer, BothBuffersOfAPartlyCoveredWindowTakeWhatTheyTakeWhole) {
     im.front.resize(im.back.size());
     im.depth.resize(size_t(kSize) * kSize);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, im.back.data());
+    multipass::ReadColourBytes(0, 0, kSize, kSize, im.back.data());
     glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, im.front.data());
+    multipass::ReadColourBytes(0, 0, kSize, kSize, im.front.data());
     glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, im.depth.data());
   }
   int back = 0, front = 0, depth = 0, drawn = 0;

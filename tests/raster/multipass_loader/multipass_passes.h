@@ -72,6 +72,18 @@ struct PassImages {
   GLuint cleared = 0;
 };
 
+// The width x height block at (x, y) of the read buffer as RGBA bytes. It
+// is read as floats, which skips the driver's byte packing (most of a
+// read's cost under emulation), and packed here as the driver packs it,
+// trunc(255 v + 1/2): a channel of n <= 8 bits holds k / (2^n - 1), never
+// within 1/62 of a rounding tie, so the bytes are those a byte read gives.
+inline void ReadColourBytes(int x, int y, int width, int height, GLubyte *rgba) {
+  std::vector<GLfloat> colour(size_t(width) * height * 4);
+  glReadPixels(x, y, width, height, GL_RGBA, GL_FLOAT, colour.data());
+  for (size_t i = 0; i < colour.size(); ++i)
+    rgba[i] = GLubyte(static_cast<long long>(255.0f * colour[i] + 0.5f));
+}
+
 // Clears everything, draws pass(true), clears the colour and draws
 // pass(false); reads the size-square window back.
 inline PassImages DrawPasses(int size, const std::function<void(bool first)> &pass) {
@@ -88,7 +100,7 @@ inline PassImages DrawPasses(int size, const std::function<void(bool first)> &pa
   out.depth.resize(size_t(size) * size);
   out.rgba.resize(size_t(size) * size * 4);
   glReadPixels(0, 0, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, out.depth.data());
-  glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  ReadColourBytes(0, 0, size, size, out.rgba.data());
   return out;
 }
 
