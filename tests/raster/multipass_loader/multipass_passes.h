@@ -81,7 +81,7 @@ inline void ReadColourBytes(int x, int y, int width, int height, GLubyte *rgba) 
   std::vector<GLfloat> colour(size_t(width) * height * 4);
   glReadPixels(x, y, width, height, GL_RGBA, GL_FLOAT, colour.data());
   for (size_t i = 0; i < colour.size(); ++i)
-    rgba[i] = GLubyte(static_cast<long long>(255.0f * colour[i] + 0.5f));
+    rgba[i] = GLubyte(int(255.0f * colour[i] + 0.5f));
 }
 
 // Clears everything, draws pass(true), clears the colour and draws
