@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/raster/multipass_loader/kept_driver_context.h"
 #include "tests/raster/multipass_loader/multipass_passes.h"
 #include "tests/support/loader_windows.h"
 
@@ -96,11 +97,12 @@ const Device kDevices[] = {{"SiS16", nullptr, 16, 16},
                            {"Soft16", VLX_SOFT_DRIVER_PATH, 16, 16},
                            {"Soft32", VLX_SOFT_DRIVER_PATH, 32, 32}};
 
-class FrontBuffer : public LoaderContext, public testing::WithParamInterface<Device> {
+class FrontBuffer : public multipass::KeptDriverContext,
+                    public testing::WithParamInterface<Device> {
  protected:
   void SetUp() override {
     const Device &d = GetParam();
-    OpenContextWithDepth(kSize, kSize, d.depthBits, 8, d.driver, d.displayBits);
+    OpenKept(kSize, d.depthBits, 8, d.driver, d.displayBits);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDrawBuffer(GL_FRONT);
     glReadBuffer(GL_FRONT);
