@@ -39,28 +39,15 @@ class KeptDriverContext : public LoaderContext {
   // LoaderContext::OpenContextWithDepth on the suite's kept driver.
   void OpenKept(int size, int depthBits, int stencilBits, const char *driver, int displayBits = 16) {
     LoadsAfresh({driver, displayBits, 0});
-    setDriver_ = driver != nullptr;
     OpenContextWithDepth(size, size, depthBits, stencilBits, driver, displayBits);
   }
 
-  // As LoaderContext's, but the driver stays.
-  void TearDown() override {
-    wglMakeCurrent(nullptr, nullptr);
-    if (rc_ != nullptr) wglDeleteContext(rc_);
-    for (int i = 0; i < 2; ++i) {
-      if (hwnd_[i] == nullptr) continue;
-      ReleaseDC(hwnd_[i], hdc_[i]);
-      DestroyWindow(hwnd_[i]);
-    }
-    if (setDriver_) unsetenv("VLX_GL_DRIVER");
-    unsetenv("GLFORCEZBITS");
-  }
+  KeptDriverContext() { keepDriver_ = true; }
+
   static void TearDownTestSuite() {
     if (Kept().loaded) VlxGlUnloadDriver();
     Kept() = {};
   }
-
-  bool setDriver_ = false;
 
  private:
   struct KeptDriver {

@@ -99,7 +99,6 @@ class MultipassPolygonEdges : public multipass::KeptDriverContext,
       PlatformSiS6326Reset();
       PlatformSiS6326SetChip(0x6326, GetParam().revision);
     }
-    setDriver_ = GetParam().driver != nullptr;
     OpenContextWithDepth(kSize, kSize, 16, 8, GetParam().driver);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     texture_ = MakeTexture();
