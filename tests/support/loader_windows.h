@@ -60,11 +60,13 @@ class LoaderWindows : public testing::Test {
       ReleaseDC(hwnd_[i], hdc_[i]);
       DestroyWindow(hwnd_[i]);
     }
-    VlxGlUnloadDriver();
+    if (!keepDriver_) VlxGlUnloadDriver();
   }
 
   HWND hwnd_[2] = {};
   HDC hdc_[2] = {};
+  // A suite that keeps one driver loaded from case to case unloads it itself.
+  bool keepDriver_ = false;
 };
 
 // The windows, with a context current on the first, drawing in pixel

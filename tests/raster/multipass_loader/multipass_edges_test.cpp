@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/raster/multipass_loader/kept_driver_context.h"
 #include "tests/raster/multipass_loader/multipass_passes.h"
 #include "tests/support/loader_windows.h"
 
@@ -124,10 +125,11 @@ const Device kDevices[] = {{"SiS16", nullptr, 16},
                            {"Soft16", VLX_SOFT_DRIVER_PATH, 16},
                            {"Soft32", VLX_SOFT_DRIVER_PATH, 32}};
 
-class MultipassEdges : public LoaderContext, public testing::WithParamInterface<Device> {
+class MultipassEdges : public multipass::KeptDriverContext,
+                       public testing::WithParamInterface<Device> {
  protected:
   void SetUp() override {
-    OpenContextWithDepth(kSize, kSize, GetParam().depthBits, 8, GetParam().driver);
+    OpenKept(kSize, GetParam().depthBits, 8, GetParam().driver);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
   }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/raster/multipass_loader/kept_driver_context.h"
 #include "tests/raster/multipass_loader/multipass_passes.h"
 #include "tests/support/loader_windows.h"
 
@@ -63,27 +64,32 @@ std::vector<Triangle> EdgeScene() {
   return scene;
 }
 
-// Colours read back as bytes: a pixel drawn black in one image and not in
+// Colours read back, compared as bytes: a pixel drawn black in one image and not in
 // the other fails, and so does any channel more than one step of the
 // display's format apart. The fast rasterizer draws a window that shows only in part
 // through its chain of spanlets, which the clip box holds to each visible
 // rectangle, and a whole window through its generated span code; the two
 // may round a dithered colour a step apart (the path-agreement tests allow
 // as much). Coverage and depth are the same, exactly.
-bool SameWithinAStep(const GLubyte *a, const GLubyte *b, int displayBits) {
+bool SameWithinAStep(const GLfloat *a, const GLfloat *b, int displayBits) {
   const bool blackA = a[0] == 0 && a[1] == 0 && a[2] == 0;
   const bool blackB = b[0] == 0 && b[1] == 0 && b[2] == 0;
   if (blackA != blackB) return false;
   // The bits of each channel a 5-6-5 pixel leaves out.
   const int shifts[3] = {displayBits == 16 ? 3 : 0, displayBits == 16 ? 2 : 0,
                          displayBits == 16 ? 3 : 0};
-  for (int k = 0; k < 3; ++k)
-    if (abs((a[k] >> shifts[k]) - (b[k] >> shifts[k])) > 1) return false;
+  for (int k = 0; k < 3; ++k) {
+    const int byteA = multipass::ColourByte(a[k]), byteB = multipass::ColourByte(b[k]);
+    if (abs((byteA >> shifts[k]) - (byteB >> shifts[k])) > 1) return false;
+  }
   return true;
 }
 
-std::string Rgb(const GLubyte *c) {
-  return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+std::string Rgb(const GLfloat *c) {
+  std::string text;
+  for (int k = 0; k < 3; ++k)
+    text += (k > 0 ? "," : "") + std::to_string(multipass::ColourByte(c[k]));
+  return text;
 }
 
 struct Device {
@@ -96,11 +102,12 @@ const Device kDevices[] = {{"SiS16", nullptr, 16, 16},
                            {"Soft16", VLX_SOFT_DRIVER_PATH, 16, 16},
                            {"Soft32", VLX_SOFT_DRIVER_PATH, 32, 32}};
 
-class FrontBuffer : public LoaderContext, public testing::WithParamInterface<Device> {
+class FrontBuffer : public multipass::KeptDriverContext,
+                    public testing::WithParamInterface<Device> {
  protected:
   void SetUp() override {
     const Device &d = GetParam();
-    OpenContextWithDepth(kSize, kSize, d.depthBits, 8, d.driver, d.displayBits);
+    OpenKept(kSize, d.depthBits, 8, d.driver, d.displayBits);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDrawBuffer(GL_FRONT);
     glReadBuffer(GL_FRONT);
@@ -196,7 +203,7 @@ TEST_P(FrontBuffer, APartlyCoveredWindowDrawsWhatItDrawsWhole) {
 TEST_P(FrontBuffer, BothBuffersOfAPartlyCoveredWindowTakeWhatTheyTakeWhole) {
   const std::vector<Triangle> scene = EdgeScene();
   struct Images {
-    std::vector<GLubyte> back, front;
+    std::vector<GLfloat> back, front;
     std::vector<GLuint> depth;
   } got[2];
   for (bool aside : {false, true}) {
@@ -214,9 +221,9 @@ TEST_P(FrontBuffer, BothBuffersOfAPartlyCoveredWindowTakeWhatTheyTakeWhole) {
     im.front.resize(im.back.size());
     im.depth.resize(size_t(kSize) * kSize);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, im.back.data());
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, im.back.data());
     glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, im.front.data());
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, im.front.data());
     glReadPixels(0, 0, kSize, kSize, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, im.depth.data());
   }
   int back = 0, front = 0, depth = 0, drawn = 0;

@@ -64,11 +64,19 @@ inline void UseDepthForPass(bool first) {
   glDepthMask(first ? GL_TRUE : GL_FALSE);
 }
 
-// What two passes left: depth and colour read back (rows from the bottom),
-// and the depth word of a cleared pixel.
+// Colour is read back as floats, which skips the driver's byte packing
+// (most of a read's cost under emulation); a channel is packed, where a
+// test compares bytes, as the driver packs it, trunc(255 v + 1/2). A
+// channel of n <= 8 bits holds k / (2^n - 1), never within 1/62 of a
+// rounding tie, so the byte is the one a byte read gives; and it is 0
+// exactly when the float is.
+inline GLubyte ColourByte(GLfloat v) { return GLubyte(int(255.0f * v + 0.5f)); }
+
+// What two passes left: depth and colour (RGBA floats) read back, rows
+// from the bottom, and the depth word of a cleared pixel.
 struct PassImages {
   std::vector<GLuint> depth;
-  std::vector<GLubyte> rgba;
+  std::vector<GLfloat> rgba;
   GLuint cleared = 0;
 };
 
@@ -88,7 +96,7 @@ inline PassImages DrawPasses(int size, const std::function<void(bool first)> &pa
   out.depth.resize(size_t(size) * size);
   out.rgba.resize(size_t(size) * size * 4);
   glReadPixels(0, 0, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, out.depth.data());
-  glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  glReadPixels(0, 0, size, size, GL_RGBA, GL_FLOAT, out.rgba.data());
   return out;
 }
 
@@ -104,7 +112,7 @@ inline int MissedIn(const PassImages &images, int size,
     const int x = int(i % size), y = int(i / size);
     if (images.depth[i] == images.cleared || !counted(x, y)) continue;
     ++*won;
-    const GLubyte *c = &images.rgba[i * 4];
+    const GLfloat *c = &images.rgba[i * 4];
     if (c[0] == 0 && c[1] == 0 && c[2] == 0 && missed++ == 0)
       *where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sis6326/sis6326.h"
+#include "tests/raster/multipass_loader/kept_driver_context.h"
 #include "tests/raster/multipass_loader/multipass_passes.h"
 #include "tests/support/loader_windows.h"
 
@@ -89,11 +90,15 @@ const Case kCases[] = {
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
-class MultipassPolygonEdges : public LoaderContext, public testing::WithParamInterface<Case> {
+class MultipassPolygonEdges : public multipass::KeptDriverContext,
+                              public testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
-    PlatformSiS6326Reset();
-    PlatformSiS6326SetChip(0x6326, GetParam().revision);
+    // The chip is set before a driver starts on it, and stays while it runs.
+    if (LoadsAfresh({GetParam().driver, 16, GetParam().revision})) {
+      PlatformSiS6326Reset();
+      PlatformSiS6326SetChip(0x6326, GetParam().revision);
+    }
     OpenContextWithDepth(kSize, kSize, 16, 8, GetParam().driver);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     texture_ = MakeTexture();
@@ -102,8 +107,8 @@ class MultipassPolygonEdges : public LoaderContext, public testing::WithParamInt
       glReadBuffer(GL_FRONT);
     }
   }
-  void TearDown() override {
-    LoaderContext::TearDown();
+  static void TearDownTestSuite() {
+    KeptDriverContext::TearDownTestSuite();
     PlatformSiS6326Reset();
   }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/raster/multipass_loader/kept_driver_context.h"
 #include "tests/raster/multipass_loader/multipass_passes.h"
 #include "tests/support/loader_windows.h"
 
@@ -270,11 +271,11 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-class Multipass : public LoaderContext, public testing::WithParamInterface<Case> {
+class Multipass : public KeptDriverContext, public testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
     const Case &c = GetParam();
-    OpenContextWithDepth(kSize, kSize, c.depthBits, 8, c.driver);
+    OpenKept(kSize, c.depthBits, 8, c.driver);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     texture_ = MakeTexture();
   }
