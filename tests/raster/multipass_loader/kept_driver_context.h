@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/sis6326/sis6326.h"
 #include "tests/support/loader_windows.h"
 
 namespace multipass {
@@ -23,6 +24,28 @@ struct DriverStart {
 
 class KeptDriverContext : public LoaderContext {
  protected:
+  // LoaderContext::OpenContextWithDepth on the suite's kept driver. The
+  // driver is loaded afresh when the case asks for another library, display
+  // or SiS chip revision (0: the chip as it is); a revision is set, on a
+  // chip from power-on, before the driver starts on it, and stays while it
+  // runs.
+  void OpenKept(int size, int depthBits, int stencilBits, const char *driver, int displayBits = 16,
+                int revision = 0) {
+    if (LoadsAfresh({driver, displayBits, revision}) && revision != 0) {
+      PlatformSiS6326Reset();
+      PlatformSiS6326SetChip(0x6326, revision);
+    }
+    OpenContextWithDepth(size, size, depthBits, stencilBits, driver, displayBits);
+  }
+
+  KeptDriverContext() { keepDriver_ = true; }
+
+  static void TearDownTestSuite() {
+    if (Kept().loaded) VlxGlUnloadDriver();
+    Kept() = {};
+  }
+
+ private:
   // Unloads the driver the suite keeps unless it was started for `start`:
   // true when the case's context loads the driver afresh, after which
   // what it was started for is kept.
@@ -36,20 +59,6 @@ class KeptDriverContext : public LoaderContext {
     return true;
   }
 
-  // LoaderContext::OpenContextWithDepth on the suite's kept driver.
-  void OpenKept(int size, int depthBits, int stencilBits, const char *driver, int displayBits = 16) {
-    LoadsAfresh({driver, displayBits, 0});
-    OpenContextWithDepth(size, size, depthBits, stencilBits, driver, displayBits);
-  }
-
-  KeptDriverContext() { keepDriver_ = true; }
-
-  static void TearDownTestSuite() {
-    if (Kept().loaded) VlxGlUnloadDriver();
-    Kept() = {};
-  }
-
- private:
   struct KeptDriver {
     bool loaded;
     DriverStart start;

@@ -94,12 +94,7 @@ class MultipassPolygonEdges : public multipass::KeptDriverContext,
                               public testing::WithParamInterface<Case> {
  protected:
   void SetUp() override {
-    // The chip is set before a driver starts on it, and stays while it runs.
-    if (LoadsAfresh({GetParam().driver, 16, GetParam().revision})) {
-      PlatformSiS6326Reset();
-      PlatformSiS6326SetChip(0x6326, GetParam().revision);
-    }
-    OpenContextWithDepth(kSize, kSize, 16, 8, GetParam().driver);
+    OpenKept(kSize, 16, 8, GetParam().driver, 16, GetParam().revision);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     texture_ = MakeTexture();
     if (GetParam().front) {
