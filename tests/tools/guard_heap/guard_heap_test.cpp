@@ -211,8 +211,8 @@ TEST(GuardHeap, ThreadsAllocateAndFreeTogether) {
       } else if (!held.empty()) {
         auto [p, size] = held[(seed >> 12) % held.size()];
         for (size_t k = 0; k < size; k++) ASSERT_EQ(p[k], uint8_t(size & 0xFF));
-        free(p);
         held.erase(std::find(held.begin(), held.end(), std::make_pair(p, size)));
+        free(p);
       }
     }
     for (auto [p, size] : held) free(p);
