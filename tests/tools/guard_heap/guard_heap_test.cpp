@@ -172,8 +172,9 @@ TEST(GuardHeap, RefusesWhatItCannotGive) {
   free(after);
 }
 
-// Freed blocks cost address space while they wait: the quarantine holds no
-// more than its limit, and the space is used again once it moves on.
+// Freed blocks cost address space and memory while they wait: the
+// quarantine holds no more than its limit, and the space is used again once
+// it moves on.
 TEST(GuardHeap, TheQuarantineIsBoundedByBytes) {
   const GuardHeapStats before = GuardHeapGetStats();
   for (int i = 0; i < 300; i++) {
