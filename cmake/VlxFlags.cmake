@@ -137,11 +137,12 @@ endif()
 # sanitizer build's test objects are the normal build's, and ccache (above)
 # hands them over instead of compiling them twice. An inline function of a
 # driver header that a test also compiles may keep the test's unchecked
-# copy at link time; the driver's own code is checked throughout. -O1 rather
-# than -O2: test programs spend their time in the driver's code, so they run
-# as fast, and their objects, most of the build, compile in three quarters
-# of the time.
-set(VLX_TEST_OPTIONS -O1 -g1 -fno-omit-frame-pointer)
+# copy at link time; the driver's own code is checked throughout. -Og rather
+# than -O2 or -O1: test programs spend their time in the driver's code, so
+# they run about as fast, and their objects, most of the build, compile
+# sooner (a large one in three quarters of the time -O1 takes; parsing the
+# headers, half of a small one's time, is the same).
+set(VLX_TEST_OPTIONS -Og -g1 -fno-omit-frame-pointer)
 
 # Warnings for our own code only (googletest keeps its own).
 set(VLX_WARNINGS -Wall -Wextra -Wno-unused-parameter)

@@ -8,8 +8,8 @@
 // canary bytes, checked when it is freed. A smaller block shares a page with
 // others, at the start of a slot of 16 to 64 bytes whose rest is canary bytes.
 // A freed block stays in the quarantine until the quarantine holds more than
-// its limit in bytes: paged blocks inaccessible (their pages given back to
-// the system), small ones filled with a pattern checked when they leave it.
+// its limit in bytes: paged blocks inaccessible, small ones filled with a
+// pattern checked when they leave it.
 #include <errno.h>
 #include <pthread.h>
 #include <string.h>

@@ -112,8 +112,8 @@ void *calloc(size_t count, size_t size) noexcept {
   if (gOff) return __libc_calloc(count, size);
   GUARD_STACK(s);
   void *p = Allocate(count * size, 1, s);
-  // Pages of their own come fresh from the system, already zero.
-  if (p != nullptr && count * size < kSmallest) memset(p, 0, count * size);
+  // Pages come back with what their last block left in them.
+  if (p != nullptr) memset(p, 0, count * size);
   return p;
 }
 

@@ -59,7 +59,10 @@ inline Block *AsBlock(uintptr_t owner) { return (owner & 1) ? nullptr : reinterp
 size_t ReservedBytes();
 // Memory for the heap's own records, never given back.
 void *RawMemory(size_t bytes);
-// Makes pages accessible, or inaccessible with their contents dropped.
+// Makes pages accessible, or inaccessible. Closed pages keep their memory,
+// in the quarantine and after it: a run handed out again needs no page
+// faults and no zeroing by the system, which cost more than the heap's
+// other work under an emulator.
 bool OpenPages(uintptr_t start, size_t bytes);
 void ClosePages(uintptr_t start, size_t bytes);
 

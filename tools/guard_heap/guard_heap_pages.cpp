@@ -194,8 +194,7 @@ bool OpenPages(uintptr_t start, size_t bytes) {
 }
 
 void ClosePages(uintptr_t start, size_t bytes) {
-  mmap(reinterpret_cast<void *>(start), bytes, PROT_NONE,
-       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+  mprotect(reinterpret_cast<void *>(start), bytes, PROT_NONE);
 }
 
 }  // namespace guard_heap

@@ -172,8 +172,9 @@ TEST(GuardHeap, RefusesWhatItCannotGive) {
   free(after);
 }
 
-// Freed blocks cost address space while they wait: the quarantine holds no
-// more than its limit, and the space is used again once it moves on.
+// Freed blocks cost address space and memory while they wait: the
+// quarantine holds no more than its limit, and the space is used again once
+// it moves on.
 TEST(GuardHeap, TheQuarantineIsBoundedByBytes) {
   const GuardHeapStats before = GuardHeapGetStats();
   for (int i = 0; i < 300; i++) {
@@ -211,8 +212,8 @@ TEST(GuardHeap, ThreadsAllocateAndFreeTogether) {
       } else if (!held.empty()) {
         auto [p, size] = held[(seed >> 12) % held.size()];
         for (size_t k = 0; k < size; k++) ASSERT_EQ(p[k], uint8_t(size & 0xFF));
-        free(p);
         held.erase(std::find(held.begin(), held.end(), std::make_pair(p, size)));
+        free(p);
       }
     }
     for (auto [p, size] : held) free(p);

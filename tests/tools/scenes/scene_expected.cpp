@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include <map>
 #include <sstream>
 
 #include "platform/sis6326/sis6326.h"
@@ -9,12 +10,21 @@
 
 namespace {
 
-// One view at width x height from the reference program.
+// One view at width x height from the reference program. The program draws
+// a view alike whenever it is asked with the same arguments, and starting it
+// under the emulator costs more than the drawing: each view is drawn once a
+// test process and kept.
 bool DrawView(const char *view, int32_t width, int32_t height, const SceneFrame &format,
               bool topDown, std::vector<uint16_t> *pixels, std::string *why) {
   std::ostringstream command;
   command << "'" << VLX_SCENE_REFERENCE_PATH << "' " << view << ' ' << width << ' ' << height
           << ' ' << format.depthBits << ' ' << format.stencilBits << ' ' << (topDown ? 1 : 0);
+  static std::map<std::string, std::vector<uint16_t>> drawn;
+  const auto kept = drawn.find(command.str());
+  if (kept != drawn.end()) {
+    *pixels = kept->second;
+    return true;
+  }
   FILE *pipe = popen(command.str().c_str(), "r");
   if (pipe == nullptr) return *why = "cannot start " + command.str(), false;
   pixels->assign(size_t(width) * size_t(height), 0);
@@ -26,6 +36,7 @@ bool DrawView(const char *view, int32_t width, int32_t height, const SceneFrame 
          << pixels->size() << " pixels";
     return *why = text.str(), false;
   }
+  drawn.emplace(command.str(), *pixels);
   return true;
 }
 
