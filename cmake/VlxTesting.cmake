@@ -35,6 +35,7 @@ function(vlx_add_test name)
   # A program with C sources would want a C header from it too.
   if(TARGET vlx_test_pch AND NOT T_SOURCES MATCHES "\\.c(;|$)")
     target_precompile_headers(${name} REUSE_FROM vlx_test_pch)
+    add_dependencies(${name} vlx_test_pch_sum)
   endif()
   set(labels unit ${T_LABELS})
   if(NOT T_NO_SANITIZER)
@@ -87,6 +88,23 @@ function(vlx_test_precompiled_header)
   list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
   list(TRANSFORM headers APPEND ">")
   target_precompile_headers(vlx_test_pch PRIVATE ${headers})
+  # The header's checksum file, which ccache reads in place of the header
+  # (cmake/VlxPchSum.cmake); made before any test program compiles.
+  set(header ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/vlx_test_pch.dir/cmake_pch.hxx)
+  set(includes_of $<TARGET_PROPERTY:vlx_test_pch,INCLUDE_DIRECTORIES>)
+  set(defines_of $<TARGET_PROPERTY:vlx_test_pch,COMPILE_DEFINITIONS>)
+  separate_arguments(cxx_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+  add_custom_command(OUTPUT ${header}.gch.sum
+    COMMAND ${CMAKE_CXX_COMPILER} ${cxx_flags} -std=gnu++${CMAKE_CXX_STANDARD}
+            $<TARGET_PROPERTY:vlx_test_pch,COMPILE_OPTIONS>
+            "$<$<BOOL:${includes_of}>:-I$<JOIN:${includes_of},;-I>>"
+            "$<$<BOOL:${defines_of}>:-D$<JOIN:${defines_of},;-D>>"
+            -w -E -P -x c++-header ${header} -o ${header}.i
+    COMMAND ${CMAKE_COMMAND} -DTEXT=${header}.i -DSUM=${header}.gch.sum
+            -P ${PROJECT_SOURCE_DIR}/cmake/VlxPchSum.cmake
+    DEPENDS ${header}.gch ${PROJECT_SOURCE_DIR}/cmake/VlxPchSum.cmake
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(vlx_test_pch_sum DEPENDS ${header}.gch.sum)
 endfunction()
 
 # A "name:switches" entry of a table of triangle paths (switches
