@@ -32,6 +32,11 @@ function(vlx_add_test name)
   target_compile_options(${name} PRIVATE ${VLX_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gtest gtest_main)
+  # A program with C sources would want a C header from it too.
+  if(TARGET vlx_test_pch AND NOT T_SOURCES MATCHES "\\.c(;|$)")
+    target_precompile_headers(${name} REUSE_FROM vlx_test_pch)
+    add_dependencies(${name} vlx_test_pch_sum)
+  endif()
   set(labels unit ${T_LABELS})
   if(NOT T_NO_SANITIZER)
     list(APPEND labels sanitizer)
@@ -60,6 +65,46 @@ function(vlx_add_test name)
       set_tests_properties(${name}_drd PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
     endif()
   endif()
+endfunction()
+
+# vlx_test_precompiled_header()
+#   Declares vlx_test_pch, whose precompiled header every test program takes:
+#   GoogleTest and the standard headers most tests include, about half of a
+#   small test's compile time. Called in the folder whose options the test
+#   programs share; a program whose options differ in a way the compiler
+#   cannot accept (-Winvalid-pch says so) reads the headers as text instead.
+#   C sources take none.
+function(vlx_test_precompiled_header)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/vlx_test_pch.cpp)
+  file(GENERATE OUTPUT ${source} CONTENT "// The precompiled header's own object.\n")
+  # A program, as the tests are: a library's code would be compiled for a
+  # shared object (-fPIC), which a program's compile (-fPIE) cannot take.
+  add_executable(vlx_test_pch EXCLUDE_FROM_ALL ${source})
+  target_compile_options(vlx_test_pch PRIVATE ${VLX_WARNINGS})
+  target_include_directories(vlx_test_pch PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(vlx_test_pch PRIVATE gtest gtest_main)
+  set(headers <gtest/gtest.h> <vector> <string> <functional> <algorithm>
+      <string.h> <math.h> <stdint.h> <stdlib.h> <stdio.h>)
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM headers APPEND ">")
+  target_precompile_headers(vlx_test_pch PRIVATE ${headers})
+  # The header's checksum file, which ccache reads in place of the header
+  # (cmake/VlxPchSum.cmake); made before any test program compiles.
+  set(header ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/vlx_test_pch.dir/cmake_pch.hxx)
+  set(includes_of $<TARGET_PROPERTY:vlx_test_pch,INCLUDE_DIRECTORIES>)
+  set(defines_of $<TARGET_PROPERTY:vlx_test_pch,COMPILE_DEFINITIONS>)
+  separate_arguments(cxx_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+  add_custom_command(OUTPUT ${header}.gch.sum
+    COMMAND ${CMAKE_CXX_COMPILER} ${cxx_flags} -std=gnu++${CMAKE_CXX_STANDARD}
+            $<TARGET_PROPERTY:vlx_test_pch,COMPILE_OPTIONS>
+            "$<$<BOOL:${includes_of}>:-I$<JOIN:${includes_of},;-I>>"
+            "$<$<BOOL:${defines_of}>:-D$<JOIN:${defines_of},;-D>>"
+            -w -E -P -x c++-header ${header} -o ${header}.i
+    COMMAND ${CMAKE_COMMAND} -DTEXT=${header}.i -DSUM=${header}.gch.sum
+            -P ${PROJECT_SOURCE_DIR}/cmake/VlxPchSum.cmake
+    DEPENDS ${header}.gch ${PROJECT_SOURCE_DIR}/cmake/VlxPchSum.cmake
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(vlx_test_pch_sum DEPENDS ${header}.gch.sum)
 endfunction()
 
 # A "name:switches" entry of a table of triangle paths (switches
