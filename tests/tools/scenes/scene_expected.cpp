@@ -19,24 +19,25 @@ bool DrawView(const char *view, int32_t width, int32_t height, const SceneFrame 
   std::ostringstream command;
   command << "'" << VLX_SCENE_REFERENCE_PATH << "' " << view << ' ' << width << ' ' << height
           << ' ' << format.depthBits << ' ' << format.stencilBits << ' ' << (topDown ? 1 : 0);
+  const std::string key = command.str();
   static std::map<std::string, std::vector<uint16_t>> drawn;
-  const auto kept = drawn.find(command.str());
+  const auto kept = drawn.find(key);
   if (kept != drawn.end()) {
     *pixels = kept->second;
     return true;
   }
-  FILE *pipe = popen(command.str().c_str(), "r");
-  if (pipe == nullptr) return *why = "cannot start " + command.str(), false;
+  FILE *pipe = popen(key.c_str(), "r");
+  if (pipe == nullptr) return *why = "cannot start " + key, false;
   pixels->assign(size_t(width) * size_t(height), 0);
   const size_t read = fread(pixels->data(), sizeof(uint16_t), pixels->size(), pipe);
   const int status = pclose(pipe);
   if (status != 0 || read != pixels->size()) {
     std::ostringstream text;
-    text << command.str() << ": exit status " << status << ", " << read << " of "
+    text << key << ": exit status " << status << ", " << read << " of "
          << pixels->size() << " pixels";
     return *why = text.str(), false;
   }
-  drawn.emplace(command.str(), *pixels);
+  drawn.emplace(key, *pixels);
   return true;
 }
 
