@@ -143,6 +143,9 @@ function(vlx_build_paths target)
   file(GENERATE OUTPUT ${stem}.cpp CONTENT "${definitions}")
   target_sources(${target} PRIVATE ${stem}.cpp)
   # Its own object: the paths differ between builds, the test sources do not.
-  set_source_files_properties(${stem}.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # It includes nothing, so loading the tests' precompiled header would cost
+  # it some twenty times its own compile.
+  set_source_files_properties(${stem}.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+                                                     SKIP_PRECOMPILE_HEADERS ON)
   target_compile_options(${target} PRIVATE -include ${stem}.h)
 endfunction()
