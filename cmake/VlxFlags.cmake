@@ -56,10 +56,11 @@ endif()
 # With ccache the two builds of a checkout share what they compile alike:
 # paths below the source folder are hashed relative to it, and the build
 # folder is left out of the hash. The compiler's own dependency lists stand
-# in for a preprocessor run on every compile. A precompiled header (the
-# test programs') is cached when the compile that uses it may ignore the
-# header's time stamps and predefined macros; ccache hashes the header's
-# checksum file (cmake/VlxPchSum.cmake) rather than the header itself.
+# in for a preprocessor run on every compile. ccache caches compiles that
+# use a precompiled header (the test programs') only when told to overlook
+# __DATE__ and __TIME__ (nothing here uses them) and the #defines it cannot
+# see behind the header; it hashes the header's checksum file
+# (cmake/VlxPchSum.cmake) rather than the header itself.
 find_program(VLX_CCACHE ccache)
 # A plain ccache launcher given to the cache takes the settings too.
 if(VLX_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$"))
