@@ -1,6 +1,11 @@
 #include "tests/tools/scenes/scene_expected.h"
 
+#include <signal.h>
+#include <spawn.h>
 #include <stdio.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <sstream>
@@ -10,33 +15,125 @@
 
 namespace {
 
+// A scene program started once with --serve (tests/tools/scenes/
+// scene_serve.h) and asked for one drawing after another; it is stopped
+// when the test process ends. Starting it under the emulator costs more
+// than most drawings.
+class Server {
+ public:
+  Server(const char *program, const char *driver) : program_(program), driver_(driver) {}
+  ~Server() { Stop(); }
+
+  // The answer to one line of arguments: `bytes` bytes into `out`; false
+  // with the reason in *why (the program tells its own on standard error).
+  bool Ask(const std::string &request, void *out, size_t bytes, std::string *why) {
+    if (to_ == nullptr && !Start(why)) return false;
+    int32_t status = -1;
+    if (fprintf(to_, "%s\n", request.c_str()) < 0 || fflush(to_) != 0 ||
+        fread(&status, sizeof status, 1, from_) != 1) {
+      Stop();
+      return *why = program_ + " " + request + ": the program stopped answering", false;
+    }
+    if (status != 0)
+      return *why = program_ + " " + request + ": exit status " + std::to_string(status), false;
+    const size_t read = fread(out, 1, bytes, from_);
+    if (read != bytes) {
+      Stop();
+      return *why = program_ + " " + request + ": " + std::to_string(read) + " of " +
+                    std::to_string(bytes) + " bytes",
+             false;
+    }
+    return true;
+  }
+
+ private:
+  bool Start(std::string *why) {
+    int in[2], back[2];
+    if (pipe(in) != 0) return *why = "no pipe for " + program_, false;
+    if (pipe(back) != 0) {
+      close(in[0]), close(in[1]);
+      return *why = "no pipe for " + program_, false;
+    }
+    // The child sees this process's environment, with the driver library
+    // named when one is given.
+    std::vector<std::string> settings;
+    for (char **e = environ; *e != nullptr; ++e)
+      if (driver_.empty() || strncmp(*e, "VLX_GL_DRIVER=", 14) != 0) settings.push_back(*e);
+    if (!driver_.empty()) settings.push_back("VLX_GL_DRIVER=" + driver_);
+    std::vector<char *> envp;
+    for (std::string &e : settings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string serve = "--serve";
+    char *argv[] = {program_.data(), serve.data(), nullptr};
+    // A program that stopped must not take this process with it when the
+    // next request is written; its own writes keep the default.
+    signal(SIGPIPE, SIG_IGN);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, back[1], 1);
+    for (int fd : {in[0], in[1], back[0], back[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+    const int spawned =
+        posix_spawn(&pid_, program_.c_str(), &actions, &attributes, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(in[0]);
+    close(back[1]);
+    if (spawned != 0) {
+      close(in[1]), close(back[0]);
+      pid_ = 0;
+      return *why = "cannot start " + program_, false;
+    }
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(back[0], "r");
+    if (to_ == nullptr || from_ == nullptr) {
+      if (to_ == nullptr) close(in[1]);
+      if (from_ == nullptr) close(back[0]);
+      Stop();
+      return *why = "no streams for " + program_, false;
+    }
+    return true;
+  }
+
+  // Closing its input ends the program's loop.
+  void Stop() {
+    if (to_ != nullptr) fclose(to_);
+    if (from_ != nullptr) fclose(from_);
+    to_ = from_ = nullptr;
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+  std::string program_, driver_;
+  pid_t pid_ = 0;
+  FILE *to_ = nullptr, *from_ = nullptr;
+};
+
 // One view at width x height from the reference program. The program draws
-// a view alike whenever it is asked with the same arguments, and starting it
-// under the emulator costs more than the drawing: each view is drawn once a
-// test process and kept.
+// a view alike whenever it is asked with the same arguments: each view is
+// drawn once a test process and kept.
 bool DrawView(const char *view, int32_t width, int32_t height, const SceneFrame &format,
               bool topDown, std::vector<uint16_t> *pixels, std::string *why) {
-  std::ostringstream command;
-  command << "'" << VLX_SCENE_REFERENCE_PATH << "' " << view << ' ' << width << ' ' << height
-          << ' ' << format.depthBits << ' ' << format.stencilBits << ' ' << (topDown ? 1 : 0);
-  const std::string key = command.str();
+  std::ostringstream request;
+  request << view << ' ' << width << ' ' << height << ' ' << format.depthBits << ' '
+          << format.stencilBits << ' ' << (topDown ? 1 : 0);
+  const std::string key = request.str();
   static std::map<std::string, std::vector<uint16_t>> drawn;
   const auto kept = drawn.find(key);
   if (kept != drawn.end()) {
     *pixels = kept->second;
     return true;
   }
-  FILE *pipe = popen(key.c_str(), "r");
-  if (pipe == nullptr) return *why = "cannot start " + key, false;
+  static Server reference(VLX_SCENE_REFERENCE_PATH, "");
   pixels->assign(size_t(width) * size_t(height), 0);
-  const size_t read = fread(pixels->data(), sizeof(uint16_t), pixels->size(), pipe);
-  const int status = pclose(pipe);
-  if (status != 0 || read != pixels->size()) {
-    std::ostringstream text;
-    text << key << ": exit status " << status << ", " << read << " of "
-         << pixels->size() << " pixels";
-    return *why = text.str(), false;
-  }
+  if (!reference.Ask(key, pixels->data(), pixels->size() * sizeof(uint16_t), why)) return false;
   drawn.emplace(key, *pixels);
   return true;
 }
@@ -74,25 +171,24 @@ bool DrawSceneReference(const SceneEntry &scene, int32_t width, int32_t height,
 
 bool DrawSceneThroughSoftDevice(const SceneEntry &scene, int32_t width, int32_t height,
                                 std::vector<uint32_t> *argb, SceneFrame *frame, std::string *why) {
-  std::ostringstream command;
-  command << "VLX_GL_DRIVER='" << VLX_SOFT_DRIVER_PATH << "' '" << VLX_SCENE_FRAME_PATH << "' "
-          << scene.name << ' ' << width << ' ' << height;
-  FILE *pipe = popen(command.str().c_str(), "r");
-  if (pipe == nullptr) return *why = "cannot start " + command.str(), false;
+  static Server soft(VLX_SCENE_FRAME_PATH, VLX_SOFT_DRIVER_PATH);
+  std::ostringstream request;
+  request << scene.name << ' ' << width << ' ' << height;
   int32_t bits[2] = {0, 0};
   *frame = SceneFrame{};
   argb->assign(size_t(width) * size_t(height), 0);
-  const bool gotHeader = fread(bits, sizeof bits, 1, pipe) == 1 &&
-                         fread(frame->vendor, sizeof frame->vendor, 1, pipe) == 1 &&
-                         fread(frame->renderer, sizeof frame->renderer, 1, pipe) == 1;
-  const size_t read = gotHeader ? fread(argb->data(), sizeof(uint32_t), argb->size(), pipe) : 0;
-  const int status = pclose(pipe);
-  if (status != 0 || read != argb->size()) {
-    std::ostringstream text;
-    text << command.str() << ": exit status " << status << ", " << read << " of " << argb->size()
-         << " pixels";
-    return *why = text.str(), false;
-  }
+  // The answer: the two format words, the two strings, the pixels.
+  std::vector<char> answer(sizeof bits + sizeof frame->vendor + sizeof frame->renderer +
+                           argb->size() * sizeof(uint32_t));
+  if (!soft.Ask(request.str(), answer.data(), answer.size(), why)) return false;
+  const char *at = answer.data();
+  memcpy(bits, at, sizeof bits);
+  at += sizeof bits;
+  memcpy(frame->vendor, at, sizeof frame->vendor);
+  at += sizeof frame->vendor;
+  memcpy(frame->renderer, at, sizeof frame->renderer);
+  at += sizeof frame->renderer;
+  memcpy(argb->data(), at, argb->size() * sizeof(uint32_t));
   // Bytes from another process: each string is made to end within its field.
   frame->vendor[sizeof frame->vendor - 1] = 0;
   frame->renderer[sizeof frame->renderer - 1] = 0;
