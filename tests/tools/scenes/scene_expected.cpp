@@ -1,120 +1,60 @@
 #include "tests/tools/scenes/scene_expected.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <stdio.h>
 #include <string.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "platform/sis6326/sis6326.h"
 #include "platform/sis6326/sis6326_compare.h"
+#include "tests/support/served_program.h"
 
 namespace {
 
-// A scene program started once with --serve (tests/tools/scenes/
-// scene_serve.h) and asked for one drawing after another; it is stopped
-// when the test process ends. Starting it under the emulator costs more
-// than most drawings.
+// A scene program kept serving (tests/tools/scenes/scene_serve.h), started
+// at its first request and stopped when the test process ends.
 class Server {
  public:
-  Server(const char *program, const char *driver) : program_(program), driver_(driver) {}
-  ~Server() { Stop(); }
+  Server(const char *path, std::vector<std::string> environment)
+      : path_(path), environment_(std::move(environment)) {}
+  ~Server() { ServedProgramStop(&program_); }
 
   // The answer to one line of arguments: `bytes` bytes into `out`; false
   // with the reason in *why (the program tells its own on standard error).
   bool Ask(const std::string &request, void *out, size_t bytes, std::string *why) {
-    if (to_ == nullptr && !Start(why)) return false;
+    const std::string what = path_ + " " + request;
+    if (program_.pid < 0 && !ServedProgramStart(path_.c_str(), environment_, &program_, why))
+      return *why = what + ": " + *why, false;
+    const std::string line = request + "\n";
     int32_t status = -1;
-    if (fprintf(to_, "%s\n", request.c_str()) < 0 || fflush(to_) != 0 ||
-        fread(&status, sizeof status, 1, from_) != 1) {
-      Stop();
-      return *why = program_ + " " + request + ": the program stopped answering", false;
+    if (!ServedProgramWrite(program_, line.data(), line.size()) ||
+        !ServedProgramRead(program_, &status, sizeof status)) {
+      ServedProgramStop(&program_);
+      return *why = what + ": the program ended without an answer", false;
     }
-    if (status != 0)
-      return *why = program_ + " " + request + ": exit status " + std::to_string(status), false;
-    const size_t read = fread(out, 1, bytes, from_);
-    if (read != bytes) {
-      Stop();
-      return *why = program_ + " " + request + ": " + std::to_string(read) + " of " +
-                    std::to_string(bytes) + " bytes",
-             false;
+    if (status != 0) return *why = what + ": exit status " + std::to_string(status), false;
+    if (!ServedProgramRead(program_, out, bytes)) {
+      ServedProgramStop(&program_);
+      return *why = what + ": the answer ended short", false;
     }
     return true;
   }
 
  private:
-  bool Start(std::string *why) {
-    int in[2], back[2];
-    if (pipe(in) != 0) return *why = "no pipe for " + program_, false;
-    if (pipe(back) != 0) {
-      close(in[0]), close(in[1]);
-      return *why = "no pipe for " + program_, false;
-    }
-    // The child sees this process's environment, with the driver library
-    // named when one is given.
-    std::vector<std::string> settings;
-    for (char **e = environ; *e != nullptr; ++e)
-      if (driver_.empty() || strncmp(*e, "VLX_GL_DRIVER=", 14) != 0) settings.push_back(*e);
-    if (!driver_.empty()) settings.push_back("VLX_GL_DRIVER=" + driver_);
-    std::vector<char *> envp;
-    for (std::string &e : settings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string serve = "--serve";
-    char *argv[] = {program_.data(), serve.data(), nullptr};
-    // A program that stopped must not take this process with it when the
-    // next request is written; its own writes keep the default.
-    signal(SIGPIPE, SIG_IGN);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &pipeSignal);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, back[1], 1);
-    for (int fd : {in[0], in[1], back[0], back[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-    const int spawned =
-        posix_spawn(&pid_, program_.c_str(), &actions, &attributes, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    close(in[0]);
-    close(back[1]);
-    if (spawned != 0) {
-      close(in[1]), close(back[0]);
-      pid_ = 0;
-      return *why = "cannot start " + program_, false;
-    }
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(back[0], "r");
-    if (to_ == nullptr || from_ == nullptr) {
-      if (to_ == nullptr) close(in[1]);
-      if (from_ == nullptr) close(back[0]);
-      Stop();
-      return *why = "no streams for " + program_, false;
-    }
-    return true;
-  }
-
-  // Closing its input ends the program's loop.
-  void Stop() {
-    if (to_ != nullptr) fclose(to_);
-    if (from_ != nullptr) fclose(from_);
-    to_ = from_ = nullptr;
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-
-  std::string program_, driver_;
-  pid_t pid_ = 0;
-  FILE *to_ = nullptr, *from_ = nullptr;
+  std::string path_;
+  std::vector<std::string> environment_;
+  ServedProgram program_;
 };
+
+// This process's environment with the driver library named.
+std::vector<std::string> WithDriver(const char *library) {
+  std::vector<std::string> vars;
+  for (const std::string &v : ServedProgramEnvironment())
+    if (v.rfind("VLX_GL_DRIVER=", 0) != 0) vars.push_back(v);
+  vars.push_back(std::string("VLX_GL_DRIVER=") + library);
+  return vars;
+}
 
 // One view at width x height from the reference program. The program draws
 // a view alike whenever it is asked with the same arguments: each view is
@@ -131,7 +71,7 @@ bool DrawView(const char *view, int32_t width, int32_t height, const SceneFrame 
     *pixels = kept->second;
     return true;
   }
-  static Server reference(VLX_SCENE_REFERENCE_PATH, "");
+  static Server reference(VLX_SCENE_REFERENCE_PATH, ServedProgramEnvironment());
   pixels->assign(size_t(width) * size_t(height), 0);
   if (!reference.Ask(key, pixels->data(), pixels->size() * sizeof(uint16_t), why)) return false;
   drawn.emplace(key, *pixels);
@@ -171,7 +111,7 @@ bool DrawSceneReference(const SceneEntry &scene, int32_t width, int32_t height,
 
 bool DrawSceneThroughSoftDevice(const SceneEntry &scene, int32_t width, int32_t height,
                                 std::vector<uint32_t> *argb, SceneFrame *frame, std::string *why) {
-  static Server soft(VLX_SCENE_FRAME_PATH, VLX_SOFT_DRIVER_PATH);
+  static Server soft(VLX_SCENE_FRAME_PATH, WithDriver(VLX_SOFT_DRIVER_PATH));
   std::ostringstream request;
   request << scene.name << ' ' << width << ' ' << height;
   int32_t bits[2] = {0, 0};

@@ -1,13 +1,11 @@
 #include "tests/wgl/e2e/e2e_image.h"
 
-#include <errno.h>
 #include <stdio.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <mutex>
 #include <sstream>
+
+#include "tests/support/served_program.h"
 
 namespace {
 
@@ -54,30 +52,20 @@ namespace {
 // drawing.
 struct ReferenceServer {
   std::string environment;
-  pid_t pid = -1;
-  int socket = -1;
+  ServedProgram program;
 };
 
 // The process's environment, with the generic path's switch when asked.
 std::vector<std::string> Environment(bool generic) {
-  std::vector<std::string> vars;
-  for (char **e = environ; *e; e++) vars.push_back(*e);
+  std::vector<std::string> vars = ServedProgramEnvironment();
   if (generic) vars.push_back("__GL_DISABLE_FASTPATH=1");
   return vars;
-}
-
-void Stop(ReferenceServer *s) {
-  close(s->socket);
-  int status;
-  while (waitpid(s->pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  s->pid = -1, s->socket = -1;
 }
 
 class ReferenceServers {
  public:
   ~ReferenceServers() {
-    for (ReferenceServer &s : servers_) Stop(&s);
+    for (ReferenceServer &s : servers_) ServedProgramStop(&s.program);
   }
   // The server for the environment, started when there is none; null with
   // the reason in *why when it cannot be started.
@@ -89,63 +77,22 @@ class ReferenceServers {
       if (s.environment == key) return &s;
     // A few environments at a time; the oldest goes.
     if (servers_.size() >= 4) {
-      Stop(&servers_.front());
+      ServedProgramStop(&servers_.front().program);
       servers_.erase(servers_.begin());
     }
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-      return *why = "socketpair failed", nullptr;
-    // Everything the child needs is made before the fork.
-    std::vector<char *> envp;
-    for (const std::string &v : vars) envp.push_back(const_cast<char *>(v.c_str()));
-    envp.push_back(nullptr);
-    char serve[] = "--serve";
-    char *argv[] = {const_cast<char *>(VLX_E2E_REFERENCE_PATH), serve, nullptr};
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(ends[1], 0);
-      dup2(ends[1], 1);
-      execve(VLX_E2E_REFERENCE_PATH, argv, envp.data());
-      _exit(127);
-    }
-    close(ends[1]);
-    if (pid < 0) {
-      close(ends[0]);
-      return *why = "fork failed", nullptr;
-    }
-    servers_.push_back({key, pid, ends[0]});
+    ServedProgram program;
+    if (!ServedProgramStart(VLX_E2E_REFERENCE_PATH, vars, &program, why)) return nullptr;
+    servers_.push_back({key, program});
     return &servers_.back();
   }
   void Drop(ReferenceServer *s) {
-    Stop(s);
+    ServedProgramStop(&s->program);
     servers_.erase(servers_.begin() + (s - servers_.data()));
   }
 
  private:
   std::vector<ReferenceServer> servers_;
 };
-
-bool WriteAll(int fd, const void *data, size_t size) {
-  const char *p = static_cast<const char *>(data);
-  while (size > 0) {
-    const ssize_t n = send(fd, p, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n, size -= size_t(n);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, void *data, size_t size) {
-  char *p = static_cast<char *>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n, size -= size_t(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -165,10 +112,12 @@ bool DrawReference(const ReferenceRequest &request, std::vector<uint32_t> *pixel
   if (server == nullptr) return *why = what + ": " + *why, false;
   uint32_t header[2] = {};
   pixels->assign(size_t(request.width) * size_t(request.height), 0);
-  const bool answered = WriteAll(server->socket, line.str().data(), line.str().size()) &&
-                        ReadAll(server->socket, header, sizeof header);
-  const bool whole = answered && header[0] == 0 && header[1] == pixels->size() &&
-                     ReadAll(server->socket, pixels->data(), pixels->size() * sizeof(uint32_t));
+  const ServedProgram &program = server->program;
+  const bool answered = ServedProgramWrite(program, line.str().data(), line.str().size()) &&
+                        ServedProgramRead(program, header, sizeof header);
+  const bool whole =
+      answered && header[0] == 0 && header[1] == pixels->size() &&
+      ServedProgramRead(program, pixels->data(), pixels->size() * sizeof(uint32_t));
   if (whole) return true;
   std::ostringstream text;
   text << what;
