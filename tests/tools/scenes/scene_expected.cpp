@@ -4,7 +4,6 @@
 
 #include <map>
 #include <sstream>
-#include <utility>
 
 #include "platform/sis6326/sis6326.h"
 #include "platform/sis6326/sis6326_compare.h"
@@ -12,48 +11,37 @@
 
 namespace {
 
-// A scene program kept serving (tests/tools/scenes/scene_serve.h), started
-// at its first request and stopped when the test process ends.
-class Server {
- public:
-  Server(const char *path, std::vector<std::string> environment)
-      : path_(path), environment_(std::move(environment)) {}
-  ~Server() { ServedProgramStop(&program_); }
-
-  // The answer to one line of arguments: `bytes` bytes into `out`; false
-  // with the reason in *why (the program tells its own on standard error).
-  bool Ask(const std::string &request, void *out, size_t bytes, std::string *why) {
-    const std::string what = path_ + " " + request;
-    if (program_.pid < 0 && !ServedProgramStart(path_.c_str(), environment_, &program_, why))
-      return *why = what + ": " + *why, false;
-    const std::string line = request + "\n";
-    int32_t status = -1;
-    if (!ServedProgramWrite(program_, line.data(), line.size()) ||
-        !ServedProgramRead(program_, &status, sizeof status)) {
-      ServedProgramStop(&program_);
-      return *why = what + ": the program ended without an answer", false;
-    }
-    if (status != 0) return *why = what + ": exit status " + std::to_string(status), false;
-    if (!ServedProgramRead(program_, out, bytes)) {
-      ServedProgramStop(&program_);
-      return *why = what + ": the answer ended short", false;
-    }
-    return true;
-  }
-
- private:
-  std::string path_;
-  std::vector<std::string> environment_;
-  ServedProgram program_;
+// The two scene programs kept serving: each started at its first request,
+// and both stopped once the tests are done, where a program that ends badly
+// (its exit checks among it) still fails the test program.
+struct Server {
+  const char *path;
+  bool softDriver;  // the loader opens the software-only device's library
+  ServedProgram program;
 };
+Server gReference = {VLX_SCENE_REFERENCE_PATH, false, {}};
+Server gSoft = {VLX_SCENE_FRAME_PATH, true, {}};
 
-// This process's environment with the driver library named.
-std::vector<std::string> WithDriver(const char *library) {
-  std::vector<std::string> vars;
-  for (const std::string &v : ServedProgramEnvironment())
-    if (v.rfind("VLX_GL_DRIVER=", 0) != 0) vars.push_back(v);
-  vars.push_back(std::string("VLX_GL_DRIVER=") + library);
-  return vars;
+void StopServers() {
+  for (Server *s : {&gReference, &gSoft}) ServedProgramFinish(&s->program, s->path);
+}
+[[maybe_unused]] const bool gStopsAtEnd = (ServedProgramsAtEnd(StopServers), true);
+
+// The answer to one line of arguments: `bytes` bytes into `out`; false with
+// the reason in *why (the program tells its own on standard error).
+bool Ask(Server *s, const std::string &request, void *out, size_t bytes, std::string *why) {
+  if (s->program.pid < 0) {
+    // The environment as the first request finds it, the driver named.
+    std::vector<std::string> vars;
+    for (const std::string &v : ServedProgramEnvironment())
+      if (!s->softDriver || v.rfind("VLX_GL_DRIVER=", 0) != 0) vars.push_back(v);
+    if (s->softDriver) vars.push_back(std::string("VLX_GL_DRIVER=") + VLX_SOFT_DRIVER_PATH);
+    if (!ServedProgramStart(s->path, vars, &s->program, why))
+      return *why = std::string(s->path) + " " + request + ": " + *why, false;
+  }
+  if (ServedProgramAsk(&s->program, request, out, bytes, why)) return true;
+  *why = std::string(s->path) + " " + request + ": " + *why;
+  return false;
 }
 
 // One view at width x height from the reference program. The program draws
@@ -71,9 +59,9 @@ bool DrawView(const char *view, int32_t width, int32_t height, const SceneFrame 
     *pixels = kept->second;
     return true;
   }
-  static Server reference(VLX_SCENE_REFERENCE_PATH, ServedProgramEnvironment());
   pixels->assign(size_t(width) * size_t(height), 0);
-  if (!reference.Ask(key, pixels->data(), pixels->size() * sizeof(uint16_t), why)) return false;
+  if (!Ask(&gReference, key, pixels->data(), pixels->size() * sizeof(uint16_t), why))
+    return false;
   drawn.emplace(key, *pixels);
   return true;
 }
@@ -111,7 +99,6 @@ bool DrawSceneReference(const SceneEntry &scene, int32_t width, int32_t height,
 
 bool DrawSceneThroughSoftDevice(const SceneEntry &scene, int32_t width, int32_t height,
                                 std::vector<uint32_t> *argb, SceneFrame *frame, std::string *why) {
-  static Server soft(VLX_SCENE_FRAME_PATH, WithDriver(VLX_SOFT_DRIVER_PATH));
   std::ostringstream request;
   request << scene.name << ' ' << width << ' ' << height;
   int32_t bits[2] = {0, 0};
@@ -120,7 +107,7 @@ bool DrawSceneThroughSoftDevice(const SceneEntry &scene, int32_t width, int32_t 
   // The answer: the two format words, the two strings, the pixels.
   std::vector<char> answer(sizeof bits + sizeof frame->vendor + sizeof frame->renderer +
                            argb->size() * sizeof(uint32_t));
-  if (!soft.Ask(request.str(), answer.data(), answer.size(), why)) return false;
+  if (!Ask(&gSoft, request.str(), answer.data(), answer.size(), why)) return false;
   const char *at = answer.data();
   memcpy(bits, at, sizeof bits);
   at += sizeof bits;

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "tests/tools/scenes/scene_serve.h"
+#include "tests/support/serve_loop.h"
 #include "tools/scene_list.h"
 #include "tools/scene_window.h"
 
@@ -45,10 +45,10 @@ int DrawView(int argc, char **argv, std::vector<char> *out) {
   else
     SceneWindowRead565(&window, pixels.data());
   SceneWindowClose(&window);
-  SceneAppend(out, pixels.data(), pixels.size());
+  ServedAppend(out, pixels.data(), pixels.size());
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char **argv) { return SceneRunOnceOrServe(argc, argv, DrawView); }
+int main(int argc, char **argv) { return ServeOrRunOnce(argc, argv, DrawView); }

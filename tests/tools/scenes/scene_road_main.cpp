@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "tests/tools/scenes/scene_serve.h"
+#include "tests/support/serve_loop.h"
 #include "tools/scene_road.h"
 
 namespace {
@@ -43,13 +43,13 @@ int DrawFrame(int argc, char **argv, std::vector<char> *out) {
     return 3;
   }
   const int32_t bits[2] = {frame.depthBits, frame.stencilBits};
-  SceneAppend(out, bits, 2);
-  SceneAppend(out, frame.vendor, sizeof frame.vendor);
-  SceneAppend(out, frame.renderer, sizeof frame.renderer);
-  SceneAppend(out, argb.data(), argb.size());
+  ServedAppend(out, bits, 2);
+  ServedAppend(out, frame.vendor, sizeof frame.vendor);
+  ServedAppend(out, frame.renderer, sizeof frame.renderer);
+  ServedAppend(out, argb.data(), argb.size());
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char **argv) { return SceneRunOnceOrServe(argc, argv, DrawFrame); }
+int main(int argc, char **argv) { return ServeOrRunOnce(argc, argv, DrawFrame); }

@@ -46,10 +46,9 @@ ReferenceRequest RequestFor(const PIXELFORMATDESCRIPTOR &pfd, int width, int hei
 
 namespace {
 
-// A reference program kept running, one for each environment it was asked
+// A reference program kept serving, one for each environment it was asked
 // to draw in: the environment (the driver's switches among it) is read as
-// the program starts, and starting it costs more under the emulator than a
-// drawing.
+// the program starts.
 struct ReferenceServer {
   std::string environment;
   ServedProgram program;
@@ -62,73 +61,60 @@ std::vector<std::string> Environment(bool generic) {
   return vars;
 }
 
-class ReferenceServers {
- public:
-  ~ReferenceServers() {
-    for (ReferenceServer &s : servers_) ServedProgramStop(&s.program);
-  }
-  // The server for the environment, started when there is none; null with
-  // the reason in *why when it cannot be started.
-  ReferenceServer *For(bool generic, std::string *why) {
-    const std::vector<std::string> vars = Environment(generic);
-    std::string key;
-    for (const std::string &v : vars) key += v + '\n';
-    for (ReferenceServer &s : servers_)
-      if (s.environment == key) return &s;
-    // A few environments at a time; the oldest goes.
-    if (servers_.size() >= 4) {
-      ServedProgramStop(&servers_.front().program);
-      servers_.erase(servers_.begin());
-    }
-    ServedProgram program;
-    if (!ServedProgramStart(VLX_E2E_REFERENCE_PATH, vars, &program, why)) return nullptr;
-    servers_.push_back({key, program});
-    return &servers_.back();
-  }
-  void Drop(ReferenceServer *s) {
-    ServedProgramStop(&s->program);
-    servers_.erase(servers_.begin() + (s - servers_.data()));
-  }
+std::mutex gServersLock;
+std::vector<ReferenceServer> gServers;
 
- private:
-  std::vector<ReferenceServer> servers_;
-};
+// Stops the server; one that ends badly fails the test or the program.
+void Finish(ReferenceServer *s) {
+  ServedProgramFinish(&s->program, std::string("the reference program ") + VLX_E2E_REFERENCE_PATH);
+}
+
+void StopServers() {
+  std::lock_guard<std::mutex> hold(gServersLock);
+  for (ReferenceServer &s : gServers) Finish(&s);
+  gServers.clear();
+}
+[[maybe_unused]] const bool gStopsAtEnd = (ServedProgramsAtEnd(StopServers), true);
+
+// The server for the environment, started when there is none; null with the
+// reason in *why when it cannot be started.
+ReferenceServer *ServerFor(bool generic, std::string *why) {
+  const std::vector<std::string> vars = Environment(generic);
+  std::string key;
+  for (const std::string &v : vars) key += v + '\n';
+  for (ReferenceServer &s : gServers)
+    if (s.environment == key) return &s;
+  // A few environments at a time; the oldest goes.
+  if (gServers.size() >= 4) {
+    Finish(&gServers.front());
+    gServers.erase(gServers.begin());
+  }
+  ServedProgram program;
+  if (!ServedProgramStart(VLX_E2E_REFERENCE_PATH, vars, &program, why)) return nullptr;
+  gServers.push_back({key, program});
+  return &gServers.back();
+}
 
 }  // namespace
 
 bool DrawReference(const ReferenceRequest &request, std::vector<uint32_t> *pixels,
                    std::string *why, bool generic) {
-  static std::mutex lock;
-  static ReferenceServers servers;
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<std::mutex> hold(gServersLock);
   std::ostringstream line;
 #define E2E_REFERENCE_ARGUMENT(name) line << request.name << ' ';
   E2E_REFERENCE_FIELDS(E2E_REFERENCE_ARGUMENT)
 #undef E2E_REFERENCE_ARGUMENT
-  line << '\n';
   const std::string what = std::string(generic ? "__GL_DISABLE_FASTPATH=1 " : "") + "'" +
                            VLX_E2E_REFERENCE_PATH + "' " + line.str();
-  ReferenceServer *server = servers.For(generic, why);
+  ReferenceServer *server = ServerFor(generic, why);
   if (server == nullptr) return *why = what + ": " + *why, false;
-  uint32_t header[2] = {};
   pixels->assign(size_t(request.width) * size_t(request.height), 0);
-  const ServedProgram &program = server->program;
-  const bool answered = ServedProgramWrite(program, line.str().data(), line.str().size()) &&
-                        ServedProgramRead(program, header, sizeof header);
-  const bool whole =
-      answered && header[0] == 0 && header[1] == pixels->size() &&
-      ServedProgramRead(program, pixels->data(), pixels->size() * sizeof(uint32_t));
-  if (whole) return true;
-  std::ostringstream text;
-  text << what;
-  if (!answered)
-    text << ": the program ended without an answer";
-  else
-    text << ": exit status " << header[0] << ", " << header[1] << " of " << pixels->size()
-         << " pixels";
-  *why = text.str();
-  // What it would send next is not to be trusted: the next request starts another.
-  servers.Drop(server);
+  if (ServedProgramAsk(&server->program, line.str(), pixels->data(),
+                       pixels->size() * sizeof(uint32_t), why))
+    return true;
+  *why = what + ": " + *why;
+  // Stopped after the fault: the next request starts another.
+  gServers.erase(gServers.begin() + (server - gServers.data()));
   return false;
 }
 
