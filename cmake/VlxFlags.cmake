@@ -56,11 +56,16 @@ endif()
 # With ccache the two builds of a checkout share what they compile alike:
 # paths below the source folder are hashed relative to it, and the build
 # folder is left out of the hash. The compiler's own dependency lists stand
-# in for a preprocessor run on every compile.
+# in for a preprocessor run on every compile. ccache caches compiles that
+# use a precompiled header (the test programs') only when told to overlook
+# __DATE__ and __TIME__ (nothing here uses them) and the #defines it cannot
+# see behind the header; it hashes the header's checksum file
+# (cmake/VlxPchSum.cmake) rather than the header itself.
 find_program(VLX_CCACHE ccache)
 # A plain ccache launcher given to the cache takes the settings too.
 if(VLX_CCACHE AND (NOT CMAKE_CXX_COMPILER_LAUNCHER OR CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache$"))
   set(vlx_launcher env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=true CCACHE_DEPEND=true
+      CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_PCH_EXTSUM=true
       ${VLX_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${vlx_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${vlx_launcher})

@@ -62,6 +62,98 @@ function(vlx_add_test name)
   endif()
 endfunction()
 
+# vlx_test_precompiled_header()
+#   Declares the precompiled header the test code takes: GoogleTest and the
+#   standard headers most tests include, about half of a small test's compile
+#   time. It comes in two kinds, vlx_test_pch for programs (-fPIE) and
+#   vlx_test_lib_pch for the fixture libraries (-fPIC), as a header compiled
+#   for one cannot serve the other. Called in the folder whose options the
+#   test code shares; a target whose options differ in a way the compiler
+#   cannot accept (-Winvalid-pch says so) reads the headers as text instead,
+#   as does a source that includes anything before it.
+function(vlx_test_precompiled_header)
+  vlx_test_pch_kind(vlx_test_pch EXECUTABLE)
+  vlx_test_pch_kind(vlx_test_lib_pch STATIC)
+endfunction()
+
+function(vlx_test_pch_kind pch type)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${pch}.cpp)
+  if(type STREQUAL "EXECUTABLE")
+    file(GENERATE OUTPUT ${source}
+         CONTENT "// The precompiled header's own program.\nint main() { return 0; }\n")
+    add_executable(${pch} EXCLUDE_FROM_ALL ${source})
+  else()
+    file(GENERATE OUTPUT ${source} CONTENT "// The precompiled header's own object.\n")
+    add_library(${pch} ${type} EXCLUDE_FROM_ALL ${source})
+  endif()
+  target_compile_options(${pch} PRIVATE ${VLX_WARNINGS})
+  target_include_directories(${pch} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${pch} PRIVATE gtest)
+  set(headers <gtest/gtest.h> <vector> <string> <functional> <algorithm>
+      <string.h> <math.h> <stdint.h> <stdlib.h> <stdio.h>)
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM headers APPEND ">")
+  target_precompile_headers(${pch} PRIVATE ${headers})
+  # The header's checksum file, which ccache reads in place of the header
+  # (cmake/VlxPchSum.cmake); made before any test code compiles.
+  # The text keeps its macros (-dD) and line markers, so that a change to
+  # either changes the checksum; it is read from the header's own folder by
+  # a relative name, so that the markers are alike in every build.
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${pch}.dir)
+  set(header ${folder}/cmake_pch.hxx)
+  set(includes_of $<TARGET_PROPERTY:${pch},INCLUDE_DIRECTORIES>)
+  set(defines_of $<TARGET_PROPERTY:${pch},COMPILE_DEFINITIONS>)
+  separate_arguments(cxx_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+  add_custom_command(OUTPUT ${header}.gch.sum
+    COMMAND ${CMAKE_CXX_COMPILER} ${cxx_flags} -std=gnu++${CMAKE_CXX_STANDARD}
+            $<TARGET_PROPERTY:${pch},COMPILE_OPTIONS>
+            "$<$<BOOL:${includes_of}>:-I$<JOIN:${includes_of},;-I>>"
+            "$<$<BOOL:${defines_of}>:-D$<JOIN:${defines_of},;-D>>"
+            -w -E -dD -fno-working-directory -x c++-header cmake_pch.hxx -o ${header}.i
+    COMMAND ${CMAKE_COMMAND} -DTEXT=${header}.i -DSUM=${header}.gch.sum
+            -P ${PROJECT_SOURCE_DIR}/cmake/VlxPchSum.cmake
+    DEPENDS ${header}.gch ${PROJECT_SOURCE_DIR}/cmake/VlxPchSum.cmake
+    BYPRODUCTS ${header}.i
+    WORKING_DIRECTORY ${folder}
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(${pch}_sum DEPENDS ${header}.gch.sum)
+  # The header itself is the other target's output.
+  add_dependencies(${pch}_sum ${pch})
+endfunction()
+
+# vlx_test_pch_everywhere()
+#   Gives every program and static library below this folder that links
+#   GoogleTest, and has no C sources, the precompiled header of its kind.
+function(vlx_test_pch_everywhere)
+  vlx_test_pch_in(${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+function(vlx_test_pch_in dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(sources ${target} SOURCES)
+    if(type STREQUAL "EXECUTABLE")
+      set(pch vlx_test_pch)
+    elseif(type STREQUAL "STATIC_LIBRARY")
+      set(pch vlx_test_lib_pch)
+    else()
+      continue()
+    endif()
+    if(target MATCHES "^vlx_test(_lib)?_pch$" OR NOT "gtest" IN_LIST links
+       OR sources MATCHES "\\.c(;|$)")
+      continue()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+    add_dependencies(${target} ${pch}_sum)
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    vlx_test_pch_in(${subdir})
+  endforeach()
+endfunction()
+
 # A "name:switches" entry of a table of triangle paths (switches
 # comma-separated, possibly none) into the name and the list of switches.
 function(vlx_split_path entry name_var switches_var)
@@ -81,7 +173,7 @@ endfunction()
 #   rest compiles alike in every build and ccache shares it between builds.
 function(vlx_build_paths target)
   set(stem ${CMAKE_CURRENT_BINARY_DIR}/${target}_build_paths)
-  set(declarations "#ifdef __cplusplus\nextern \"C\" {\n#endif\n")
+  set(declarations "#pragma once\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n")
   set(definitions "#include \"${target}_build_paths.h\"\n")
   set(rest ${ARGN})
   while(rest)
@@ -98,6 +190,19 @@ function(vlx_build_paths target)
   file(GENERATE OUTPUT ${stem}.cpp CONTENT "${definitions}")
   target_sources(${target} PRIVATE ${stem}.cpp)
   # Its own object: the paths differ between builds, the test sources do not.
-  set_source_files_properties(${stem}.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  target_compile_options(${target} PRIVATE -include ${stem}.h)
+  # It needs none of the tests' headers.
+  set_source_files_properties(${stem}.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+                                                     SKIP_PRECOMPILE_HEADERS ON)
+  # The declarations open the target's unity source: given with -include
+  # they would come ahead of the precompiled header, which the compiler then
+  # ignores. The folder is named to the compiler, so the text stays the same
+  # in every build.
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(unity)
+    set_property(TARGET ${target} APPEND_STRING
+                 PROPERTY UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"${target}_build_paths.h\"\n")
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+  else()
+    target_compile_options(${target} PRIVATE -include ${stem}.h)
+  endif()
 endfunction()

@@ -1,42 +1,67 @@
 #include "tests/tools/scenes/scene_expected.h"
 
-#include <stdio.h>
+#include <string.h>
 
 #include <map>
 #include <sstream>
 
 #include "platform/sis6326/sis6326.h"
 #include "platform/sis6326/sis6326_compare.h"
+#include "tests/support/served_program.h"
 
 namespace {
 
+// The two scene programs kept serving: each started at its first request,
+// and both stopped once the tests are done, where a program that ends badly
+// (its exit checks among it) still fails the test program.
+struct Server {
+  const char *path;
+  bool softDriver;  // the loader opens the software-only device's library
+  ServedProgram program;
+};
+Server gReference = {VLX_SCENE_REFERENCE_PATH, false, {}};
+Server gSoft = {VLX_SCENE_FRAME_PATH, true, {}};
+
+void StopServers() {
+  for (Server *s : {&gReference, &gSoft}) ServedProgramFinish(&s->program, s->path);
+}
+[[maybe_unused]] const bool gStopsAtEnd = (ServedProgramsAtEnd(StopServers), true);
+
+// The answer to one line of arguments: `bytes` bytes into `out`; false with
+// the reason in *why (the program tells its own on standard error).
+bool Ask(Server *s, const std::string &request, void *out, size_t bytes, std::string *why) {
+  if (s->program.pid < 0) {
+    // The environment as the first request finds it, the driver named.
+    std::vector<std::string> vars;
+    for (const std::string &v : ServedProgramEnvironment())
+      if (!s->softDriver || v.rfind("VLX_GL_DRIVER=", 0) != 0) vars.push_back(v);
+    if (s->softDriver) vars.push_back(std::string("VLX_GL_DRIVER=") + VLX_SOFT_DRIVER_PATH);
+    if (!ServedProgramStart(s->path, vars, &s->program, why))
+      return *why = std::string(s->path) + " " + request + ": " + *why, false;
+  }
+  if (ServedProgramAsk(&s->program, request, out, bytes, why)) return true;
+  *why = std::string(s->path) + " " + request + ": " + *why;
+  return false;
+}
+
 // One view at width x height from the reference program. The program draws
-// a view alike whenever it is asked with the same arguments, and starting it
-// under the emulator costs more than the drawing: each view is drawn once a
-// test process and kept.
+// a view alike whenever it is asked with the same arguments: each view is
+// drawn once a test process and kept.
 bool DrawView(const char *view, int32_t width, int32_t height, const SceneFrame &format,
               bool topDown, std::vector<uint16_t> *pixels, std::string *why) {
-  std::ostringstream command;
-  command << "'" << VLX_SCENE_REFERENCE_PATH << "' " << view << ' ' << width << ' ' << height
-          << ' ' << format.depthBits << ' ' << format.stencilBits << ' ' << (topDown ? 1 : 0);
-  const std::string key = command.str();
+  std::ostringstream request;
+  request << view << ' ' << width << ' ' << height << ' ' << format.depthBits << ' '
+          << format.stencilBits << ' ' << (topDown ? 1 : 0);
+  const std::string key = request.str();
   static std::map<std::string, std::vector<uint16_t>> drawn;
   const auto kept = drawn.find(key);
   if (kept != drawn.end()) {
     *pixels = kept->second;
     return true;
   }
-  FILE *pipe = popen(key.c_str(), "r");
-  if (pipe == nullptr) return *why = "cannot start " + key, false;
   pixels->assign(size_t(width) * size_t(height), 0);
-  const size_t read = fread(pixels->data(), sizeof(uint16_t), pixels->size(), pipe);
-  const int status = pclose(pipe);
-  if (status != 0 || read != pixels->size()) {
-    std::ostringstream text;
-    text << key << ": exit status " << status << ", " << read << " of "
-         << pixels->size() << " pixels";
-    return *why = text.str(), false;
-  }
+  if (!Ask(&gReference, key, pixels->data(), pixels->size() * sizeof(uint16_t), why))
+    return false;
   drawn.emplace(key, *pixels);
   return true;
 }
@@ -74,25 +99,23 @@ bool DrawSceneReference(const SceneEntry &scene, int32_t width, int32_t height,
 
 bool DrawSceneThroughSoftDevice(const SceneEntry &scene, int32_t width, int32_t height,
                                 std::vector<uint32_t> *argb, SceneFrame *frame, std::string *why) {
-  std::ostringstream command;
-  command << "VLX_GL_DRIVER='" << VLX_SOFT_DRIVER_PATH << "' '" << VLX_SCENE_FRAME_PATH << "' "
-          << scene.name << ' ' << width << ' ' << height;
-  FILE *pipe = popen(command.str().c_str(), "r");
-  if (pipe == nullptr) return *why = "cannot start " + command.str(), false;
+  std::ostringstream request;
+  request << scene.name << ' ' << width << ' ' << height;
   int32_t bits[2] = {0, 0};
   *frame = SceneFrame{};
   argb->assign(size_t(width) * size_t(height), 0);
-  const bool gotHeader = fread(bits, sizeof bits, 1, pipe) == 1 &&
-                         fread(frame->vendor, sizeof frame->vendor, 1, pipe) == 1 &&
-                         fread(frame->renderer, sizeof frame->renderer, 1, pipe) == 1;
-  const size_t read = gotHeader ? fread(argb->data(), sizeof(uint32_t), argb->size(), pipe) : 0;
-  const int status = pclose(pipe);
-  if (status != 0 || read != argb->size()) {
-    std::ostringstream text;
-    text << command.str() << ": exit status " << status << ", " << read << " of " << argb->size()
-         << " pixels";
-    return *why = text.str(), false;
-  }
+  // The answer: the two format words, the two strings, the pixels.
+  std::vector<char> answer(sizeof bits + sizeof frame->vendor + sizeof frame->renderer +
+                           argb->size() * sizeof(uint32_t));
+  if (!Ask(&gSoft, request.str(), answer.data(), answer.size(), why)) return false;
+  const char *at = answer.data();
+  memcpy(bits, at, sizeof bits);
+  at += sizeof bits;
+  memcpy(frame->vendor, at, sizeof frame->vendor);
+  at += sizeof frame->vendor;
+  memcpy(frame->renderer, at, sizeof frame->renderer);
+  at += sizeof frame->renderer;
+  memcpy(argb->data(), at, argb->size() * sizeof(uint32_t));
   // Bytes from another process: each string is made to end within its field.
   frame->vendor[sizeof frame->vendor - 1] = 0;
   frame->renderer[sizeof frame->renderer - 1] = 0;

@@ -4,6 +4,7 @@
 // tests go through the loader, which loads the driver library, and one
 // process must not hold two copies of the driver.
 //   scene_reference VIEW WIDTH HEIGHT DEPTH_BITS STENCIL_BITS TOP_DOWN
+//   scene_reference --serve   (one such line of arguments after another)
 // Writes WIDTH x HEIGHT 5-6-5 pixels (16-bit words), top row first, to its
 // standard output.
 #include <stdio.h>
@@ -11,10 +12,13 @@
 
 #include <vector>
 
+#include "tests/support/serve_loop.h"
 #include "tools/scene_list.h"
 #include "tools/scene_window.h"
 
-int main(int argc, char **argv) {
+namespace {
+
+int DrawView(int argc, char **argv, std::vector<char> *out) {
   if (argc != 7) {
     fprintf(stderr, "usage: scene_reference VIEW WIDTH HEIGHT DEPTH_BITS STENCIL_BITS TOP_DOWN\n");
     return 2;
@@ -41,7 +45,10 @@ int main(int argc, char **argv) {
   else
     SceneWindowRead565(&window, pixels.data());
   SceneWindowClose(&window);
-  const bool written =
-      fwrite(pixels.data(), sizeof pixels[0], pixels.size(), stdout) == pixels.size();
-  return written && fflush(stdout) == 0 ? 0 : 4;
+  ServedAppend(out, pixels.data(), pixels.size());
+  return 0;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return ServeOrRunOnce(argc, argv, DrawView); }

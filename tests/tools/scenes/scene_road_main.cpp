@@ -3,6 +3,7 @@
 // software-only device's library to compare its frames with the live
 // device's, since one process holds one driver at a time.
 //   scene_road_frame SCENE WIDTH HEIGHT
+//   scene_road_frame --serve   (one such line of arguments after another)
 // Writes the frame's depth and stencil bits (two 32-bit words), its vendor
 // and renderer fields as they are, then WIDTH x HEIGHT 0xAARRGGBB pixels, top
 // row first, to its standard output.
@@ -12,9 +13,12 @@
 
 #include <vector>
 
+#include "tests/support/serve_loop.h"
 #include "tools/scene_road.h"
 
-int main(int argc, char **argv) {
+namespace {
+
+int DrawFrame(int argc, char **argv, std::vector<char> *out) {
   if (argc != 4) {
     fprintf(stderr, "usage: scene_road_frame SCENE WIDTH HEIGHT\n");
     return 2;
@@ -39,9 +43,13 @@ int main(int argc, char **argv) {
     return 3;
   }
   const int32_t bits[2] = {frame.depthBits, frame.stencilBits};
-  const bool written = fwrite(bits, sizeof bits, 1, stdout) == 1 &&
-                       fwrite(frame.vendor, sizeof frame.vendor, 1, stdout) == 1 &&
-                       fwrite(frame.renderer, sizeof frame.renderer, 1, stdout) == 1 &&
-                       fwrite(argb.data(), sizeof argb[0], argb.size(), stdout) == argb.size();
-  return written && fflush(stdout) == 0 ? 0 : 4;
+  ServedAppend(out, bits, 2);
+  ServedAppend(out, frame.vendor, sizeof frame.vendor);
+  ServedAppend(out, frame.renderer, sizeof frame.renderer);
+  ServedAppend(out, argb.data(), argb.size());
+  return 0;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return ServeOrRunOnce(argc, argv, DrawFrame); }

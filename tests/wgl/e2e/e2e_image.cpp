@@ -1,13 +1,11 @@
 #include "tests/wgl/e2e/e2e_image.h"
 
-#include <errno.h>
 #include <stdio.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <mutex>
 #include <sstream>
+
+#include "tests/support/served_program.h"
 
 namespace {
 
@@ -48,138 +46,75 @@ ReferenceRequest RequestFor(const PIXELFORMATDESCRIPTOR &pfd, int width, int hei
 
 namespace {
 
-// A reference program kept running, one for each environment it was asked
+// A reference program kept serving, one for each environment it was asked
 // to draw in: the environment (the driver's switches among it) is read as
-// the program starts, and starting it costs more under the emulator than a
-// drawing.
+// the program starts.
 struct ReferenceServer {
   std::string environment;
-  pid_t pid = -1;
-  int socket = -1;
+  ServedProgram program;
 };
 
 // The process's environment, with the generic path's switch when asked.
 std::vector<std::string> Environment(bool generic) {
-  std::vector<std::string> vars;
-  for (char **e = environ; *e; e++) vars.push_back(*e);
+  std::vector<std::string> vars = ServedProgramEnvironment();
   if (generic) vars.push_back("__GL_DISABLE_FASTPATH=1");
   return vars;
 }
 
-void Stop(ReferenceServer *s) {
-  close(s->socket);
-  int status;
-  while (waitpid(s->pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  s->pid = -1, s->socket = -1;
+std::mutex gServersLock;
+std::vector<ReferenceServer> gServers;
+
+// Stops the server; one that ends badly fails the test or the program.
+void Finish(ReferenceServer *s) {
+  ServedProgramFinish(&s->program, std::string("the reference program ") + VLX_E2E_REFERENCE_PATH);
 }
 
-class ReferenceServers {
- public:
-  ~ReferenceServers() {
-    for (ReferenceServer &s : servers_) Stop(&s);
-  }
-  // The server for the environment, started when there is none; null with
-  // the reason in *why when it cannot be started.
-  ReferenceServer *For(bool generic, std::string *why) {
-    const std::vector<std::string> vars = Environment(generic);
-    std::string key;
-    for (const std::string &v : vars) key += v + '\n';
-    for (ReferenceServer &s : servers_)
-      if (s.environment == key) return &s;
-    // A few environments at a time; the oldest goes.
-    if (servers_.size() >= 4) {
-      Stop(&servers_.front());
-      servers_.erase(servers_.begin());
-    }
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-      return *why = "socketpair failed", nullptr;
-    // Everything the child needs is made before the fork.
-    std::vector<char *> envp;
-    for (const std::string &v : vars) envp.push_back(const_cast<char *>(v.c_str()));
-    envp.push_back(nullptr);
-    char serve[] = "--serve";
-    char *argv[] = {const_cast<char *>(VLX_E2E_REFERENCE_PATH), serve, nullptr};
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(ends[1], 0);
-      dup2(ends[1], 1);
-      execve(VLX_E2E_REFERENCE_PATH, argv, envp.data());
-      _exit(127);
-    }
-    close(ends[1]);
-    if (pid < 0) {
-      close(ends[0]);
-      return *why = "fork failed", nullptr;
-    }
-    servers_.push_back({key, pid, ends[0]});
-    return &servers_.back();
-  }
-  void Drop(ReferenceServer *s) {
-    Stop(s);
-    servers_.erase(servers_.begin() + (s - servers_.data()));
-  }
-
- private:
-  std::vector<ReferenceServer> servers_;
-};
-
-bool WriteAll(int fd, const void *data, size_t size) {
-  const char *p = static_cast<const char *>(data);
-  while (size > 0) {
-    const ssize_t n = send(fd, p, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n, size -= size_t(n);
-  }
-  return true;
+void StopServers() {
+  std::lock_guard<std::mutex> hold(gServersLock);
+  for (ReferenceServer &s : gServers) Finish(&s);
+  gServers.clear();
 }
+[[maybe_unused]] const bool gStopsAtEnd = (ServedProgramsAtEnd(StopServers), true);
 
-bool ReadAll(int fd, void *data, size_t size) {
-  char *p = static_cast<char *>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n, size -= size_t(n);
+// The server for the environment, started when there is none; null with the
+// reason in *why when it cannot be started.
+ReferenceServer *ServerFor(bool generic, std::string *why) {
+  const std::vector<std::string> vars = Environment(generic);
+  std::string key;
+  for (const std::string &v : vars) key += v + '\n';
+  for (ReferenceServer &s : gServers)
+    if (s.environment == key) return &s;
+  // A few environments at a time; the oldest goes.
+  if (gServers.size() >= 4) {
+    Finish(&gServers.front());
+    gServers.erase(gServers.begin());
   }
-  return true;
+  ServedProgram program;
+  if (!ServedProgramStart(VLX_E2E_REFERENCE_PATH, vars, &program, why)) return nullptr;
+  gServers.push_back({key, program});
+  return &gServers.back();
 }
 
 }  // namespace
 
 bool DrawReference(const ReferenceRequest &request, std::vector<uint32_t> *pixels,
                    std::string *why, bool generic) {
-  static std::mutex lock;
-  static ReferenceServers servers;
-  std::lock_guard<std::mutex> hold(lock);
+  std::lock_guard<std::mutex> hold(gServersLock);
   std::ostringstream line;
 #define E2E_REFERENCE_ARGUMENT(name) line << request.name << ' ';
   E2E_REFERENCE_FIELDS(E2E_REFERENCE_ARGUMENT)
 #undef E2E_REFERENCE_ARGUMENT
-  line << '\n';
   const std::string what = std::string(generic ? "__GL_DISABLE_FASTPATH=1 " : "") + "'" +
                            VLX_E2E_REFERENCE_PATH + "' " + line.str();
-  ReferenceServer *server = servers.For(generic, why);
+  ReferenceServer *server = ServerFor(generic, why);
   if (server == nullptr) return *why = what + ": " + *why, false;
-  uint32_t header[2] = {};
   pixels->assign(size_t(request.width) * size_t(request.height), 0);
-  const bool answered = WriteAll(server->socket, line.str().data(), line.str().size()) &&
-                        ReadAll(server->socket, header, sizeof header);
-  const bool whole = answered && header[0] == 0 && header[1] == pixels->size() &&
-                     ReadAll(server->socket, pixels->data(), pixels->size() * sizeof(uint32_t));
-  if (whole) return true;
-  std::ostringstream text;
-  text << what;
-  if (!answered)
-    text << ": the program ended without an answer";
-  else
-    text << ": exit status " << header[0] << ", " << header[1] << " of " << pixels->size()
-         << " pixels";
-  *why = text.str();
-  // What it would send next is not to be trusted: the next request starts another.
-  servers.Drop(server);
+  if (ServedProgramAsk(&server->program, line.str(), pixels->data(),
+                       pixels->size() * sizeof(uint32_t), why))
+    return true;
+  *why = what + ": " + *why;
+  // Stopped after the fault: the next request starts another.
+  gServers.erase(gServers.begin() + (server - gServers.data()));
   return false;
 }
 

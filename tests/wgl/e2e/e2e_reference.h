@@ -1,8 +1,9 @@
 // What the test asks of the reference program: the window's size and origin,
 // the viewport, the pixel format's buffers and the drawable's row order. The
-// test passes the fields as arguments in this order; the program answers with
-// width x height 32-bit pixels in the colour buffer's own layout, top row
-// first, on its standard output.
+// test passes the fields as arguments in this order, or as a line of a
+// serving program's requests (tests/support/serve_loop.h); the program
+// answers with width x height 32-bit pixels in the colour buffer's own
+// layout, top row first, on its standard output.
 #pragma once
 
 #include <stdint.h>

@@ -13,6 +13,7 @@
 
 #include "core/context.h"
 #include "core/s_context.h"
+#include "tests/support/serve_loop.h"
 #include "tests/wgl/e2e/e2e_reference.h"
 #include "tests/wgl/e2e/e2e_scene.h"
 #include "wgl/wgl_drawable.h"
@@ -161,30 +162,8 @@ const char *const kFieldNames[] = {
 };
 constexpr int kFieldCount = int(sizeof kFieldNames / sizeof kFieldNames[0]);
 
-// --serve: one request a line on standard input, the fields in order; each
-// answered on standard output by its status and pixel count (two 32-bit
-// words), then the pixels. Starting the program costs more under the
-// emulator than a drawing, so the tests keep one running.
-int Serve() {
-  std::vector<uint32_t> pixels;
-  for (;;) {
-    ReferenceRequest r;
-    int *fields = &r.width;
-    for (int i = 0; i < kFieldCount; i++)
-      if (scanf("%d", &fields[i]) != 1) return 0;
-    const uint32_t status = uint32_t(Draw(r, &pixels));
-    if (status != 0) pixels.clear();
-    const uint32_t header[2] = {status, uint32_t(pixels.size())};
-    fwrite(header, sizeof header, 1, stdout);
-    fwrite(pixels.data(), sizeof(uint32_t), pixels.size(), stdout);
-    if (fflush(stdout) != 0) return 4;
-  }
-}
-
-}  // namespace
-
-int main(int argc, char **argv) {
-  if (argc == 2 && strcmp(argv[1], "--serve") == 0) return Serve();
+// The request's fields as arguments, in order; the pixels into `out`.
+int DrawFromArguments(int argc, char **argv, std::vector<char> *out) {
   if (argc != kFieldCount + 1) {
     fprintf(stderr, "reference: --serve, or %d arguments:", kFieldCount);
     for (const char *n : kFieldNames) fprintf(stderr, " %s", n);
@@ -196,7 +175,10 @@ int main(int argc, char **argv) {
   for (int i = 0; i < kFieldCount; i++) fields[i] = atoi(argv[i + 1]);
   std::vector<uint32_t> pixels;
   const int status = Draw(r, &pixels);
-  if (status != 0) return status;
-  fwrite(pixels.data(), sizeof(uint32_t), pixels.size(), stdout);
-  return fflush(stdout) == 0 ? 0 : 4;
+  if (status == 0) ServedAppend(out, pixels.data(), pixels.size());
+  return status;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return ServeOrRunOnce(argc, argv, DrawFromArguments); }
