@@ -10,6 +10,10 @@
 
 namespace {
 
+// A wait status that waitpid without WUNTRACED never gives (it reads as a
+// stopped program): the program was reaped by some other wait.
+constexpr int kStatusUnknown = 0xFFFF;
+
 bool WriteAll(int fd, const void *data, size_t size) {
   const char *p = static_cast<const char *>(data);
   while (size > 0) {
@@ -34,6 +38,7 @@ bool ReadAll(int fd, void *data, size_t size) {
 
 // How a stopped program ended, for a message.
 std::string Ending(int status) {
+  if (status == kStatusUnknown) return "no wait status (reaped elsewhere)";
   if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
   if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
   return "wait status " + std::to_string(status);
@@ -84,6 +89,9 @@ bool ServedProgramStart(const char *path, const std::vector<std::string> &enviro
 
 bool ServedProgramAsk(ServedProgram *program, const std::string &request, void *out,
                       size_t bytes, std::string *why) {
+  // The program reads a request a line at a time.
+  if (request.find('\n') != std::string::npos)
+    return *why = "a request of more than one line", false;
   const std::string line = request + "\n";
   int32_t header[2] = {-1, 0};  // the status, the answer's bytes
   const bool answered = WriteAll(program->socket, line.data(), line.size()) &&
@@ -92,7 +100,7 @@ bool ServedProgramAsk(ServedProgram *program, const std::string &request, void *
       ReadAll(program->socket, out, bytes))
     return true;
   if (!answered)
-    *why = "the program ended without an answer (" + Ending(ServedProgramStop(program)) + ")";
+    *why = "the program ended without an answer";
   else if (header[0] != 0)
     *why = "exit status " + std::to_string(header[0]);
   else if (uint32_t(header[1]) != bytes)
@@ -100,14 +108,19 @@ bool ServedProgramAsk(ServedProgram *program, const std::string &request, void *
            " were wanted";
   else
     *why = "the answer ended short";
-  ServedProgramStop(program);
+  *why += " (then " + Ending(ServedProgramStop(program)) + ")";
   return false;
 }
 
 int ServedProgramStop(ServedProgram *program) {
   if (program->socket >= 0) close(program->socket);
   int status = 0;
-  while (program->pid > 0 && waitpid(program->pid, &status, 0) < 0 && errno == EINTR) {
+  if (program->pid > 0) {
+    pid_t waited;
+    while ((waited = waitpid(program->pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    // Reaped elsewhere: how it ended is unknown, which must not pass as clean.
+    if (waited != program->pid) status = kStatusUnknown;
   }
   *program = ServedProgram{};
   return status;

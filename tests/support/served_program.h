@@ -28,7 +28,8 @@ bool ServedProgramAsk(ServedProgram *program, const std::string &request, void *
                       size_t bytes, std::string *why);
 
 // Closes the socket, which ends the program's loop, and waits for it: its
-// wait status, or 0 when none was running.
+// wait status, 0 when none was running, or a non-zero status when another
+// wait took the program's ending first.
 int ServedProgramStop(ServedProgram *program);
 
 // Stops the program and fails the running test, or the test program when

@@ -18,51 +18,63 @@ struct Server {
   const char *path;
   bool softDriver;  // the loader opens the software-only device's library
   ServedProgram program;
+  std::vector<std::string> environment;  // the running program's
 };
-Server gReference = {VLX_SCENE_REFERENCE_PATH, false, {}};
-Server gSoft = {VLX_SCENE_FRAME_PATH, true, {}};
+Server gReference = {VLX_SCENE_REFERENCE_PATH, false, {}, {}};
+Server gSoft = {VLX_SCENE_FRAME_PATH, true, {}, {}};
+
+// The reference views drawn so far, by request, in gReference's environment.
+std::map<std::string, std::vector<uint16_t>> gDrawn;
 
 void StopServers() {
   for (Server *s : {&gReference, &gSoft}) ServedProgramFinish(&s->program, s->path);
 }
 [[maybe_unused]] const bool gStopsAtEnd = (ServedProgramsAtEnd(StopServers), true);
 
+// Keeps the program to the environment a run started now would see, the
+// driver named: one started in another is stopped, and the views drawn in
+// that one are forgotten.
+void Follow(Server *s) {
+  std::vector<std::string> vars;
+  for (const std::string &v : ServedProgramEnvironment())
+    if (!s->softDriver || v.rfind("VLX_GL_DRIVER=", 0) != 0) vars.push_back(v);
+  if (s->softDriver) vars.push_back(std::string("VLX_GL_DRIVER=") + VLX_SOFT_DRIVER_PATH);
+  if (vars == s->environment) return;
+  ServedProgramFinish(&s->program, s->path);
+  if (s == &gReference) gDrawn.clear();
+  s->environment = std::move(vars);
+}
+
 // The answer to one line of arguments: `bytes` bytes into `out`; false with
 // the reason in *why (the program tells its own on standard error).
 bool Ask(Server *s, const std::string &request, void *out, size_t bytes, std::string *why) {
-  if (s->program.pid < 0) {
-    // The environment as the first request finds it, the driver named.
-    std::vector<std::string> vars;
-    for (const std::string &v : ServedProgramEnvironment())
-      if (!s->softDriver || v.rfind("VLX_GL_DRIVER=", 0) != 0) vars.push_back(v);
-    if (s->softDriver) vars.push_back(std::string("VLX_GL_DRIVER=") + VLX_SOFT_DRIVER_PATH);
-    if (!ServedProgramStart(s->path, vars, &s->program, why))
-      return *why = std::string(s->path) + " " + request + ": " + *why, false;
-  }
-  if (ServedProgramAsk(&s->program, request, out, bytes, why)) return true;
-  *why = std::string(s->path) + " " + request + ": " + *why;
-  return false;
+  Follow(s);
+  const bool answered =
+      (s->program.pid >= 0 || ServedProgramStart(s->path, s->environment, &s->program, why)) &&
+      ServedProgramAsk(&s->program, request, out, bytes, why);
+  if (!answered) *why = std::string(s->path) + " " + request + ": " + *why;
+  return answered;
 }
 
 // One view at width x height from the reference program. The program draws
-// a view alike whenever it is asked with the same arguments: each view is
-// drawn once a test process and kept.
+// a view alike whenever it is asked with the same arguments in the same
+// environment: each view is drawn once and kept.
 bool DrawView(const char *view, int32_t width, int32_t height, const SceneFrame &format,
               bool topDown, std::vector<uint16_t> *pixels, std::string *why) {
   std::ostringstream request;
   request << view << ' ' << width << ' ' << height << ' ' << format.depthBits << ' '
           << format.stencilBits << ' ' << (topDown ? 1 : 0);
   const std::string key = request.str();
-  static std::map<std::string, std::vector<uint16_t>> drawn;
-  const auto kept = drawn.find(key);
-  if (kept != drawn.end()) {
+  Follow(&gReference);
+  const auto kept = gDrawn.find(key);
+  if (kept != gDrawn.end()) {
     *pixels = kept->second;
     return true;
   }
   pixels->assign(size_t(width) * size_t(height), 0);
   if (!Ask(&gReference, key, pixels->data(), pixels->size() * sizeof(uint16_t), why))
     return false;
-  drawn.emplace(key, *pixels);
+  gDrawn.emplace(key, *pixels);
   return true;
 }
 

@@ -6,11 +6,15 @@
 //   scene_road_frame --serve   (one such line of arguments after another)
 // Writes the frame's depth and stencil bits (two 32-bit words), its vendor
 // and renderer fields as they are, then WIDTH x HEIGHT 0xAARRGGBB pixels, top
-// row first, to its standard output.
+// row first, to its standard output. Served, each frame makes and drops its
+// own windows and contexts, as a run does; the driver stays loaded from one
+// frame to the next, as in an application that draws one window after
+// another.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <iterator>
 #include <vector>
 
 #include "tests/support/serve_loop.h"
@@ -43,7 +47,7 @@ int DrawFrame(int argc, char **argv, std::vector<char> *out) {
     return 3;
   }
   const int32_t bits[2] = {frame.depthBits, frame.stencilBits};
-  ServedAppend(out, bits, 2);
+  ServedAppend(out, bits, std::size(bits));
   ServedAppend(out, frame.vendor, sizeof frame.vendor);
   ServedAppend(out, frame.renderer, sizeof frame.renderer);
   ServedAppend(out, argb.data(), argb.size());

@@ -1,7 +1,5 @@
 #include "tests/wgl/e2e/e2e_image.h"
 
-#include <stdio.h>
-
 #include <mutex>
 #include <sstream>
 
