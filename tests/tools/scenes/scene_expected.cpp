@@ -19,12 +19,11 @@ struct Server {
   bool softDriver;  // the loader opens the software-only device's library
   ServedProgram program;
   std::vector<std::string> environment;  // the running program's
+  // Answers kept by request, all drawn in `environment`.
+  std::map<std::string, std::vector<uint16_t>> kept;
 };
-Server gReference = {VLX_SCENE_REFERENCE_PATH, false, {}, {}};
-Server gSoft = {VLX_SCENE_FRAME_PATH, true, {}, {}};
-
-// The reference views drawn so far, by request, in gReference's environment.
-std::map<std::string, std::vector<uint16_t>> gDrawn;
+Server gReference = {VLX_SCENE_REFERENCE_PATH, false, {}, {}, {}};
+Server gSoft = {VLX_SCENE_FRAME_PATH, true, {}, {}, {}};
 
 void StopServers() {
   for (Server *s : {&gReference, &gSoft}) ServedProgramFinish(&s->program, s->path);
@@ -32,8 +31,8 @@ void StopServers() {
 [[maybe_unused]] const bool gStopsAtEnd = (ServedProgramsAtEnd(StopServers), true);
 
 // Keeps the program to the environment a run started now would see, the
-// driver named: one started in another is stopped, and the views drawn in
-// that one are forgotten.
+// driver named: one started in another is stopped, and the answers kept
+// from it are forgotten. Called before each request.
 void Follow(Server *s) {
   std::vector<std::string> vars;
   for (const std::string &v : ServedProgramEnvironment())
@@ -41,14 +40,13 @@ void Follow(Server *s) {
   if (s->softDriver) vars.push_back(std::string("VLX_GL_DRIVER=") + VLX_SOFT_DRIVER_PATH);
   if (vars == s->environment) return;
   ServedProgramFinish(&s->program, s->path);
-  if (s == &gReference) gDrawn.clear();
+  s->kept.clear();
   s->environment = std::move(vars);
 }
 
 // The answer to one line of arguments: `bytes` bytes into `out`; false with
 // the reason in *why (the program tells its own on standard error).
 bool Ask(Server *s, const std::string &request, void *out, size_t bytes, std::string *why) {
-  Follow(s);
   const bool answered =
       (s->program.pid >= 0 || ServedProgramStart(s->path, s->environment, &s->program, why)) &&
       ServedProgramAsk(&s->program, request, out, bytes, why);
@@ -66,15 +64,15 @@ bool DrawView(const char *view, int32_t width, int32_t height, const SceneFrame 
           << format.stencilBits << ' ' << (topDown ? 1 : 0);
   const std::string key = request.str();
   Follow(&gReference);
-  const auto kept = gDrawn.find(key);
-  if (kept != gDrawn.end()) {
+  const auto kept = gReference.kept.find(key);
+  if (kept != gReference.kept.end()) {
     *pixels = kept->second;
     return true;
   }
   pixels->assign(size_t(width) * size_t(height), 0);
   if (!Ask(&gReference, key, pixels->data(), pixels->size() * sizeof(uint16_t), why))
     return false;
-  gDrawn.emplace(key, *pixels);
+  gReference.kept.emplace(key, *pixels);
   return true;
 }
 
@@ -119,6 +117,7 @@ bool DrawSceneThroughSoftDevice(const SceneEntry &scene, int32_t width, int32_t 
   // The answer: the two format words, the two strings, the pixels.
   std::vector<char> answer(sizeof bits + sizeof frame->vendor + sizeof frame->renderer +
                            argb->size() * sizeof(uint32_t));
+  Follow(&gSoft);
   if (!Ask(&gSoft, request.str(), answer.data(), answer.size(), why)) return false;
   const char *at = answer.data();
   memcpy(bits, at, sizeof bits);
